@@ -1,0 +1,351 @@
+#include "core/hero.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "core/bytes.h"
+
+hero_record hero;
+
+// ---------------------------------------------------------------------------
+// Properties
+
+bool has_property(int p) {
+    if (p < 0 || p >= property_count) return false;
+    const hero_property &prop = hero.properties[p];
+    return (prop.intrinsic != 0 || prop.extrinsic != 0) && prop.blocked == 0;
+}
+
+uint32_t property_timeout(int p) {
+    if (p < 0 || p >= property_count) return 0;
+    return hero.properties[p].intrinsic & timeout_mask;
+}
+
+void set_property_timeout(int p, int32_t turns) {
+    if (p < 0 || p >= property_count) return;
+    uint32_t t = turns < 0 ? 0 : static_cast<uint32_t>(turns);
+    if (t > timeout_mask) t = timeout_mask;
+    uint32_t &word = hero.properties[p].intrinsic;
+    word = (word & ~timeout_mask) | t;
+}
+
+bool hero_levitating() { return has_property(prop_levitation); }
+bool hero_flying() { return has_property(prop_flying); }
+bool hero_stunned() { return has_property(prop_stunned); }
+bool hero_confused() { return has_property(prop_confused); }
+
+bool hero_blind() {
+    const hero_property &prop = hero.properties[prop_blinded];
+    if (prop.blocked != 0) return false;
+    return prop.intrinsic != 0 || prop.extrinsic != 0 || hero.creamed_turns > 0;
+}
+
+bool hero_hallucinating() {
+    return has_property(prop_hallucination) && !has_property(prop_hallucination_resistance);
+}
+
+// ---------------------------------------------------------------------------
+// The stored image
+//
+// One walk over the fields in stored order serves both directions, so the
+// writer and the reader cannot drift apart. The stored offsets (checked by
+// the tests) are: experience_level 24, rooms_here 40, nutrition 76,
+// properties 84, sickness_cause 892, state_bits 1044, conduct 1060,
+// attributes 1104, luck 1150, hp 1160, holder 1220, birth_time 1244,
+// skill_record 1256, skills 1316, two_weapon 1476.
+
+namespace {
+
+struct hero_writer {
+    byte_writer w;
+
+    void i8(int8_t v) { w.put_i8(v); }
+    void u8(uint8_t v) { w.put_u8(v); }
+    void u16(uint16_t v) { w.put_u16(v); }
+    void i32(int32_t v) { w.put_i32(v); }
+    void u32(uint32_t v) { w.put_u32(v); }
+    void pad(size_t n) { w.put_zeros(n); }
+    void bytes(const int8_t *v, size_t n) { w.put_bytes(v, n); }
+    void bytes(const uint8_t *v, size_t n) { w.put_bytes(v, n); }
+    // A zero-terminated text in a fixed field: the last byte is always 0.
+    void text(const char *v, size_t n) {
+        w.put_bytes(v, n - 1);
+        w.put_u8(0);
+    }
+    // Stored as a monster identifier; identifiers are not assigned yet, so
+    // every reference is written as 0 (none).
+    void monster_ref(monster *) { w.put_u32(0); }
+};
+
+struct hero_reader {
+    byte_reader r;
+    bool ok = true;
+
+    void i8(int8_t &v) { ok = ok && r.get_i8(&v); }
+    void u8(uint8_t &v) { ok = ok && r.get_u8(&v); }
+    void u16(uint16_t &v) { ok = ok && r.get_u16(&v); }
+    void i32(int32_t &v) { ok = ok && r.get_i32(&v); }
+    void u32(uint32_t &v) { ok = ok && r.get_u32(&v); }
+    void pad(size_t n) { ok = ok && r.skip(n); }
+    void bytes(int8_t *v, size_t n) { ok = ok && r.get_bytes(v, n); }
+    void bytes(uint8_t *v, size_t n) { ok = ok && r.get_bytes(v, n); }
+    void text(char *v, size_t n) { ok = ok && r.get_bytes(v, n); }
+    void monster_ref(monster *&v) {
+        uint32_t id = 0;
+        ok = ok && r.get_u32(&id);
+        v = nullptr;
+    }
+};
+
+// H is hero_record for reading and const hero_record for writing; the
+// writer takes its arguments by value, the reader by reference.
+template <class IO, class H>
+void walk_hero_fields(IO &io, H &h) {
+    io.i8(h.x);
+    io.i8(h.y);
+    io.i8(h.dx);
+    io.i8(h.dy);
+    io.i8(h.dz);
+    io.pad(1);
+    io.i8(h.travel_x);
+    io.i8(h.travel_y);
+    io.i8(h.prev_x);
+    io.i8(h.prev_y);
+    io.i8(h.level.dungeon);
+    io.i8(h.level.level);
+    io.i8(h.prev_level.dungeon);
+    io.i8(h.prev_level.level);
+    io.i8(h.pending_level.dungeon);
+    io.i8(h.pending_level.level);
+    io.u8(h.pending_level_flags);
+    io.u8(h.moved_this_turn);
+    io.pad(2);
+    io.i32(h.run_corner_count);
+    io.i32(h.experience_level);
+    io.i32(h.highest_level);
+    io.i32(h.trap_turns);
+    io.i32(h.trap_type);
+    io.text(h.rooms_here, room_list_size);
+    io.text(h.rooms_before, room_list_size);
+    io.text(h.rooms_entered, room_list_size);
+    io.text(h.shops_here, room_list_size);
+    io.text(h.shops_before, room_list_size);
+    io.text(h.shops_entered, room_list_size);
+    io.text(h.shops_left, room_list_size);
+    io.pad(1);
+    io.i32(h.nutrition);
+    io.i32(h.hunger_state);
+    for (auto &prop : h.properties) {
+        io.u32(prop.extrinsic);
+        io.u32(prop.blocked);
+        io.u32(prop.intrinsic);
+    }
+    io.i32(h.confuse_touch_charges);
+    io.text(h.sickness_cause, sickness_cause_size);
+    io.u8(h.sickness_kinds);
+    io.i32(h.night_vision_range);
+    io.i32(h.xray_range);
+    io.i32(h.ball_glyph);
+    io.i32(h.chain_glyph);
+    io.i32(h.ball_chain_order);
+    io.i32(h.ball_chain_felt);
+    io.i32(h.own_kind);
+    io.i32(h.polyform_kind);
+    io.i32(h.polyform_hp);
+    io.i32(h.polyform_hp_max);
+    io.i32(h.polymorph_turns);
+    io.bytes(h.saved_attr_base, attribute_count);
+    io.bytes(h.saved_attr_max, attribute_count);
+    io.i32(h.lycanthropy_kind);
+    io.i32(h.creamed_turns);
+    io.i32(h.engulfed_turns);
+    io.u8(h.state_bits);
+    io.pad(3);
+    io.i32(h.harassment_countdown);
+    io.u8(h.event_bits);
+    io.u8(h.event_bits2);
+    io.pad(2);
+    io.u8(h.carried_specials);
+    io.pad(3);
+    for (auto &count : h.conduct) io.i32(count);
+    io.bytes(h.attributes.attr_current, attribute_count);
+    io.bytes(h.attributes.attr_exercise, attribute_count);
+    io.bytes(h.attributes.attr_bonus, attribute_count);
+    io.bytes(h.attributes.attr_max, attribute_count);
+    io.bytes(h.attributes.attr_temp, attribute_count);
+    io.bytes(h.attributes.attr_temp_timer, attribute_count);
+    io.i8(h.alignment_type);
+    io.pad(3);
+    io.i32(h.alignment_record);
+    io.i8(h.alignment_base);
+    io.i8(h.alignment_at_birth);
+    io.i8(h.luck);
+    io.i8(h.extra_luck);
+    io.i8(h.hit_bonus);
+    io.i8(h.damage_bonus);
+    io.i8(h.armour_class);
+    io.u8(h.spell_protection);
+    io.u8(h.spell_protection_countdown);
+    io.u8(h.spell_protection_interval);
+    io.pad(2);
+    io.i32(h.hp);
+    io.i32(h.hp_max);
+    io.i32(h.energy);
+    io.i32(h.energy_max);
+    io.i32(h.god_anger);
+    io.i32(h.god_gifts);
+    io.i32(h.divine_protection);
+    io.i32(h.prayer_timeout);
+    io.i32(h.gold);
+    io.i32(h.starting_gold);
+    io.i32(h.experience);
+    io.i32(h.score_experience);
+    io.i32(h.cleansed_turn);
+    io.i32(h.sleep_start_turn);
+    io.i32(h.vault_turns);
+    io.monster_ref(h.holder);
+    io.monster_ref(h.steed);
+    io.i32(h.gallop_turns);
+    io.i32(h.ride_turns);
+    io.i32(h.deaths_survived);
+    io.i32(h.grave_arise_kind);
+    io.i32(h.birth_time);
+    io.i32(h.weapon_slots);
+    io.i32(h.skills_advanced);
+    io.bytes(h.skill_record, skill_record_size);
+    for (auto &skill : h.skills) {
+        io.i8(skill.level);
+        io.i8(skill.maximum);
+        io.u16(skill.practice);
+    }
+    io.u8(h.two_weapon);
+    io.pad(3);
+}
+
+__attribute__((format(printf, 2, 3)))
+void set_error(std::string *error, const char *format, ...) {
+    if (!error) return;
+    char line[160];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    *error = line;
+}
+
+bool terminated(const char *text, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (text[i] == 0) return true;
+    return false;
+}
+
+// Checks the values that later code uses as indices, radii or table rows.
+// Monster kinds and level ids are checked by their owners on restore, where
+// the table sizes are known; here only what the record itself bounds.
+bool check_hero_values(const hero_record &h, std::string *error) {
+    struct range { const char *field; long value, lo, hi; };
+    const range ranges[] = {
+        // field                    value                   lo   hi
+        {"experience_level",       h.experience_level,     0,   max_experience_level},
+        {"highest_level",          h.highest_level,        0,   max_experience_level},
+        {"trap_type",              h.trap_type,            0,   hold_kind_count - 1},
+        {"hunger_state",           h.hunger_state,         0,   hunger_state_count - 1},
+        {"night_vision_range",     h.night_vision_range,   0,   15},
+        {"xray_range",             h.xray_range,           -1,  15},
+        {"ball_chain_order",       h.ball_chain_order,     0,   2},
+        {"own_kind",               h.own_kind,             0,   INT32_MAX},
+        {"polyform_kind",          h.polyform_kind,        0,   INT32_MAX},
+        {"lycanthropy_kind",       h.lycanthropy_kind,     -1,  INT32_MAX},
+        {"grave_arise_kind",       h.grave_arise_kind,     -1,  INT32_MAX},
+        {"alignment_type",         h.alignment_type,       -1,  1},
+        {"alignment_base",         h.alignment_base,       -1,  1},
+        {"alignment_at_birth",     h.alignment_at_birth,   -1,  1},
+        {"luck",                   h.luck,                 -10, 10},
+        {"extra_luck",             h.extra_luck,           -3,  3},
+        {"skills_advanced",        h.skills_advanced,      0,   skill_record_size},
+    };
+    for (const range &c : ranges) {
+        if (c.value < c.lo || c.value > c.hi) {
+            set_error(error, "hero record: %s is %ld, outside %ld..%ld", c.field, c.value, c.lo,
+                      c.hi);
+            return false;
+        }
+    }
+
+    const struct { const char *field; const char *text; } rooms[] = {
+        {"rooms_here", h.rooms_here},       {"rooms_before", h.rooms_before},
+        {"rooms_entered", h.rooms_entered}, {"shops_here", h.shops_here},
+        {"shops_before", h.shops_before},   {"shops_entered", h.shops_entered},
+        {"shops_left", h.shops_left},
+    };
+    for (const auto &list : rooms) {
+        if (!terminated(list.text, room_list_size)) {
+            set_error(error, "hero record: %s has no terminating 0 within %d bytes", list.field,
+                      room_list_size);
+            return false;
+        }
+        // Room numbers are room index + 3: a smaller one would name no room.
+        for (int i = 0; list.text[i] != 0; ++i) {
+            uint8_t room = static_cast<uint8_t>(list.text[i]);
+            if (room < 3) {
+                set_error(error, "hero record: %s holds room number %d", list.field, room);
+                return false;
+            }
+        }
+    }
+    if (!terminated(h.sickness_cause, sickness_cause_size)) {
+        set_error(error, "hero record: sickness_cause has no terminating 0 within %d bytes",
+                  sickness_cause_size);
+        return false;
+    }
+
+    const struct { const char *field; const int8_t *row; } attribute_rows[] = {
+        {"attr_current", h.attributes.attr_current},
+        {"attr_max", h.attributes.attr_max},
+        {"saved_attr_base", h.saved_attr_base},
+        {"saved_attr_max", h.saved_attr_max},
+    };
+    for (const auto &row : attribute_rows) {
+        for (int a = 0; a < attribute_count; ++a) {
+            if (row.row[a] < 0 || row.row[a] > 125) {
+                set_error(error, "hero record: %s of attribute %d is %d, outside 0..125", row.field,
+                          a, row.row[a]);
+                return false;
+            }
+        }
+    }
+
+    for (int i = 0; i < h.skills_advanced; ++i) {
+        if (h.skill_record[i] >= skill_count) {
+            set_error(error, "hero record: skill_record entry %d names skill %d", i,
+                      h.skill_record[i]);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void encode_hero_record(const hero_record &h, std::vector<uint8_t> *out) {
+    hero_writer io{byte_writer{out}};
+    walk_hero_fields(io, h);
+}
+
+bool decode_hero_record(const uint8_t *data, size_t size, hero_record *out, std::string *error) {
+    if (size != hero_record_size) {
+        set_error(error, "hero record: image is %zu bytes, expected %zu", size, hero_record_size);
+        return false;
+    }
+    hero_record h{};
+    hero_reader io{byte_reader(data, size)};
+    walk_hero_fields(io, h);
+    if (!io.ok || io.r.remaining() != 0) {
+        set_error(error, "hero record: image did not match the stored layout (%zu bytes left)",
+                  io.r.remaining());
+        return false;
+    }
+    if (!check_hero_values(h, error)) return false;
+    *out = h;
+    return true;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The virtual screen: three 1-bit planes of 640x216 pixels, the text font's
+// drawing, the text cursor, and presentation into the 640x432 window bitmap.
+
+#include <cstdint>
+
+constexpr int screen_width = 640;
+constexpr int screen_height = 216;
+constexpr int plane_row_bytes = screen_width / 8;                 // 80
+constexpr int plane_bytes = plane_row_bytes * screen_height;      // 17280
+constexpr int bitmap_width = 640;
+constexpr int bitmap_height = 432;
+constexpr int bitmap_pixels = bitmap_width * bitmap_height;       // 276480
+constexpr int text_columns = 40;
+constexpr int text_rows = 27;
+constexpr int cell_height = 8;
+
+// Plane bits, as plane and value masks of draw_text_cells.
+constexpr int plane_p0 = 1;
+constexpr int plane_p1 = 2;
+constexpr int plane_p2 = 4;
+
+// P0, P1, P2; within a byte the most significant bit is the leftmost pixel.
+extern uint8_t screen_planes[3][plane_bytes];
+extern uint8_t screen_backup[3][plane_bytes];
+
+// 0 normal, 1 the rogue level's colours, 2 the spell-cast flash.
+extern int palette_mode;
+
+struct text_cursor_state {
+    uint8_t byte_column;  // 2 * text column
+    uint8_t row;          // text row 0..26
+    bool blink_enabled;
+    bool visible;
+};
+extern text_cursor_state text_cursor;
+
+// The window bitmap: 640x432 32-bit pixels, top row first.
+struct screen_bitmap_record {
+    bool exists;
+    uint32_t *pixels;
+};
+extern screen_bitmap_record screen_bitmap;
+
+void draw_text_cells(const char *text, int count, int byte_column, int pixel_row, int plane_mask,
+                     int value_mask);
+void draw_text_cells_inverse(const char *text, int count, int byte_column, int pixel_row,
+                             int plane_mask, int value_mask);
+
+constexpr int text_inverse = 1;
+constexpr int text_new_line = 2;
+void text_out(const char *text, int flags);
+
+// how -1 inverts the bar, 0 hides a visible one, 1 shows a hidden one; the
+// result is whether it was visible before.
+bool text_cursor_toggle(int how);
+// The text screen's place_cursor: (-1, non-zero) starts blinking, (-1, 0)
+// stops it, otherwise moves the cursor (out-of-range values become 0).
+void place_text_cursor(int column, int row);
+
+void clear_screen();
+void clear_message_rows();
+void save_screen();
+void restore_screen();
+void draw_map_frame();
+
+void create_bitmap();
+void free_bitmap();
+void clear_screen_bitmap();
+void present();
+
+// Converts the planes into pixels for one palette mode and raster mode
+// (skip: plane rows on even bitmap rows only, odd rows untouched).
+void convert_planes(const uint8_t planes[3][plane_bytes], uint32_t *pixels, int mode, bool skip);

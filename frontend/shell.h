@@ -1,0 +1,49 @@
+#pragma once
+// The process entry, the window procedure, the key ring and the final wait.
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+// 255 key codes at most: full when write + 1 == read (mod 256). 0 is never stored.
+struct key_ring_state {
+    uint8_t codes[256];
+    uint8_t read;
+    uint8_t write;
+};
+extern key_ring_state key_ring;
+
+// Set from window creation until the final wait: while set, closing the window
+// only asks the game to quit.
+extern bool game_running;
+
+constexpr int quit_command_key = 0xF1;  // Meta-q
+
+// Menu commands.
+constexpr int command_quit = 100;
+constexpr int command_raster_double = 201;
+constexpr int command_raster_skip = 202;
+constexpr int command_about = 300;
+
+void key_ring_push(int code);
+bool key_ring_empty();
+// The oldest code, or 0 when the ring is empty.
+int key_ring_pop();
+
+// The byte a translated key gives (0: none): the key's row, the column chosen
+// by Ctrl, else Shift, else plain, the table by number_pad, +0x80 for Num Lock.
+int translate_key(plat_key key, bool shift, bool ctrl, bool num_lock, bool number_pad);
+
+// Splits a command line into at most 32 arguments, the first "Troxdelve.EXE";
+// double quotes group words and are removed; empty arguments are dropped. The
+// arguments point into line, which is changed in place.
+constexpr int max_arguments = 32;
+int split_command_line(char *line, char *argv[max_arguments]);
+
+void window_procedure(const plat_event &event);
+int process_entry(const char *command_line);
+
+// Window-port operations of the shell.
+int read_key();
+void poll_window_events();
+[[noreturn]] void final_exit_wait();

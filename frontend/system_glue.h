@@ -1,0 +1,35 @@
+#pragma once
+// Small platform services beside the shell, and the window-port registry.
+
+#include <cstddef>
+
+#include "frontend/window_port.h"
+
+struct port_choice {
+    const window_port *port;
+    void (*init)();
+};
+extern const port_choice port_choices[];
+
+// Makes the port of that name (compared ignoring case) the active port.
+void choose_window_port(const char *name);
+
+// The login user name, or "Murkdelve" when none can be had.
+const char *login_user_name(size_t *length);
+// Appends the path separator to a non-empty name that lacks one.
+void append_path_separator(char *directory, size_t size);
+// Drive letters do not exist here: nothing to change.
+void change_drive_of_path(const char *path);
+void sleep_milliseconds(unsigned milliseconds);
+void console_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void fatal_error_exit(const char *format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void end_program(int status);
+[[noreturn]] void abort_game_process();
+
+// The hint shown when the data files cannot be found from a temporary folder.
+void note_temp_folder_hint(int reason, const char *name, const char *directory);
+void print_temp_folder_hint(int index);
+const char *temp_folder_hint();
+
+// Asks whether a key is already waiting; this port always answers no.
+extern int (*key_waiting)();

@@ -1,0 +1,191 @@
+// The real executable, started headless with a key script: it opens its
+// window, prints the banner, echoes keys until asked to quit, waits for a
+// last key and exits.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "tests/support/screen_text.h"
+
+extern char **environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct run_result {
+    int status;  // exit code, or -1 when it did not exit normally
+    fs::path out;
+};
+
+class Game : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("troxdelve_game_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+
+    run_result run(const std::string &script, const std::vector<std::string> &args = {}) {
+        fs::path script_path = dir / "keys.txt";
+        std::ofstream(script_path) << script;
+        std::vector<std::string> env_text = {
+            "TROXDELVE_HEADLESS=1",
+            "TROXDELVE_SCRIPT=" + script_path.string(),
+            "TROXDELVE_OUT=" + dir.string(),
+            "TROXDELVE_TRACE=" + (dir / "trace.txt").string(),
+        };
+        for (char **e = environ; *e; ++e) {
+            std::string v = *e;
+            if (v.rfind("TROXDELVE_", 0) != 0) env_text.push_back(v);
+        }
+        std::vector<char *> envp;
+        for (std::string &v : env_text) envp.push_back(v.data());
+        envp.push_back(nullptr);
+
+        std::string exe = TROX_GAME_EXECUTABLE;
+        std::vector<std::string> arg_text = {exe};
+        arg_text.insert(arg_text.end(), args.begin(), args.end());
+        std::vector<char *> argv;
+        for (std::string &a : arg_text) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        std::string log = (dir / "output.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        fs::path cwd = fs::current_path();
+        fs::current_path(dir);  // sound files are looked up from the current folder
+        pid_t pid = 0;
+        int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+        fs::current_path(cwd);
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(rc, 0) << "cannot start " << exe;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir};
+    }
+
+    std::vector<uint32_t> frame(const char *name) {
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        std::string error;
+        EXPECT_TRUE(read_png_file((dir / (std::string(name) + ".png")).c_str(), &pixels, &w, &h, &error)) << error;
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 432);
+        if (pixels.empty()) pixels.assign(640 * 432, 0);
+        return pixels;
+    }
+
+    std::string output() {
+        std::ifstream in(dir / "output.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path dir;
+};
+
+TEST_F(Game, ShowsTheBannerEchoesKeysAndExitsOnAKey) {
+    run_result r = run("text ab\n"
+                       "key left\n"
+                       "snap typed\n"
+                       "close\n"
+                       "snap exit\n"
+                       "char x\n");
+    EXPECT_EQ(r.status, 0) << output();
+
+    std::vector<uint32_t> typed = frame("typed");
+    std::vector<std::string> rows = frame_text(typed.data());
+    EXPECT_EQ(rows[0], "Troxdelve v0.03");
+    EXPECT_EQ(rows[5], "a");
+    EXPECT_EQ(rows[6], "b");
+    EXPECT_EQ(rows[7], "h") << "the Left key arrives as h";
+
+    std::vector<uint32_t> exit_frame = frame("exit");
+    EXPECT_TRUE(frame_contains(exit_frame.data(), "Troxdelve v0.03"));
+    EXPECT_TRUE(frame_contains(exit_frame.data(), "Press any key to exit"));
+    // Skip mode: every odd row is black.
+    for (int y = 1; y < 432; y += 2)
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(exit_frame[y * 640 + x], 0u) << x << "," << y;
+
+    // The exit screen looks exactly as it should.
+    fs::path golden = fs::path(TROX_GOLDEN_DIR) / "exit_screen.png";
+    if (std::getenv("TROXDELVE_UPDATE_GOLDEN")) fs::copy_file(dir / "exit.png", golden, fs::copy_options::overwrite_existing);
+    std::vector<uint32_t> want;
+    int w, h;
+    std::string error;
+    ASSERT_TRUE(read_png_file(golden.c_str(), &want, &w, &h, &error)) << error;
+    if (want != exit_frame) {
+        fs::copy_file(dir / "exit.png", fs::current_path() / "exit_screen.actual.png",
+                      fs::copy_options::overwrite_existing);
+        ADD_FAILURE() << "the exit screen differs from " << golden << "; the actual frame is "
+                      << fs::current_path() / "exit_screen.actual.png";
+    }
+}
+
+TEST_F(Game, MenuCommandsWorkWhileRunning) {
+    run_result r = run("command 201\n"
+                       "snap double\n"
+                       "command 300\n"
+                       "command 12345\n"
+                       "menu\n"
+                       "command 100\n"
+                       "char x\n");
+    EXPECT_EQ(r.status, 0) << output();
+    std::vector<uint32_t> doubled = frame("double");
+    EXPECT_TRUE(frame_contains(doubled.data(), "Troxdelve v0.03"));
+    for (int y = 0; y < 432; y += 2)
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(doubled[y * 640 + x], doubled[(y + 1) * 640 + x]);
+    std::ifstream trace(dir / "trace.txt");
+    std::string text((std::istreambuf_iterator<char>(trace)), {});
+    EXPECT_NE(text.find("box About: Troxdelve v0.03"), std::string::npos) << text;
+}
+
+TEST_F(Game, AltQAndWindowCloseQuit) {
+    EXPECT_EQ(run("alt q\nchar x\n").status, 0) << output();
+    EXPECT_EQ(run("close\nclose\n").status, 0) << output() << "a close in the final wait ends it too";
+}
+
+TEST_F(Game, HostileCommandLineAndKeyFloodsAreHarmless) {
+    std::vector<std::string> args;
+    for (int i = 0; i < 200; ++i) args.push_back(i % 3 ? "\"%s%n\"" : std::string(5000, 'a' + i % 26));
+    args.push_back("");
+    args.push_back("\"");
+    std::string flood;
+    for (int i = 0; i < 2000; ++i) flood += "char " + std::to_string(1 + i % 255) + "\nkey up shift\n";
+    flood += "close\nchar x\n";
+    EXPECT_EQ(run(flood, args).status, 0) << output();
+}
+
+TEST_F(Game, BrokenSoundFilesAreSilent) {
+    fs::create_directories(dir / "se");
+    std::ofstream(dir / "se" / "hit.wav") << "RIFF not really a wave";
+    std::ofstream(dir / "se" / "kill.wav");  // empty
+    EXPECT_EQ(run("char a\nclose\nchar x\n").status, 0) << output();
+}
+
+TEST_F(Game, ABadScriptIsReported) {
+    EXPECT_NE(run("dance\n").status, 0);
+    EXPECT_NE(output().find("line 1"), std::string::npos) << output();
+}
+
+}  // namespace

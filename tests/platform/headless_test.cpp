@@ -1,0 +1,207 @@
+// The headless backend: its script language, virtual clock, frames and trace.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+class Headless : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat_shutdown();
+        headless_reset();
+        setenv("TROXDELVE_HEADLESS", "1", 1);
+        unsetenv("TROXDELVE_SCRIPT");
+        ASSERT_TRUE(plat_init());
+        ASSERT_TRUE(plat_is_headless());
+    }
+    void TearDown() override { plat_shutdown(); }
+
+    std::vector<plat_event> drain() {
+        std::vector<plat_event> events;
+        plat_event ev;
+        while (plat_peek_event(&ev)) events.push_back(ev);
+        return events;
+    }
+};
+
+TEST_F(Headless, ScriptLinesBecomeEvents) {
+    std::string error;
+    ASSERT_TRUE(headless_add_script("# a comment\n"
+                                    "char a\n"
+                                    "char ^C\n"
+                                    "char enter\n"
+                                    "char 0x41\n"
+                                    "alt q\n"
+                                    "key left shift numlock\n"
+                                    "command 202\n"
+                                    "close\n"
+                                    "menu\n"
+                                    "text hi there\n",
+                                    &error))
+        << error;
+    std::vector<plat_event> ev = drain();
+    ASSERT_EQ(ev.size(), 18u);
+    EXPECT_EQ(ev[0].kind, PLAT_EV_CHAR);
+    EXPECT_EQ(ev[0].code, 'a');
+    EXPECT_EQ(ev[1].code, 3);
+    EXPECT_EQ(ev[2].code, 13);
+    EXPECT_EQ(ev[3].code, 'A');
+    EXPECT_EQ(ev[4].kind, PLAT_EV_ALT_CHAR);
+    EXPECT_EQ(ev[4].code, 'q');
+    EXPECT_EQ(ev[5].kind, PLAT_EV_KEY_DOWN);
+    EXPECT_EQ(ev[5].key, PLAT_KEY_LEFT);
+    EXPECT_TRUE(ev[5].shift && ev[5].num_lock && !ev[5].ctrl && ev[5].key_held);
+    EXPECT_EQ(ev[6].kind, PLAT_EV_KEY_UP);
+    EXPECT_FALSE(ev[6].key_held);
+    EXPECT_EQ(ev[7].kind, PLAT_EV_COMMAND);
+    EXPECT_EQ(ev[7].code, 202);
+    EXPECT_EQ(ev[8].kind, PLAT_EV_CLOSE);
+    EXPECT_EQ(ev[9].kind, PLAT_EV_MENU_OPEN);
+    std::string typed;
+    for (size_t i = 10; i < ev.size(); ++i) typed += static_cast<char>(ev[i].code);
+    EXPECT_EQ(typed, "hi there");
+}
+
+TEST_F(Headless, BadScriptLinesAreReportedWithTheirLine) {
+    struct bad_case {
+        const char *script;
+        const char *message;
+    };
+    const bad_case cases[] = {
+        {"char a\nfrobnicate\n", "line 2: unknown script line"},
+        {"key sideways\n", "line 1: unknown key"},
+        {"key left hyper\n", "line 1: unknown modifier"},
+        {"char\n", "line 1: 'char' takes one character"},
+        {"char 300\n", "line 1: 'char' takes one character"},
+        {"wait -5\n", "line 1: 'wait' takes one number"},
+        {"command x\n", "line 1: 'command' takes one number"},
+        {"snap ../escape\n", "line 1: a snap name"},
+    };
+    for (const bad_case &c : cases) {
+        std::string error;
+        EXPECT_FALSE(headless_add_script(c.script, &error)) << c.script;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.script << " gave " << error;
+    }
+    EXPECT_EQ(headless_pending_script_items(), 0) << "a bad script adds nothing";
+}
+
+TEST_F(Headless, WaitAdvancesTheClockOnlyWhenBlocking) {
+    ASSERT_TRUE(headless_add_script("wait 250\nchar x\n", nullptr));
+    plat_event ev;
+    EXPECT_FALSE(plat_peek_event(&ev)) << "peeking does not let time pass";
+    EXPECT_EQ(headless_clock(), 0u);
+    ASSERT_TRUE(plat_wait_event(&ev));
+    EXPECT_EQ(ev.code, 'x');
+    EXPECT_EQ(headless_clock(), 250u);
+    plat_sleep(40);
+    EXPECT_EQ(plat_tick_count(), 290u);
+}
+
+TEST_F(Headless, UsedUpScriptClosesThenGivesUp) {
+    plat_event ev;
+    ASSERT_TRUE(plat_wait_event(&ev));
+    EXPECT_EQ(ev.kind, PLAT_EV_CLOSE);
+    EXPECT_FALSE(plat_peek_event(&ev)) << "peeking never invents a close";
+    EXPECT_EXIT(
+        {
+            for (;;) plat_wait_event(&ev);
+        },
+        ::testing::ExitedWithCode(3), "script ended");
+}
+
+TEST_F(Headless, QuitEndsTheWait) {
+    ASSERT_TRUE(headless_add_script("char a\n", nullptr));
+    plat_post_quit(7);
+    plat_event ev;
+    EXPECT_FALSE(plat_wait_event(&ev));
+    EXPECT_EQ(ev.kind, PLAT_EV_QUIT);
+    EXPECT_EQ(ev.code, 7);
+    ASSERT_TRUE(plat_wait_event(&ev)) << "the quit is taken once";
+    EXPECT_EQ(ev.code, 'a');
+}
+
+TEST_F(Headless, TraceRecordsSoundMusicAndBoxes) {
+    const uint8_t wav[4] = {1, 2, 3, 4};
+    plat_play_wav(wav, sizeof wav, PLAT_SOUND_ASYNC);
+    plat_play_wav(wav, sizeof wav, PLAT_SOUND_SYNC);
+    plat_stop_sound();
+    plat_music_open("tunes/a b;stop music.mid");
+    plat_music_play_repeat();
+    plat_music_pause();
+    plat_music_resume();
+    plat_music_stop();
+    plat_music_close();
+    plat_message_box("Troxdelve v0.03", "About");
+    EXPECT_EQ(headless_trace(),
+              "sound async 4\n"
+              "sound sync 4\n"
+              "sound stop\n"
+              "music open tunes/a b;stop music.mid alias music\n"
+              "music play music repeat\n"
+              "music pause music\n"
+              "music resume music\n"
+              "music stop music\n"
+              "music close music\n"
+              "box About: Troxdelve v0.03\n");
+}
+
+TEST_F(Headless, SnapWritesTheLastFrameAsPng) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "troxdelve_snap_test";
+    std::filesystem::create_directories(dir);
+    setenv("TROXDELVE_OUT", dir.c_str(), 1);
+    std::vector<uint32_t> frame(static_cast<size_t>(plat_client_width) * plat_client_height);
+    for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+    plat_present(frame.data());
+    ASSERT_TRUE(headless_add_script("snap first\n", nullptr));
+    plat_event ev;
+    plat_peek_event(&ev);
+    unsetenv("TROXDELVE_OUT");
+
+    std::vector<uint32_t> back;
+    int w = 0, h = 0;
+    std::string error;
+    ASSERT_TRUE(read_png_file((dir / "first.png").c_str(), &back, &w, &h, &error)) << error;
+    EXPECT_EQ(w, plat_client_width);
+    EXPECT_EQ(h, plat_client_height);
+    EXPECT_EQ(back, frame);
+    EXPECT_EQ(headless_present_count(), 1);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Png, DamagedFilesAreRefused) {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "troxdelve_bad.png";
+    const std::vector<std::string> contents = {
+        "", "not a png at all", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(12, '\xff'),
+        std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) + "short",
+    };
+    for (const std::string &bytes : contents) {
+        FILE *f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        std::vector<uint32_t> pixels;
+        int w, h;
+        std::string error;
+        EXPECT_FALSE(read_png_file(path.c_str(), &pixels, &w, &h, &error));
+        EXPECT_FALSE(error.empty());
+    }
+    std::filesystem::remove(path);
+}
+
+TEST_F(Headless, LoginNameCanBeWithheld) {
+    char name[64];
+    headless_set_login_name("delver");
+    ASSERT_TRUE(plat_login_name(name, sizeof name));
+    EXPECT_STREQ(name, "delver");
+    headless_set_login_name(nullptr);
+    EXPECT_FALSE(plat_login_name(name, sizeof name));
+}
+
+}  // namespace
