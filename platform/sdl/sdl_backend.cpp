@@ -6,17 +6,18 @@
 // font; a click on a title first hands out a PLAT_EV_MENU_OPEN event, so the
 // game can set the check marks, and the dropdown is drawn on the next call
 // for input. Releasing the button on an item gives PLAT_EV_COMMAND with its
-// command; a click elsewhere, Escape or leaving the window closes the
+// command; a click elsewhere, Escape or the window losing focus closes the
 // dropdown. When the window is enlarged, bar and picture grow by the largest
 // whole factor that fits, nearest-neighbour, centred with black around.
 //
 // Keys (sdl_keys.cpp): Insert, End, Down, Page Down, Left, Clear (keypad 5),
 // Right, Home, Up, Page Up and Delete give key-down and key-up events, the
-// keypad giving the same ids while Num Lock is off; any other key gives a key
-// event for PLAT_KEY_OTHER so the order of presses is kept. Characters are the
-// printable ASCII of SDL's text input, plus Enter, Backspace, Tab, Escape and
-// Ctrl+letter (1..26) from the key-downs. With Alt held, a letter or a digit
-// of the main rows gives one PLAT_EV_ALT_CHAR and every other key nothing.
+// keypad giving the same ids while Num Lock is off; any other key but Shift,
+// Ctrl, Alt and the like gives key events for PLAT_KEY_OTHER so the order of
+// presses is kept. Characters are the printable ASCII of SDL's text input,
+// plus Enter, Backspace, Tab, Escape and Ctrl+letter (1..26) from the
+// key-downs. With Alt held, a letter or a digit of the main rows gives one
+// PLAT_EV_ALT_CHAR, a movement key its key events, and every other key nothing.
 //
 // Sound is optional: when no audio device opens, sounds and music are silent.
 // One WAV chunk plays at a time on channel 0; music is one SDL_mixer music.
@@ -55,6 +56,7 @@ struct sdl_state {
     bool have_frame = false;
     bool repaint_pending = false;
     bool dropdown_deferred = false;  // a dropdown opened; it is drawn once the game had its say
+    bool escape_taken = false;       // Escape closed a dropdown; its release is not the game's either
     sdl_event_queue queue;
     sdl_keyboard keyboard;
     Mix_Chunk *chunk = nullptr;
@@ -259,12 +261,17 @@ void translate(const SDL_Event &e) {
             if (bar.open >= 0 && e.key.keysym.sym == SDLK_ESCAPE) {
                 close_menu();
                 st.keyboard.drop_next_text = true;
+                st.escape_taken = true;
                 break;
             }
             sdl_keyboard_key(&st.keyboard, &st.queue, e.key.keysym.sym, e.key.keysym.scancode,
                              e.key.keysym.mod, true);
             break;
         case SDL_KEYUP:
+            if (st.escape_taken && e.key.keysym.sym == SDLK_ESCAPE) {
+                st.escape_taken = false;
+                break;
+            }
             sdl_keyboard_key(&st.keyboard, &st.queue, e.key.keysym.sym, e.key.keysym.scancode,
                              e.key.keysym.mod, false);
             break;
@@ -415,9 +422,8 @@ bool sdl_init() {
         SDL_Quit();
         return false;
     }
+    st = sdl_state{};
     st.video = true;
-    sdl_queue_clear(&st.queue);
-    st.keyboard = sdl_keyboard{};
     sdl_menu_bar_set(&bar, nullptr, 0);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         Mix_Init(MIX_INIT_MID | MIX_INIT_OGG | MIX_INIT_MP3);

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -131,10 +132,11 @@ TEST_F(SdlBackend, MenuClicksAnnounceTheMenuThenGiveTheCommand) {
     EXPECT_EQ(got[0].kind, PLAT_EV_COMMAND);
     EXPECT_EQ(got[0].code, 202);
 
-    // Escape closes an open dropdown and is not typed; the item's place is
-    // then only the picture.
+    // Escape closes an open dropdown and is neither typed nor pressed for the
+    // game; the item's place is then only the picture.
     push_click(sdl_menu_title_rect(layout, 1));
     push_key(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE);
+    push_key(SDL_KEYUP, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE);
     push_click(sdl_menu_item_rect(layout, 1, 1, sdl_window_base_width));
     got = take_all();
     ASSERT_EQ(got.size(), 1u);
@@ -228,6 +230,34 @@ TEST_F(SdlBackend, ClosesAndStartsAgain) {
     char name[64];
     if (sdl_backend.login_name(name, sizeof name)) {
         EXPECT_GT(std::strlen(name), 0u);
+    }
+}
+
+TEST(SdlBackendStart, NeverSettlesForAWindowNobodySees) {
+    // With no display to be had, SDL falls back to its offscreen driver; the
+    // backend refuses it unless it is asked for by name.
+    const char *names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        const char *v = std::getenv(names[i]);
+        had[i] = v != nullptr;
+        if (v) saved[i] = v;
+        unsetenv(names[i]);
+    }
+    if (sdl_backend.init()) {
+        const char *driver = SDL_GetCurrentVideoDriver();
+        ASSERT_NE(driver, nullptr);
+        EXPECT_STRNE(driver, "offscreen");
+        EXPECT_STRNE(driver, "dummy");
+        sdl_backend.shutdown();
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EXPECT_TRUE(sdl_backend.init());
+    sdl_backend.shutdown();
+    for (int i = 0; i < 3; ++i) {
+        if (had[i]) setenv(names[i], saved[i].c_str(), 1);
+        else unsetenv(names[i]);
     }
 }
 

@@ -91,6 +91,7 @@ TEST(SdlKeyboard, PressesGiveTheirEvents) {
         {"alt+digit once", SDLK_1, SDL_SCANCODE_1, KMOD_LALT, "1", {alt('1')}},
         {"alt+shift+digit", SDLK_2, SDL_SCANCODE_2, KMOD_LALT | KMOD_LSHIFT, "@", {alt('2')}},
         {"alt+digit where the layout has a symbol", '&', SDL_SCANCODE_1, KMOD_LALT, "&", {alt('1')}},
+        {"alt+zero where the layout has a symbol", 0xE0, SDL_SCANCODE_0, KMOD_LALT, "\xC3\xA0", {alt('0')}},
         {"ctrl+alt+letter", SDLK_k, SDL_SCANCODE_K, KMOD_LCTRL | KMOD_LALT, "k", {alt('k')}},
         {"alt+function key", SDLK_F1, SDL_SCANCODE_F1, KMOD_LALT, nullptr, {}},
         {"alt+keypad digit", SDLK_KP_1, SDL_SCANCODE_KP_1, KMOD_LALT | KMOD_NUM, "1", {}},
