@@ -1,5 +1,14 @@
 #include "core/flags.h"
 
-// rasterskip defaults to on: the shell starts in the Skip raster mode.
-interface_flags iflags = {false, false, false, true, 0};
+game_flags gflags = {};
+// rasterskip starts on: the shell opens in the Skip raster mode.
+interface_flags iflags = [] {
+    interface_flags f{};
+    f.rasterskip = true;
+    f.msghistory = 20;
+    f.menu_headings = 7;
+    f.travel_x = f.travel_y = 255;
+    f.runmode = 1;
+    return f;
+}();
 char bgm_file[bgm_file_size] = "";

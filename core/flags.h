@@ -1,18 +1,111 @@
 #pragma once
-// The interface-option record: filled by the options code and read by the
-// front end and the game; it lives for the run only and is never saved.
-// Fields join it as the options that set them are built.
+// The two option records. gflags belongs to the game and is saved with it
+// (its field order is part of the save format); iflags describes the
+// interface and lives for the run only.
 
 #include <cstdint>
 
-struct interface_flags {
-    bool number_pad;          // the keypad moves; digits are directions
-    bool number_pad_variant;  // number_pad was set to 2
-    bool windows_ready;       // the window port has opened its windows
-    bool rasterskip;          // black scan lines between plane rows
-    int moretype;             // 0 normal, 1 short, 2 minimum
+struct game_flags {
+    bool autodig;
+    bool autoquiver;
+    bool novice;                 // set at creation, cleared by the first experience
+    bool status_redraw;          // partial status redraw requested
+    bool status_redraw_full;     // full status redraw requested
+    bool confirm;
+    bool debug_mode;
+    bool scores_own;
+    bool explore_mode;
+    bool female;
+    bool fight_prefix;           // the current command attacks whatever stands there
+    bool friday_13th;
+    bool help;
+    bool ignintr;
+    bool checkpoint;
+    bool fixinv;
+    bool legacy;
+    bool lit_corridor;
+    bool made_special_amulet;    // object creation made the one amulet the arch-villain wants
+    bool monsters_moving;        // the monster driver is running
+    bool last_command_took_time;
+    bool running;                // the repeat count is a run or rush, not a command repeat
+    bool bypass_marks_in_use;
+    bool no_pickup;              // the current command was prefixed not to pick up
+    bool null_padding;
+    bool perm_invent;
+    bool autopickup;
+    bool pushweapon;
+    bool rest_on_space;
+    bool safe_pet;
+    bool showexp;
+    bool silent;
+    bool sortpack;
+    bool sound;
+    bool sparkle;
+    bool standout;
+    bool time;
+    bool tombstone;
+    bool toptenwin;
+    bool verbose;
+    bool prayconfirm;
+    int32_t scores_top;          // score-list entries shown from the top (default 3)
+    int32_t scores_around;       // entries shown around the player's own (default 2)
+    uint32_t next_id;            // next identifier of objects and monsters
+    int32_t moon_phase;
+    int32_t suppress_alert;
+    int32_t villain_created;     // times the arch-villain was created
+    bool travel_in_progress;
+    int32_t run_mode;            // 0 not running, 1 rush, 2 run, 3 number-pad run, 8 travel
+    uint32_t warned_of_flags;    // monster-kind flags the hero is warned of
+    int32_t warning_level;       // default 1
+    int32_t djinn_created;
+    int32_t ghosts_created;
+    int32_t pickup_burden;       // 0 unencumbered .. 5 overloaded (default 2)
+    uint8_t packorder[18];       // object classes, zero-terminated
+    uint8_t pickup_types[18];    // object classes, zero-terminated; empty means all
+    uint8_t disclose[6];         // inventory, attributes, vanquished, genocides, conduct; spare
+    int32_t menustyle;           // 0 traditional, 1 combination, 2 partial, 3 full
+    int32_t initial_role;        // -1 not chosen, -2 random, else the index
+    int32_t initial_race;
+    int32_t initial_gender;
+    int32_t initial_alignment;
+    bool random_character;
+    int32_t pantheon;            // the role whose gods are the game's gods, -1 until chosen
 };
 
+struct interface_flags {
+    bool DECgraphics;
+    bool IBMgraphics;
+    int32_t msghistory;          // default 20
+    bool number_pad;             // the keypad moves; digits are directions
+    bool news;
+    bool windows_ready;          // the window port has opened its windows
+    bool vision_ready;
+    bool menu_tab_sep;
+    bool pickup_prefix;          // a movement prefix came before the pick-up command
+    bool number_pad_variant;     // number_pad was set to 2
+    int32_t menu_headings;       // 1 bold, 4 underline, 7 inverse (default)
+    int32_t dead_monsters;       // dead monsters waiting to be removed
+    bool travel_first_step;
+    uint8_t travel_x, travel_y;  // 255: none
+    bool sanity_check;
+    bool debug_choose_polymorph;
+    bool rasterskip;             // black scan lines between plane rows
+    bool hidechoices;
+    int32_t moretype;            // 0 normal, 1 short, 2 minimum
+    bool color;
+    bool hilite_pet;
+    bool ascii_map;
+    bool tiled_map;
+    bool preload_tiles;
+    bool use_inverse;
+    bool cmdassist;
+    bool lootabc;
+    bool showrace;
+    bool travel;
+    int32_t runmode;             // 0 teleport, 1 run (default), 2 walk, 3 crawl
+};
+
+extern game_flags gflags;
 extern interface_flags iflags;
 
 // The background music file named by the BGMfile option (at most 62 characters).

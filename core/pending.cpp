@@ -1,40 +1,274 @@
-// The least the game core does until its start-up, turn loop and message
-// routines are built: open the port, echo keys, and end on the quit key.
+// The least the rest of the game core does until its Parts are built: files
+// in the game folder, default options, a plain hero, and two commands (rest
+// and quit).
 
-#include <cstdarg>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include "core/attributes.h"
+#include "core/commands.h"
+#include "core/config_file.h"
+#include "core/datalib.h"
+#include "core/file_areas.h"
+#include "core/flags.h"
 #include "core/game.h"
+#include "core/hero.h"
+#include "core/hero_init.h"
 #include "core/messages.h"
-#include "frontend/system_glue.h"
+#include "core/movement.h"
+#include "core/options.h"
+#include "core/random.h"
+#include "core/regions.h"
+#include "core/roles.h"
+#include "core/status.h"
+#include "core/timeouts.h"
+#include "core/timers.h"
+#include "core/trail.h"
+#include "core/turn_cycle.h"
+#include "core/version.h"
 #include "frontend/window_port.h"
+#include "storage/game_end.h"
 
-// Will run the whole start-up sequence; for now chooses and opens the port.
-void game_main(int argc, char **argv) {
-    choose_window_port("troxwin");
-    active_port.open_port(&argc, argv);
+namespace {
+char area_prefix[file_area_count][256];
+char save_name[300];
+}  // namespace
+
+// Will honour each area's configured folder; for now keeps the prefix.
+void set_area_prefix(const char *value, int area) {
+    if (area < 0 || area >= file_area_count || !value) return;
+    std::snprintf(area_prefix[area], sizeof area_prefix[area], "%s", value);
 }
-
-// Will run the turn cycle; for now echoes each key until Meta-q or a close.
-void game_loop() {
-    constexpr int quit_key = 0xF1;
-    for (;;) {
-        int key = active_port.read_key();
-        if (key == 0 || key == quit_key) end_program(0);
-        char line[16];
-        if (key >= 0x20 && key < 0x7F) std::snprintf(line, sizeof line, "%c", key);
-        else if (key < 0x20) std::snprintf(line, sizeof line, "^%c", key + 0x40);
-        else std::snprintf(line, sizeof line, "0x%02X", key);
-        active_port.raw_text(line);
+// Will complete names by area as configured; for now prefix + name.
+const char *fqname(const char *name, int area, char *buffer, size_t size) {
+    if (area < 0 || area >= file_area_count) area = 0;
+    std::snprintf(buffer, size, "%s%s", area_prefix[area], name);
+    return buffer;
+}
+// Will complete the name in its area; for now opens prefix + name.
+FILE *open_area_file(const char *name, const char *mode, int area) {
+    char path[512];
+    return std::fopen(fqname(name, area, path, sizeof path), mode);
+}
+// Will be the full encoder; escapes every unsafe character as %XX.
+char *encode_file_name(const char *safe, char escape, const char *text, char *result, size_t size) {
+    size_t n = 0;
+    for (const char *p = text; *p && n + 1 < size; ++p) {
+        if (std::strchr(safe, *p)) {
+            result[n++] = *p;
+        } else {
+            if (n + 3 >= size) break;
+            std::snprintf(result + n, size - n, "%c%02X", escape, static_cast<unsigned char>(*p));
+            n += 3;
+        }
     }
+    if (size) result[n < size ? n : size - 1] = '\0';
+    return result;
+}
+// Will check every configured area; none can be configured yet.
+int check_file_areas(char *result, size_t size) {
+    if (size) result[0] = '\0';
+    return 1;
+}
+// Will create the score list when missing and warn when it cannot be written.
+void ensure_score_file_writable() {}
+
+namespace {
+int level_zero_fd = -1;
+void level_name(int level, char *buffer, size_t size) {
+    char name[300];
+    std::snprintf(name, sizeof name, "%s.%d", lock_name, level);
+    fqname(name, level_area, buffer, size);
+}
+}  // namespace
+
+// Will keep level 0 open exclusively and track which files exist.
+int level_file_create(int level, char *error_text, size_t size) {
+    char path[512];
+    level_name(level, path, sizeof path);
+    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) std::snprintf(error_text, size, "Cannot create file \"%s\" for level %d (errno %d).", path, level, errno);
+    if (level == 0) level_zero_fd = fd;
+    return fd;
+}
+// Will open a level file for reading.
+int level_file_open(int level, char *error_text, size_t size) {
+    char path[512];
+    level_name(level, path, sizeof path);
+    int fd = open(path, O_RDONLY);
+    if (fd < 0) std::snprintf(error_text, size, "Cannot open file \"%s\" for level %d (errno %d).", path, level, errno);
+    return fd;
+}
+// Will keep level 0's exclusive hold; for now closes.
+void level_file_close(int descriptor) {
+    if (descriptor >= 0) close(descriptor);
+    if (descriptor == level_zero_fd) level_zero_fd = -1;
+}
+// Will delete only files that exist.
+void level_file_delete(int level) {
+    char path[512];
+    level_name(level, path, sizeof path);
+    unlink(path);
+}
+// Will delete every level of the dungeon; only level 0 exists yet.
+void level_files_delete_all() { level_file_delete(0); }
+
+// Will build the save name in the save area.
+void set_save_file_name() { std::snprintf(save_name, sizeof save_name, "%s.Murkdelve-saved-game", lock_name); }
+const char *save_file_name() { return save_name; }
+// Will open the save file in the save area.
+int open_save_file() {
+    char path[512];
+    return open(fqname(save_name, save_area, path, sizeof path), O_RDONLY);
+}
+// Will delete the save file in the save area.
+int delete_save_file() {
+    char path[512];
+    return unlink(fqname(save_name, save_area, path, sizeof path)) == 0;
 }
 
-// Will also honour the message history rules; formats into one 256-byte line.
-void raw_print_formatted(const char *format, ...) {
-    char line[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    if (active_port.raw_text) active_port.raw_text(line);
+// Will be the version number of this build.
+uint32_t version_number() { return 0x03040300u; }
+void version_string(char *buffer, size_t size) { std::snprintf(buffer, size, "%s", "3.4.3"); }
+// Will check every field of the record; for now its version number.
+bool read_version_record(int fd, const char *) {
+    uint8_t record[version_record_size];
+    if (read(fd, record, sizeof record) != static_cast<ssize_t>(sizeof record)) return false;
+    uint32_t v = record[0] | (uint32_t{record[1]} << 8) | (uint32_t{record[2]} << 16) | (uint32_t{record[3]} << 24);
+    return v == version_number();
 }
+
+// Will fill every option from its table, the configuration file and the environment.
+void setup_options() {
+    seed_random_from_clock();
+    gflags.sound = true;
+    gflags.verbose = true;
+    gflags.confirm = true;
+    gflags.safe_pet = true;
+    gflags.initial_role = gflags.initial_race = gflags.initial_gender = gflags.initial_alignment = -1;
+    iflags.news = true;
+}
+
+const char *safe_getenv(const char *name) {
+    const char *value = std::getenv(name);
+    return (value && std::strlen(value) <= 128) ? value : nullptr;
+}
+
+// Will open the archive "mddat"; it is not built yet.
+bool datalib_init() { return false; }
+
+// Will look the name up among the roles (and the other tables below).
+int role_index_by_name(const char *) { return -1; }
+int race_index_by_name(const char *) { return -1; }
+int gender_index_by_name(const char *) { return -1; }
+int alignment_index_by_name(const char *) { return -1; }
+// Will take the role, race, gender and alignment codes off the name.
+void parse_name_suffix(char *) {}
+// Will settle the character's role, race, gender and alignment.
+void apply_role_choice() {}
+// Will be the role's greeting, names and the race and gender words.
+const char *role_greeting() { return "Hello"; }
+const char *role_name(bool) { return "Wanderer"; }
+bool role_has_female_name() { return false; }
+bool role_allows_both_genders() { return true; }
+const char *race_adjective() { return "human"; }
+const char *gender_adjective(bool female) { return female ? "female" : "male"; }
+bool role_is_wizard() { return false; }
+
+// Will roll attributes, hit points, energy and the starting inventory.
+void init_hero() {
+    hero.experience_level = hero.highest_level = 1;
+    hero.hp = hero.hp_max = 12;
+    hero.energy = hero.energy_max = 2;
+    hero.prayer_timeout = 300;
+    hero.nutrition = 900;
+    hero.hunger_state = 1;
+    for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = hero.attributes.attr_max[a] = 12;
+}
+
+// Will apply worn items, temporary changes and limits.
+int effective_attribute(int attribute) {
+    return (attribute >= 0 && attribute < attribute_count) ? hero.attributes.attr_current[attribute] : 0;
+}
+// Will keep luck within its bounds and its time-out.
+void adjust_luck(int change) {
+    int luck = hero.luck + change;
+    hero.luck = static_cast<int8_t>(luck < -10 ? -10 : luck > 10 ? 10 : luck);
+}
+// Will count the exercise of the attribute.
+void record_exercise(int, bool) {}
+// Will turn exercise into attribute changes now and then.
+void periodic_attribute_check() {}
+// Will step temporary attribute changes back.
+void expire_temporary_attributes() {}
+
+// Will redraw the status panel; for now clears the requests.
+void update_status_lines() { gflags.status_redraw = gflags.status_redraw_full = false; }
+
+namespace {
+bool helpless_asleep = false;
+}
+// Will count down every timed condition and fire the timer queue.
+void tick_hero_timeouts() {}
+// Will also stamp the turn it began and record the cause.
+void become_helpless(int turns, bool asleep) {
+    set_multi_count(turns);
+    helpless_asleep = asleep;
+    hero.sleep_start_turn = static_cast<int32_t>(world_clock);
+}
+bool hero_is_asleep() { return multi_turns < 0 && helpless_asleep; }
+
+// Will age the level's gas clouds.
+void age_regions() {}
+// Will forget the hero's recent squares.
+void clear_hero_trail() {}
+// Will remember the hero's square.
+void record_hero_trail(int, int) {}
+// Will blow the air level's clouds about.
+void air_level_storms() {}
+
+char saved_command[saved_command_size] = "";
+// Will read counts and prefixes and run the command table; for now '.' rests
+// and Meta-q (or a closed window) quits.
+void dispatch_command(const char *) {
+    int key = active_port.read_key();
+    if (key == 0 || key == 0xF1) {
+        quit_command();
+        gflags.last_command_took_time = false;
+        return;
+    }
+    if (key == '.') {
+        gflags.last_command_took_time = true;
+        return;
+    }
+    show_message("Unknown command '%s'.", key >= 0x20 && key < 0x7F ? std::string(1, static_cast<char>(key)).c_str() : "?");
+    gflags.last_command_took_time = false;
+}
+// Will add the debug commands to the extended commands.
+void add_wizard_commands() {}
+// Will empty the pushed-back key queue.
+void clear_pushed_keys() {}
+// Will empty both key queues.
+void clear_key_queues() {}
+// Will keep the key for the next command.
+void push_command_key(int) {}
+
+// Will move the hero one step by the rules of terrain, doors and monsters.
+void perform_move() {}
+// Will stop or steer a run by what lies around the hero.
+void running_lookaround() {}
+// Will print the messages of the room the hero entered.
+void enter_room_messages(int) {}
+
+// Will check the timer queue's order and owners.
+void check_timer_queue() {}
+
+#include "core/game_lock.h"
+// Will take "MDPERM" and refuse or recover a game already running.
+void acquire_game_lock() {}

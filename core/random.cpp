@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "core/calendar.h"
 #include "core/hero.h"
 
 random_record random_state;
@@ -19,7 +20,7 @@ void seed_random(uint32_t seed) {
 }
 
 void seed_random_from_clock() {
-    seed_random(static_cast<uint32_t>(std::time(nullptr)));
+    seed_random(static_cast<uint32_t>(calendar_time_now()));
 }
 
 int32_t next_random() {

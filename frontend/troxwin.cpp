@@ -162,15 +162,30 @@ window_record *menu_window_record(int id) {
     return w.kind == window_kind_free ? nullptr : &w;
 }
 
-void troxwin_raw_text(const char *text) {
-    text_out(text ? text : "", text_new_line);
+namespace {
+
+// Raw text may hold line breaks (the usage text does): each part is a line.
+void raw_lines(const char *text, int flags) {
+    if (!text) text = "";
+    char line[text_columns * 8];
+    for (;;) {
+        const char *end = std::strchr(text, '\n');
+        size_t n = end ? static_cast<size_t>(end - text) : std::strlen(text);
+        if (n >= sizeof line) n = sizeof line - 1;
+        std::memcpy(line, text, n);
+        line[n] = '\0';
+        text_out(line, flags | text_new_line);
+        if (!end) break;
+        text = end + 1;
+    }
     present();
 }
 
-void troxwin_raw_text_bold(const char *text) {
-    text_out(text ? text : "", text_inverse | text_new_line);
-    present();
-}
+}  // namespace
+
+void troxwin_raw_text(const char *text) { raw_lines(text, 0); }
+
+void troxwin_raw_text_bold(const char *text) { raw_lines(text, text_inverse); }
 
 const window_port troxwin_port = {
     "troxwin",

@@ -113,9 +113,3 @@ extern window_port active_port;
 // Port state.
 extern bool windows_up;       // between open_port and close_port
 extern bool map_frame_drawn;  // the map window's frame is on the screen
-
-// The fixed windows the game opened (-1 until then).
-extern int message_window;
-extern int status_window;
-extern int map_window;
-extern int inventory_window;

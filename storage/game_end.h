@@ -1,10 +1,29 @@
 #pragma once
-// The end of the game.
+// Saving, restoring and the end of the game: what the rest of the game calls.
+
+#include "core/messages.h"
 
 // Frees the game's data and ends the process through the front end's final wait.
 [[noreturn]] void finish_and_exit(int status);
+// Reports an unrecoverable state, tries an emergency save and ends the game.
+[[noreturn]] void panic(const char *format, ...) TROX_PRINTF(1, 2);
 // Writes the tombstone picture into a text window.
 void compose_tombstone(int window, int cause);
-// An unrecoverable state: reports the formatted message, logs it, tries an
-// emergency save and ends the game. Callers pass the program's own formats.
-[[noreturn]] void panic(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Restores the saved game open on fd; nonzero on success.
+int restore_game(int fd);
+// Ends the game for the cause; returns only when the hero survives.
+// Causes of the end: below 10 a death (0 died, 4 drowning, 5 burning,
+// 6 dissolved in lava, 8 stoning), 13 quit.
+constexpr int cause_died = 0;
+constexpr int cause_dissolved = 6;
+constexpr int cause_quit = 13;
+void end_game(int cause);
+// The quit and save commands; nonzero when time passed.
+int quit_command();
+int save_command();
+
+// The death reason read by end_game: form 0 "killed by a/an ...", 1
+// "killed by ...", 2 the text alone.
+extern int killer_format;
+constexpr int killer_text_size = 256;
+extern char killer_text[killer_text_size];

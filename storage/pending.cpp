@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/messages.h"
+#include "core/file_areas.h"
 #include "frontend/system_glue.h"
 #include "storage/game_end.h"
 
@@ -22,4 +23,29 @@ void panic(const char *format, ...) {
     va_end(args);
     raw_print_formatted("%s", line);
     finish_and_exit(1);
+}
+
+int killer_format = 0;
+char killer_text[killer_text_size] = "";
+
+// Will read the save file back; no game can be saved yet.
+int restore_game(int) { return 0; }
+
+// Will run life saving, the disclosure questions, bones, the tombstone and
+// the score list; for now deletes the level files and ends.
+void end_game(int) {
+    level_files_delete_all();
+    finish_and_exit(0);
+}
+
+// Will ask "Really quit?"; for now ends the game at once.
+int quit_command() {
+    end_game(cause_quit);
+    return 0;
+}
+
+// Will save the game; for now refuses.
+int save_command() {
+    show_message("Saving is not available yet.");
+    return 0;
 }

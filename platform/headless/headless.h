@@ -16,7 +16,10 @@
 //   command N / menu / close / paint    menu command, menu opening, close, paint
 //   wait MS                             let MS milliseconds of the clock pass
 //   snap NAME                           write the last presented frame to NAME.png
-// Frames are written to the folder TROXDELVE_OUT (default: the current one).
+//   hold NAME                           wait (real time) until the file NAME
+//                                       appears in the output folder
+// Frames are written to the folder TROXDELVE_OUT (default: the current one);
+// TROXDELVE_LAST_FRAME names a file for the last frame when the program ends.
 // When the script is used up while the program still waits, it gets a close
 // request; after a few more it is ended with exit code 3.
 // The trace (sounds, music commands, message boxes) is kept in memory and, when

@@ -2,6 +2,8 @@
 // script, time from a virtual clock that only sleeping and script waits move,
 // and what would be seen or heard is kept as frames and a trace.
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +17,7 @@
 
 namespace {
 
-enum class item_kind { event, wait, snap };
+enum class item_kind { event, wait, snap, hold };
 
 struct script_item {
     item_kind kind;
@@ -189,12 +191,12 @@ bool parse_line(const std::string &raw, std::vector<script_item> *out, std::stri
         }
         return true;
     }
-    if (verb == "snap") {
-        if (words.size() != 2) return *why = "'snap' takes one name", false;
+    if (verb == "snap" || verb == "hold") {
+        if (words.size() != 2) return *why = "'" + verb + "' takes one name", false;
         for (char c : words[1])
             if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
                 return *why = "a snap name has only letters, digits, '-' and '_'", false;
-        out->push_back(script_item{item_kind::snap, plat_event{}, 0, words[1]});
+        out->push_back(script_item{verb == "snap" ? item_kind::snap : item_kind::hold, plat_event{}, 0, words[1]});
         return true;
     }
     if (words.size() == 1) {
@@ -221,6 +223,21 @@ void snap(const std::string &name) {
         std::fprintf(stderr, "headless: %s\n", error.c_str());
 }
 
+// Blocks in real time until the file NAME appears in the output folder, so
+// that a test can look at the running game's files; gives up after 30 s.
+void hold_until_released(const std::string &name) {
+    const char *dir = std::getenv("TROXDELVE_OUT");
+    std::string path = (dir && *dir) ? std::string(dir) + "/" + name : name;
+    for (int waited = 0; waited < 30000; waited += 10) {
+        if (FILE *f = std::fopen(path.c_str(), "rb")) {
+            std::fclose(f);
+            return;
+        }
+        usleep(10000);
+    }
+    std::fprintf(stderr, "headless: nobody released the hold %s\n", name.c_str());
+}
+
 bool headless_init() {
     const char *path = std::getenv("TROXDELVE_SCRIPT");
     if (!path || !*path) return true;
@@ -242,7 +259,15 @@ bool headless_init() {
     return true;
 }
 
-void headless_shutdown() {}
+// With TROXDELVE_LAST_FRAME set, the last frame is written there when the
+// program ends, however it ends (a fatal error included).
+void headless_shutdown() {
+    const char *path = std::getenv("TROXDELVE_LAST_FRAME");
+    if (!path || !*path || state().frame.empty()) return;
+    std::string error;
+    if (!write_png_file(path, state().frame.data(), plat_client_width, plat_client_height, &error))
+        std::fprintf(stderr, "headless: %s\n", error.c_str());
+}
 bool headless_open_window(const char *, const plat_menu *, int) { return true; }
 void headless_close_window() {}
 void headless_check_menu_radio(int, int, int) {}
@@ -260,6 +285,10 @@ bool headless_next_input(plat_event *event, uint32_t timeout_ms) {
                 return true;
             case item_kind::snap:
                 snap(item.name);
+                s.script.pop_front();
+                break;
+            case item_kind::hold:
+                hold_until_released(item.name);
                 s.script.pop_front();
                 break;
             case item_kind::wait:

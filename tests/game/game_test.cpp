@@ -1,6 +1,6 @@
-// The real executable, started headless with a key script: it opens its
-// window, prints the banner, echoes keys until asked to quit, waits for a
-// last key and exits.
+// The real executable, started headless with a key script: start-up and its
+// switches, a new game that rests and quits, the save file kept aside, the
+// menu commands, and bad input of every kind.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/file_areas.h"
+#include "frontend/system_glue.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "tests/support/screen_text.h"
@@ -44,7 +47,8 @@ protected:
         if (!HasFailure()) fs::remove_all(dir);
     }
 
-    run_result run(const std::string &script, const std::vector<std::string> &args = {}) {
+    // Starts the game in the test's folder, which is also its game directory.
+    pid_t start(const std::string &script, const std::vector<std::string> &args = {}) {
         fs::path script_path = dir / "keys.txt";
         std::ofstream(script_path) << script;
         std::vector<std::string> env_text = {
@@ -52,10 +56,16 @@ protected:
             "TROXDELVE_SCRIPT=" + script_path.string(),
             "TROXDELVE_OUT=" + dir.string(),
             "TROXDELVE_TRACE=" + (dir / "trace.txt").string(),
+            "TROXDELVE_LAST_FRAME=" + (dir / "last.png").string(),
+            "MURKDELVEDIR=" + dir.string(),
+            "TROXDELVE_TIME=1773144000",  // a plain Tuesday: no moon or Friday messages
+            "TZ=UTC",
         };
         for (char **e = environ; *e; ++e) {
             std::string v = *e;
-            if (v.rfind("TROXDELVE_", 0) != 0) env_text.push_back(v);
+            if (v.rfind("TROXDELVE_", 0) != 0 && v.rfind("MURKDELVE", 0) != 0 && v.rfind("DELVE", 0) != 0 &&
+                v.rfind("TZ=", 0) != 0)
+                env_text.push_back(v);
         }
         std::vector<char *> envp;
         for (std::string &v : env_text) envp.push_back(v.data());
@@ -80,9 +90,26 @@ protected:
         fs::current_path(cwd);
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(rc, 0) << "cannot start " << exe;
+        return pid;
+    }
+
+    run_result finish(pid_t pid) {
         int status = 0;
         waitpid(pid, &status, 0);
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir};
+    }
+
+    run_result run(const std::string &script, const std::vector<std::string> &args = {}) {
+        return finish(start(script, args));
+    }
+
+    // The file the game names from the lock name: "<user>-<player><suffix>".
+    fs::path player_file(const char *player, const char *suffix) {
+        char text[300], encoded[300];
+        std::snprintf(text, sizeof text, "%s-%s", login_user_name(nullptr), player);
+        encode_file_name("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_-.", '%', text, encoded,
+                         sizeof encoded);
+        return dir / (std::string(encoded) + suffix);
     }
 
     std::vector<uint32_t> frame(const char *name) {
@@ -104,24 +131,34 @@ protected:
     fs::path dir;
 };
 
-TEST_F(Game, ShowsTheBannerEchoesKeysAndExitsOnAKey) {
-    run_result r = run("text ab\n"
-                       "key left\n"
-                       "snap typed\n"
-                       "close\n"
-                       "snap exit\n"
-                       "char x\n");
+TEST_F(Game, NewGameGreetsRestsAndQuits) {
+    pid_t pid = start("snap greeted\n"
+                      "text ...\n"
+                      "hold release\n"
+                      "alt q\n"
+                      "snap exit\n"
+                      "char x\n",
+                      {"-uTester"});
+    // While the game runs, level file 0 holds its process id.
+    fs::path level_zero = player_file("Tester", ".0");
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 3000 && bytes.size() < 4; ++i) {
+        usleep(10000);
+        std::ifstream in(level_zero, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ofstream(dir / "release") << "go";
+    run_result r = finish(pid);
     EXPECT_EQ(r.status, 0) << output();
+    ASSERT_EQ(bytes.size(), 4u) << level_zero;
+    uint32_t stored = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (uint32_t{bytes[3]} << 24);
+    EXPECT_EQ(stored, static_cast<uint32_t>(pid));
+    EXPECT_FALSE(fs::exists(level_zero)) << "the end of the game removes its level files";
 
-    std::vector<uint32_t> typed = frame("typed");
-    std::vector<std::string> rows = frame_text(typed.data());
-    EXPECT_EQ(rows[0], "Troxdelve v0.03");
-    EXPECT_EQ(rows[5], "a");
-    EXPECT_EQ(rows[6], "b");
-    EXPECT_EQ(rows[7], "h") << "the Left key arrives as h";
+    std::vector<uint32_t> greeted = frame("greeted");
+    EXPECT_TRUE(frame_contains(greeted.data(), "Tester, welcome to Murkdelve!")) << frame_text(greeted.data())[0];
 
     std::vector<uint32_t> exit_frame = frame("exit");
-    EXPECT_TRUE(frame_contains(exit_frame.data(), "Troxdelve v0.03"));
     EXPECT_TRUE(frame_contains(exit_frame.data(), "Press any key to exit"));
     // Skip mode: every odd row is black.
     for (int y = 1; y < 432; y += 2)
@@ -142,6 +179,59 @@ TEST_F(Game, ShowsTheBannerEchoesKeysAndExitsOnAKey) {
     }
 }
 
+TEST_F(Game, StartUpSwitches) {
+    struct switch_case {
+        std::vector<std::string> args;
+        int status;
+        std::vector<const char *> shown;
+    };
+    const switch_case cases[] = {
+        {{"-s"}, 0, {"-s is not supported for the Graphical", "Press any key to exit"}},
+        {{"-?"}, 0, {"Usage:", "Murkdelve [-d dir] [-u name]"}},
+        {{"/?"}, 0, {"Usage:"}},
+        {{"-uBob", "-zzz"}, 0, {"Unknown switch: -zzz", "Usage:"}},
+        {{"-d"}, 1, {"Flag -d must be followed by a directory"}},
+        {{"-d="}, 1, {"Flag -d must be followed by a directory"}},
+        {{"-d", "/nowhere", "-s"}, 0, {"-s is not supported"}},
+        {{"-dec", "-uBob"}, 0, {"Bob, welcome to Murkdelve!"}},
+        {{"-D", "-u", "Bob"}, 0, {"You are in non-scoring discovery mode."}},
+        {{"-u"}, 0, {"Press any key to exit"}},
+    };
+    for (const switch_case &c : cases) {
+        std::string shown_args;
+        for (const std::string &a : c.args) shown_args += a + " ";
+        run_result r = run("snap running\nalt q\nchar x\n", c.args);
+        EXPECT_EQ(r.status, c.status) << shown_args << output();
+        std::vector<uint32_t> last = frame("last");
+        std::vector<uint32_t> running = fs::exists(dir / "running.png") ? frame("running") : last;
+        for (const char *text : c.shown)
+            EXPECT_TRUE(frame_contains(last.data(), text) || frame_contains(running.data(), text) ||
+                        output().find(text) != std::string::npos)
+                << shown_args << ": " << text;
+        fs::remove(dir / "running.png");
+        fs::remove(dir / "last.png");
+    }
+}
+
+TEST_F(Game, ASaveFileThatCannotBeReadIsKeptAside) {
+    fs::path save = player_file("Keeper", ".Murkdelve-saved-game");
+    std::ofstream(save, std::ios::binary) << "this is not a save file of this version";
+    EXPECT_EQ(run("snap told\nalt q\nchar x\n", {"-uKeeper"}).status, 0) << output();
+    EXPECT_FALSE(fs::exists(save));
+    fs::path aside = save.string() + ".bad";
+    ASSERT_TRUE(fs::exists(aside));
+    std::ifstream in(aside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "this is not a save file of this version");
+
+    // A second bad save does not overwrite the first one kept aside.
+    std::ofstream(save, std::ios::binary) << "another";
+    EXPECT_EQ(run("snap told\nalt q\nchar x\n", {"-uKeeper"}).status, 0) << output();
+    EXPECT_TRUE(fs::exists(aside));
+    EXPECT_TRUE(fs::exists(save.string() + ".bad.1"));
+    std::vector<uint32_t> told = frame("last");
+    EXPECT_TRUE(frame_contains(told.data(), "Press any key to exit"));
+}
+
 TEST_F(Game, MenuCommandsWorkWhileRunning) {
     run_result r = run("command 201\n"
                        "snap double\n"
@@ -152,7 +242,7 @@ TEST_F(Game, MenuCommandsWorkWhileRunning) {
                        "char x\n");
     EXPECT_EQ(r.status, 0) << output();
     std::vector<uint32_t> doubled = frame("double");
-    EXPECT_TRUE(frame_contains(doubled.data(), "Troxdelve v0.03"));
+    EXPECT_TRUE(frame_contains(doubled.data(), "welcome to Murkdelve!"));
     for (int y = 0; y < 432; y += 2)
         for (int x = 0; x < 640; ++x) ASSERT_EQ(doubled[y * 640 + x], doubled[(y + 1) * 640 + x]);
     std::ifstream trace(dir / "trace.txt");

@@ -1,0 +1,19 @@
+#pragma once
+// Reading and running commands.
+
+// Reads one command (or repeats the saved one) and runs it; sets the flag
+// that says whether it took time.
+void dispatch_command(const char *saved_command);
+// The last command, kept for counted repeats.
+constexpr int saved_command_size = 256;
+extern char saved_command[saved_command_size];
+void add_wizard_commands();
+// Empties the queue of keys pushed back for the next command.
+void clear_pushed_keys();
+// Empties both key queues: the pushed-back keys and the repeat keys.
+void clear_key_queues();
+
+// Inside the playing area: columns 1..79, rows 0..20.
+inline bool within_map(int x, int y) { return x >= 1 && x <= 79 && y >= 0 && y <= 20; }
+// Pushes a key back to be read as the next command key.
+void push_command_key(int key);

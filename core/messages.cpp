@@ -1,0 +1,167 @@
+// Message output: the show_message family with its fixed first words and
+// repeat suppression, the raw print, and the internal-error report.
+
+#include "core/messages.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/calendar.h"
+#include "core/file_areas.h"
+#include "core/flags.h"
+#include "core/game.h"
+#include "core/hero.h"
+#include "core/timeouts.h"
+#include "core/version.h"
+#include "display/glyph_buffer.h"
+#include "display/vision.h"
+#include "frontend/window_port.h"
+#include "storage/game_end.h"
+
+char last_message[message_line_size] = "";
+
+namespace {
+
+bool message_no_repeat = false;
+bool report_in_progress = false;
+bool panic_log_busy = false;
+
+// The prefix variants build "first words" + format here; it only grows.
+char *prefix_buffer = nullptr;
+size_t prefix_capacity = 0;
+
+void copy_bounded(char *to, size_t size, const char *from) {
+    std::snprintf(to, size, "%s", from);
+}
+
+void show_message_core(const char *format, va_list args) {
+    if (!format || !*format) return;
+    char line[message_line_size];
+    if (std::strchr(format, '%')) {
+        std::vsnprintf(line, sizeof line, format, args);
+    } else {
+        copy_bounded(line, sizeof line, format);
+    }
+    if (!iflags.windows_ready) {
+        if (active_port.raw_text) active_port.raw_text(line);
+        return;
+    }
+    if (message_no_repeat && std::strcmp(line, last_message) == 0) return;
+    if (vision_recalc_pending) recompute_vision(0);
+    if (hero.x != 0) flush_glyph_buffer(1);
+    active_port.write_text(message_window, 0, line);
+    copy_bounded(last_message, sizeof last_message, line);
+}
+
+// The caller's format behind the first words; both are the program's own text.
+const char *prefixed(const char *first_words, const char *format) {
+    size_t need = std::strlen(first_words) + std::strlen(format) + 1;
+    if (need > prefix_capacity) {
+        std::free(prefix_buffer);
+        prefix_capacity = need + 10;
+        prefix_buffer = static_cast<char *>(checked_alloc(prefix_capacity));
+    }
+    std::snprintf(prefix_buffer, prefix_capacity, "%s%s", first_words, format);
+    return prefix_buffer;
+}
+
+void show_prefixed(const char *first_words, const char *format, va_list args) {
+    if (!format) return;
+    show_message_core(prefixed(first_words, format), args);
+}
+
+}  // namespace
+
+#define TROX_FORWARD(call)        \
+    do {                          \
+        va_list args;             \
+        va_start(args, format);   \
+        call;                     \
+        va_end(args);             \
+    } while (0)
+
+void show_message(const char *format, ...) { TROX_FORWARD(show_message_core(format, args)); }
+
+void show_message_once(const char *format, ...) {
+    message_no_repeat = true;
+    TROX_FORWARD(show_message_core(format, args));
+    message_no_repeat = false;
+}
+
+void msg_you(const char *format, ...) { TROX_FORWARD(show_prefixed("You ", format, args)); }
+void msg_your(const char *format, ...) { TROX_FORWARD(show_prefixed("Your ", format, args)); }
+void msg_you_feel(const char *format, ...) { TROX_FORWARD(show_prefixed("You feel ", format, args)); }
+void msg_you_cant(const char *format, ...) { TROX_FORWARD(show_prefixed("You can't ", format, args)); }
+void msg_the(const char *format, ...) { TROX_FORWARD(show_prefixed("The ", format, args)); }
+void msg_there(const char *format, ...) { TROX_FORWARD(show_prefixed("There ", format, args)); }
+
+void msg_you_hear(const char *format, ...) {
+    const char *first = hero_under_water() ? "You barely hear "
+                        : hero_is_asleep() ? "You dream that you hear "
+                                           : "You hear ";
+    TROX_FORWARD(show_prefixed(first, format, args));
+}
+
+void msg_quoted_speech(const char *format, ...) {
+    if (!gflags.sound || !format) return;
+    // The quotes go around the formatted text, so the text is formatted first.
+    char text[message_line_size];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    show_message("\"%s\"", text);
+}
+
+void raw_print_formatted(const char *format, ...) {
+    char line[message_line_size];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    if (active_port.raw_text) active_port.raw_text(line);
+}
+
+void impossible(const char *format, ...) {
+    if (report_in_progress) panic("impossible called impossible");
+    report_in_progress = true;
+    char line[message_line_size];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    write_panic_log("impossible", line);
+    show_message("%s", line);
+    show_message("Program in disorder - perhaps you'd better #quit.");
+    report_in_progress = false;
+}
+
+void write_panic_log(const char *type, const char *reason) {
+    if (panic_log_busy) return;
+    panic_log_busy = true;
+    if (FILE *f = open_area_file("paniclog", "a", trouble_area)) {
+        char version[16];
+        version_string(version, sizeof version);
+        std::fprintf(f, "%s %08ld: %s %s\n", version, static_cast<long>(date_number(0)), type, reason);
+        std::fclose(f);
+    }
+    panic_log_busy = false;
+}
+
+void free_message_prefix_buffer() {
+    std::free(prefix_buffer);
+    prefix_buffer = nullptr;
+    prefix_capacity = 0;
+}
+
+const char *alignment_word(int alignment) {
+    switch (alignment) {
+        case 1: return "lawful";
+        case 0: return "neutral";
+        case -1: return "chaotic";
+        case -128: return "unaligned";
+        default: return "unknown";
+    }
+}

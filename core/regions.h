@@ -1,0 +1,4 @@
+#pragma once
+// Area-effect regions such as gas clouds.
+
+void age_regions();

@@ -1,0 +1,4 @@
+#pragma once
+// The status redraw.
+
+void update_status_lines();

@@ -1,0 +1,26 @@
+#pragma once
+// The dungeon and the current level: the operations the game core calls.
+
+#include "dungeon/level_id.h"
+
+struct monster;
+
+void init_dungeons();
+int level_depth(level_id level);
+// The castle's level, a landmark of the dungeon description.
+extern level_id castle_level;
+void create_level();
+void put_hero_on_up_stairs();
+// The monster standing at x, y, or nullptr.
+monster *monster_at(int x, int y);
+bool is_lava_square(int x, int y);
+bool is_water_square(int x, int y);
+bool on_water_level();
+void movebubbles();
+void teleport_hero();
+void run_scheduled_level_change();
+void save_checkpoint();
+void rub_out_under_hero(int count);
+void read_engraving_here();
+// Whether the hero is in the endgame's dungeon.
+bool in_endgame();
