@@ -33,6 +33,7 @@ test-sanitize: setup
 
 bench: build
 	$(BUILD)/bench/present_bench
+	$(BUILD)/bench/turn_cycle_bench
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

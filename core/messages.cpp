@@ -16,8 +16,12 @@
 #include "core/timeouts.h"
 #include "core/version.h"
 #include "display/glyph_buffer.h"
+#include "display/monster_names.h"
 #include "display/vision.h"
 #include "frontend/window_port.h"
+#include "magic/magic.h"
+#include "monsters/monster.h"
+#include "objects/objects.h"
 #include "storage/game_end.h"
 
 char last_message[message_line_size] = "";
@@ -164,4 +168,83 @@ const char *alignment_word(int alignment) {
         case -128: return "unaligned";
         default: return "unknown";
     }
+}
+
+namespace {
+
+const char *piety_word(int record) {
+    if (record >= 20) return "piously ";
+    if (record >= 14) return "devoutly ";
+    if (record >= 9) return "fervently ";
+    if (record >= 4) return "stridently ";
+    if (record == 3) return "";
+    if (record >= 1) return "haltingly ";
+    if (record == 0) return "nominally ";
+    return "insufficiently ";
+}
+
+void append(char *to, size_t size, const char *text) {
+    size_t n = std::strlen(to);
+    if (n < size) std::snprintf(to + n, size - n, "%s", text);
+}
+
+}  // namespace
+
+void hero_status_line() {
+    char states[message_line_size] = "";
+    const size_t n = sizeof states;
+    if (has_property(prop_sick)) {
+        append(states, n, ", dying from");
+        if (hero.sickness_kinds & sick_food_poisoning) append(states, n, " food poisoning");
+        if ((hero.sickness_kinds & sick_food_poisoning) && (hero.sickness_kinds & sick_illness)) append(states, n, " and");
+        if (hero.sickness_kinds & sick_illness) append(states, n, " illness");
+    }
+    if (has_property(prop_stoned)) append(states, n, ", solidifying");
+    if (has_property(prop_slimed)) append(states, n, ", becoming slimy");
+    if (has_property(prop_strangled)) append(states, n, ", being strangled");
+    if (has_property(prop_vomiting)) append(states, n, ", nauseated");
+    if (hero_confused()) append(states, n, ", confused");
+    if (hero_blind()) {
+        append(states, n, ", blind");
+        if (hero.creamed_turns > 0) {
+            // Covered by cream, and blind for longer for another reason.
+            if (property_timeout(prop_blinded) > static_cast<uint32_t>(hero.creamed_turns))
+                append(states, n, ", cover");
+            append(states, n, "ed by sticky goop");
+        }
+    }
+    if (hero_stunned() || hero_form_always_stunned()) append(states, n, ", stunned");
+    if (has_property(prop_wounded_legs) && !hero.steed) {
+        append(states, n, ", injured ");
+        append(states, n, hero_body_part(body_leg));
+    }
+    if (has_property(prop_slippery_fingers)) {
+        append(states, n, ", slippery ");
+        append(states, n, plural_of(hero_body_part(body_finger)));
+    }
+    if (hero.trap_turns) append(states, n, ", trapped");
+    const hero_property &fast = hero.properties[prop_fast];
+    if (fast.extrinsic || (fast.intrinsic & ~(from_role_level | from_race_level | from_outside)))
+        append(states, n, ", very fast");
+    else if (has_property(prop_fast))
+        append(states, n, ", fast");
+    if (hero_hiding()) append(states, n, ", concealed");
+    if (has_property(prop_invisible)) append(states, n, ", invisible");
+    if (hero.holder) {
+        append(states, n, hero_form_sticks() ? ", holding " : ", held by ");
+        append(states, n, monster_the_name(hero.holder));
+    }
+
+    bool polymorphed = hero.polyform_kind != hero.own_kind;
+    show_message("Status of %s (%s%s):  Level %d  HP %d(%d)  AC %d%s.", player_name,
+                 piety_word(hero.alignment_record), alignment_word(hero.alignment_type),
+                 polymorphed ? hero_form_level() : hero.experience_level, polymorphed ? hero.polyform_hp : hero.hp,
+                 polymorphed ? hero.polyform_hp_max : hero.hp_max, hero.armour_class, states);
+}
+
+void invisible_self_remark() {
+    bool far_out = hero_hallucinating() && !has_property(prop_hallucination_resistance) &&
+                   (hero.polyform_kind == hero.own_kind || !hero_form_resists_hallucination());
+    show_message("%s %s.", far_out ? "Far out, man!  You" : "Gee!  All of a sudden, you",
+                 has_property(prop_see_invisible) ? "can see right through yourself" : "can't see yourself");
 }

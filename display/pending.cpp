@@ -37,3 +37,7 @@ void select_symbol_set(int set) { current_symbol_set = set; }
 void map_vicinity() {}
 // Will find hidden doors, passages, traps and monsters next to the hero.
 void search_adjacent(int) {}
+
+#include "display/monster_names.h"
+// Will name the monster as the hero perceives it.
+const char *monster_the_name(const monster *) { return "it"; }

@@ -8,3 +8,8 @@ void hunger_per_turn();
 void age_spell_memory();
 void revert_to_own_form();
 void polymorph_hero(int controlled);
+
+// Body parts of the hero's current form.
+constexpr int body_finger = 3;
+constexpr int body_leg = 9;
+const char *hero_body_part(int part);

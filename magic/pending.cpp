@@ -14,3 +14,12 @@ void age_spell_memory() {}
 void revert_to_own_form() {}
 // Will polymorph the hero.
 void polymorph_hero(int) {}
+
+// Will name the part for the hero's current form; the human words until then.
+const char *hero_body_part(int part) {
+    switch (part) {
+        case body_finger: return "finger";
+        case body_leg: return "leg";
+        default: return "body";
+    }
+}

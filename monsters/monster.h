@@ -49,3 +49,10 @@ int hero_form_speed();
 bool hero_form_regenerates();
 bool hero_form_teleports();
 bool hero_form_is_sea_monster();
+// Of the hero's current form: whether it sticks to what it attacks, its
+// level, whether it resists hallucination, and whether it is stunned by
+// nature (a stalker or a bat).
+bool hero_form_sticks();
+int hero_form_level();
+bool hero_form_resists_hallucination();
+bool hero_form_always_stunned();

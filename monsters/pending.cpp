@@ -53,3 +53,8 @@ bool hero_form_regenerates() { return false; }
 bool hero_form_teleports() { return false; }
 // Will test the form's class.
 bool hero_form_is_sea_monster() { return false; }
+// Will read the form's kind; the human form until then.
+bool hero_form_sticks() { return false; }
+int hero_form_level() { return 1; }
+bool hero_form_resists_hallucination() { return false; }
+bool hero_form_always_stunned() { return false; }

@@ -16,3 +16,5 @@ int leashed_pets_keep_up();
 void check_leash_strain(int x, int y);
 // Checks every object chain, reporting inconsistencies as internal errors.
 void check_object_chains();
+// The plural of a noun phrase, in a static buffer.
+const char *plural_of(const char *noun);

@@ -24,3 +24,11 @@ int leashed_pets_keep_up() { return 1; }
 void check_leash_strain(int, int) {}
 // Will check every object chain.
 void check_object_chains() {}
+
+#include <cstdio>
+// Will know the irregular plurals; for now adds an "s".
+const char *plural_of(const char *noun) {
+    static char plural[256];
+    std::snprintf(plural, sizeof plural, "%ss", noun);
+    return plural;
+}
