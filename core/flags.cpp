@@ -12,3 +12,8 @@ interface_flags iflags = [] {
     return f;
 }();
 char bgm_file[bgm_file_size] = "";
+
+uint32_t take_next_id() {
+    if (gflags.next_id == 0) gflags.next_id = 1;
+    return gflags.next_id++;
+}

@@ -111,3 +111,7 @@ extern interface_flags iflags;
 // The background music file named by the BGMfile option (at most 62 characters).
 constexpr int bgm_file_size = 63;
 extern char bgm_file[bgm_file_size];
+
+// The next identifier for an object or a monster (one counter for both, kept
+// in gflags and saved with the game); 0 is never handed out.
+uint32_t take_next_id();
