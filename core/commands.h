@@ -17,3 +17,5 @@ void clear_key_queues();
 inline bool within_map(int x, int y) { return x >= 1 && x <= 79 && y >= 0 && y <= 20; }
 // Pushes a key back to be read as the next command key.
 void push_command_key(int key);
+// A one-key question through the window port; returns the key.
+int ask_choice(const char *query, const char *choices, int default_answer);

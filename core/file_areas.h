@@ -1,10 +1,14 @@
 #pragma once
-// File areas: the folders the game's files live in, file names and level files.
+// File areas: the folders the game's files live in, the names of level,
+// bones and save files, the safe encoding of player names in file names,
+// level file 0 held exclusively as the lock of a running game, and the
+// recovery of an interrupted game.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
-// Areas: 0 the game folder, then level, save, bones, data, score, lock,
+// Areas: the game folder, then level, save, bones, data, score, lock,
 // configuration and trouble (the panic log).
 constexpr int game_area = 0;
 constexpr int level_area = 1;
@@ -16,29 +20,56 @@ constexpr int lock_area = 6;
 constexpr int config_area = 7;
 constexpr int trouble_area = 8;
 constexpr int file_area_count = 9;
+constexpr size_t file_name_size = 512;
 
+// The keyword shown for an area in the options menu ("leveldir", ...).
+const char *file_area_menu_name(int area);
 void set_area_prefix(const char *value, int area);
-// The name completed with its area's folder, in buffer (size bytes).
-const char *fqname(const char *name, int area, char *buffer, size_t size);
+const char *area_prefix(int area);
+// The name completed with its area's folder in buffer (file_name_size bytes).
+const char *fqname(const char *name, int area, char *buffer);
 FILE *open_area_file(const char *name, const char *mode, int area);
-// Writes the text with every character outside safe as escape + two hex digits.
+// Copies text with every character outside safe (and outside the hex digits)
+// written as escape + two hex digits; the result always ends within size.
 char *encode_file_name(const char *safe, char escape, const char *text, char *result, size_t size);
-// Nonzero when every configured area is usable; else result names the bad one.
+// Nonzero when every configured area can take files; else result lists the bad ones.
 int check_file_areas(char *result, size_t size);
 void ensure_score_file_writable();
+void set_level_file_suffix(char *name, size_t size, int level);
 
-int level_file_create(int level, char *error_text, size_t size);
-int level_file_open(int level, char *error_text, size_t size);
-void level_file_close(int descriptor);
+// Level files; errors are written to error_text (error_size bytes).
+int level_file_create(int level, char *error_text, size_t error_size);
+int level_file_open(int level, char *error_text, size_t error_size);
+int level_file_close(int descriptor);
 void level_file_delete(int level);
 void level_files_delete_all();
+int open_levelfile_exclusively(const char *name, int level, int mode);
+void close_exclusive_level_file();
+
+// Bones files.
+constexpr size_t bones_name_size = 12;
+const char *bones_file_name(char *buffer, size_t size, int ledger, const char **identifier);
+int create_bones_file(int ledger, const char **identifier, char *error_text, size_t error_size);
+void commit_bones_file(int ledger);
+int open_bones_file(int ledger, const char **identifier);
+int delete_bones_file(int ledger);
+void finish_bones_file();
 
 // The save file: its name comes from the lock name.
+constexpr size_t save_name_size = 72;
 void set_save_file_name();
 const char *save_file_name();
+// Whether the lock name leaves room for the save file's suffix.
+bool save_file_name_fits();
+bool write_save_file_name(int descriptor);
+void mark_emergency_save_name();
+int create_save_file();
 int open_save_file();
 int delete_save_file();
 // The descriptor of a usable save file, or -1. A file whose version record
 // does not fit is moved aside (the name with ".bad", numbered when taken) and
 // the player is told, so that nothing is lost.
 int find_saved_game();
+
+// Rebuilds a save file from the level files of an interrupted game.
+bool recover_interrupted_game();

@@ -2,7 +2,6 @@
 // in the game folder, default options, a plain hero, and two commands (rest
 // and quit).
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,7 +14,6 @@
 #include "core/commands.h"
 #include "core/config_file.h"
 #include "core/datalib.h"
-#include "core/file_areas.h"
 #include "core/flags.h"
 #include "core/game.h"
 #include "core/hero.h"
@@ -34,104 +32,6 @@
 #include "core/version.h"
 #include "frontend/window_port.h"
 #include "storage/game_end.h"
-
-namespace {
-char area_prefix[file_area_count][256];
-char save_name[300];
-}  // namespace
-
-// Will honour each area's configured folder; for now keeps the prefix.
-void set_area_prefix(const char *value, int area) {
-    if (area < 0 || area >= file_area_count || !value) return;
-    std::snprintf(area_prefix[area], sizeof area_prefix[area], "%s", value);
-}
-// Will complete names by area as configured; for now prefix + name.
-const char *fqname(const char *name, int area, char *buffer, size_t size) {
-    if (area < 0 || area >= file_area_count) area = 0;
-    std::snprintf(buffer, size, "%s%s", area_prefix[area], name);
-    return buffer;
-}
-// Will complete the name in its area; for now opens prefix + name.
-FILE *open_area_file(const char *name, const char *mode, int area) {
-    char path[512];
-    return std::fopen(fqname(name, area, path, sizeof path), mode);
-}
-// Will be the full encoder; escapes every unsafe character as %XX.
-char *encode_file_name(const char *safe, char escape, const char *text, char *result, size_t size) {
-    size_t n = 0;
-    for (const char *p = text; *p && n + 1 < size; ++p) {
-        if (std::strchr(safe, *p)) {
-            result[n++] = *p;
-        } else {
-            if (n + 3 >= size) break;
-            std::snprintf(result + n, size - n, "%c%02X", escape, static_cast<unsigned char>(*p));
-            n += 3;
-        }
-    }
-    if (size) result[n < size ? n : size - 1] = '\0';
-    return result;
-}
-// Will check every configured area; none can be configured yet.
-int check_file_areas(char *result, size_t size) {
-    if (size) result[0] = '\0';
-    return 1;
-}
-// Will create the score list when missing and warn when it cannot be written.
-void ensure_score_file_writable() {}
-
-namespace {
-int level_zero_fd = -1;
-void level_name(int level, char *buffer, size_t size) {
-    char name[300];
-    std::snprintf(name, sizeof name, "%s.%d", lock_name, level);
-    fqname(name, level_area, buffer, size);
-}
-}  // namespace
-
-// Will keep level 0 open exclusively and track which files exist.
-int level_file_create(int level, char *error_text, size_t size) {
-    char path[512];
-    level_name(level, path, sizeof path);
-    int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) std::snprintf(error_text, size, "Cannot create file \"%s\" for level %d (errno %d).", path, level, errno);
-    if (level == 0) level_zero_fd = fd;
-    return fd;
-}
-// Will open a level file for reading.
-int level_file_open(int level, char *error_text, size_t size) {
-    char path[512];
-    level_name(level, path, sizeof path);
-    int fd = open(path, O_RDONLY);
-    if (fd < 0) std::snprintf(error_text, size, "Cannot open file \"%s\" for level %d (errno %d).", path, level, errno);
-    return fd;
-}
-// Will keep level 0's exclusive hold; for now closes.
-void level_file_close(int descriptor) {
-    if (descriptor >= 0) close(descriptor);
-    if (descriptor == level_zero_fd) level_zero_fd = -1;
-}
-// Will delete only files that exist.
-void level_file_delete(int level) {
-    char path[512];
-    level_name(level, path, sizeof path);
-    unlink(path);
-}
-// Will delete every level of the dungeon; only level 0 exists yet.
-void level_files_delete_all() { level_file_delete(0); }
-
-// Will build the save name in the save area.
-void set_save_file_name() { std::snprintf(save_name, sizeof save_name, "%s.Murkdelve-saved-game", lock_name); }
-const char *save_file_name() { return save_name; }
-// Will open the save file in the save area.
-int open_save_file() {
-    char path[512];
-    return open(fqname(save_name, save_area, path, sizeof path), O_RDONLY);
-}
-// Will delete the save file in the save area.
-int delete_save_file() {
-    char path[512];
-    return unlink(fqname(save_name, save_area, path, sizeof path)) == 0;
-}
 
 // Will be the version number of this build.
 uint32_t version_number() { return 0x03040300u; }
@@ -180,6 +80,7 @@ bool role_allows_both_genders() { return true; }
 const char *race_adjective() { return "human"; }
 const char *gender_adjective(bool female) { return female ? "female" : "male"; }
 bool role_is_wizard() { return false; }
+const char *role_file_code() { return "Wan"; }
 
 // Will roll attributes, hit points, energy and the starting inventory.
 void init_hero() {
@@ -252,6 +153,10 @@ void dispatch_command(const char *) {
 }
 // Will add the debug commands to the extended commands.
 void add_wizard_commands() {}
+// Will shorten a query that does not fit and replay recorded answers.
+int ask_choice(const char *query, const char *choices, int default_answer) {
+    return active_port.query_answer_key(query, choices, default_answer);
+}
 // Will empty the pushed-back key queue.
 void clear_pushed_keys() {}
 // Will empty both key queues.
@@ -268,7 +173,3 @@ void enter_room_messages(int) {}
 
 // Will check the timer queue's order and owners.
 void check_timer_queue() {}
-
-#include "core/game_lock.h"
-// Will take "MDPERM" and refuse or recover a game already running.
-void acquire_game_lock() {}

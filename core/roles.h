@@ -20,3 +20,5 @@ const char *race_adjective();
 const char *gender_adjective(bool female);
 // Whether the hero's role is the wizard (energy comes back faster).
 bool role_is_wizard();
+// The three-letter file code of the hero's role (bones files of the quest).
+const char *role_file_code();

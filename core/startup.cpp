@@ -73,7 +73,9 @@ const name_rule name_substitutions[] = {
 };
 static_assert(sizeof name_substitutions / sizeof name_substitutions[0] == 8);
 
-const char lock_safe_characters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_-.";
+// '.' is escaped too: the level number replaces what follows a name's last
+// '.', so two names that differ only after a dot would share their files.
+const char lock_safe_characters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_-";
 
 void copy_name(char *to, size_t size, const char *from) { std::snprintf(to, size, "%s", from); }
 
@@ -120,7 +122,7 @@ void build_lock_name() {
 }
 
 void create_level_file_zero() {
-    char error[300];
+    char error[file_name_size + 64];
     int fd = level_file_create(0, error, sizeof error);
     if (fd < 0) {
         raw_print_formatted("Cannot create lock file");
@@ -379,6 +381,9 @@ void game_main(int argc, char **argv) {
     substitute_entered_name();
     apply_debug_name_rule();
     build_lock_name();
+    if (!save_file_name_fits())
+        fatal_error_exit("The names \"%s\" and \"%s\" make a save file name that is too long; "
+                         "please play under a shorter name.", login_user_name(nullptr), player_name);
     acquire_game_lock();
     create_level_file_zero();
 

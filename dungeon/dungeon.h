@@ -1,6 +1,8 @@
 #pragma once
 // The dungeon and the current level: the operations the game core calls.
 
+#include <cstdint>
+
 #include "dungeon/level_id.h"
 
 struct monster;
@@ -24,3 +26,22 @@ void rub_out_under_hero(int count);
 void read_engraving_here();
 // Whether the hero is in the endgame's dungeon.
 bool in_endgame();
+
+// The numbering of all levels of all dungeons in one sequence.
+int ledger_number(level_id level);
+int ledger_count();
+// The bones letter of a dungeon, and whether the level is in the quest dungeon.
+char dungeon_bones_letter(int dungeon);
+bool in_quest_dungeon(level_id level);
+
+// A special level placed in its dungeon.
+struct special_level_info {
+    special_level_info *next;
+    level_id placed;
+    char name[15];
+    char bones_letter;
+    uint8_t variant_count;
+    uint8_t flags;
+};
+// The special level on that level, or nullptr.
+special_level_info *find_special_level(level_id level);

@@ -38,3 +38,14 @@ void rub_out_under_hero(int) {}
 void read_engraving_here() {}
 // Will compare the hero's dungeon with the endgame's.
 bool in_endgame() { return false; }
+
+// Will be the ledger start of the level's dungeon plus its level.
+int ledger_number(level_id level) { return level.level; }
+// Will be the last dungeon's ledger start plus its level count; none exist yet.
+int ledger_count() { return 0; }
+// Will read the dungeon description's bones letters.
+char dungeon_bones_letter(int) { return 'D'; }
+// Will compare with the quest dungeon's number.
+bool in_quest_dungeon(level_id) { return false; }
+// Will search the placed special levels.
+special_level_info *find_special_level(level_id) { return nullptr; }

@@ -1,7 +1,10 @@
 // The least the message window, status panel, tile view, menus and prompts do
 // until they are built.
 
+#include <cstdio>
 #include <cstring>
+
+#include "frontend/shell.h"
 
 #include "frontend/menus.h"
 #include "frontend/message_window.h"
@@ -70,8 +73,23 @@ void menu_show(int) {}
 void choose_character() {}
 // Will ask for the player's name on the text screen.
 void prompt_player_name() {}
-// Will ask and wait for one of the choices; for now takes the default.
-int query_answer_key(const char *, const char *, int default_answer) { return default_answer; }
+// Will lay out the prompt by the message rules; for now shows it and waits
+// for one of the choices (Enter, space or ESC take the default).
+int query_answer_key(const char *prompt, const char *choices, int default_answer) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%s [%s] ", prompt ? prompt : "", choices ? choices : "");
+    message_window_write(0, line);
+    for (;;) {
+        int key = read_key();
+        if (key == 0) return default_answer;
+        if (!choices || !*choices) return key;
+        if (key == 27 || key == 13 || key == ' ') {
+            if (default_answer) return default_answer;
+            continue;
+        }
+        if (std::strchr(choices, key)) return key;
+    }
+}
 // Will edit a line after the prompt; for now answers as if ESC was typed.
 void read_line(const char *, char *buffer, size_t size) {
     if (size >= 2) {

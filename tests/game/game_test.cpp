@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -230,6 +231,46 @@ TEST_F(Game, ASaveFileThatCannotBeReadIsKeptAside) {
     EXPECT_TRUE(fs::exists(save.string() + ".bad.1"));
     std::vector<uint32_t> told = frame("last");
     EXPECT_TRUE(frame_contains(told.data(), "Press any key to exit"));
+}
+
+TEST_F(Game, OneGamePerPlayerAndInterruptedGamesAreRecovered) {
+    // A first game holds its lock while it runs.
+    pid_t first = start("hold never\n", {"-uLocke"});
+    fs::path level_zero = player_file("Locke", ".0");
+    for (int i = 0; i < 3000; ++i) {
+        std::ifstream in(level_zero, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        if (bytes.size() == 4 && bytes != std::string(4, '\0')) break;
+        usleep(10000);
+    }
+    EXPECT_EQ(run("char x\n", {"-uLocke"}).status, 1);
+    std::vector<uint32_t> refused = frame("last");
+    EXPECT_TRUE(frame_contains(refused.data(), "The files are locked or inaccessible."))
+        << frame_text(refused.data())[2];
+
+    // The first game dies without saving: its files stay and may be recovered.
+    kill(first, SIGKILL);
+    finish(first);
+    ASSERT_TRUE(fs::exists(level_zero));
+    EXPECT_EQ(run("char n\nchar x\n", {"-uLocke"}).status, 1);
+    EXPECT_TRUE(frame_contains(frame("last").data(), "Cannot start a new game."));
+    EXPECT_TRUE(fs::exists(level_zero)) << "refusing keeps the old files";
+
+    EXPECT_EQ(run("char y\nchar x\n", {"-uLocke"}).status, 1) << "no checkpoint yet: nothing to rebuild";
+    EXPECT_TRUE(frame_contains(frame("last").data(), "Couldn't recover old game."));
+
+    // With a checkpoint and a level file, answering y rebuilds the save file.
+    std::string header(4 + 4 + 72 + 16, '\0');
+    header[4] = 1;  // the checkpoint level
+    std::ofstream(level_zero, std::ios::binary) << header << "STATE";
+    std::ofstream(player_file("Locke", ".1"), std::ios::binary) << "LEVEL1";
+    EXPECT_EQ(run("char y\nalt q\nchar x\n", {"-uLocke"}).status, 0) << output();
+    fs::path save = player_file("Locke", ".Murkdelve-saved-game");
+    fs::path kept = fs::exists(save) ? save : fs::path(save.string() + ".bad");
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(16, '\0') + "LEVEL1STATE");
+    EXPECT_FALSE(fs::exists(player_file("Locke", ".1")));
+    EXPECT_FALSE(fs::exists(level_zero)) << "the new game ended and removed its own lock";
 }
 
 TEST_F(Game, MenuCommandsWorkWhileRunning) {

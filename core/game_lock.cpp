@@ -1,0 +1,106 @@
+// The game lock: level file 0 of the player's lock name exists while a game
+// runs and is held by it. Found and free, it is an interrupted game that may
+// be rebuilt; found and held, another game is running.
+
+#include "core/game_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/commands.h"
+#include "core/file_areas.h"
+#include "core/game.h"
+#include "core/lock_files.h"
+#include "frontend/system_glue.h"
+#include "frontend/window_port.h"
+
+namespace {
+
+constexpr const char *permission_lock = "MDPERM";
+
+void release() { unlock_named_file(permission_lock); }
+
+// The console form of the question: y/n echoed, any later key erases the echo.
+int ask_on_console(const char *question) {
+    console_printf("%s [yn] ", question);
+    int answer = 'n';
+    bool echoed = false;
+    for (;;) {
+        int key = active_port.read_key ? active_port.read_key() : 13;
+        if (key == 0 || key == 13 || key == 10) return answer;
+        if (echoed) {
+            console_printf("\b \b");
+            echoed = false;
+            answer = 'n';
+        }
+        if (key == 'y' || key == 'n' || key == 'Y' || key == 'N') {
+            console_printf("%c", key);
+            echoed = true;
+            answer = key;
+        }
+    }
+}
+
+}  // namespace
+
+void acquire_game_lock() {
+    if (!lock_named_file(permission_lock, lock_area, 10)) {
+        if (active_port.wait_output) active_port.wait_output();
+        fatal_error_exit("Quitting.");
+    }
+    char name[file_name_size], buffer[file_name_size];
+    std::snprintf(name, sizeof name, "%s", lock_name);
+    set_level_file_suffix(name, sizeof name, 0);
+    const char *path = fqname(name, level_area, buffer);
+
+    int fd = open(path, O_RDONLY);
+    if (fd >= 0 && flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        close(fd);
+        fd = -1;
+        errno = EACCES;  // held by the game that is running
+    }
+    if (fd >= 0) {
+        close(fd);
+        const char *question = "There are files from a game in progress under your name. Recover?";
+        int answer = windows_up ? ask_choice(question, "yn", 'n') : ask_on_console(question);
+        if (answer != 'y' && answer != 'Y') {
+            release();
+            fatal_error_exit("Cannot start a new game.");
+        }
+        if (!recover_interrupted_game()) {
+            release();
+            fatal_error_exit("Couldn't recover old game.");
+        }
+        // Recovered: a new level file 0 is made below, so later starts are locked out again.
+    } else if (errno == EACCES || errno == EWOULDBLOCK) {
+        char text[512] =
+            "\nThere are files from a game in progress under your name.\nThe files are locked or inaccessible."
+            " Is the other game still running?\n";
+        char cannot[file_name_size + 16];
+        std::snprintf(cannot, sizeof cannot, "Cannot open %s", path);
+        if (std::strlen(text) + std::strlen(cannot) < 496) std::strcat(text, cannot);
+        std::strcat(text, "\n");
+        release();
+        fatal_error_exit("%s", text);
+    } else if (errno != ENOENT) {
+        int error = errno;
+        release();
+        fatal_error_exit("Bad directory or name: %s\n%s\n", path, std::strerror(error));
+    }
+
+    fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0660);
+    int error = errno;
+    release();
+    if (fd < 0)
+        fatal_error_exit("cannot creat file (%s.)\n%s\n%s\"%s\" exists?\n", path, std::strerror(error),
+                         " Are you sure that the directory", area_prefix(level_area));
+    uint8_t pid[4] = {static_cast<uint8_t>(game_pid), static_cast<uint8_t>(game_pid >> 8),
+                      static_cast<uint8_t>(game_pid >> 16), static_cast<uint8_t>(game_pid >> 24)};
+    if (write(fd, pid, sizeof pid) != static_cast<ssize_t>(sizeof pid)) fatal_error_exit("cannot write lock (%s)", path);
+    if (close(fd) != 0) fatal_error_exit("cannot close lock (%s)", path);
+}

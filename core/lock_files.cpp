@@ -1,0 +1,73 @@
+// Lock files held open with an exclusive lock, so that another game's
+// attempt fails until the holder lets go; a lock file left behind by a game
+// that crashed is not held by anyone and does not block.
+
+#include "core/lock_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "core/file_areas.h"
+#include "core/messages.h"
+#include "frontend/system_glue.h"
+
+namespace {
+
+// No open file has a negative descriptor, so these can never be mistaken for one.
+constexpr int lock_released = -1;
+constexpr int lock_attempting = -2;
+
+int nesting = 0;
+int lock_fd = lock_released;
+
+void lock_file_path(const char *name, char *buffer, char *completed) {
+    char lock_name_text[file_name_size];
+    std::snprintf(lock_name_text, sizeof lock_name_text, "%s_lock", name);
+    const char *path = fqname(lock_name_text, lock_area, completed);
+    std::snprintf(buffer, file_name_size, "%s", path);
+}
+
+}  // namespace
+
+int lock_named_file(const char *name, int area, int attempts) {
+    if (++nesting > 1) {
+        impossible("TRIED TO NEST LOCKS");
+        return 1;
+    }
+    char path[file_name_size], scratch[file_name_size], guarded_buffer[file_name_size];
+    lock_file_path(name, path, scratch);
+    const char *guarded = fqname(name, area, guarded_buffer);
+
+    lock_fd = lock_attempting;
+    for (--attempts; attempts != 0 && lock_fd < 0; --attempts) {
+        int fd = open(path, O_RDWR | O_CREAT, 0600);
+        if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            lock_fd = fd;
+            break;
+        }
+        if (fd >= 0) close(fd);
+        raw_print_formatted("Waiting for access to %s.  (%d retries left).", guarded, attempts);
+        sleep_milliseconds(50);
+    }
+    if (lock_fd >= 0) return 1;
+    lock_fd = lock_released;
+    raw_print_formatted("I give up.  Sorry.");
+    --nesting;
+    return 0;
+}
+
+void unlock_named_file(const char *name) {
+    if (nesting == 1) {
+        char path[file_name_size], scratch[file_name_size];
+        lock_file_path(name, path, scratch);
+        if (lock_fd >= 0) {
+            unlink(path);  // while still held, so no other game holds a file about to vanish
+            close(lock_fd);
+        }
+        lock_fd = lock_released;
+    }
+    if (nesting > 0) --nesting;
+}
