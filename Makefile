@@ -2,13 +2,17 @@
 # make test: install what is missing, build, and run every test.
 # make test-sanitize: the same tests under AddressSanitizer and UBSan.
 # make bench: build and run the benchmarks.
+# make fuzz: build the fuzzers with clang and run each on its corpus for FUZZ_SECONDS.
 
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all setup build play test test-sanitize bench clean
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: all setup build play test test-sanitize bench fuzz clean
 
 all: build
 
@@ -35,5 +39,14 @@ bench: build
 	$(BUILD)/bench/present_bench
 	$(BUILD)/bench/turn_cycle_bench
 
+fuzz:
+	@scripts/setup.sh --fuzz
+	@CXX=clang++ cmake -S . -G Ninja -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROX_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@for f in $(FUZZ_BUILD)/*_fuzz; do \
+	  name=$$(basename $$f _fuzz); mkdir -p $(FUZZ_BUILD)/corpus/$$name; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus/$$name tests/fuzz/corpus/$$name || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -7,6 +7,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+# The fuzzers are built with clang and its libFuzzer runtime.
+if [ "${1:-}" = "--fuzz" ]; then packages+=(clang libclang-rt-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do
