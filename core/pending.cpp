@@ -33,17 +33,6 @@
 #include "frontend/window_port.h"
 #include "storage/game_end.h"
 
-// Will be the version number of this build.
-uint32_t version_number() { return 0x03040300u; }
-void version_string(char *buffer, size_t size) { std::snprintf(buffer, size, "%s", "3.4.3"); }
-// Will check every field of the record; for now its version number.
-bool read_version_record(int fd, const char *) {
-    uint8_t record[version_record_size];
-    if (read(fd, record, sizeof record) != static_cast<ssize_t>(sizeof record)) return false;
-    uint32_t v = record[0] | (uint32_t{record[1]} << 8) | (uint32_t{record[2]} << 16) | (uint32_t{record[3]} << 24);
-    return v == version_number();
-}
-
 // Will fill every option from its table, the configuration file and the environment.
 void setup_options() {
     seed_random_from_clock();
@@ -60,8 +49,6 @@ const char *safe_getenv(const char *name) {
     return (value && std::strlen(value) <= 128) ? value : nullptr;
 }
 
-// Will open the archive "mddat"; it is not built yet.
-bool datalib_init() { return false; }
 
 // Will look the name up among the roles (and the other tables below).
 int role_index_by_name(const char *) { return -1; }

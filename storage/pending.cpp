@@ -1,12 +1,16 @@
 // The least the end of the game does until saving and ending are built.
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 
-#include "core/messages.h"
 #include "core/file_areas.h"
+#include "core/messages.h"
 #include "frontend/system_glue.h"
 #include "storage/game_end.h"
+#include "storage/save_io.h"
 
 // Will free the game's data first; for now ends through the final wait.
 void finish_and_exit(int status) { end_program(status); }
@@ -49,3 +53,22 @@ int save_command() {
     show_message("Saving is not available yet.");
     return 0;
 }
+
+// Will switch the save writer's zero-run compression on for fd.
+void compression_on(int) {}
+// Will flush what was compressed and write plainly from here on.
+void compression_off(int) {}
+// Will write through the save writer's buffer; for now writes to fd directly.
+bool write_bytes(int fd, const void *data, size_t n) {
+    const char *p = static_cast<const char *>(data);
+    while (n > 0) {
+        ssize_t written = write(fd, p, n);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        p += written;
+        n -= static_cast<size_t>(written);
+    }
+    return true;
+}
+// Will empty the restore reader's buffer.
+void reset_restore_buffer() {}
