@@ -253,7 +253,7 @@ const char *bones_file_name(char *buffer, size_t size, int ledger, const char **
     level_id level = {0, static_cast<int8_t>(ledger)};
     char dungeon_part[8];
     std::snprintf(dungeon_part, sizeof dungeon_part, "%c%s", dungeon_bones_letter(level.dungeon),
-                  in_quest_dungeon(level) ? role_file_code() : "0");
+                  in_quest_dungeon(level) && hero_role.file_code ? hero_role.file_code : "0");
     if (const special_level_info *special = find_special_level(level))
         std::snprintf(buffer, size, "bon%s.%c", dungeon_part, special->bones_letter);
     else

@@ -72,6 +72,24 @@ struct game_flags {
     int32_t pantheon;            // the role whose gods are the game's gods, -1 until chosen
 };
 
+// Indexes of the per-window font names and sizes in interface_flags.
+constexpr int window_font_map = 0;
+constexpr int window_font_message = 1;
+constexpr int window_font_status = 2;
+constexpr int window_font_menu = 3;
+constexpr int window_font_text = 4;
+constexpr int font_window_count = 5;
+// Indexes of the window colours: foreground then background of each window.
+constexpr int colour_menu_fg = 0;
+constexpr int colour_menu_bg = 1;
+constexpr int colour_message_fg = 2;
+constexpr int colour_message_bg = 3;
+constexpr int colour_status_fg = 4;
+constexpr int colour_status_bg = 5;
+constexpr int colour_text_fg = 6;
+constexpr int colour_text_bg = 7;
+constexpr int window_colour_count = 8;
+
 struct interface_flags {
     bool DECgraphics;
     bool IBMgraphics;
@@ -85,6 +103,9 @@ struct interface_flags {
     bool number_pad_variant;     // number_pad was set to 2
     int32_t menu_headings;       // 1 bold, 4 underline, 7 inverse (default)
     int32_t dead_monsters;       // dead monsters waiting to be removed
+    int *opt_booldup;            // repeat counters of the boolean options while a file is read
+    int *opt_compdup;            // the same for the compound options
+    uint8_t boulder_symbol;      // 0: the default symbol
     bool travel_first_step;
     uint8_t travel_x, travel_y;  // 255: none
     bool sanity_check;
@@ -97,8 +118,29 @@ struct interface_flags {
     bool ascii_map;
     bool tiled_map;
     bool preload_tiles;
+    int32_t tile_width;
+    int32_t tile_height;
+    char *tile_file;             // heap copy, or null
     bool use_inverse;
+    int32_t align_status;        // 1 left, 2 right, 3 top, 4 bottom; 0 default
+    int32_t align_message;
+    int32_t vary_msgcount;
+    char *window_colours[window_colour_count];  // heap texts, or null (colour_* order)
+    char *font_names[font_window_count];         // heap copies, or null (window_font_* order)
+    int32_t font_sizes[font_window_count];
+    int32_t scroll_amount;
+    int32_t scroll_margin;
+    int32_t map_mode;            // 0 tiles, 1 ascii4x6 .. 9 ascii10x18, 10 fit_to_screen
+    int32_t player_selection;    // 0 dialog, 1 prompts
+    bool splash_screen;
+    bool popup_dialog;
+    bool eight_bit_tty;
+    bool mouse_support;
+    bool fullscreen;
+    bool softkeyboard;
+    bool wraptext;
     bool cmdassist;
+    bool large_font;
     bool lootabc;
     bool showrace;
     bool travel;

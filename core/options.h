@@ -1,5 +1,127 @@
 #pragma once
-// Option set-up: the tables' defaults, then the configuration file and the
-// options environment variable.
+// The options: the boolean, compound, window-capability and menu-key tables,
+// their defaults (setup_options), the option-string parser with its value
+// rules, the fruit list and the menu key map.
 
+#include <cstddef>
+#include <cstdint>
+
+// Option modes.
+constexpr int option_mode_initial = 0;  // only before the game starts
+constexpr int option_mode_program = 1;  // set by the program only
+constexpr int option_mode_shown = 2;    // shown in the options menu, not changeable
+constexpr int option_mode_in_game = 3;  // settable during play
+
+struct bool_option {
+    const char *name;   // null on the end row
+    bool *flag;         // null: recognised but not supported
+    bool default_value;
+    int mode;
+};
+
+struct compound_option {
+    const char *name;   // null on the end row
+    const char *description;
+    int max_length;     // capacity of the field that receives the value
+    int mode;
+};
+
+struct capability_option {
+    const char *name;
+    uint32_t bit;
+};
+
+struct menu_key_option {
+    const char *name;
+    char key;
+};
+
+// Each table ends with a row whose name is null.
+constexpr int bool_option_count = 65;
+constexpr int compound_option_count = 64;
+constexpr int capability_option_count = 31;
+constexpr int capability2_option_count = 3;
+constexpr int menu_key_option_count = 11;
+extern bool_option bool_options[bool_option_count + 1];
+extern compound_option compound_options[compound_option_count + 1];
+extern const capability_option capability_options[capability_option_count];
+extern const capability_option capability2_options[capability2_option_count];
+extern const menu_key_option menu_key_options[menu_key_option_count];
+// The default inventory order: object class numbers, zero-terminated.
+extern const uint8_t default_pack_order[18];
+
+// Start-up: defaults, then the configuration file and the options variable.
 void setup_options();
+// The mode of the first boolean, else the first compound option whose name
+// begins with the text (ignoring case).
+void set_option_mod_status(const char *name, int mode);
+// The same for every option of the first or second capability table whose
+// bit is in the mask.
+void set_wc_option_mod_status(uint32_t mask, int mode);
+void set_wc2_option_mod_status(uint32_t mask, int mode);
+// Whether the name is in a capability table, and whether the active window
+// port offers its bit.
+bool in_capability_table(const char *name);
+bool port_supports_option(const char *name);
+bool in_capability_table2(const char *name);
+bool port_supports_option2(const char *name);
+
+// Set when an option change needs the whole screen redrawn.
+extern bool need_redraw;
+
+// Applies a comma-separated option text: before the game starts (initial)
+// or during play, from the configuration file or not. The options are
+// applied from the last to the first; the text itself is not changed.
+void apply_option_string(const char *text, bool initial, bool from_file);
+// True when the text (with stop_at_value only up to the first ':' or '=',
+// less trailing white space) has at least minimum characters and is a
+// prefix of name, ignoring case.
+bool option_name_matches(const char *text, const char *name, int minimum, bool stop_at_value);
+// Allocates (on) or frees (off) the repeat counters of the options.
+void set_option_dup_tracking(bool on);
+// Counts an option named again in the configuration file and warns at the
+// second time.
+void count_option_repeat(const char *text, bool compound);
+// Decodes backslash and caret escapes from source into destination (which
+// may be source: the result is never longer). False when a numeric code is
+// above 255; the destination then holds what was decoded before it.
+bool decode_escapes(const char *source, char *destination);
+// The default symbols of a zero-terminated string of object class numbers.
+// destination holds at least as many bytes as classes does.
+void oc_to_str(const uint8_t *classes, char *destination);
+// The six warning symbols: each nonzero byte replaces the symbol at its place.
+void set_warning_symbols(const uint8_t symbols[6]);
+
+// The first letter of the race the race option named (0 when none did).
+extern char option_race_letter;
+
+// The fruits named in this game, each with its number.
+constexpr int fruit_name_size = 32;  // at most 31 characters
+struct fruit_record {
+    char name[fruit_name_size];
+    int number;
+    fruit_record *next;
+};
+extern fruit_record *fruit_list;
+extern char favourite_fruit[fruit_name_size];
+extern int current_fruit;  // the number of the favourite fruit
+// Adds a fruit name to the list and returns its number. Passing
+// favourite_fruit itself first makes an ambiguous favourite "candied ..." and
+// records the result as the current fruit.
+int add_fruit_name(char *name);
+void free_fruit_list();
+
+// The menu key map: up to 32 keys typed and the menu command keys they stand for.
+constexpr int menu_key_map_size = 32;
+// False when the map is full.
+bool add_menu_key_alias(char key, char command);
+// The command key of a typed key, or the key itself.
+char menu_command_for_key(char key);
+void clear_menu_key_map();
+
+// The options command's help text and class menu (the parser's bad-syntax
+// report and the pickup_types question use them).
+void show_option_help();
+// A menu of monster classes (category 0) or object classes (1) from symbols;
+// picks go to result. Returns the number picked, 0, or -1 when cancelled.
+int choose_classes_menu(const char *prompt, int category, bool multiple, const char *symbols, char *result);

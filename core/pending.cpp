@@ -1,6 +1,5 @@
 // The least the rest of the game core does until its Parts are built: files
-// in the game folder, default options, a plain hero, and two commands (rest
-// and quit).
+// in the game folder, default options, and two commands (rest and quit).
 
 #include <unistd.h>
 
@@ -9,22 +8,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "core/attributes.h"
 #include "core/commands.h"
 #include "core/config_file.h"
 #include "core/datalib.h"
 #include "core/flags.h"
 #include "core/game.h"
 #include "core/hero.h"
-#include "core/hero_init.h"
 #include "core/messages.h"
 #include "core/movement.h"
 #include "core/options.h"
 #include "core/random.h"
 #include "core/regions.h"
-#include "core/roles.h"
-#include "core/status.h"
 #include "core/timeouts.h"
 #include "core/timers.h"
 #include "core/trail.h"
@@ -33,72 +29,12 @@
 #include "frontend/window_port.h"
 #include "storage/game_end.h"
 
-// Will fill every option from its table, the configuration file and the environment.
-void setup_options() {
-    seed_random_from_clock();
-    gflags.sound = true;
-    gflags.verbose = true;
-    gflags.confirm = true;
-    gflags.safe_pet = true;
-    gflags.initial_role = gflags.initial_race = gflags.initial_gender = gflags.initial_alignment = -1;
-    iflags.news = true;
-}
-
-const char *safe_getenv(const char *name) {
-    const char *value = std::getenv(name);
-    return (value && std::strlen(value) <= 128) ? value : nullptr;
-}
-
-
-// Will look the name up among the roles (and the other tables below).
-int role_index_by_name(const char *) { return -1; }
-int race_index_by_name(const char *) { return -1; }
-int gender_index_by_name(const char *) { return -1; }
-int alignment_index_by_name(const char *) { return -1; }
-// Will take the role, race, gender and alignment codes off the name.
-void parse_name_suffix(char *) {}
-// Will settle the character's role, race, gender and alignment.
-void apply_role_choice() {}
-// Will be the role's greeting, names and the race and gender words.
-const char *role_greeting() { return "Hello"; }
-const char *role_name(bool) { return "Wanderer"; }
-bool role_has_female_name() { return false; }
-bool role_allows_both_genders() { return true; }
-const char *race_adjective() { return "human"; }
-const char *gender_adjective(bool female) { return female ? "female" : "male"; }
-bool role_is_wizard() { return false; }
-const char *role_file_code() { return "Wan"; }
-
-// Will roll attributes, hit points, energy and the starting inventory.
-void init_hero() {
-    hero.experience_level = hero.highest_level = 1;
-    hero.hp = hero.hp_max = 12;
-    hero.energy = hero.energy_max = 2;
-    hero.prayer_timeout = 300;
-    hero.nutrition = 900;
-    hero.hunger_state = 1;
-    for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = hero.attributes.attr_max[a] = 12;
-}
-
-// Will apply worn items, temporary changes and limits.
-int effective_attribute(int attribute) {
-    return (attribute >= 0 && attribute < attribute_count) ? hero.attributes.attr_current[attribute] : 0;
-}
-// Will keep luck within its bounds and its time-out.
-void adjust_luck(int change) {
-    int luck = hero.luck + change;
-    hero.luck = static_cast<int8_t>(luck < -10 ? -10 : luck > 10 ? 10 : luck);
-}
-// Will count the exercise of the attribute.
-void record_exercise(int, bool) {}
-// Will turn exercise into attribute changes now and then.
-void periodic_attribute_check() {}
-// Will step temporary attribute changes back.
-void expire_temporary_attributes() {}
-
-// Will redraw the status panel; for now clears the requests.
-void update_status_lines() { gflags.status_redraw = gflags.status_redraw_full = false; }
-
+// Will show the options' help text in a text window.
+void show_option_help() {}
+// Will ask with a menu of the classes; for now answers as if cancelled.
+int choose_classes_menu(const char *, int, bool, const char *, char *) { return -1; }
+// Will make each kit line's object and add it to the hero's inventory.
+void load_wizard_kit() {}
 namespace {
 bool helpless_asleep = false;
 }
@@ -138,6 +74,34 @@ void dispatch_command(const char *) {
     show_message("Unknown command '%s'.", key >= 0x20 && key < 0x7F ? std::string(1, static_cast<char>(key)).c_str() : "?");
     gflags.last_command_took_time = false;
 }
+// Will be the extended-command table with its handlers; for now the rows' names and help texts.
+ext_command_entry extended_commands[extended_command_rows] = {
+    {"adjust", "adjust inventory letters", nullptr, true},
+    {"chat", "talk to someone", nullptr, true},
+    {"conduct", "list which challenges you have adhered to", nullptr, true},
+    {"dip", "dip an object into something", nullptr, false},
+    {"enhance", "advance or check weapons skills", nullptr, true},
+    {"force", "force a lock", nullptr, false},
+    {"invoke", "invoke an object's powers", nullptr, true},
+    {"jump", "jump to a location", nullptr, false},
+    {"loot", "loot a box on the floor", nullptr, false},
+    {"monster", "use a monster's special ability", nullptr, true},
+    {"name", "name an item or type of object", nullptr, true},
+    {"offer", "offer a sacrifice to the gods", nullptr, false},
+    {"pray", "pray to the gods for help", nullptr, true},
+    {"quit", "exit without saving current game", nullptr, true},
+    {"ride", "ride (or stop riding) a monster", nullptr, false},
+    {"rub", "rub a lamp or a stone", nullptr, false},
+    {"sit", "sit down", nullptr, false},
+    {"turn", "turn undead", nullptr, true},
+    {"twoweapon", "toggle two-weapon combat", nullptr, false},
+    {"untrap", "untrap something", nullptr, false},
+    {"version", "list compile time options for this version of Murkdelve", nullptr, true},
+    {"wipe", "wipe off your face", nullptr, false},
+    {"?", "get this list of extended commands", nullptr, true},
+};
+// Will be set and cleared by the ^A replay.
+bool replaying = false;
 // Will add the debug commands to the extended commands.
 void add_wizard_commands() {}
 // Will shorten a query that does not fit and replay recorded answers.
@@ -160,3 +124,95 @@ void enter_room_messages(int) {}
 
 // Will check the timer queue's order and owners.
 void check_timer_queue() {}
+
+#include "core/timers.h"
+#include "objects/object.h"
+namespace {
+// The entries of the timer queue, kept in the order they fall due.
+struct pending_timer {
+    int64_t due;
+    int kind;
+    int function;
+    void *argument;
+};
+std::vector<pending_timer> pending_timers;
+}  // namespace
+// Will keep the timer queue with its ids, clean-ups and files; for now it
+// keeps the entries without firing them.
+bool start_timer(int32_t delay, int kind, int function, void *argument) {
+    pending_timer t{world_clock + delay, kind, function, argument};
+    auto at = pending_timers.begin();
+    while (at != pending_timers.end() && at->due < t.due) ++at;
+    pending_timers.insert(at, t);
+    if (kind == timer_kind_object) ++static_cast<object *>(argument)->timer_count;
+    return true;
+}
+// Will also run the function's clean-up.
+int64_t cancel_timer(int function, void *argument) {
+    for (auto at = pending_timers.begin(); at != pending_timers.end(); ++at) {
+        if (at->function != function || at->argument != argument) continue;
+        int64_t due = at->due;
+        if (at->kind == timer_kind_object) --static_cast<object *>(argument)->timer_count;
+        pending_timers.erase(at);
+        return due;
+    }
+    return 0;
+}
+// Will also run the clean-ups.
+void drop_object_timers(object *o) {
+    for (size_t i = 0; i < pending_timers.size();)
+        if (pending_timers[i].kind == timer_kind_object && pending_timers[i].argument == o)
+            pending_timers.erase(pending_timers.begin() + static_cast<long>(i));
+        else
+            ++i;
+    o->timer_count = 0;
+}
+// Will copy every object timer of from for to.
+void copy_object_timers(object *from, object *to) {
+    std::vector<pending_timer> copies;
+    for (const pending_timer &t : pending_timers)
+        if (t.kind == timer_kind_object && t.argument == from) copies.push_back(t);
+    for (const pending_timer &t : copies) start_timer(static_cast<int32_t>(t.due - world_clock), t.kind, t.function, to);
+}
+// Will move every object timer of from to to.
+void obj_move_timers(object *from, object *to) {
+    for (pending_timer &t : pending_timers)
+        if (t.kind == timer_kind_object && t.argument == from) {
+            t.argument = to;
+            ++to->timer_count;
+        }
+    from->timer_count = 0;
+}
+// Will start the egg's hatching timer.
+void schedule_egg_hatch(object *) {}
+// Will start the figurine's change timer.
+void schedule_figurine_change(object *) {}
+
+#include "core/light_sources.h"
+// Will remove the owner's light source; none exist yet.
+void del_light_source(int, void *) {}
+// Will test the kind and the lit mark; nothing is lit yet.
+bool object_emits_light(const object *) { return false; }
+// Will copy the light sources; none exist yet.
+void copy_light_source(object *, object *to) { to->lit = true; }
+// Will move the light sources; none exist yet.
+void obj_move_light_source(object *from, object *to) {
+    to->lit = from->lit;
+    from->lit = false;
+}
+
+#include "core/light_sources.h"
+// Will hand the monster's light source to its new record; no light sources exist yet.
+void move_monster_light_source(monster *, monster *) {}
+
+#include "core/regions.h"
+// Will free every region and the region list; no regions exist yet.
+void clear_regions() {}
+// Will search the visible regions; none exist yet.
+region_info *visible_region_at(int, int) { return nullptr; }
+// Will show the region's glyph at the square.
+void show_region(region_info *, int, int) {}
+
+#include "core/light_sources.h"
+// Will light the squares around each shining light source.
+void do_light_sources(uint8_t **) {}

@@ -2,3 +2,11 @@
 // Area-effect regions such as gas clouds.
 
 void age_regions();
+
+struct region_info;
+// Frees every region of the level.
+void clear_regions();
+// The first visible region with time left that holds the square, or none.
+region_info *visible_region_at(int x, int y);
+// Puts the region's glyph into the square's cell of the glyph buffer.
+void show_region(region_info *region, int x, int y);

@@ -313,23 +313,25 @@ void setup_new_game() {
 
 void greet_player(bool new_game) {
     bool female = gflags.female;
+    bool both_genders = (hero_role.allow & allow_male) && (hero_role.allow & allow_female);
     char words[64] = "";
     if (new_game || hero.alignment_base != hero.alignment_at_birth) {
         std::strcat(words, " ");
         std::strcat(words, alignment_word(hero.alignment_at_birth));
     }
-    if (!role_has_female_name() &&
-        ((new_game && role_allows_both_genders()) || female != (gflags.initial_gender == 1))) {
+    if (!hero_role.name_female && ((new_game && both_genders) || female != (gflags.initial_gender == gender_female))) {
         std::strcat(words, " ");
-        std::strcat(words, gender_adjective(female));
+        std::strcat(words, gender_table[female ? gender_female : gender_male].adjective);
     }
-    const char *role = role_name(female && role_has_female_name());
+    const char *role = (female && hero_role.name_female) ? hero_role.name_female : hero_role.name_male;
+    const char *race = hero_race.adjective ? hero_race.adjective : "";
+    if (!role) role = "";
     if (new_game) {
-        show_message("%s %s, welcome to Murkdelve!  You are a%s %s %s.", role_greeting(), player_name, words,
-                     race_adjective(), role);
+        show_message("%s %s, welcome to Murkdelve!  You are a%s %s %s.", role_greeting(nullptr), player_name, words,
+                     race, role);
     } else {
-        show_message("%s %s, the%s %s %s, welcome back to Murkdelve!", role_greeting(), player_name, words,
-                     race_adjective(), role);
+        show_message("%s %s, the%s %s %s, welcome back to Murkdelve!", role_greeting(nullptr), player_name, words,
+                     race, role);
     }
 }
 
@@ -377,7 +379,7 @@ void game_main(int argc, char **argv) {
     active_port.open_port(&argc, argv);
     parse_switches(argc, argv);
     if (!player_name[0]) active_port.prompt_player_name();
-    parse_name_suffix(player_name);
+    parse_name_suffix();
     substitute_entered_name();
     apply_debug_name_rule();
     build_lock_name();

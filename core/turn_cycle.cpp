@@ -126,7 +126,7 @@ void exertion(int load_class) {
 
 void regenerate_energy(int load_class) {
     if (hero.energy >= hero.energy_max) return;
-    int k = role_is_wizard() ? 3 : 4;
+    int k = hero_role_is(role_wizard) ? 3 : 4;
     int period = (38 - hero.experience_level) * k / 6;
     bool due = load_class < 2 && period > 0 && turn_count % period == 0;
     if (!due && !has_property(prop_energy_regeneration)) return;
@@ -293,8 +293,8 @@ void run_new_turn(int load_class) {
     }
     expire_temporary_attributes();
     if (on_water_level()) movebubbles();
-    else if (hero_under_water()) show_underwater_view();
-    else if (hero_buried()) show_buried_view();
+    else if (hero_under_water()) show_underwater_view(0);
+    else if (hero_buried()) show_buried_view(0);
 
     if (multi_turns < 0 && ++multi_turns == 0) {
         resume_movement(nullptr);
@@ -325,7 +325,7 @@ void run_loop_iteration() {
             redisplay_monsters();
             redisplay_objects();
             redisplay_traps();
-            if (hero_engulfed()) show_engulfed_view();
+            if (hero_engulfed()) show_engulfed_view(0);
         } else if (hero.properties[prop_telepathy].extrinsic || has_property(prop_warning) ||
                    has_property(prop_warned_of_monster)) {
             redisplay_monsters();

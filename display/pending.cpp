@@ -1,38 +1,9 @@
-// The least map display and vision do until they are built.
+// The least the map display does until it is built.
 
-#include "display/glyph_buffer.h"
-#include "display/vision.h"
-
-uint8_t vision_recalc_pending = 0;
-
-// Will recompute the hero's view of the level; for now only clears the flag.
-void recompute_vision(int) { vision_recalc_pending = 0; }
-// Will set up the vision buffers and row tables.
-void setup_vision() { vision_recalc_pending = 0; }
-// Will send every changed square to the port's draw_glyph.
-void flush_glyph_buffer(int) {}
-// Will empty the glyph buffer.
-void clear_glyph_buffer() {}
-
+#include <vector>
+#include <cstdio>
 #include "display/map_memory.h"
 
-// Will redraw every monster the hero sees or senses.
-void redisplay_monsters() {}
-// Will redraw every floor object the hero sees.
-void redisplay_objects() {}
-// Will redraw every trap the hero knows.
-void redisplay_traps() {}
-// Will redraw the whole remembered map.
-void redraw_map() {}
-// Will show the inside of the engulfer.
-void show_engulfed_view() {}
-// Will show only the water around the hero.
-void show_underwater_view() {}
-// Will show only the hero's square.
-void show_buried_view() {}
-int current_symbol_set = 0;
-// Will switch the map symbols to the plain, IBM or DEC set; for now records it.
-void select_symbol_set(int set) { current_symbol_set = set; }
 // Will map the level around the hero.
 void map_vicinity() {}
 // Will find hidden doors, passages, traps and monsters next to the hero.
@@ -41,3 +12,18 @@ void search_adjacent(int) {}
 #include "display/monster_names.h"
 // Will name the monster as the hero perceives it.
 const char *monster_the_name(const monster *) { return "it"; }
+
+#include <cstring>
+#include "display/object_naming.h"
+#include "objects/object.h"
+// Will refuse and recognise artifact names; for now stores the name, cut to 62 characters.
+object *set_object_name(object *o, const char *name) {
+    char own[object_name_max + 1] = "";
+    if (name) std::snprintf(own, sizeof own, "%s", name);
+    int length = own[0] ? static_cast<int>(std::strlen(own)) + 1 : 0;
+    std::vector<uint8_t> data(object_data(o), object_data(o) + o->data_length);
+    uint8_t kind = o->attached_kind;
+    object *fresh = resize_object_record(o, static_cast<int>(data.size()), data.data(), length, own);
+    if (!data.empty()) fresh->attached_kind = kind;
+    return fresh;
+}

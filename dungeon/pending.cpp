@@ -16,14 +16,11 @@ void put_hero_on_up_stairs() {
     hero.x = 40;
     hero.y = 10;
 }
-// Will read the level's monster grid.
-monster *monster_at(int, int) { return nullptr; }
-// Will read the level's terrain.
-bool is_lava_square(int, int) { return false; }
-// Will read the level's terrain.
-bool is_water_square(int, int) { return false; }
 // Will compare with the water level's id.
 bool on_water_level() { return false; }
+// Will compare with the landmark ids of the elemental planes.
+bool on_fire_level() { return false; }
+bool on_earth_level() { return false; }
 // Will move the water level's bubbles.
 void movebubbles() {}
 // Will teleport the hero within the level.
@@ -49,3 +46,31 @@ char dungeon_bones_letter(int) { return 'D'; }
 bool in_quest_dungeon(level_id) { return false; }
 // Will search the placed special levels.
 special_level_info *find_special_level(level_id) { return nullptr; }
+// Will compare the hero's level with the rogue tribute level.
+bool on_rogue_level() { return false; }
+
+#include "objects/object.h"
+// Will be the depth of the level, or the deepest reached with the Amulet; 1 until then.
+int generation_difficulty() { return 1; }
+// Will choose a random acceptable square; the middle of the map until then.
+void relocate_object_randomly(object *o) { place_object(o, 40, 10); }
+// Will read the dungeon's flags.
+bool in_hellish_dungeon(level_id) { return false; }
+// Will read the dungeon description's names.
+const char *dungeon_name(int) { return ""; }
+// Will compare the hero's level with the astral level.
+bool on_astral_level() { return false; }
+// Will compare the hero's level with the plane of air.
+bool on_air_level() { return false; }
+
+// Will reset the free-rectangle table to the whole map.
+void reset_free_rects() {}
+
+#include "dungeon/level.h"
+#include "dungeon/traps.h"
+// Will be the trap code's look-up; walks the level's trap list until then.
+level_trap *trap_at_spot(int x, int y) {
+    for (level_trap *t = current_level.traps; t; t = t->next)
+        if (t->x == x && t->y == y) return t;
+    return nullptr;
+}

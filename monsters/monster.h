@@ -1,29 +1,263 @@
 #pragma once
-// The monster record and the monster driver's per-turn operations.
-// The record gains its fields as the monster code is built.
+// The monster record: every creature on a level other than the hero, with
+// its optional extension area (pets, shopkeepers, temple priests, vault
+// guards, minions) and optional name; the lists and the map grid that hold
+// records; the per-kind birth and death counts; the operations that link,
+// relink, resize, replace and free records; and the stored image of a record
+// and of a chain of records in save, level and bones files.
+//
+// In memory a record is this struct followed by its tail: the extension
+// (extension_length bytes) and the name (name_length bytes with its zero).
+// Records are converted field by field when written and read; the stored
+// layout is fixed by the file format (write_monster_image).
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
+
+#include "monsters/monster_kinds.h"
+
+struct object;
+struct byte_writer;
+struct byte_reader;
+
+// One of the last squares a monster visited.
+struct track_point {
+    uint8_t x, y;
+};
+constexpr int track_length = 4;
+
+// Shape-changer codes.
+enum : uint8_t { shape_changer_none = 0, shape_changer_chameleon, shape_changer_doppelganger, shape_changer_sandestin };
+// Speeds, current and permanent.
+enum : uint8_t { speed_normal = 0, speed_slow = 1, speed_fast = 2 };
+// What a disguised monster shows.
+enum : uint8_t { disguise_none = 0, disguise_map_feature = 1, disguise_object = 2, disguise_monster = 3 };
+// Strategy bits the creation sets from the kind.
+constexpr uint32_t strategy_keep_near_post = 1u << 28;
+constexpr uint32_t strategy_wait_for_hero = 1u << 29;
+// The worn-mask bit of a wielded weapon.
+constexpr uint32_t worn_weapon_bit = 0x100;
 
 struct monster {
-    monster *next;
-    int32_t kind;
-    int8_t x, y;           // x 0: not on the map
-    int32_t hp;
-    uint8_t tameness;      // 0: not tame
-    uint8_t disguise;      // 0 none, 1 furniture, 2 object
-    int16_t movement;      // movement points; an action costs 12
-    bool buried;
-    bool hidden;
-    bool peaceful;
+    monster *next;              // the list the record is on; none ends it
+    const monster_kind *kind;   // what the monster is now
+    uint32_t id;                // never 0
+    int16_t kind_number;        // the kind it was created as
+    int16_t movement;           // movement points; an action costs 12
+    uint8_t level;              // at most 50
+    int8_t alignment_value;     // the hero's alignment change when killing it
+    uint8_t x, y;               // x 0: migrating or not placed
+    uint8_t believed_x, believed_y;  // where it thinks the hero is; a migrant's destination
+    track_point track[track_length];  // a migrant keeps arrival data in track[0..1]
+    int32_t hit_points;         // 0 or below: dead, waiting for dmonsfree
+    int32_t max_hit_points;
+    int32_t disguise;           // map symbol, object kind or monster kind, by disguise_type
+    uint8_t disguise_type;
+    int8_t tameness;            // above 0 tame
+    uint16_t resistances;       // mres bits
+    int32_t ability_timer;      // turns until breath, summoning or a spell is ready
+    // flags A
+    bool female;
+    bool invisible;
+    bool invisibility_blocked;
+    bool permanently_invisible;
+    uint8_t shape_changer;      // shape_changer_*
+    bool hidden;                // under an object or on the ceiling
+    // flags B
+    bool cancelled;
+    bool buried;                // does not occupy its square
+    uint8_t speed;              // speed_*
+    uint8_t permanent_speed;
+    bool revived;
+    bool grudge;                // has robbed the hero
+    // flee, sight and move states: a flag and a 7-bit timer each
+    bool fleeing;
+    uint8_t flee_timer;         // 0: flees until told otherwise
+    bool can_see;
+    uint8_t blind_timer;
     bool can_move;
+    uint8_t paralysis_timer;
+    // flags C
     bool asleep;
+    bool stunned;
+    bool confused;
+    bool peaceful;
+    bool trapped;
+    bool leashed;
+    bool shopkeeper;            // the shopkeeper extension is present
+    bool minion;                // the minion extension is present
+    // flags D
+    bool vault_guard;           // the guard extension is present
+    bool temple_priest;         // the priest extension is present
+    bool arch_villain;
+    uint8_t worm_number;        // 1..31; a migrant's tail length
+    // pose, read by the front end's tile choice
+    bool facing_right;
+    bool step_phase;
+    uint32_t strategy;
+    uint32_t known_traps;       // bit k-1: knows trap kind k
+    int32_t last_move_turn;
+    int32_t gold;
+    object *minvent;            // the inventory chain
+    object *wielded;            // one of minvent, or none
+    uint32_t worn_mask;
+    uint8_t weapon_check;
+    uint8_t name_length;        // with the zero; 0 unnamed
+    int16_t extension_length;
+    int32_t eating_turns;
 };
 
-// The hero's own monster record: its kind is the hero's form, its movement
+// The tail of a record.
+inline uint8_t *monster_extension(monster *m) { return reinterpret_cast<uint8_t *>(m + 1); }
+inline const uint8_t *monster_extension(const monster *m) { return reinterpret_cast<const uint8_t *>(m + 1); }
+// The own name, or null when the monster has none.
+inline const char *monster_own_name(const monster *m) {
+    return m->name_length ? reinterpret_cast<const char *>(monster_extension(m) + m->extension_length) : nullptr;
+}
+inline object **monster_inventory_head(monster *m) { return &m->minvent; }
+inline object *const *monster_inventory_head(const monster *m) { return &m->minvent; }
+// The longest name (without its zero).
+constexpr int monster_name_max = 62;
+// The extension lengths the extension owners need.
+constexpr int pet_extension_size = 40;
+constexpr int shopkeeper_extension_size = 3308;
+constexpr int priest_extension_size = 6;
+constexpr int guard_extension_size = 324;
+constexpr int minion_extension_size = 1;
+
+// The hero's own record: its kind is the hero's current form, its movement
 // the hero's movement points.
 extern monster hero_monster;
-// The current level's monsters.
-extern monster *fmon;
+
+// ---------------------------------------------------------------------------
+// Lists and grid
+
+// The current level's monsters; new and arriving records go at the head.
+// fmon and monster_grid are fields of current_level (dungeon/level.h) and
+// are defined there.
+extern monster *&fmon;
+// Records waiting to arrive on another level (saved with the game).
+extern monster *migrating_monsters;
+// Records that move with the hero to the next level.
+extern monster *followers_list;
+// The monster on each square, index [x][y]; a buried monster's entry does not
+// occupy its square.
+constexpr int monster_grid_columns = 80;
+constexpr int monster_grid_rows = 21;
+extern monster *(&monster_grid)[monster_grid_columns][monster_grid_rows];
+// The monster on the square, unless it is buried; none off the map.
+monster *unburied_monster_at(int x, int y);
+// Sets the monster's position and the grid entry.
+void put_monster_at(monster *m, int x, int y);
+// Clears the square's grid entry.
+void remove_monster_at(int x, int y);
+
+// ---------------------------------------------------------------------------
+// Records
+
+// A zeroed record with room for the tail; not on any list, id 0.
+monster *allocate_monster_record(int extension_length, int name_length);
+// A new record of the kind: zeroed, with the next id, the kind's
+// resistances, kind_number and extension_length set. Not on any list.
+monster *create_monster_record(const monster_kind *kind, int extension_length);
+// Releases a record that is on no list.
+void free_monster_record(monster *m);
+// Mode 0 replaces the resistances by the kind's, 1 adds them, -1 keeps them.
+monster *set_monster_kind(monster *m, const monster_kind *kind, int mode);
+// Clears the grid entry and unlinks the record from fmon; a record missing
+// from the list, or an empty list, is fatal.
+void relmon(monster *m);
+// Puts `replacement` (a copy of `old` with other tail lengths) in old's place
+// everywhere and frees old.
+void replace_monster_record(monster *old, monster *replacement);
+// A record with these tail lengths in m's place: the head and as much of the
+// extension as fits are copied (the rest zero), the name kept when it fits.
+// The old pointer is dead afterwards; m itself comes back when nothing
+// changes.
+monster *resize_monster_record(monster *m, int extension_length, int name_length);
+// Names the monster (cut to 62 characters; an empty text removes the name).
+// Returns the record to use from then on.
+monster *set_monster_name(monster *m, const char *name);
+// Frees every record of fmon with 0 or fewer hit points and checks the
+// count against the pending-removal counter.
+void dmonsfree();
+// Pose bit 0 after a move from old_x to new_x.
+void set_monster_facing(monster *m, int old_x, int new_x);
+
+// ---------------------------------------------------------------------------
+// Per-kind births and deaths
+
+struct kind_vital {
+    uint8_t born;   // counts to 255 and stops
+    uint8_t died;
+    uint8_t flags;  // vital_*
+};
+constexpr uint8_t vital_extinct = 0x01;
+constexpr uint8_t vital_genocided = 0x02;
+constexpr uint8_t vital_no_corpse = 0x10;
+extern kind_vital kind_vitals[monster_kind_count];
+// Clears the counts and sets each kind's no-corpse bit from its generation word.
+void reset_kind_vitals();
+inline bool kind_genocided(int kind) { return kind_vitals[kind].flags & vital_genocided; }
+inline bool kind_leaves_corpse_now(int kind) { return !(kind_vitals[kind].flags & vital_no_corpse); }
+// The 1143 stored bytes: born, died, flags for each kind.
+void write_kind_vitals(byte_writer &out);
+bool read_kind_vitals(byte_reader &in);
+
+// ---------------------------------------------------------------------------
+// Stored images
+
+// The fixed part of a stored record and its trailing reserved bytes.
+constexpr int monster_image_head_size = 96;
+constexpr int monster_image_slack = 4;
+// The stored address of row 0 of the kinds table that this program writes.
+constexpr uint32_t kinds_table_stored_address = 0x00400000;
+
+// One record, 100 + extension_length + name_length bytes. A kind reference is
+// stored as kinds_base + row * 60; a record without a kind stores 0.
+void write_monster_image(byte_writer &out, const monster *m, uint32_t kinds_base);
+// Reads one record whose tail (extension and name) measures tail_length
+// bytes. Every field is checked: the kind reference against kinds_base and
+// the table, the kind number, the coordinates, the tail lengths against the
+// kind and the bytes left, the extension against what its owner bits need,
+// and the name's terminator. None, with a message in error, for a damaged
+// record. The new record is on no list and has no inventory.
+monster *read_monster_image(byte_reader &in, int32_t tail_length, uint32_t kinds_base, char *error,
+                            size_t error_size);
+// A chain: the kinds base, then per record its tail length, its image and its
+// inventory chain; -1 ends it.
+void write_monster_chain(byte_writer &out, const monster *head);
+// Reads a chain written by write_monster_chain into *head (in stored order).
+// On a damaged chain nothing is kept, *head is none and error says what is
+// wrong.
+bool read_monster_chain(byte_reader &in, monster **head, char *error, size_t error_size);
+
+// The record image a corpse or statue carries: the stored image with the
+// list link, the kind reference and the inventory cleared, and the current
+// kind's number in kind_number.
+void monster_record_copy(const monster *m, std::vector<uint8_t> *image);
+// The record an object carries. With copy set a new record the caller owns;
+// otherwise a view that stays valid until the next such call. None for a
+// damaged image.
+monster *monster_from_record_copy(const uint8_t *data, size_t length, bool copy);
+
+// ---------------------------------------------------------------------------
+// Predicates over a monster
+
+// For the hero's own record in the own form the race's kind, else the kind.
+const monster_kind *effective_kind(const monster *m);
+// 2 for neuter kinds, else 1 female or 0 male.
+int monster_gender(const monster *m);
+// 0 he, 1 she, 2 it.
+int pronoun_class(const monster *m);
+// The most damage the monster's first passive entry can do to the attacker.
+int max_passive_damage(const monster *m, const monster *attacker);
+// Whether the hero sees or senses the monster.
+bool hero_perceives_monster(const monster *m);
+
+// ---------------------------------------------------------------------------
+// The monster driver and the per-turn operations the game core calls
 
 // Every monster with at least 12 points acts once; nonzero when one can still act.
 int move_all_monsters();
@@ -33,7 +267,6 @@ int monster_speed_gain(monster *m);
 monster *spawn_monster(int kind, int x, int y, int flags);
 void move_monster_near_hero(monster *m);
 void make_starting_pet();
-void reset_kind_vitals();
 void load_qtlist();
 void com_pager(int message);
 void hero_lycanthropy_change();
@@ -56,3 +289,28 @@ bool hero_form_sticks();
 int hero_form_level();
 bool hero_form_resists_hallucination();
 bool hero_form_always_stunned();
+
+// The pets' names given by the options (at most 62 characters each), and the
+// preferred kind of the starting pet: 'c' cat, 'd' dog, 'n' none, 0 unset.
+constexpr int pet_name_size = 63;
+extern char dog_name[pet_name_size];
+extern char cat_name[pet_name_size];
+extern char horse_name[pet_name_size];
+extern char preferred_pet;
+// The folder of the player's own sound files (a heap text, or null), and one
+// message-to-sound rule from a SOUND line of the configuration file.
+extern char *user_sound_directory;
+void parse_sound_option(const char *value);
+
+// The monster (or the hero's own record) resists level drain.
+bool resists_level_drain(const monster *m);
+// The cached random-generation weights of the kinds are rebuilt on the next
+// random choice (-1: all of them).
+void reset_kind_weight_cache(int kind);
+// The gold inside the containers the hero carries.
+int32_t gold_in_containers();
+// This game's changes to the quest's kinds when the role is settled: the
+// sound, flag words 2 and 3 (bits set, then bits cleared) and the alignment.
+void set_kind_sound(int kind, int sound);
+void change_kind_flags(int kind, int word, uint32_t set, uint32_t clear);
+void set_kind_alignment(int kind, int alignment);

@@ -2,8 +2,6 @@
 
 #include "monsters/monster.h"
 
-monster hero_monster = {};
-monster *fmon = nullptr;
 
 // Will run each monster's decision; for now every monster with 12 points
 // spends them on an action that does nothing.
@@ -25,8 +23,6 @@ monster *spawn_monster(int, int, int, int) { return nullptr; }
 void move_monster_near_hero(monster *) {}
 // Will create the hero's starting pet.
 void make_starting_pet() {}
-// Will set each kind's vitals flags to its no-corpse generation bit.
-void reset_kind_vitals() {}
 // Will load the quest texts' index.
 void load_qtlist() {}
 // Will show a common quest message.
@@ -43,7 +39,7 @@ void amulet_feelings() {}
 void harass_demigod() {}
 // Will test disguise, peacefulness, hiding, attacks, sleep, scaring and sight.
 bool monster_interrupts_hero(const monster *m) {
-    return m && !m->buried && !m->peaceful && !m->hidden && m->can_move && !m->asleep && m->disguise == 0;
+    return m && !m->buried && !m->peaceful && !m->hidden && m->can_move && !m->asleep && m->disguise_type == 0;
 }
 // Will be the speed of the hero's current form; the human speed until then.
 int hero_form_speed() { return 12; }
@@ -58,3 +54,63 @@ bool hero_form_sticks() { return false; }
 int hero_form_level() { return 1; }
 bool hero_form_resists_hallucination() { return false; }
 bool hero_form_always_stunned() { return false; }
+
+char dog_name[pet_name_size] = "";
+char cat_name[pet_name_size] = "";
+char horse_name[pet_name_size] = "";
+char preferred_pet = 0;
+char *user_sound_directory = nullptr;
+// Will add the message-to-sound rule; for now the rule is dropped.
+void parse_sound_option(const char *) {}
+
+#include "monsters/monster_life.h"
+#include "monsters/shops.h"
+#include "objects/object.h"
+// Will choose by difficulty and the level's kinds; none until then.
+const monster_kind *rndmonst() { return nullptr; }
+// Will map the zombie, mummy and vampire kinds to their living kinds.
+int undead_corpse_kind(int kind) { return kind; }
+// Will test the kind's egg laying and size.
+bool hatchable_kind(int) { return false; }
+// Will read the shopkeeper's bill; nothing is sold until then.
+long unpaid_cost(const object *) { return 0; }
+// Will add up the unpaid contents at the shopkeeper's prices.
+long contained_value(const object *, const monster *) { return 0; }
+// Will test the square's shop room and the shopkeeper's presence.
+bool on_shop_floor_for_sale(int, int) { return false; }
+// Will find the square's shop and its keeper.
+monster *shopkeeper_at(int, int) { return nullptr; }
+// Will name the shopkeeper or the carrying monster.
+const char *object_owner_word(const object *o) { return o->location == loc_invent ? "your" : "the"; }
+// Will split the bill entry.
+void splitbill(object *, object *) {}
+// Will take the object off the shopkeeper's bill.
+void remove_from_bill_tree(object *) {}
+// Will put the object on the bill.
+void bill_picked_up_object(object *, bool, bool, bool) {}
+// Will keep used-up unpaid goods for the bill; frees the object until then.
+void obfree(object *o, object *) { dealloc_obj(o); }
+
+// Will test undead, demons, were-creatures, Death and the wielded artifact.
+bool resists_level_drain(const monster *) { return false; }
+// Will drop the cached generation weights.
+void reset_kind_weight_cache(int) {}
+// Will add up the gold in carried containers.
+int32_t gold_in_containers() { return 0; }
+// Will change the game's copy of the kind's row.
+void set_kind_sound(int, int) {}
+void change_kind_flags(int, int, uint32_t, uint32_t) {}
+void set_kind_alignment(int, int) {}
+
+#include "monsters/worms.h"
+// Will point the tail segments at the new record; no worm has a tail yet.
+void relink_worm_segments(monster *, monster *) {}
+// Will point the shop and its bill at the new record; no shops exist yet.
+void relink_shopkeeper(monster *, monster *) {}
+// Will test sight, telepathy, monster detection and warning; until then a
+// placed monster that is not invisible counts as perceived.
+bool hero_perceives_monster(const monster *m) { return m->x != 0 && !m->invisible; }
+
+#include "monsters/worms.h"
+// Will redraw every tail segment of the worm; no worm has a tail yet.
+void show_worm_tail(monster *) {}

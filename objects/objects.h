@@ -1,7 +1,12 @@
 #pragma once
-// Objects and the hero's inventory: the operations the game core calls.
+// Objects and the hero's inventory: the operations the rest of the game
+// calls, and those of the inventory, artifact and worn-slot code that the
+// object record needs before that code exists.
 
-void init_object_kinds();
+#include "objects/grammar.h"
+#include "objects/object.h"
+#include "objects/object_kinds.h"
+
 void reset_artifact_state();
 void reapply_worn_armor();
 // n > 0 automatic pick-up, 0 interactive, n < 0 up to -n objects; nonzero when time passed.
@@ -14,7 +19,52 @@ void slippery_fingers();
 // Brings leashed pets along; 0 when a cursed leash or the steed holds the hero back.
 int leashed_pets_keep_up();
 void check_leash_strain(int x, int y);
-// Checks every object chain, reporting inconsistencies as internal errors.
-void check_object_chains();
-// The plural of a noun phrase, in a static buffer.
-const char *plural_of(const char *noun);
+
+// The fruit kind's name in the kinds table: its own name ("slime mold")
+// while the options read the favourite fruit, the generic "fruit" after.
+void name_fruit_kind(bool generic);
+const char *fruit_kind_name();
+// Whether a food kind other than the fruit kind has exactly this name.
+bool names_food_kind(const char *name);
+// Gives the inventory its letters again in order (the fixinv option).
+void reassign_inventory_letters();
+
+// Artifacts: a new artifact made of the object (alignment -128: any), or the
+// object itself when none is made; whether the object carries luck; whether
+// the hero has identified artifact index; and the discovered artifacts
+// written into the window (the number of lines).
+object *choose_new_artifact(object *o, int alignment);
+bool carries_luck(const object *o);
+bool artifact_discovered(int index);
+int list_discovered_artifacts(int window);
+// The inventory: whether o merged into the stack (o is gone then); taking
+// an object out of the hero's inventory; the coins at a square.
+bool merge_objects(object *stack, object *o);
+void remove_from_inventory(object *o);
+object *gold_pile_at(int x, int y);
+// Housekeeping when an object leaves the hero's hands or the hero's square.
+void release_held_object(object *o);
+// A cursed two-handed weapon stops a pending armour removal; a cursed
+// secondary weapon slips from the hero's hands.
+void reset_takeoff_state();
+void drop_secondary_weapon();
+// The worn slots that name from now name to.
+void move_worn_slots(object *from, object *to);
+// The hero's wielded weapon, or none.
+object *hero_wielded_weapon();
+// Whether the eggs of a monster kind are known to the hero.
+bool egg_kind_seen(int monster_kind);
+
+// The hero's inventory and worn slots, used by the starting inventory: the
+// object as it ended up in the inventory (possibly merged into a like
+// stack); the worn slot(s) of the mask given to the object (none empties
+// them), the previous occupant taken out first; the three weapon slots.
+object *addinv(object *o);
+void Setworn(object *o, uint32_t mask);
+void set_primary_weapon(object *o);
+void set_secondary_weapon(object *o);
+void set_quiver(object *o);
+// The first inventory object of the kind, or none.
+object *carried_object_of_kind(int kind);
+// The monster's armour class: its kind's, improved by worn armour.
+int mon_armor_class(const monster *m);

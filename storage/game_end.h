@@ -27,3 +27,11 @@ int save_command();
 extern int killer_format;
 constexpr int killer_text_size = 256;
 extern char killer_text[killer_text_size];
+
+struct object;
+// Names a corpse or statue after a random entry of the score list; the
+// object to use, or none when nothing was found.
+object *name_from_score_file(object *o);
+
+// Whether panic is reporting and ending the game right now.
+bool panic_in_progress();

@@ -6,8 +6,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "core/file_areas.h"
 #include "core/messages.h"
+#include "core/file_areas.h"
 #include "frontend/system_glue.h"
 #include "storage/game_end.h"
 #include "storage/save_io.h"
@@ -72,3 +72,9 @@ bool write_bytes(int fd, const void *data, size_t n) {
 }
 // Will empty the restore reader's buffer.
 void reset_restore_buffer() {}
+
+// Will read the score list; nothing is found until then.
+object *name_from_score_file(object *) { return nullptr; }
+
+// Will be true while panic reports, saves and ends the game.
+bool panic_in_progress() { return false; }

@@ -11,6 +11,7 @@
 #include "core/game.h"
 #include "core/hero.h"
 #include "core/messages.h"
+#include "core/roles.h"
 #include "display/map_memory.h"
 #include "frontend/window_port.h"
 
@@ -143,15 +144,27 @@ TEST_F(Switches, UsageText) {
 TEST_F(Switches, WelcomeMessages) {
     iflags.windows_ready = true;
     std::snprintf(player_name, sizeof player_name, "%s", "Merlin");
+    hero_role = role_table[role_wizard];
+    hero_race = race_table[race_human];
     hero.alignment_at_birth = hero.alignment_base = 0;
     gflags.female = false;
     greet_player(true);
-    EXPECT_EQ(window_lines.back(), "Hello Merlin, welcome to Murkdelve!  You are a neutral male human Wanderer.");
+    EXPECT_EQ(window_lines.back(), "Hello Merlin, welcome to Murkdelve!  You are a neutral male human Wizard.");
     greet_player(false);
-    EXPECT_EQ(window_lines.back(), "Hello Merlin, the human Wanderer, welcome back to Murkdelve!");
+    EXPECT_EQ(window_lines.back(), "Hello Merlin, the human Wizard, welcome back to Murkdelve!");
     hero.alignment_base = 1;  // a helm changed it: the birth alignment is named
     greet_player(false);
-    EXPECT_EQ(window_lines.back(), "Hello Merlin, the neutral human Wanderer, welcome back to Murkdelve!");
+    EXPECT_EQ(window_lines.back(), "Hello Merlin, the neutral human Wizard, welcome back to Murkdelve!");
+
+    hero_role = role_table[role_priest];  // a role with a female name says no gender
+    hero_race = race_table[race_elf];
+    hero.alignment_at_birth = hero.alignment_base = -1;
+    gflags.female = true;
+    greet_player(true);
+    EXPECT_EQ(window_lines.back(), "Hello Merlin, welcome to Murkdelve!  You are a chaotic elven Priestess.");
+    hero_role = role_table[role_knight];
+    greet_player(true);
+    EXPECT_EQ(window_lines.back(), "Salutations Merlin, welcome to Murkdelve!  You are a chaotic female elven Knight.");
     iflags.windows_ready = false;
 }
 

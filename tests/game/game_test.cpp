@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +76,7 @@ protected:
         std::string exe = TROX_GAME_EXECUTABLE;
         std::vector<std::string> arg_text = {exe};
         arg_text.insert(arg_text.end(), args.begin(), args.end());
+        if (args.empty()) arg_text.push_back("-uTester");  // no name prompt unless a test wants one
         std::vector<char *> argv;
         for (std::string &a : arg_text) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -133,15 +135,18 @@ protected:
 };
 
 TEST_F(Game, NewGameGreetsRestsAndQuits) {
+    // Every choice is given in the name, so no pick prompt comes.
     pid_t pid = start("snap greeted\n"
+                      "char space\n"
+                      "snap second\n"
                       "text ...\n"
                       "hold release\n"
                       "alt q\n"
                       "snap exit\n"
                       "char x\n",
-                      {"-uTester"});
+                      {"-uKel-wiz-elf-fem-cha"});
     // While the game runs, level file 0 holds its process id.
-    fs::path level_zero = player_file("Tester", ".0");
+    fs::path level_zero = player_file("Kel", ".0");
     std::vector<uint8_t> bytes;
     for (int i = 0; i < 3000 && bytes.size() < 4; ++i) {
         usleep(10000);
@@ -157,7 +162,9 @@ TEST_F(Game, NewGameGreetsRestsAndQuits) {
     EXPECT_FALSE(fs::exists(level_zero)) << "the end of the game removes its level files";
 
     std::vector<uint32_t> greeted = frame("greeted");
-    EXPECT_TRUE(frame_contains(greeted.data(), "Tester, welcome to Murkdelve!")) << frame_text(greeted.data())[0];
+    EXPECT_TRUE(frame_contains(greeted.data(), "Hello Kel, welcome to Murkdelve!  You")) << frame_text(greeted.data())[0];
+    EXPECT_TRUE(frame_contains(greeted.data(), "are a chaotic female elven")) << frame_text(greeted.data())[1];
+    EXPECT_TRUE(frame_contains(frame("second").data(), "Wizard."));
 
     std::vector<uint32_t> exit_frame = frame("exit");
     EXPECT_TRUE(frame_contains(exit_frame.data(), "Press any key to exit"));
@@ -185,6 +192,9 @@ TEST_F(Game, StartUpSwitches) {
         std::vector<std::string> args;
         int status;
         std::vector<const char *> shown;
+        // Early exits end on the first key; games pick a character, read the
+        // greeting and quit.
+        const char *script = "snap early\nchar y\nsnap picked\nchar space\nsnap running\nalt q\nchar x\n";
     };
     const switch_case cases[] = {
         {{"-s"}, 0, {"-s is not supported for the Graphical", "Press any key to exit"}},
@@ -194,30 +204,32 @@ TEST_F(Game, StartUpSwitches) {
         {{"-d"}, 1, {"Flag -d must be followed by a directory"}},
         {{"-d="}, 1, {"Flag -d must be followed by a directory"}},
         {{"-d", "/nowhere", "-s"}, 0, {"-s is not supported"}},
-        {{"-dec", "-uBob"}, 0, {"Bob, welcome to Murkdelve!"}},
-        {{"-D", "-u", "Bob"}, 0, {"You are in non-scoring discovery mode."}},
-        {{"-u"}, 0, {"Press any key to exit"}},
+        {{"-dec", "-uBob"}, 0, {"Hello Bob, welcome to Murkdelve!"}},
+        {{"-D", "-u", "Bob"}, 0, {"discovery mode."}},
+        {{"-u"}, 0, {"Player name expected after -u", "Hello Zed, welcome"},
+         "snap early\ntext Zed\nchar enter\nchar y\nsnap picked\nchar space\nsnap running\nalt q\nchar x\n"},
     };
     for (const switch_case &c : cases) {
         std::string shown_args;
         for (const std::string &a : c.args) shown_args += a + " ";
-        run_result r = run("snap running\nalt q\nchar x\n", c.args);
+        run_result r = run(c.script, c.args);
         EXPECT_EQ(r.status, c.status) << shown_args << output();
-        std::vector<uint32_t> last = frame("last");
-        std::vector<uint32_t> running = fs::exists(dir / "running.png") ? frame("running") : last;
-        for (const char *text : c.shown)
-            EXPECT_TRUE(frame_contains(last.data(), text) || frame_contains(running.data(), text) ||
-                        output().find(text) != std::string::npos)
-                << shown_args << ": " << text;
-        fs::remove(dir / "running.png");
-        fs::remove(dir / "last.png");
+        std::vector<std::vector<uint32_t>> frames;
+        for (const char *name : {"last", "early", "picked", "running"})
+            if (fs::exists(dir / (std::string(name) + ".png"))) frames.push_back(frame(name));
+        for (const char *text : c.shown) {
+            bool seen = output().find(text) != std::string::npos;
+            for (const std::vector<uint32_t> &f : frames) seen = seen || frame_contains(f.data(), text);
+            EXPECT_TRUE(seen) << shown_args << ": " << text;
+        }
+        for (const char *name : {"last", "early", "picked", "running"}) fs::remove(dir / (std::string(name) + ".png"));
     }
 }
 
 TEST_F(Game, ASaveFileThatCannotBeReadIsKeptAside) {
     fs::path save = player_file("Keeper", ".Murkdelve-saved-game");
     std::ofstream(save, std::ios::binary) << "this is not a save file of this version";
-    EXPECT_EQ(run("snap told\nalt q\nchar x\n", {"-uKeeper"}).status, 0) << output();
+    EXPECT_EQ(run("snap told\nchar y\nchar esc\nalt q\nchar x\n", {"-uKeeper"}).status, 0) << output();
     EXPECT_FALSE(fs::exists(save));
     fs::path aside = save.string() + ".bad";
     ASSERT_TRUE(fs::exists(aside));
@@ -226,7 +238,7 @@ TEST_F(Game, ASaveFileThatCannotBeReadIsKeptAside) {
 
     // A second bad save does not overwrite the first one kept aside.
     std::ofstream(save, std::ios::binary) << "another";
-    EXPECT_EQ(run("snap told\nalt q\nchar x\n", {"-uKeeper"}).status, 0) << output();
+    EXPECT_EQ(run("snap told\nchar y\nchar esc\nalt q\nchar x\n", {"-uKeeper"}).status, 0) << output();
     EXPECT_TRUE(fs::exists(aside));
     EXPECT_TRUE(fs::exists(save.string() + ".bad.1"));
     std::vector<uint32_t> told = frame("last");
@@ -264,7 +276,7 @@ TEST_F(Game, OneGamePerPlayerAndInterruptedGamesAreRecovered) {
     header[4] = 1;  // the checkpoint level
     std::ofstream(level_zero, std::ios::binary) << header << "STATE";
     std::ofstream(player_file("Locke", ".1"), std::ios::binary) << "LEVEL1";
-    EXPECT_EQ(run("char y\nalt q\nchar x\n", {"-uLocke"}).status, 0) << output();
+    EXPECT_EQ(run("char y\nchar y\nchar esc\nalt q\nchar x\n", {"-uLocke"}).status, 0) << output();
     fs::path save = player_file("Locke", ".Murkdelve-saved-game");
     fs::path kept = fs::exists(save) ? save : fs::path(save.string() + ".bad");
     std::ifstream in(kept, std::ios::binary);
@@ -274,7 +286,8 @@ TEST_F(Game, OneGamePerPlayerAndInterruptedGamesAreRecovered) {
 }
 
 TEST_F(Game, MenuCommandsWorkWhileRunning) {
-    run_result r = run("command 201\n"
+    run_result r = run("char y\nchar esc\n"
+                       "command 201\n"
                        "snap double\n"
                        "command 300\n"
                        "command 12345\n"
@@ -283,7 +296,7 @@ TEST_F(Game, MenuCommandsWorkWhileRunning) {
                        "char x\n");
     EXPECT_EQ(r.status, 0) << output();
     std::vector<uint32_t> doubled = frame("double");
-    EXPECT_TRUE(frame_contains(doubled.data(), "welcome to Murkdelve!"));
+    EXPECT_NE(std::find(doubled.begin(), doubled.end(), 0xFFFF00u), doubled.end()) << "the map frame is shown";
     for (int y = 0; y < 432; y += 2)
         for (int x = 0; x < 640; ++x) ASSERT_EQ(doubled[y * 640 + x], doubled[(y + 1) * 640 + x]);
     std::ifstream trace(dir / "trace.txt");
@@ -292,18 +305,20 @@ TEST_F(Game, MenuCommandsWorkWhileRunning) {
 }
 
 TEST_F(Game, AltQAndWindowCloseQuit) {
-    EXPECT_EQ(run("alt q\nchar x\n").status, 0) << output();
-    EXPECT_EQ(run("close\nclose\n").status, 0) << output() << "a close in the final wait ends it too";
+    EXPECT_EQ(run("char y\nchar esc\nalt q\nchar x\n").status, 0) << output();
+    EXPECT_EQ(run("char y\nchar esc\nclose\nclose\n").status, 0) << output() << "a close in the final wait ends it too";
 }
 
 TEST_F(Game, HostileCommandLineAndKeyFloodsAreHarmless) {
-    std::vector<std::string> args;
+    std::vector<std::string> args = {"-uTester"};
     for (int i = 0; i < 200; ++i) args.push_back(i % 3 ? "\"%s%n\"" : std::string(5000, 'a' + i % 26));
     args.push_back("");
     args.push_back("\"");
-    std::string flood;
+    std::string flood = "char y\nchar esc\n";
     for (int i = 0; i < 2000; ++i) flood += "char " + std::to_string(1 + i % 255) + "\nkey up shift\n";
-    flood += "close\nchar x\n";
+    // Whatever prompt the flood left open, Escape leaves it.
+    for (int i = 0; i < 20; ++i) flood += "char esc\n";
+    flood += "alt q\nchar esc\nalt q\nchar x\n";
     EXPECT_EQ(run(flood, args).status, 0) << output();
 }
 
@@ -311,7 +326,7 @@ TEST_F(Game, BrokenSoundFilesAreSilent) {
     fs::create_directories(dir / "se");
     std::ofstream(dir / "se" / "hit.wav") << "RIFF not really a wave";
     std::ofstream(dir / "se" / "kill.wav");  // empty
-    EXPECT_EQ(run("char a\nclose\nchar x\n").status, 0) << output();
+    EXPECT_EQ(run("char y\nchar esc\nchar a\nclose\nchar x\n").status, 0) << output();
 }
 
 TEST_F(Game, ABadScriptIsReported) {

@@ -1,0 +1,41 @@
+#pragma once
+// Combat: what the rest of the game reads of the attack and firing code.
+
+#include <cstdint>
+
+struct object;
+
+// The object thrown or fired right now, or none.
+extern object *object_in_flight;
+// Several missiles fired at once: how many, which one is in flight (1..),
+// and the object kind being fired.
+struct volley_record {
+    int32_t count;
+    int32_t index;
+    int32_t kind;
+};
+extern volley_record volley_state;
+
+// Skill levels.
+enum : uint8_t {
+    skill_restricted = 0,
+    skill_unskilled = 1,
+    skill_basic = 2,
+    skill_skilled = 3,
+    skill_expert = 4,
+    skill_master = 5,
+    skill_grand_master = 6,
+};
+// One entry of a role's skill list: a skill number 1..39 and the highest
+// level the role may reach in it. A list ends with skill 0.
+struct skill_limit {
+    uint8_t skill;
+    uint8_t maximum;
+};
+// Sets the hero's skills and their maxima from the role's list and the
+// starting inventory.
+void skill_init(const skill_limit *list);
+// Adds n skill slots, telling the hero when a skill can now be advanced.
+void add_weapon_skill_slots(int n);
+// Takes n skill slots away, unlearning advanced skills when needed.
+void lose_weapon_skill(int n);

@@ -1,0 +1,8 @@
+#pragma once
+// Naming objects and kinds by the player.
+
+struct object;
+
+// Gives the object its own name (at most 62 characters); the record may
+// move, so the result is the one to use from then on.
+object *set_object_name(object *o, const char *name);

@@ -1,0 +1,365 @@
+// The current level record and its tables: clearing them for a new level,
+// numbering the squares of rooms, questions about rooms, door insertion, and
+// the room-table section of level files.
+
+#include "dungeon/level.h"
+
+#include <cstring>
+
+#include "core/bytes.h"
+#include "core/random.h"
+#include "core/regions.h"
+#include "display/glyphs.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/traps.h"
+#include "monsters/monster.h"
+
+level_state current_level;
+
+room_info room_table[room_table_size];
+int room_count = 0;
+int subroom_count = 0;
+map_pos door_table[DOORMAX];
+int door_count = 0;
+
+stairway up_stairs, down_stairs, up_ladder, down_ladder, branch_stairs;
+arrival_area arrival_from_below, arrival_from_above;
+map_pos invocation_position = {0, 0};
+bool making_level = false;
+bool &level_building = making_level;
+map_pos vault_corner = {-1, 0};
+bool branch_placed = false;
+
+// The plain names of the level's chains, used all over the game.
+object *&fobj = current_level.fobj;
+object *&buried_objects = current_level.buried_objects;
+object *(&object_piles)[map_columns][map_rows] = current_level.objects;
+monster *&fmon = current_level.fmon;
+monster *(&monster_grid)[map_columns][map_rows] = current_level.monsters;
+
+namespace {
+
+// The end marker of a half of room_table sits after its last used record.
+void mark_end(int index) {
+    if (index >= 0 && index < room_table_size) room_table[index].hx = -1;
+}
+
+bool on_grid(int x, int y) { return x >= 0 && x < map_columns && y >= 0 && y < map_rows; }
+
+}  // namespace
+
+void clear_level_state() {
+    map_cell blank = {};
+    blank.remembered = cmap_to_glyph(symbol_stone);
+    blank.background = 0;
+    blank.terrain = terrain_stone;
+    for (int x = 0; x < map_columns; ++x)
+        for (int y = 0; y < map_rows; ++y) {
+            current_level.map[x][y] = blank;
+            current_level.objects[x][y] = nullptr;
+            current_level.monsters[x][y] = nullptr;
+        }
+    current_level.fobj = nullptr;
+    current_level.buried_objects = nullptr;
+    current_level.fmon = nullptr;
+    current_level.damage = nullptr;
+    current_level.traps = nullptr;
+    current_level.level_flags = level_flag_set{};
+    current_level.level_flags.features = level_keeps_memory;
+
+    room_count = 0;
+    mark_end(0);
+    subroom_count = 0;
+    mark_end(subroom_start);
+    door_count = 0;
+    reset_free_rects();
+    vault_corner = {-1, 0};
+    for (stairway *s : {&up_stairs, &down_stairs, &up_ladder, &down_ladder, &branch_stairs}) {
+        s->x = 0;
+        s->y = 0;
+    }
+    branch_placed = false;
+    clear_regions();
+}
+
+void number_room_squares(room_info *room) {
+    if (!room || room->irregular) return;
+    uint8_t number = static_cast<uint8_t>((room_number_offset + room_index(room)) & room_number_mask);
+    if (on_grid(room->lx, room->ly) && (level_cell(room->lx, room->ly).room & room_number_mask) == number) return;
+    for (int x = room->lx; x <= room->hx; ++x)
+        for (int y = room->ly; y <= room->hy; ++y)
+            if (on_grid(x, y)) level_cell(x, y).room = number;
+    auto wall = [number](int x, int y) {
+        if (!on_grid(x, y)) return;
+        map_cell &c = level_cell(x, y);
+        uint8_t here = (c.room & room_number_mask) ? static_cast<uint8_t>(shared_room) : number;
+        c.room = static_cast<uint8_t>(here | room_edge);
+    };
+    for (int x = room->lx - 1; x <= room->hx + 1; ++x) {
+        wall(x, room->ly - 1);
+        wall(x, room->hy + 1);
+    }
+    for (int y = room->ly; y <= room->hy; ++y) {
+        wall(room->lx - 1, y);
+        wall(room->hx + 1, y);
+    }
+    for (int i = 0; i < room->subroom_count && i < max_subrooms; ++i) number_room_squares(room->subrooms[i]);
+}
+
+room_info *find_room_of_type(int kind) {
+    auto matches = [kind](const room_info &r) {
+        if (kind == any_special_room) return r.kind != room_ordinary;
+        if (kind == any_shop) return r.kind >= room_shop_base;
+        return r.kind == kind;
+    };
+    for (int i = 0; i < subroom_start && room_table[i].hx >= 0; ++i)
+        if (matches(room_table[i])) return &room_table[i];
+    for (int i = subroom_start; i < room_table_size && room_table[i].hx >= 0; ++i)
+        if (matches(room_table[i])) return &room_table[i];
+    return nullptr;
+}
+
+bool inside_room_walls(const room_info *room, int x, int y) {
+    return x >= room->lx - 1 && x <= room->hx + 1 && y >= room->ly - 1 && y <= room->hy + 1;
+}
+
+room_info *room_containing(int x, int y) {
+    for (int i = 0; i < room_table_size && room_table[i].hx >= 0; ++i)
+        if (inside_room_walls(&room_table[i], x, y)) return &room_table[i];
+    return nullptr;
+}
+
+int random_room_x(const room_info *room) { return room->lx + rand_below(room->hx - room->lx + 1); }
+int random_room_y(const room_info *room) { return room->ly + rand_below(room->hy - room->ly + 1); }
+
+bool random_room_spot(const room_info *room, map_pos *out) {
+    if (room->irregular) {
+        uint8_t number = static_cast<uint8_t>((room_number_offset + room_index(room)) & room_number_mask);
+        auto fits = [number](int x, int y) {
+            if (!on_grid(x, y)) return false;
+            uint8_t r = level_cell(x, y).room;
+            return (r & room_number_mask) == number && !(r & room_edge);
+        };
+        for (int tries = 0; tries < 100; ++tries) {
+            int x = random_room_x(room), y = random_room_y(room);
+            if (fits(x, y)) {
+                *out = {static_cast<int8_t>(x), static_cast<int8_t>(y)};
+                return true;
+            }
+        }
+        for (int x = room->lx; x <= room->hx; ++x)
+            for (int y = room->ly; y <= room->hy; ++y)
+                if (fits(x, y)) {
+                    *out = {static_cast<int8_t>(x), static_cast<int8_t>(y)};
+                    return true;
+                }
+        return false;
+    }
+    if (room->subroom_count <= 0) {
+        *out = {static_cast<int8_t>(random_room_x(room)), static_cast<int8_t>(random_room_y(room))};
+        return true;
+    }
+    for (int tries = 0; tries < 100; ++tries) {
+        int x = random_room_x(room), y = random_room_y(room);
+        if (on_grid(x, y) && is_wall_type(level_cell(x, y).terrain)) continue;
+        bool in_subroom = false;
+        for (int i = 0; i < room->subroom_count && i < max_subrooms && !in_subroom; ++i)
+            in_subroom = room->subrooms[i] && inside_room_walls(room->subrooms[i], x, y);
+        if (in_subroom) continue;
+        *out = {static_cast<int8_t>(x), static_cast<int8_t>(y)};
+        return true;
+    }
+    return false;
+}
+
+bool is_down_stairs_room(const room_info *room) {
+    if (!room) return false;
+    return down_stairs.room == room || (branch_stairs.room == room && !branch_stairs.up);
+}
+
+bool is_up_stairs_room(const room_info *room) {
+    if (!room) return false;
+    return up_stairs.room == room || (branch_stairs.room == room && branch_stairs.up);
+}
+
+bool is_big_room(const room_info *room) { return (room->hx - room->lx + 1) * (room->hy - room->ly + 1) > 20; }
+
+bool square_occupied(int x, int y) {
+    if (trap_at_spot(x, y)) return true;
+    if (on_grid(x, y)) {
+        int t = level_cell(x, y).terrain;
+        if (t >= terrain_stairs && t <= terrain_altar) return true;
+    }
+    if (is_water_square(x, y) || is_lava_square(x, y)) return true;
+    return invocation_position.x != 0 && x == invocation_position.x && y == invocation_position.y;
+}
+
+void add_door_to_room(int x, int y, room_info *room) {
+    int index = room_index(room);
+    int half_end = index < subroom_start ? subroom_start : room_table_size;
+    room->door_count = static_cast<int8_t>(room->door_count + 1);
+    int at = door_count;
+    if (index + 1 < half_end && room_table[index + 1].hx >= 0) at = room_table[index + 1].first_door;
+    if (at < 0) at = 0;
+    if (at > door_count) at = door_count;
+    for (int i = door_count; i > at; --i)
+        if (i < DOORMAX) door_table[i] = door_table[i - 1];
+    if (at < DOORMAX) door_table[at] = {static_cast<int8_t>(x), static_cast<int8_t>(y)};
+    ++door_count;
+    for (int i = index + 1; i < half_end && room_table[i].hx >= 0; ++i)
+        room_table[i].first_door = static_cast<int8_t>(room_table[i].first_door + 1);
+}
+
+// ---------------------------------------------------------------------------
+// The room-table section: the room count, then each room's 112-byte record
+// followed depth first by its subrooms.
+
+namespace {
+
+void write_room(byte_writer &out, const room_info &r) {
+    out.put_i8(r.lx);
+    out.put_i8(r.hx);
+    out.put_i8(r.ly);
+    out.put_i8(r.hy);
+    out.put_i8(r.kind);
+    out.put_u8(r.lit ? 1 : 0);
+    out.put_i8(r.door_count);
+    out.put_i8(r.first_door);
+    out.put_i8(r.subroom_count);
+    out.put_u8(r.irregular ? 1 : 0);
+    out.put_zeros(2);
+    // The subroom and resident references mean nothing outside this run.
+    out.put_zeros(4 * max_subrooms + 4);
+    for (int i = 0; i < r.subroom_count && i < max_subrooms; ++i)
+        if (r.subrooms[i]) write_room(out, *r.subrooms[i]);
+}
+
+struct room_reader {
+    byte_reader &in;
+    const char *error = nullptr;
+
+    bool fail(const char *why) {
+        if (!error) error = why;
+        return false;
+    }
+
+    // Reads one record into r, then its subrooms into the next free subroom slots.
+    bool read_room(room_info &r, int depth) {
+        if (depth > max_rooms) return fail("rooms nested too deep");
+        if (in.remaining() < static_cast<size_t>(stored_room_size)) return fail("room table cut short");
+        int8_t box[4], kind, door_n, first, sub_n;
+        uint8_t lit, irregular;
+        for (int8_t &b : box) in.get_i8(&b);
+        in.get_i8(&kind);
+        in.get_u8(&lit);
+        in.get_i8(&door_n);
+        in.get_i8(&first);
+        in.get_i8(&sub_n);
+        in.get_u8(&irregular);
+        in.skip(2 + 4 * max_subrooms + 4);
+        int lx = box[0], hx = box[1], ly = box[2], hy = box[3];
+        if (lx < 0 || hx < lx || hx >= map_columns || ly < 0 || hy < ly || hy >= map_rows)
+            return fail("room box off the map");
+        if (kind < 0) return fail("bad room kind");
+        if (door_n < 0 || first < 0 || first + door_n > DOORMAX) return fail("room doors outside the door table");
+        if (sub_n < 0 || sub_n > max_subrooms) return fail("bad subroom count");
+        r = room_info{};
+        r.lx = box[0];
+        r.hx = box[1];
+        r.ly = box[2];
+        r.hy = box[3];
+        r.kind = kind;
+        r.lit = lit != 0;
+        r.door_count = door_n;
+        r.first_door = first;
+        r.irregular = irregular != 0;
+        r.resident = nullptr;
+        for (int i = 0; i < sub_n; ++i) {
+            int slot = subroom_start + subroom_count;
+            // Room count and subrooms share the table; the last record stays for the end marker.
+            if (slot >= room_table_size - 1 || slot <= room_count) return fail("too many subrooms");
+            ++subroom_count;
+            r.subrooms[i] = &room_table[slot];
+            r.subroom_count = static_cast<int8_t>(i + 1);
+            if (!read_room(room_table[slot], depth + 1)) return false;
+            room_table[slot].resident = nullptr;
+        }
+        return true;
+    }
+};
+
+void empty_room_tables() {
+    room_count = 0;
+    subroom_count = 0;
+    mark_end(0);
+    mark_end(subroom_start);
+}
+
+}  // namespace
+
+void save_rooms(byte_writer &out) {
+    out.put_i32(room_count);
+    for (int i = 0; i < room_count && i < room_table_size; ++i) write_room(out, room_table[i]);
+}
+
+bool restore_rooms(byte_reader &in, const char **error) {
+    empty_room_tables();
+    int32_t count;
+    room_reader reader{in};
+    bool ok = true;
+    if (!in.get_i32(&count)) {
+        ok = reader.fail("room table cut short");
+    } else if (count < 0 || count > room_table_size - 2) {
+        ok = reader.fail("bad room count");
+    } else {
+        for (int i = 0; i < count && ok; ++i) {
+            if (i + 1 >= subroom_start && subroom_count > 0) {
+                ok = reader.fail("rooms overrun the subrooms");
+                break;
+            }
+            room_count = i + 1;
+            ok = reader.read_room(room_table[i], 0);
+            room_table[i].resident = nullptr;
+        }
+    }
+    if (!ok) {
+        if (error) *error = reader.error;
+        std::memset(static_cast<void *>(room_table), 0, sizeof room_table);
+        empty_room_tables();
+        return false;
+    }
+    mark_end(room_count);
+    // A cave's rooms may run into the subroom half; its marker then follows the rooms.
+    if (subroom_start + subroom_count >= room_count) mark_end(subroom_start + subroom_count);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Water, lava and ice, counting a raised drawbridge by what lies under its span.
+
+namespace {
+
+int drawbridge_under(const map_cell &c) { return c.flags & drawbridge_under_mask; }
+
+}  // namespace
+
+bool is_water_square(int x, int y) {
+    if (!on_grid(x, y)) return false;
+    const map_cell &c = level_cell(x, y);
+    if (c.terrain == terrain_pool || c.terrain == terrain_moat || c.terrain == terrain_water) return true;
+    return c.terrain == terrain_drawbridge_up && drawbridge_under(c) == drawbridge_under_moat;
+}
+
+bool is_lava_square(int x, int y) {
+    if (!on_grid(x, y)) return false;
+    const map_cell &c = level_cell(x, y);
+    return c.terrain == terrain_lava ||
+           (c.terrain == terrain_drawbridge_up && drawbridge_under(c) == drawbridge_under_lava);
+}
+
+bool is_ice_square(int x, int y) {
+    if (!on_grid(x, y)) return false;
+    const map_cell &c = level_cell(x, y);
+    return c.terrain == terrain_ice ||
+           (c.terrain == terrain_drawbridge_up && drawbridge_under(c) == drawbridge_under_ice);
+}

@@ -1,0 +1,220 @@
+// The status panel: name, title, hit points, power, gold, experience, the six
+// attributes, armour class, alignment and two lines of status words, drawn in
+// the panel to the right of the tile view. Every write redraws it whole from
+// the game state.
+
+#include "frontend/status_panel.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/attributes.h"
+#include "core/encumbrance.h"
+#include "core/hero.h"
+#include "core/game.h"
+#include "core/status.h"
+#include "core/text_utils.h"
+#include "frontend/screen.h"
+#include "frontend/shell.h"
+#include "frontend/window_port.h"
+#include "monsters/monster_kinds.h"
+
+status_word_lines status_words = {};
+
+namespace {
+
+// The panel's text area in pixels.
+constexpr int panel_left = 400;
+constexpr int panel_right = 623;
+constexpr int panel_top = 24;
+constexpr int panel_bottom = 159;
+constexpr int panel_cells = status_word_line_size;  // 14
+
+// How text is coloured over the panel's dotted background: only the glyph's
+// own pixels are drawn, the rest lets the background show.
+enum class ink { label, value, name };
+
+void draw_at(int x, int y, const char *text, ink colour, int count = panel_cells) {
+    int value_mask = colour == ink::label ? plane_p1 : colour == ink::value ? (plane_p1 | plane_p2) : plane_p2;
+    int cells = (panel_right + 1 - x) / 16;
+    if (count > cells) count = cells;
+    draw_text_cells(text, count, x / 8, y, plane_p1 | plane_p2, value_mask);
+}
+
+void draw_number(int x, int y, const char *format, int value, ink colour) {
+    char text[24];
+    std::snprintf(text, sizeof text, format, value);
+    draw_at(x, y, text, colour);
+}
+
+void clear_panel() {
+    for (int y = panel_top; y <= panel_bottom; ++y) {
+        size_t at = static_cast<size_t>(y) * plane_row_bytes + panel_left / 8;
+        size_t n = (panel_right + 1 - panel_left) / 8;
+        std::memset(screen_planes[1] + at, 0, n);
+        std::memset(screen_planes[2] + at, 0, n);
+    }
+}
+
+bool in_own_form() { return hero.polyform_kind == hero.own_kind; }
+
+void draw_name_and_title() {
+    char text[64];
+    std::snprintf(text, sizeof text, "%-14s", player_name);
+    capitalize_first(text);
+    draw_at(400, 24, text, ink::name);
+
+    const char *title = "";
+    if (in_own_form()) {
+        title = hero_rank_title();
+    } else if (valid_kind_number(hero.polyform_kind)) {
+        title = kind_of(hero.polyform_kind)->name;
+    }
+    std::snprintf(text, sizeof text, "%-14s", title ? title : "");
+    capitalize_first(text);
+    draw_at(400, 32, text, ink::value, 13);
+}
+
+void draw_points() {
+    int hp = in_own_form() ? hero.hp : hero.polyform_hp;
+    int hp_max = in_own_form() ? hero.hp_max : hero.polyform_hp_max;
+    if (hp < 0) hp = 0;
+    // Low hit points show red: five or fewer, or a seventh of the maximum.
+    bool low = hp <= 5 || static_cast<long long>(hp_max) >= 7LL * hp;
+    draw_at(400, 40, "Hit Points", ink::label);
+    draw_number(472, 48, "%03d", hp, low ? ink::name : ink::value);
+    draw_number(520, 48, "/%03d", hp_max, ink::value);
+
+    char text[32];
+    draw_at(400, 56, "Magical Power", ink::label);
+    std::snprintf(text, sizeof text, "%03d/%03d", hero.energy, hero.energy_max);
+    draw_at(472, 64, text, ink::value);
+
+    draw_at(400, 72, "Gold", ink::label);
+    draw_number(472, 80, "%07d", hero.gold, ink::value);
+
+    draw_at(400, 88, "Experience", ink::label);
+    std::snprintf(text, sizeof text, "%02d/%09d", hero.experience_level, hero.experience);
+    draw_at(432, 96, text, ink::value);
+}
+
+void draw_attribute(int label_x, int value_x, int y, const char *label, int value) {
+    draw_at(label_x, y, label, ink::name);
+    draw_number(value_x, y, "%03d", value, ink::value);
+}
+
+void draw_attributes() {
+    // Strength 19..118 stands for 18/01..18/100; above that for 19..25.
+    int strength = effective_attribute(attr_str);
+    if (strength < 19 || strength > 118) {
+        draw_attribute(408, 456, 112, "STR", strength > 118 ? strength - 100 : strength);
+    } else {
+        char text[16];
+        if (strength == 118) std::snprintf(text, sizeof text, "18/**");
+        else std::snprintf(text, sizeof text, "18/%02d", strength - 18);
+        draw_at(408, 112, "S", ink::name);
+        draw_at(424, 112, text, ink::value);
+    }
+    draw_attribute(528, 576, 112, "INT", effective_attribute(attr_int));
+    draw_attribute(408, 456, 120, "DEX", effective_attribute(attr_dex));
+    draw_attribute(528, 576, 120, "WIS", effective_attribute(attr_wis));
+    draw_attribute(408, 456, 128, "CON", effective_attribute(attr_con));
+    draw_attribute(528, 576, 128, "CHR", effective_attribute(attr_cha));
+
+    draw_at(408, 136, "AC", ink::label);
+    draw_number(456, 136, "%03d", hero.armour_class, ink::value);
+    const char *alignment = hero.alignment_type < 0 ? "Chaotic" : hero.alignment_type == 0 ? "Neutral" : " Lawful";
+    draw_at(512, 136, alignment, ink::label);
+}
+
+void build_status_words() {
+    status_word_add(nullptr);
+    static const char *const hunger_words[hunger_state_count] = {
+        "Satiated", nullptr, "Hungry", "Weak", "Fainting", "Fainted", "Starved",
+    };
+    static const char *const load_words[] = {nullptr, "Burdened", "Stressed", "Strained", "Overtaxed", "Overloaded"};
+    static_assert(sizeof load_words / sizeof load_words[0] == 6);
+
+    // Each word is tried only while the one before found room.
+    const char *words[12];
+    int n = 0;
+    if (hero.hunger_state >= 0 && hero.hunger_state < hunger_state_count && hunger_words[hero.hunger_state])
+        words[n++] = hunger_words[hero.hunger_state];
+    if (has_property(prop_sick)) {
+        if (hero.sickness_kinds & sick_food_poisoning) words[n++] = "FoodPois";
+        if (hero.sickness_kinds & sick_illness) words[n++] = "Ill";
+    }
+    if (hero_confused()) words[n++] = "Conf";
+    if (has_property(prop_slimed)) words[n++] = "Slime";
+    if (hero_blind()) words[n++] = "Blind";
+    bool flutters = valid_kind_number(hero.polyform_kind) &&
+                    (hero.polyform_kind == mk_stalker || kind_of(hero.polyform_kind)->mclass == mclass_bat);
+    if (hero_stunned() || flutters) words[n++] = "Stun";
+    if (hero_hallucinating()) words[n++] = "Hallu";
+    int load = current_encumbrance();
+    if (load >= 1 && load <= 5) words[n++] = load_words[load];
+    for (int i = 0; i < n; ++i)
+        if (!status_word_add(words[i])) break;
+}
+
+void draw_status_words() {
+    if (status_words.length[0] > 0) draw_at(400, 144, status_words.line[0], ink::name);
+    if (status_words.length[1] > 0) {
+        draw_at(400, 152, status_words.line[1], ink::name);
+    } else {
+        char label[64];
+        format_level_label(label, sizeof label);
+        char padded[64];
+        std::snprintf(padded, sizeof padded, "%-14s", label);
+        draw_at(400, 152, padded, ink::name);
+    }
+}
+
+// Appends the word to line i, with a blank before it when the line holds
+// something, cut to what fits.
+void put_word(int i, const char *word) {
+    char *line = status_words.line[i];
+    int &length = status_words.length[i];
+    if (length > 0 && length < panel_cells) line[length++] = ' ';
+    while (*word && length < panel_cells) line[length++] = *word++;
+    line[length] = '\0';
+}
+
+}  // namespace
+
+int status_word_add(const char *word) {
+    if (!word) {
+        status_words = status_word_lines{};
+        return 1;
+    }
+    int size = static_cast<int>(std::strlen(word));
+    for (int i = 0; i < 2; ++i) {
+        int need = size + (status_words.length[i] > 0 ? 1 : 0);
+        if (status_words.length[i] + need <= panel_cells) {
+            put_word(i, word);
+            return 1;
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (status_words.length[i] < panel_cells - 1) {
+            put_word(i, word);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void status_panel_blank() { clear_panel(); }
+
+void status_panel_write(int, const char *) {
+    // The panel is part of the map screen: before the game runs, and while
+    // the text screen is up (character selection, the end), nothing is drawn.
+    if (!game_running || !map_frame_drawn) return;
+    clear_panel();
+    draw_name_and_title();
+    draw_points();
+    draw_attributes();
+    build_status_words();
+    draw_status_words();
+    present();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Shops, bills and prices: what the object code calls.
+
+struct object;
+struct monster;
+
+// The price the hero owes for an unpaid object.
+long unpaid_cost(const object *o);
+// What the shopkeeper would ask for the unpaid contents of a container.
+long contained_value(const object *container, const monster *shopkeeper);
+// Whether the square is a shop floor where goods lie for sale.
+bool on_shop_floor_for_sale(int x, int y);
+// The shopkeeper of the shop the square belongs to, or none.
+monster *shopkeeper_at(int x, int y);
+// "your", a monster's or a shopkeeper's possessive, or "the".
+const char *object_owner_word(const object *o);
+// The bill entry of an unpaid stack follows the part split off it.
+void splitbill(object *o, object *split_off);
+// Takes an unpaid object off the bill of the hero's current shop.
+void remove_from_bill_tree(object *o);
+void bill_picked_up_object(object *o, bool ininv, bool dummy, bool silent);
+// Frees an object that has left every chain, keeping used-up unpaid goods
+// for the bill.
+void obfree(object *o, object *merged_into);
+// The shop's and the bill's references to a shopkeeper go to its new record.
+void relink_shopkeeper(monster *old, monster *replacement);

@@ -1,0 +1,845 @@
+// Object names. The short name goes 80 bytes into its ring buffer; the full
+// description builds its prefix words separately and puts them in front of
+// it. All text is assembled with bounded appends.
+
+#include "objects/object_names.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "combat/combat.h"
+#include "core/hero.h"
+#include "core/messages.h"
+#include "core/options.h"
+#include "core/text_utils.h"
+#include "magic/magic.h"
+#include "monsters/monster.h"
+#include "monsters/monster_kinds.h"
+#include "monsters/shops.h"
+#include "objects/grammar.h"
+#include "objects/object.h"
+#include "objects/object_kinds.h"
+#include "objects/objects.h"
+#include "objects/random_objects.h"
+
+bool naming_merged_weapon = false;
+
+namespace {
+
+char name_ring[name_ring_size][name_buffer_size];
+int name_ring_next = 0;
+
+// Appends text to the zero-terminated buffer that ends `end` bytes later.
+void append(char *buffer, const char *end, const char *text) {
+    size_t room = static_cast<size_t>(end - buffer);
+    size_t used = std::strlen(buffer);
+    if (used + 1 >= room || !text) return;
+    std::snprintf(buffer + used, room - used, "%s", text);
+}
+
+void append_format_long(char *buffer, const char *end, const char *format, long value) {
+    char piece[64];
+    std::snprintf(piece, sizeof piece, format, value);
+    append(buffer, end, piece);
+}
+
+bool starts_with_nocase(const char *text, const char *prefix) {
+    for (; *prefix; ++text, ++prefix)
+        if (to_lower_char(*text) != to_lower_char(*prefix)) return false;
+    return true;
+}
+
+bool hero_role_is(int a, int b = -1) { return hero.own_kind == a || (b >= 0 && hero.own_kind == b); }
+bool hero_is_samurai() { return hero_role_is(mk_samurai); }
+bool hero_is_priest() { return hero_role_is(mk_priest, mk_priestess); }
+
+// Whether the hero can see what it names: not blinded, with eyes in the
+// current form, unless the eyewear that grants sight is worn.
+bool hero_sees_objects() {
+    if (hero_blind()) return false;
+    if (valid_kind_number(hero.polyform_kind) && kind_has1(kind_of(hero.polyform_kind), mf1::no_eyes))
+        return (hero.properties[prop_blinded].blocked & worn_eyewear) != 0;
+    return true;
+}
+
+const char *monster_kind_name(int n) { return valid_kind_number(n) ? monster_kinds[n].name : "thing"; }
+
+bool starts_with_vowel(const char *text) { return text && *text && std::strchr("aeiouAEIOU", *text); }
+
+// The actual name of a kind, the samurai's word for a samurai hero.
+const char *actual_name(int kind) {
+    if (hero_is_samurai()) {
+        const char *native = native_kind_name(kind);
+        if (native) return native;
+    }
+    const char *name = kind_actual_name(kind);
+    return name ? name : "";
+}
+
+bool is_dragon_scales(int kind) { return kind >= kind_gray_dragon_scales && kind <= kind_yellow_dragon_scales; }
+
+// Tin contents that are named by the monster itself rather than as meat.
+bool tin_named_by_monster(int n) {
+    if (!valid_kind_number(n)) return false;
+    int c = monster_kinds[n].mclass;
+    if (c == mclass_blob || c == mclass_jelly || c == mclass_fungus || c == mclass_vortex || c == mclass_light ||
+        c == mclass_ghost)
+        return true;
+    if (c == mclass_elemental) return n != mk_stalker;
+    if (c == mclass_golem) return n != mk_flesh_golem && n != mk_leather_golem;
+    if (c == mclass_pudding) return n != mk_black_pudding;
+    return false;
+}
+
+const char *slot_word(int slot) {
+    switch (slot) {
+        case slot_boots: return "boots";
+        case slot_gloves: return "gloves";
+        case slot_cloak: return "cloak";
+        case slot_helmet: return "helmet";
+        case slot_shield: return "shield";
+        default: return "armor";
+    }
+}
+
+const char *fruit_with_id(int id) {
+    for (const fruit_record *f = fruit_list; f; f = f->next)
+        if (f->number == id) return f->name;
+    return nullptr;
+}
+
+// The short name without its plural, own name and leading-"the" steps,
+// appended to buffer.
+void name_by_class(object *o, char *buf, const char *end) {
+    const int kind = o->kind;
+    const object_kind &k = object_kinds[kind];
+    const char *a = actual_name(kind);
+    const char *d = kind_appearance(kind);
+    const char *u = k.user_name;
+    const bool known_name = (k.flags & kf_name_known) != 0;
+    const bool seen = o->appearance_seen;
+    char piece[name_buffer_size];
+    switch (o->object_class) {
+        case weapon_class:
+            if (kind_is_missile(kind) && is_poisoned(o)) append(buf, end, "poisoned ");
+            [[fallthrough]];
+        case tool_class:
+        case venom_class:
+            if (kind == kind_lenses) append(buf, end, "pair of ");
+            if (!seen) {
+                append(buf, end, d ? d : a);
+            } else if (!known_name && u) {
+                append(buf, end, d ? d : a);
+                append(buf, end, " called ");
+                append(buf, end, u);
+            } else if (!known_name) {
+                append(buf, end, d ? d : a);
+            } else {
+                append(buf, end, a);
+            }
+            if (kind == kind_figurine) {
+                const char *m = monster_kind_name(o->corpse_kind);
+                std::snprintf(piece, sizeof piece, " of a%s %s", starts_with_vowel(m) ? "n" : "", m);
+                append(buf, end, piece);
+            }
+            break;
+        case armor_class:
+            if (is_dragon_scales(kind)) {
+                std::snprintf(piece, sizeof piece, "set of %s", a);
+                append(buf, end, piece);
+                break;
+            }
+            if (k.skill == slot_boots || k.skill == slot_gloves) append(buf, end, "pair of ");
+            if (!seen && (kind == kind_elven_shield || kind == kind_uruk_hai_shield || kind == kind_orcish_shield)) {
+                append(buf, end, "shield");
+            } else if (!seen && kind == kind_shield_of_reflection) {
+                append(buf, end, "smooth shield");
+            } else if (known_name) {
+                append(buf, end, a);
+            } else if (u) {
+                append(buf, end, slot_word(k.skill));
+                append(buf, end, " called ");
+                append(buf, end, u);
+            } else {
+                append(buf, end, d ? d : a);
+            }
+            break;
+        case ring_class:
+            if (!seen) {
+                append(buf, end, "ring");
+            } else if (known_name) {
+                append(buf, end, "ring of ");
+                append(buf, end, a);
+            } else if (u) {
+                append(buf, end, "ring called ");
+                append(buf, end, u);
+            } else {
+                append(buf, end, d ? d : "");
+                append(buf, end, " ring");
+            }
+            break;
+        case amulet_class:
+            if (!seen) {
+                append(buf, end, "amulet");
+            } else if (kind == kind_fake_amulet || kind == kind_amulet_of_vadova) {
+                append(buf, end, o->known ? a : (d ? d : a));
+            } else if (known_name) {
+                append(buf, end, a);
+            } else if (u) {
+                append(buf, end, "amulet called ");
+                append(buf, end, u);
+            } else {
+                append(buf, end, d ? d : "");
+                append(buf, end, " amulet");
+            }
+            break;
+        case food_class:
+            if (kind == kind_slime_mold) {
+                const char *fruit = fruit_with_id(o->enchantment);
+                if (fruit)
+                    append(buf, end, fruit);
+                else
+                    impossible("Bad fruit #%d?", o->enchantment);
+                break;
+            }
+            if (kind == kind_tin && o->known) {
+                if (o->enchantment > 0) {
+                    append(buf, end, a);
+                    append(buf, end, " of spinach");
+                } else if (o->corpse_kind < 0) {
+                    append(buf, end, "empty tin");
+                } else {
+                    append(buf, end, a);
+                    std::snprintf(piece, sizeof piece, tin_named_by_monster(o->corpse_kind) ? " of %s" : " of %s meat",
+                                  monster_kind_name(o->corpse_kind));
+                    append(buf, end, piece);
+                }
+                break;
+            }
+            append(buf, end, a);
+            break;
+        case potion_class:
+            if (seen && o->erosion) append(buf, end, "diluted ");
+            if (seen && !known_name && !u) {
+                append(buf, end, d ? d : "");
+                append(buf, end, " potion");
+                break;
+            }
+            append(buf, end, "potion");
+            if (!seen) break;
+            if (!known_name) {
+                append(buf, end, " called ");
+                append(buf, end, u);
+                break;
+            }
+            append(buf, end, " of ");
+            if (kind == kind_potion_water && o->blessing_known && (o->blessed || o->cursed))
+                append(buf, end, o->blessed ? "holy " : "unholy ");
+            append(buf, end, a);
+            break;
+        case scroll_class:
+            if (seen && !known_name && !u && !(k.flags & kf_magic)) {
+                append(buf, end, d ? d : "");
+                append(buf, end, " scroll");
+                break;
+            }
+            append(buf, end, "scroll");
+            if (!seen) break;
+            if (known_name) {
+                append(buf, end, " of ");
+                append(buf, end, a);
+            } else if (u) {
+                append(buf, end, " called ");
+                append(buf, end, u);
+            } else {
+                append(buf, end, " labeled ");
+                append(buf, end, d ? d : "");
+            }
+            break;
+        case spellbook_class:
+            if (!seen) {
+                append(buf, end, "spellbook");
+            } else if (!known_name) {
+                if (u) {
+                    append(buf, end, "spellbook called ");
+                    append(buf, end, u);
+                } else {
+                    append(buf, end, d ? d : "");
+                    append(buf, end, " spellbook");
+                }
+            } else if (kind == kind_book_of_the_dead) {
+                append(buf, end, a);
+            } else {
+                append(buf, end, "spellbook of ");
+                append(buf, end, a);
+            }
+            break;
+        case wand_class:
+            if (!seen) {
+                append(buf, end, "wand");
+            } else if (known_name) {
+                append(buf, end, "wand of ");
+                append(buf, end, a);
+            } else if (u) {
+                append(buf, end, "wand called ");
+                append(buf, end, u);
+            } else {
+                append(buf, end, d ? d : "");
+                append(buf, end, " wand");
+            }
+            break;
+        case gem_class: {
+            const char *word = kind_material(kind) == mat_stone ? "stone" : "gem";
+            if (!seen) {
+                append(buf, end, word);
+            } else if (!known_name) {
+                std::snprintf(piece, sizeof piece, "%s%s%s", u ? word : (d ? d : ""), u ? " called " : " ",
+                              u ? u : word);
+                append(buf, end, piece);
+            } else {
+                append(buf, end, a);
+                bool bare = kind == kind_dilithium_crystal || kind == kind_diamond || kind == kind_ruby ||
+                            kind == kind_sapphire || kind == kind_black_opal || kind == kind_emerald ||
+                            kind == kind_opal;
+                if (kind == kind_flint || (kind_material(kind) == mat_gemstone && !bare)) append(buf, end, " stone");
+            }
+            break;
+        }
+        case coin_class:
+        case chain_class:
+            append(buf, end, a);
+            break;
+        case rock_class:
+            if (kind == kind_statue) {
+                const char *m = monster_kind_name(o->corpse_kind);
+                const char *article = "";
+                if (valid_kind_number(o->corpse_kind)) {
+                    const monster_kind *mk = kind_of(o->corpse_kind);
+                    if (kind_has2(mk, mf2::proper_name))
+                        article = "";
+                    else if (kind_is_unique(mk))
+                        article = "the ";
+                    else
+                        article = starts_with_vowel(m) ? "an " : "a ";
+                } else {
+                    article = starts_with_vowel(m) ? "an " : "a ";
+                }
+                bool historic = hero_role_is(mk_archeologist) && (o->enchantment & 1);
+                std::snprintf(piece, sizeof piece, "%s%s of %s%s", historic ? "historic " : "", a, article, m);
+                append(buf, end, piece);
+            } else {
+                append(buf, end, a);
+            }
+            break;
+        case ball_class:
+            append(buf, end, o->weight > object_kinds[kind].weight ? "very heavy iron ball" : "heavy iron ball");
+            break;
+        default:
+            std::snprintf(piece, sizeof piece, "glorkum %d %d %d", o->object_class, kind, o->enchantment);
+            append(buf, end, piece);
+            break;
+    }
+}
+
+}  // namespace
+
+char *next_name_buffer() {
+    char *buffer = name_ring[name_ring_next];
+    name_ring_next = (name_ring_next + 1) % name_ring_size;
+    buffer[0] = '\0';
+    return buffer;
+}
+
+char *prepend_prefix(char *text, const char *prefix) {
+    size_t n = std::strlen(prefix);
+    if (n > static_cast<size_t>(name_prefix_room)) {
+        impossible("PREFIX too short (for %d).", static_cast<int>(n));
+        return text;
+    }
+    text -= n;
+    std::memcpy(text, prefix, n);
+    return text;
+}
+
+const char *native_kind_name(int kind) {
+    static const struct {
+        int kind;
+        const char *name;
+    } native_names[] = {
+        {kind_short_sword, "wakizashi"}, {kind_broadsword, "ninja-to"},  {kind_flail, "nunchaku"},
+        {kind_glaive, "naginata"},       {kind_lock_pick, "osaku"},      {kind_wooden_harp, "koto"},
+        {kind_knife, "shito"},           {kind_plate_mail, "tanko"},     {kind_helmet, "kabuto"},
+        {kind_leather_gloves, "yugake"}, {kind_food_ration, "gunyoki"}, {kind_potion_booze, "sake"},
+    };
+    for (const auto &row : native_names)
+        if (row.kind == kind) return row.name;
+    return nullptr;
+}
+
+char *object_short_name(object *o) {
+    char *buffer = next_name_buffer();
+    char *buf = buffer + name_prefix_room;
+    const char *end = buffer + name_buffer_size;
+    buf[0] = '\0';
+    const object_kind &k = object_kinds[o->kind];
+    if (!(k.flags & kf_name_known) && (k.flags & kf_uses_known) && (k.flags & kf_unique)) o->known = false;
+    if (hero_sees_objects()) o->appearance_seen = true;
+    if (hero_is_priest()) o->blessing_known = true;
+    if (has_proper_name(o)) {
+        append(buf, end, object_own_name(o));
+        return buf;
+    }
+    name_by_class(o, buf, end);
+    if (o->quantity != 1) {
+        char single[name_buffer_size];
+        std::snprintf(single, sizeof single, "%s", buf);
+        buf[0] = '\0';
+        append(buf, end, plural_of(single));
+    }
+    if (o->name_length && o->appearance_seen) {
+        append(buf, end, " named ");
+        append(buf, end, object_own_name(o));
+    }
+    if (starts_with_nocase(buf, "the ")) buf += 4;
+    return buf;
+}
+
+void erosion_words(const object *o, char *prefix) {
+    const char *end = prefix + name_buffer_size;  // prefix is a name buffer
+    int material = kind_material(o->kind);
+    bool iron = material == mat_iron, copper = material == mat_copper;
+    bool burns = object_can_burn(o), rots = object_can_rot(o);
+    bool crysknife = o->kind == kind_crysknife;
+    if (!iron && !copper && !burns && !rots && !crysknife) return;
+    static const char *const degree[] = {"", "", "very ", "thoroughly "};
+    if (!crysknife) {
+        if (o->erosion) {
+            append(prefix, end, degree[o->erosion & 3]);
+            append(prefix, end, iron ? "rusty " : "burnt ");
+        }
+        if (o->erosion2) {
+            append(prefix, end, degree[o->erosion2 & 3]);
+            append(prefix, end, (copper || iron) ? "corroded " : "rotted ");
+        }
+    }
+    if (o->proofing_known && o->erodeproof) {
+        if (crysknife)
+            append(prefix, end, "fixed ");
+        else if (iron)
+            append(prefix, end, "rustproof ");
+        else if (copper)
+            append(prefix, end, "corrodeproof ");
+        else if (burns)
+            append(prefix, end, "fireproof ");
+    }
+}
+
+char *object_full_name(object *o) {
+    char *text = object_short_name(o);
+    char prefix[name_buffer_size] = "";
+    const char *end = prefix + sizeof prefix;
+    const object_kind &k = object_kinds[o->kind];
+    const bool known_name = (k.flags & kf_name_known) != 0;
+    char *text_end = text + std::strlen(text);
+    // Room left behind the short name for the notes.
+    const char *text_limit = text - name_prefix_room + name_buffer_size;
+    (void)text_end;
+
+    bool put_back_poisoned = false;
+    if (std::strncmp(text, "poisoned ", 9) == 0 && is_poisoned(o)) {
+        text += 9;
+        put_back_poisoned = true;
+    }
+    if (o->quantity != 1) {
+        append_format_long(prefix, end, "%ld ", static_cast<long>(o->quantity));
+    } else if (has_proper_name(o) || proper_unique_item(o)) {
+        append(prefix, end, "the ");
+        if (starts_with_nocase(text, "the ")) text += 4;
+    } else {
+        append(prefix, end, "a ");
+    }
+    bool holy_water = o->kind == kind_potion_water && known_name && (o->blessed || o->cursed);
+    if (o->blessing_known && o->object_class != coin_class && !holy_water) {
+        if (o->cursed) {
+            append(prefix, end, "cursed ");
+        } else if (o->blessed) {
+            append(prefix, end, "blessed ");
+        } else {
+            bool number_tells = o->known && (k.flags & kf_charged) && o->object_class != armor_class &&
+                                o->object_class != ring_class;
+            bool amulet = o->kind == kind_fake_amulet || o->kind == kind_amulet_of_vadova;
+            if (!number_tells && !amulet && !hero_is_priest()) append(prefix, end, "uncursed ");
+        }
+    }
+    if (o->greased) append(prefix, end, "greased ");
+
+    char number[16];
+    std::snprintf(number, sizeof number, "%s ", signed_number_text(o->enchantment));
+    char note[128];
+    auto add_note = [&](const char *s) { append(text, text_limit, s); };
+    switch (o->object_class) {
+        case weapon_class:
+            if (put_back_poisoned) append(prefix, end, "poisoned ");
+            erosion_words(o, prefix);
+            if (o->known) append(prefix, end, number);
+            break;
+        case armor_class:
+            if (o->worn_mask & worn_skin_armor)
+                add_note(" (embedded in your skin)");
+            else if (o->worn_mask & (worn_armor | worn_cloak | worn_helmet | worn_shield | worn_gloves | worn_boots | worn_shirt))
+                add_note(" (being worn)");
+            erosion_words(o, prefix);
+            if (o->known) append(prefix, end, number);
+            break;
+        case ring_class:
+            erosion_words(o, prefix);
+            if (o->worn_mask & (worn_left_ring | worn_right_ring)) {
+                std::snprintf(note, sizeof note, " (on %s %s)", (o->worn_mask & worn_left_ring) ? "left" : "right",
+                              hero_body_part(body_hand));
+                add_note(note);
+            }
+            if (o->known && (k.flags & kf_charged)) append(prefix, end, number);
+            break;
+        case amulet_class:
+            if (o->worn_mask & worn_amulet) add_note(" (being worn)");
+            break;
+        case tool_class: {
+            bool weapon_tool = o->kind == kind_pick_axe || o->kind == kind_grappling_hook || o->kind == kind_unicorn_horn;
+            if (!weapon_tool) erosion_words(o, prefix);
+            if (o->worn_mask & (worn_eyewear | worn_saddle)) {
+                add_note(" (being worn)");
+            } else if (o->kind == kind_leash && o->corpse_kind != 0) {
+                add_note(" (in use)");
+            } else if (weapon_tool) {
+                erosion_words(o, prefix);
+                if (o->known) append(prefix, end, number);
+            } else if (o->kind == kind_candelabrum) {
+                char count[16];
+                if (o->enchantment)
+                    std::snprintf(count, sizeof count, "%d", o->enchantment);
+                else
+                    std::snprintf(count, sizeof count, "no");
+                std::snprintf(note, sizeof note, " (%s candle%s%s)", count, o->enchantment == 1 ? "" : "s",
+                              o->lit ? ", lit" : " attached");
+                add_note(note);
+            } else if (o->kind == kind_tallow_candle || o->kind == kind_wax_candle || o->kind == kind_oil_lamp ||
+                       o->kind == kind_brass_lantern || o->kind == kind_magic_lamp) {
+                bool candle = o->kind == kind_tallow_candle || o->kind == kind_wax_candle;
+                if (candle && o->age < 20L * k.cost) append(prefix, end, "partly used ");
+                if (o->lit) add_note(" (lit)");
+            } else if ((k.flags & kf_charged) && o->known) {
+                std::snprintf(note, sizeof note, " (%d:%d)", o->recharged, o->enchantment);
+                add_note(note);
+            }
+            break;
+        }
+        case food_class:
+            if (o->eaten) append(prefix, end, "partly eaten ");
+            if (o->kind == kind_corpse && valid_kind_number(o->corpse_kind)) {
+                const monster_kind *mk = kind_of(o->corpse_kind);
+                if (kind_is_unique(mk)) {
+                    char rewritten[name_buffer_size];
+                    std::snprintf(rewritten, sizeof rewritten, "%s%s %s", kind_has2(mk, mf2::proper_name) ? "" : "the ",
+                                  make_possessive(mk->name), o->eaten ? "partly eaten " : "");
+                    std::snprintf(prefix, sizeof prefix, "%s", rewritten);
+                } else {
+                    append(prefix, end, mk->name);
+                    append(prefix, end, " ");
+                }
+            } else if (o->kind == kind_egg && valid_kind_number(o->corpse_kind) &&
+                       (o->known || egg_kind_seen(o->corpse_kind))) {
+                append(prefix, end, kind_of(o->corpse_kind)->name);
+                append(prefix, end, " ");
+                if (o->enchantment) add_note(" (laid by you)");
+            }
+            if (o->kind == kind_meat_ring) {
+                if (o->worn_mask & (worn_left_ring | worn_right_ring)) {
+                    std::snprintf(note, sizeof note, " (on %s %s)", (o->worn_mask & worn_left_ring) ? "left" : "right",
+                                  hero_body_part(body_hand));
+                    add_note(note);
+                }
+                if (o->known) append(prefix, end, number);
+            }
+            break;
+        case potion_class:
+            if (o->kind == kind_potion_oil && o->lit) add_note(" (lit)");
+            break;
+        case wand_class:
+            erosion_words(o, prefix);
+            if (o->known) {
+                std::snprintf(note, sizeof note, " (%d:%d)", o->recharged, o->enchantment);
+                add_note(note);
+            }
+            break;
+        case ball_class:
+        case chain_class:
+            erosion_words(o, prefix);
+            if (o->object_class == ball_class && (o->worn_mask & worn_ball)) add_note(" (chained to you)");
+            break;
+        default:
+            break;
+    }
+    if (!naming_merged_weapon) {
+        if (o->worn_mask & worn_weapon) {
+            if (o->quantity == 1) {
+                bool two_handed = kind_is_big(o->kind) &&
+                                  (o->object_class == weapon_class || o->object_class == tool_class);
+                const char *hand = hero_body_part(body_hand);
+                std::snprintf(note, sizeof note, " (weapon in %s)", two_handed ? plural_of(hand) : hand);
+            } else {
+                std::snprintf(note, sizeof note, " (wielded)");
+            }
+            add_note(note);
+        }
+        if (o->worn_mask & worn_secondary_weapon) {
+            if (hero.two_weapon) {
+                std::snprintf(note, sizeof note, " (wielded in other %s)", hero_body_part(body_hand));
+                add_note(note);
+            } else {
+                add_note(" (alternate weapon; not wielded)");
+            }
+        }
+        if (o->worn_mask & worn_quiver) add_note(" (in quiver)");
+    }
+    if (o->unpaid) {
+        long price = unpaid_cost(o);
+        int x, y;
+        if (o->contents && object_map_position(o, &x, &y, 3) && on_shop_floor_for_sale(x, y)) {
+            monster *keeper = shopkeeper_at(x, y);
+            if (keeper) price += contained_value(o, keeper);
+        }
+        std::snprintf(note, sizeof note, " (unpaid, %ld %s)", price, currency_word(price));
+        add_note(note);
+    }
+    if (std::strcmp(prefix, "a ") == 0) {
+        bool vowel = std::strchr("aeiouAEIOU", text[0]) && text[0];
+        if (vowel && std::strncmp(text, "uranium", 7) != 0 && std::strncmp(text, "unicorn", 7) != 0 &&
+            std::strncmp(text, "eucalyptus", 10) != 0)
+            std::snprintf(prefix, sizeof prefix, "an ");
+    } else if (std::strncmp(prefix, "a ", 2) == 0) {
+        char next = prefix[2];
+        if (next && std::strchr("aeiouAEIOU", next)) {
+            char rest[name_buffer_size];
+            std::snprintf(rest, sizeof rest, "%s", prefix + 2);
+            std::snprintf(prefix, sizeof prefix, "an %s", rest);
+        }
+    }
+    return prepend_prefix(text, prefix);
+}
+
+char *object_full_name_cap(object *o) {
+    char *name = object_full_name(o);
+    capitalize_first(name);
+    return name;
+}
+
+const char *kind_name_text(int kind) {
+    char *buffer = next_name_buffer();
+    const char *end = buffer + name_buffer_size;
+    const object_kind &k = object_kinds[kind];
+    const char *a = actual_name(kind);
+    const char *d = kind_appearance(kind);
+    const char *u = k.user_name;
+    const bool known_name = (k.flags & kf_name_known) != 0;
+    char piece[name_buffer_size];
+    auto called_and_appearance = [&](bool with_appearance) {
+        if (u) {
+            append(buffer, end, " called ");
+            append(buffer, end, u);
+        }
+        if (with_appearance && d) {
+            std::snprintf(piece, sizeof piece, " (%s)", d);
+            append(buffer, end, piece);
+        }
+    };
+    auto gem_word = [&]() {
+        if (k.object_class != gem_class) return;
+        append(buffer, end, kind_material(kind) == mat_stone ? " stone" : " gem");
+    };
+    switch (k.object_class) {
+        case ring_class:
+        case potion_class:
+        case scroll_class:
+        case spellbook_class:
+        case wand_class:
+        case coin_class: {
+            static const char *const class_words[class_count] = {"", "", "", "", "ring", "", "", "", "potion",
+                                                                 "scroll", "spellbook", "wand", "coin"};
+            if (known_name && (k.flags & kf_unique)) {
+                append(buffer, end, a);
+            } else {
+                append(buffer, end, class_words[k.object_class]);
+                if (known_name) {
+                    append(buffer, end, " of ");
+                    append(buffer, end, a);
+                }
+            }
+            called_and_appearance(true);
+            break;
+        }
+        case amulet_class:
+            append(buffer, end, known_name ? a : "amulet");
+            called_and_appearance(true);
+            break;
+        default:
+            if (!known_name) {
+                append(buffer, end, d ? d : a);
+                gem_word();
+                called_and_appearance(false);
+            } else {
+                append(buffer, end, a);
+                if (k.object_class == gem_class) {
+                    bool bare = kind == kind_dilithium_crystal || kind == kind_diamond || kind == kind_ruby ||
+                                kind == kind_sapphire || kind == kind_black_opal || kind == kind_emerald ||
+                                kind == kind_opal;
+                    if (kind == kind_flint || (kind_material(kind) == mat_gemstone && !bare))
+                        append(buffer, end, " stone");
+                }
+                called_and_appearance(true);
+            }
+            break;
+    }
+    return buffer;
+}
+
+const char *kind_base_name(int kind) {
+    char *kept = object_kinds[kind].user_name;
+    object_kinds[kind].user_name = nullptr;
+    const char *text = kind_name_text(kind);
+    object_kinds[kind].user_name = kept;
+    char *buffer = next_name_buffer();
+    std::snprintf(buffer, name_buffer_size, "%s", text);
+    char *paren = std::strstr(buffer, " (");
+    if (paren) *paren = '\0';
+    return buffer;
+}
+
+const char *corpse_name(const object *o, bool singular) {
+    char *buffer = next_name_buffer();
+    std::snprintf(buffer, name_buffer_size, "%s corpse", monster_kind_name(o->corpse_kind));
+    if (!singular && o->quantity > 1) return plural_of(buffer);
+    return buffer;
+}
+
+const char *short_name_or_corpse(object *o) {
+    if (o->kind == kind_corpse) return corpse_name(o, false);
+    return object_short_name(o);
+}
+
+const char *name_as_single(object *o, naming_operation name) {
+    if (o->kind == kind_corpse && name == object_short_name) return corpse_name(o, true);
+    int32_t quantity = o->quantity;
+    o->quantity = 1;
+    const char *text = name(o);
+    o->quantity = quantity;
+    return text;
+}
+
+const char *name_from_afar(object *o, naming_operation name) {
+    uint32_t kept = hero.properties[prop_blinded].intrinsic;
+    hero.properties[prop_blinded].intrinsic = (kept & ~timeout_mask) | 1;
+    const char *text = name(o);
+    hero.properties[prop_blinded].intrinsic = kept;
+    return text;
+}
+
+bool has_proper_name(const object *o) {
+    return o->appearance_seen && o->known && o->name_length && o->artifact &&
+           !kind_has(o->kind, kf_unique);
+}
+
+bool proper_unique_item(const object *o) {
+    if (!o->appearance_seen) return false;
+    if (o->kind == kind_fake_amulet) return !o->known;
+    return kind_has(o->kind, kf_unique) && (o->known || o->kind == kind_amulet_of_vadova);
+}
+
+int not_fully_identified(const object *o) {
+    if (!o->known || !o->appearance_seen || !o->blessing_known || !kind_has(o->kind, kf_name_known)) return 1;
+    if (o->artifact && !artifact_discovered(o->artifact)) return 1;
+    if (o->proofing_known) return 0;
+    bool erodable_class = o->object_class == armor_class || o->object_class == weapon_class ||
+                          o->object_class == ball_class || o->kind == kind_pick_axe ||
+                          o->kind == kind_grappling_hook || o->kind == kind_unicorn_horn;
+    int material = kind_material(o->kind);
+    bool erodable = erodable_class && (material == mat_iron || material == mat_copper || object_can_burn(o));
+    return erodable ? 1 : 0;
+}
+
+const char *object_name_for_death(object *o) {
+    object saved = *o;
+    object_kind &k = object_kinds[o->kind];
+    uint8_t saved_flags = k.flags;
+    char *saved_user_name = k.user_name;
+    uint8_t saved_name_length = o->name_length;
+    o->appearance_seen = o->known = true;
+    o->greased = o->proofing_known = o->blessing_known = o->cursed = o->blessed = false;
+    o->trapped = false;  // not poisoned
+    if (!o->artifact) o->name_length = 0;
+    k.flags |= kf_name_known;
+    k.user_name = nullptr;
+    const char *name = object_short_name(o);
+    const char *result = o->quantity == 1 ? (has_proper_name(o) ? with_article_the(name) : with_article_a(name)) : name;
+    k.flags = saved_flags;
+    k.user_name = saved_user_name;
+    *o = saved;
+    o->name_length = saved_name_length;
+    return result;
+}
+
+const char *volley_item_name(object *o) {
+    const char *name = object_short_name(o);
+    if (volley_state.count > 1 && o->kind == volley_state.kind) {
+        char *buffer = next_name_buffer();
+        std::snprintf(buffer, name_buffer_size, "the %d%s %s", volley_state.index,
+                      ordinal_suffix(volley_state.index), name);
+        return buffer;
+    }
+    return name;
+}
+
+namespace {
+const char *owner_phrase(object *o, const char *name, bool cap) {
+    char *buffer = next_name_buffer();
+    std::snprintf(buffer, 255, "%s %s", object_owner_word(o), name);
+    if (cap) capitalize_first(buffer);
+    return buffer;
+}
+}  // namespace
+
+const char *possessive_object_name(object *o) { return owner_phrase(o, short_name_or_corpse(o), false); }
+const char *possessive_object_name_cap(object *o) { return owner_phrase(o, short_name_or_corpse(o), true); }
+const char *possessive_kind_name(object *o) { return owner_phrase(o, kind_base_name(o->kind), false); }
+const char *possessive_kind_name_cap(object *o) { return owner_phrase(o, kind_base_name(o->kind), true); }
+
+const char *fruit_name_word(bool juice) {
+    const char *fruit = favourite_fruit;
+    const char *of = std::strstr(fruit, " of ");
+    if (of) fruit = of + 4;
+    const char *single = singular_of(fruit);
+    char *buffer = next_name_buffer();
+    std::snprintf(buffer, name_buffer_size, "%s%s", single, juice ? " juice" : "");
+    return buffer;
+}
+
+const char *cloak_word(const object *o) {
+    if (!o) return "cloak";
+    switch (o->kind) {
+        case kind_mummy_wrapping: return "wrapping";
+        case kind_robe: return "robe";
+        case kind_alchemy_smock:
+            return (kind_has(o->kind, kf_name_known) && o->appearance_seen) ? "smock" : "apron";
+        default: return "cloak";
+    }
+}
+
+const char *mimicked_object_name(const monster *m) {
+    if (m->disguise_type == disguise_object && m->disguise > kind_strange_object && m->disguise < object_kind_count) {
+        if (m->disguise == kind_gold_piece) return "gold";
+        const char *name = kind_texts[object_kinds[m->disguise].appearance_index].name;
+        if (name) return name;
+    }
+    return "whatcha-may-callit";
+}
+
+const char *currency_word(long amount) { return amount == 1 ? "zorkmid" : "zorkmids"; }

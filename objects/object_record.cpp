@@ -1,0 +1,676 @@
+// The object record: making objects with their per-class set-up, the
+// blessing operations, weights, splitting, the attached data and the stored
+// image of one record.
+
+#include <cstdlib>
+#include <cstring>
+
+#include "combat/combat.h"
+#include "core/attributes.h"
+#include "core/bytes.h"
+#include "core/flags.h"
+#include "core/game.h"
+#include "core/hero.h"
+#include "core/light_sources.h"
+#include "core/messages.h"
+#include "core/options.h"
+#include "core/random.h"
+#include "core/timers.h"
+#include "core/turn_cycle.h"
+#include "dungeon/dungeon.h"
+#include "magic/magic.h"
+#include "monsters/monster.h"
+#include "monsters/monster_kinds.h"
+#include "monsters/monster_life.h"
+#include "monsters/shops.h"
+#include "objects/object.h"
+#include "objects/object_kinds.h"
+#include "objects/objects.h"
+#include "objects/random_objects.h"
+#include "storage/game_end.h"
+
+namespace {
+
+object *allocate_object(int data_length, int name_length) {
+    size_t size = static_cast<size_t>(object_block_size(data_length, name_length));
+    void *block = checked_alloc(size);
+    std::memset(block, 0, size);
+    return static_cast<object *>(block);
+}
+
+int geometric3() { return random_geometric(3); }
+
+bool is_container_kind(int kind) { return kind >= kind_large_box && kind <= kind_bag_of_tricks; }
+
+void init_weapon(object *o, bool artifact_chance, object **result) {
+    if (kind_is_missile(o->kind)) o->quantity = 6 + rand_below(6);
+    if (!rand_below(11)) {
+        o->enchantment = static_cast<int8_t>(geometric3());
+        o->blessed = rand_below(2) != 0;
+    } else if (!rand_below(10)) {
+        curse_object(o);
+        o->enchantment = static_cast<int8_t>(-geometric3());
+    } else {
+        maybe_bless_or_curse(o, 10);
+    }
+    if (kind_is_missile(o->kind) && !rand_below(100)) o->trapped = true;  // poisoned
+    if (artifact_chance && !rand_below(20)) *result = choose_new_artifact(o, -128);
+}
+
+void init_armor(object *o, bool artifact_chance, object **result) {
+    bool bad_kind = o->kind == kind_fumble_boots || o->kind == kind_levitation_boots ||
+                    o->kind == kind_helm_of_opposite_alignment || o->kind == kind_gauntlets_of_fumbling;
+    if (rand_below(10) && (bad_kind || !rand_below(11))) {
+        curse_object(o);
+        o->enchantment = static_cast<int8_t>(-geometric3());
+    } else if (!rand_below(10)) {
+        o->blessed = rand_below(2) != 0;
+        o->enchantment = static_cast<int8_t>(geometric3());
+    } else {
+        maybe_bless_or_curse(o, 10);
+    }
+    if (artifact_chance && !rand_below(40)) *result = choose_new_artifact(o, -128);
+    if (o->kind == kind_splint_mail && hero.own_kind == mk_samurai &&
+        (turn_count <= 1 || in_quest_dungeon(hero.level))) {
+        o->erodeproof = true;
+        o->proofing_known = true;
+    }
+}
+
+void init_ring(object *o) {
+    if (kind_has(o->kind, kf_charged)) {
+        maybe_bless_or_curse(o, 3);
+        if (rand_below(10)) {
+            if (rand_below(10) && blessing_sign(o))
+                o->enchantment = static_cast<int8_t>(blessing_sign(o) * geometric3());
+            else
+                o->enchantment = static_cast<int8_t>(rand_below(2) ? geometric3() : -geometric3());
+        }
+        if (o->enchantment == 0) o->enchantment = static_cast<int8_t>(rand_below(4) - rand_below(3));
+        if (o->enchantment < 0 && rand_below(5)) curse_object(o);
+    } else {
+        bool bad_kind = o->kind == kind_ring_teleportation || o->kind == kind_ring_polymorph ||
+                        o->kind == kind_ring_aggravate_monster || o->kind == kind_ring_hunger;
+        if (rand_below(10) && (bad_kind || !rand_below(9))) curse_object(o);
+    }
+}
+
+void init_tool(object *o) {
+    switch (o->kind) {
+        case kind_large_box:
+        case kind_chest:
+            o->locked = rand_below(5) != 0;
+            o->trapped = !rand_below(10);
+            fill_container(o);
+            break;
+        case kind_ice_box:
+        case kind_sack:
+        case kind_oilskin_sack:
+        case kind_bag_of_holding:
+            fill_container(o);
+            break;
+        case kind_bag_of_tricks:
+        case kind_horn_of_plenty:
+            o->enchantment = static_cast<int8_t>(roll_die(20));
+            break;
+        case kind_tallow_candle:
+        case kind_wax_candle:
+            o->enchantment = 1;
+            o->age = 20L * object_kinds[o->kind].cost;
+            o->lit = false;
+            o->quantity = 1 + (rand_below(2) ? rand_below(7) : 0);
+            maybe_bless_or_curse(o, 5);
+            break;
+        case kind_brass_lantern:
+        case kind_oil_lamp:
+            o->enchantment = 1;
+            o->age = 1000 + rand_below(500);
+            o->lit = false;
+            maybe_bless_or_curse(o, 5);
+            break;
+        case kind_magic_lamp:
+            o->enchantment = 1;
+            o->lit = false;
+            maybe_bless_or_curse(o, 2);
+            break;
+        case kind_expensive_camera:
+        case kind_tinning_kit:
+        case kind_magic_marker:
+            o->enchantment = static_cast<int8_t>(30 + rand_below(70));
+            break;
+        case kind_crystal_ball:
+            o->enchantment = static_cast<int8_t>(roll_die(5));
+            maybe_bless_or_curse(o, 2);
+            break;
+        case kind_can_of_grease:
+            o->enchantment = static_cast<int8_t>(roll_die(25));
+            maybe_bless_or_curse(o, 10);
+            break;
+        case kind_figurine: {
+            int tries = 0;
+            do {
+                o->corpse_kind = random_figure_kind();
+            } while (valid_kind_number(o->corpse_kind) && kind_has2(kind_of(o->corpse_kind), mf2::human) &&
+                     ++tries < 31);
+            maybe_bless_or_curse(o, 4);
+            break;
+        }
+        case kind_magic_flute:
+        case kind_frost_horn:
+        case kind_fire_horn:
+        case kind_magic_harp:
+        case kind_drum_of_earthquake:
+            o->enchantment = static_cast<int8_t>(4 + rand_below(5));
+            break;
+        case kind_bell_of_opening:
+            o->enchantment = 3;
+            break;
+        default:
+            break;
+    }
+}
+
+// The gem rule for the quantity (gems, and food by falling through).
+void init_gem_quantity(object *o) {
+    if (o->kind == kind_loadstone) {
+        curse_object(o);
+    } else if (o->kind == kind_rock) {
+        o->quantity = 6 + rand_below(6);
+    } else if (o->kind != kind_luckstone && !rand_below(6)) {
+        o->quantity = 2;
+    }
+}
+
+void init_food(object *o) {
+    o->eaten = 0;
+    switch (o->kind) {
+        case kind_corpse: {
+            int tries = 0;
+            do {
+                o->corpse_kind = undead_corpse_kind(random_figure_kind());
+            } while (valid_kind_number(o->corpse_kind) && !kind_leaves_corpse_now(o->corpse_kind) && ++tries < 50);
+            if (tries >= 50) o->corpse_kind = mk_human;
+            break;
+        }
+        case kind_egg:
+            o->corpse_kind = -1;
+            if (!rand_below(3)) {
+                for (int tries = 0; tries < 200; ++tries) {
+                    int n = random_figure_kind();
+                    if (valid_kind_number(n) && hatchable_kind(n) && !kind_genocided(n)) {
+                        o->corpse_kind = n;
+                        schedule_egg_hatch(o);
+                        break;
+                    }
+                }
+            }
+            break;
+        case kind_tin:
+            o->corpse_kind = -1;
+            if (rand_below(6)) {
+                for (int tries = 0; tries < 200; ++tries) {
+                    int n = undead_corpse_kind(random_figure_kind());
+                    if (valid_kind_number(n) && monster_kinds[n].nutrition > 0 && kind_leaves_corpse_now(n)) {
+                        o->corpse_kind = n;
+                        break;
+                    }
+                }
+            } else {
+                o->enchantment = 1;  // spinach
+            }
+            maybe_bless_or_curse(o, 10);
+            break;
+        case kind_slime_mold:
+            o->enchantment = static_cast<int8_t>(current_fruit);
+            break;
+        case kind_kelp_frond:
+            o->quantity = roll_die(2);
+            break;
+        default:
+            break;
+    }
+    if (o->kind != kind_corpse && o->kind != kind_meat_ring && o->kind != kind_kelp_frond) init_gem_quantity(o);
+}
+
+void init_statue(object *o) {
+    if (o->kind != kind_statue) return;
+    o->corpse_kind = random_figure_kind();
+    o->erosion2 = static_cast<uint8_t>(rand_below(4));  // the pose
+    if (valid_kind_number(o->corpse_kind) && monster_kinds[o->corpse_kind].size != size_tiny &&
+        rand_below(generation_difficulty() / 2 + 10) > 10) {
+        object *book = make_random_object(spellbook_class, false);
+        if (book) add_to_container(o, book);
+    }
+}
+
+}  // namespace
+
+object *make_object(int kind, bool initialise, bool artifact_chance) {
+    if (kind < 0 || kind >= object_kind_count) {
+        impossible("impossible mkobj %d, sym '%c'.", kind, 0);
+        return nullptr;
+    }
+    int object_class = object_kinds[kind].object_class;
+    if (object_class < weapon_class || object_class > venom_class) {
+        impossible("impossible mkobj %d, sym '%c'.", kind, object_class);
+        return nullptr;
+    }
+    object *o = allocate_object(0, 0);
+    o->age = static_cast<int32_t>(world_clock);
+    o->id = take_next_id();
+    o->quantity = 1;
+    o->object_class = static_cast<uint8_t>(object_class);
+    o->kind = static_cast<int16_t>(kind);
+    o->location = loc_free;
+    o->corpse_kind = 0;
+    switch (object_class) {
+        case wand_class:
+        case ring_class:
+        case potion_class:
+        case scroll_class:
+        case gem_class:
+        case spellbook_class:
+        case weapon_class:
+        case tool_class:
+            o->appearance_seen = false;
+            break;
+        default:
+            o->appearance_seen = true;
+            break;
+    }
+    if (kind == kind_elven_shield || kind == kind_uruk_hai_shield || kind == kind_orcish_shield ||
+        kind == kind_shield_of_reflection)
+        o->appearance_seen = false;
+    if (!kind_has(kind, kf_uses_known)) o->known = true;
+
+    object *result = o;
+    if (initialise) {
+        switch (object_class) {
+            case weapon_class: init_weapon(o, artifact_chance, &result); break;
+            case armor_class: init_armor(o, artifact_chance, &result); break;
+            case ring_class: init_ring(o); break;
+            case amulet_class:
+                if (kind == kind_amulet_of_vadova) gflags.made_special_amulet = true;
+                if (rand_below(10) && (kind == kind_amulet_of_strangulation || kind == kind_amulet_of_change ||
+                                       kind == kind_amulet_of_restful_sleep))
+                    curse_object(o);
+                else
+                    maybe_bless_or_curse(o, 10);
+                break;
+            case tool_class: init_tool(o); break;
+            case food_class: init_food(o); break;
+            case potion_class:
+                if (kind == kind_potion_oil) o->age = 400;
+                maybe_bless_or_curse(o, 4);
+                break;
+            case scroll_class: maybe_bless_or_curse(o, 4); break;
+            case spellbook_class: maybe_bless_or_curse(o, 17); break;
+            case wand_class:
+                if (kind == kind_wand_wishing)
+                    o->enchantment = static_cast<int8_t>(roll_die(3));
+                else
+                    o->enchantment = static_cast<int8_t>(rand_below(5) + (kind_direction(kind) == dir_none ? 11 : 4));
+                maybe_bless_or_curse(o, 17);
+                o->recharged = 0;
+                break;
+            case gem_class: init_gem_quantity(o); break;
+            case rock_class: init_statue(o); break;
+            default: break;
+        }
+    }
+    if (kind == kind_corpse) set_corpse_timer(result);
+    if (kind_has(kind, kf_unique) && !result->artifact) {
+        object *made = choose_new_artifact(result, -128);
+        if (made) result = made;
+    }
+    result->weight = static_cast<uint32_t>(object_weight(result));
+    return result;
+}
+
+object *make_object_at(int kind, int x, int y, bool initialise, bool artifact_chance) {
+    object *o = make_object(kind, initialise, artifact_chance);
+    if (o) place_object(o, x, y);
+    return o;
+}
+
+// ---- Blessings ----
+
+namespace {
+// The side effects every blessing change shares, in their order.
+bool luck_or_bag_weight(object *o) {
+    if (o->location == loc_invent && carries_luck(o)) {
+        recompute_extra_luck();
+        return true;
+    }
+    if (o->kind == kind_bag_of_holding) {
+        o->weight = static_cast<uint32_t>(object_weight(o));
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+void bless_object(object *o) {
+    o->blessed = true;
+    o->cursed = false;
+    if (luck_or_bag_weight(o)) return;
+    if (o->kind == kind_figurine && o->timer_count) cancel_timer(timer_fig_transform, o);
+}
+
+void unbless_object(object *o) {
+    o->blessed = false;
+    luck_or_bag_weight(o);
+}
+
+void curse_object(object *o) {
+    o->cursed = true;
+    o->blessed = false;
+    if ((o->worn_mask & worn_weapon) && (o->object_class == weapon_class || o->object_class == tool_class) &&
+        kind_is_big(o->kind))
+        reset_takeoff_state();
+    if ((o->worn_mask & worn_secondary_weapon) && hero.two_weapon) drop_secondary_weapon();
+    if (luck_or_bag_weight(o)) return;
+    if (o->kind == kind_figurine && o->corpse_kind != 0 && valid_kind_number(o->corpse_kind) &&
+        !kind_genocided(o->corpse_kind) && (o->location == loc_invent || o->location == loc_minvent))
+        schedule_figurine_change(o);
+}
+
+void uncurse_object(object *o) {
+    o->cursed = false;
+    if (luck_or_bag_weight(o)) return;
+    if (o->kind == kind_figurine && o->timer_count) cancel_timer(timer_fig_transform, o);
+}
+
+void maybe_bless_or_curse(object *o, int n) {
+    if (o->blessed || o->cursed) return;
+    if (rand_below(n) != 0) return;
+    if (rand_below(2))
+        curse_object(o);
+    else
+        bless_object(o);
+}
+
+int blessing_sign(const object *o) { return o->blessed ? 1 : o->cursed ? -1 : 0; }
+
+// ---- Weight ----
+
+int32_t object_weight(const object *o) {
+    int64_t w = object_kinds[o->kind].weight;
+    if (o->kind == kind_large_box && o->enchantment == 1) w += monster_kinds[mk_housecat].weight;
+    if (is_container_kind(o->kind) || o->kind == kind_statue) {
+        if (o->kind == kind_statue && o->corpse_kind >= 0 && valid_kind_number(o->corpse_kind))
+            w = static_cast<int64_t>(3 * monster_kinds[o->corpse_kind].weight / 2) * o->quantity;
+        int64_t c = 0;
+        for (const object *inside = o->contents; inside; inside = inside->next) c += object_weight(inside);
+        if (o->kind == kind_bag_of_holding) c = o->cursed ? c * 2 : o->blessed ? c / 4 + 1 : c / 2 + 1;
+        int64_t total = w + c;
+        return static_cast<int32_t>(total > INT32_MAX ? INT32_MAX : total);
+    }
+    if (o->kind == kind_corpse && valid_kind_number(o->corpse_kind)) {
+        int64_t c = static_cast<int64_t>(monster_kinds[o->corpse_kind].weight) * o->quantity;
+        if (c > 32767) c = 32767;
+        return o->eaten ? partly_eaten_value(static_cast<int32_t>(c), o) : static_cast<int32_t>(c);
+    }
+    if (o->object_class == food_class && o->eaten)
+        return partly_eaten_value(static_cast<int32_t>(w * o->quantity), o);
+    if (o->object_class == coin_class) return static_cast<int32_t>((static_cast<int64_t>(o->quantity) + 50) / 100);
+    if (o->kind == kind_heavy_iron_ball && o->weight != 0) return static_cast<int32_t>(o->weight);
+    if (w == 0) return static_cast<int32_t>((static_cast<int64_t>(o->quantity) + 1) / 2);
+    int64_t total = w * o->quantity;
+    return static_cast<int32_t>(total > INT32_MAX ? INT32_MAX : total);
+}
+
+int32_t update_container_weights(object *o) {
+    o->weight = static_cast<uint32_t>(object_weight(o));
+    int32_t own = static_cast<int32_t>(o->weight);
+    for (object *c = o; c->location == loc_contained && c->container; c = c->container)
+        c->container->weight = static_cast<uint32_t>(object_weight(c->container));
+    return own;
+}
+
+// ---- Splitting and copies ----
+
+object *splitobj(object *o, int32_t n) {
+    if (o->contents || n <= 0 || n >= o->quantity) panic("splitobj");
+    object *copy = allocate_object(o->data_length, o->name_length);
+    std::memcpy(copy, o, static_cast<size_t>(object_block_size(o->data_length, o->name_length)));
+    copy->id = take_next_id();
+    copy->timer_count = 0;
+    copy->lit = false;
+    copy->worn_mask = 0;
+    o->quantity -= n;
+    copy->quantity = n;
+    o->weight = static_cast<uint32_t>(object_weight(o));
+    copy->weight = static_cast<uint32_t>(object_weight(copy));
+    o->next = copy;  // the copy's next already follows the source
+    if (o->location == loc_floor) o->nexthere = copy;
+    if (o->unpaid) splitbill(o, copy);
+    if (o->timer_count) copy_object_timers(o, copy);
+    if (object_emits_light(o)) copy_light_source(o, copy);
+    return copy;
+}
+
+void shop_bill_copy(object *o) {
+    if (o->unpaid) remove_from_bill_tree(o);
+    object *copy = allocate_object(o->data_length, o->name_length);
+    std::memcpy(copy, o, static_cast<size_t>(object_block_size(o->data_length, o->name_length)));
+    copy->next = copy->nexthere = copy->container = copy->contents = nullptr;
+    copy->carrier = nullptr;
+    copy->location = loc_free;
+    copy->id = take_next_id();
+    copy->timer_count = 0;
+    copy->worn_mask = 0;
+    if (copy->kind == kind_tallow_candle || copy->kind == kind_wax_candle) copy->lit = false;
+    bill_picked_up_object(copy, false, true, true);
+    o->no_charge = true;
+    o->unpaid = false;
+}
+
+// ---- Attached data ----
+
+object *resize_object_record(object *o, int data_length, const void *data, int name_length, const char *name) {
+    if (data_length < 0) data_length = 0;
+    if (name_length < 0) name_length = 0;
+    object *fresh = allocate_object(data_length, name_length);
+    std::memcpy(fresh, o, sizeof(object));
+    fresh->data_length = static_cast<int16_t>(data_length);
+    fresh->name_length = static_cast<uint8_t>(name_length);
+    if (data_length && data) std::memcpy(object_data(fresh), data, static_cast<size_t>(data_length));
+    if (!data_length) fresh->attached_kind = attached_none;
+    if (name_length && name) {
+        char *own = reinterpret_cast<char *>(object_data(fresh) + data_length);
+        std::memcpy(own, name, static_cast<size_t>(name_length - 1));
+        own[name_length - 1] = '\0';
+    }
+    // The copy takes the old record's place everywhere the record is named.
+    fresh->location = loc_free;
+    fresh->next = fresh->nexthere = fresh->container = nullptr;
+    fresh->carrier = nullptr;
+    replace_object(o, fresh);
+    for (object *inside = fresh->contents; inside; inside = inside->next) inside->container = fresh;
+    if (o->worn_mask) move_worn_slots(o, fresh);
+    if (o->timer_count) obj_move_timers(o, fresh);
+    if (o->lit) obj_move_light_source(o, fresh);
+    if (object_in_flight == o) object_in_flight = fresh;
+    o->timer_count = 0;
+    o->lit = false;
+    o->worn_mask = 0;
+    o->contents = nullptr;
+    std::free(o);
+    return fresh;
+}
+
+object *attach_monster_id(object *o, uint32_t monster_id) {
+    if (!o || monster_id == 0) return nullptr;
+    uint8_t data[4] = {static_cast<uint8_t>(monster_id), static_cast<uint8_t>(monster_id >> 8),
+                       static_cast<uint8_t>(monster_id >> 16), static_cast<uint8_t>(monster_id >> 24)};
+    char name[object_name_max + 1] = "";
+    if (o->name_length) std::memcpy(name, object_own_name(o), o->name_length);
+    object *fresh = resize_object_record(o, 4, data, o->name_length, name);
+    fresh->attached_kind = attached_monster_id;
+    return fresh;
+}
+
+object *attach_monster_record(object *o, const monster *m) {
+    std::vector<uint8_t> image;
+    monster_record_copy(m, &image);
+    char name[object_name_max + 1] = "";
+    if (o->name_length) std::memcpy(name, object_own_name(o), o->name_length);
+    object *fresh = resize_object_record(o, static_cast<int>(image.size()), image.data(), o->name_length, name);
+    fresh->attached_kind = attached_monster_record;
+    return fresh;
+}
+
+monster *attached_monster(object *o, bool copy) {
+    if (o->attached_kind != attached_monster_record || o->data_length <= 0) return nullptr;
+    return monster_from_record_copy(object_data(o), static_cast<size_t>(o->data_length), copy);
+}
+
+// ---- The stored image ----
+
+void write_object_image(byte_writer &out, const object *o) {
+    out.put_u32(o->next ? 1u : 0u);
+    const void *second = o->location == loc_floor       ? static_cast<const void *>(o->nexthere)
+                         : o->location == loc_contained ? static_cast<const void *>(o->container)
+                         : o->location == loc_minvent   ? static_cast<const void *>(o->carrier)
+                                                        : nullptr;
+    out.put_u32(second ? 1u : 0u);
+    out.put_u32(o->contents ? 1u : 0u);
+    out.put_u32(o->id);
+    out.put_i8(o->x);
+    out.put_i8(o->y);
+    out.put_i16(o->kind);
+    out.put_u32(o->weight);
+    out.put_i32(o->quantity);
+    out.put_i8(o->enchantment);
+    out.put_u8(o->object_class);
+    out.put_u8(static_cast<uint8_t>(o->letter));
+    out.put_u8(o->artifact);
+    out.put_u8(o->location);
+    out.put_u8(o->timer_count);
+    out.put_u8(static_cast<uint8_t>(o->cursed | o->blessed << 1 | o->unpaid << 2 | o->no_charge << 3 | o->known << 4 |
+                                    o->appearance_seen << 5 | o->blessing_known << 6 | o->proofing_known << 7));
+    out.put_u8(static_cast<uint8_t>((o->erosion & 3) | (o->erosion2 & 3) << 2 | o->erodeproof << 4 | o->locked << 5 |
+                                    o->broken << 6 | o->trapped << 7));
+    out.put_u8(static_cast<uint8_t>((o->recharged & 7) | o->lit << 3 | o->greased << 4 | (o->attached_kind & 3) << 5 |
+                                    o->in_use << 7));
+    out.put_u8(o->bypass ? 1 : 0);
+    out.put_zeros(2);
+    out.put_i32(o->corpse_kind);
+    out.put_i32(o->eaten);
+    out.put_i32(o->age);
+    out.put_u8(o->name_length);
+    out.put_zeros(1);
+    out.put_i16(o->data_length);
+    out.put_u32(o->worn_mask);
+    out.put_bytes(object_data(o), static_cast<size_t>(o->data_length) + o->name_length);
+    out.put_zeros(object_slack);
+}
+
+object *read_object_image(byte_reader &in, int32_t tail_length, bool *has_contents, const char **error) {
+    auto fail = [&](const char *why) -> object * {
+        if (error) *error = why;
+        return nullptr;
+    };
+    if (tail_length < 0 || tail_length > 0x7FFF + 255) return fail("an object's length is out of range");
+    if (in.remaining() < static_cast<size_t>(object_fixed_image_size) + tail_length + object_slack)
+        return fail("an object is cut short");
+    size_t start = in.pos;
+    uint32_t next_mark, second_mark, contents_mark, id, weight, worn;
+    int8_t x, y, enchantment;
+    int16_t kind, data_length;
+    int32_t quantity, corpse_kind, eaten, age;
+    uint8_t object_class, letter, artifact, location, timer_count, a, b, c, d, name_length;
+    in.get_u32(&next_mark);
+    in.get_u32(&second_mark);
+    in.get_u32(&contents_mark);
+    in.get_u32(&id);
+    in.get_i8(&x);
+    in.get_i8(&y);
+    in.get_i16(&kind);
+    in.get_u32(&weight);
+    in.get_i32(&quantity);
+    in.get_i8(&enchantment);
+    in.get_u8(&object_class);
+    in.get_u8(&letter);
+    in.get_u8(&artifact);
+    in.get_u8(&location);
+    in.get_u8(&timer_count);
+    in.get_u8(&a);
+    in.get_u8(&b);
+    in.get_u8(&c);
+    in.get_u8(&d);
+    in.skip(2);
+    in.get_i32(&corpse_kind);
+    in.get_i32(&eaten);
+    in.get_i32(&age);
+    in.get_u8(&name_length);
+    in.skip(1);
+    in.get_i16(&data_length);
+    in.get_u32(&worn);
+    (void)next_mark;
+    (void)second_mark;
+    auto rewind_and_fail = [&](const char *why) {
+        in.pos = start;
+        return fail(why);
+    };
+    if (data_length < 0 || data_length + name_length != tail_length)
+        return rewind_and_fail("an object's data and name lengths disagree with its record length");
+    if (name_length > object_name_max + 1) return rewind_and_fail("an object's name is too long");
+    if (kind < 0 || kind >= object_kind_count) return rewind_and_fail("an object's kind is out of range");
+    if (object_class != object_kinds[kind].object_class) return rewind_and_fail("an object's class is not its kind's");
+    if (location >= location_count) return rewind_and_fail("an object's location is out of range");
+    if (quantity < 1) return rewind_and_fail("an object holds no items");
+    if (((c >> 5) & 3) == 3) return rewind_and_fail("an object's attached data is of no known kind");
+    object *o = allocate_object(data_length, name_length);
+    in.get_bytes(object_data(o), static_cast<size_t>(tail_length));
+    in.skip(object_slack);
+    if (name_length) {
+        const char *own = reinterpret_cast<const char *>(object_data(o) + data_length);
+        if (own[name_length - 1] != '\0' || std::strlen(own) != static_cast<size_t>(name_length - 1)) {
+            std::free(o);
+            return rewind_and_fail("an object's name is not a text");
+        }
+    }
+    o->id = id;
+    o->x = x;
+    o->y = y;
+    o->kind = kind;
+    o->weight = weight;
+    o->quantity = quantity;
+    o->enchantment = enchantment;
+    o->object_class = object_class;
+    o->letter = static_cast<char>(letter);
+    o->artifact = artifact;
+    o->location = location;
+    o->timer_count = timer_count;
+    o->cursed = a & 1;
+    o->blessed = a & 2;
+    o->unpaid = a & 4;
+    o->no_charge = a & 8;
+    o->known = a & 16;
+    o->appearance_seen = a & 32;
+    o->blessing_known = a & 64;
+    o->proofing_known = a & 128;
+    o->erosion = b & 3;
+    o->erosion2 = (b >> 2) & 3;
+    o->erodeproof = b & 16;
+    o->locked = b & 32;
+    o->broken = b & 64;
+    o->trapped = b & 128;
+    o->recharged = c & 7;
+    o->lit = c & 8;
+    o->greased = c & 16;
+    o->attached_kind = (c >> 5) & 3;
+    o->in_use = c & 128;
+    o->bypass = false;  // cleared on reading
+    (void)d;
+    o->corpse_kind = corpse_kind;
+    o->eaten = eaten;
+    o->age = age;
+    o->name_length = name_length;
+    o->data_length = data_length;
+    o->worn_mask = worn;
+    *has_contents = contents_mark != 0;
+    return o;
+}
