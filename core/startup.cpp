@@ -295,8 +295,7 @@ void setup_new_game() {
     load_qtlist();
     create_level();
     put_hero_on_up_stairs();
-    vision_recalc_pending = 1;
-    recompute_vision(1);
+    reset_sight_map();
     enter_room_messages(0);
     gflags.status_redraw_full = true;
     if (monster *m = monster_at(hero.x, hero.y); m && !m->buried) move_monster_near_hero(m);
