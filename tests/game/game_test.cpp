@@ -4,11 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,119 +15,24 @@
 #include <string>
 #include <vector>
 
-#include "core/file_areas.h"
-#include "frontend/system_glue.h"
-#include "platform/headless/headless.h"
-#include "platform/platform.h"
+#include "tests/support/game_runner.h"
 #include "tests/support/screen_text.h"
-
-extern char **environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct run_result {
-    int status;  // exit code, or -1 when it did not exit normally
-    fs::path out;
-};
-
-class Game : public ::testing::Test {
+class Game : public game_run_fixture {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("troxdelve_game_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+    // Every run names its player, so no name prompt comes unless a test wants one.
+    int run(const std::string &script, std::vector<std::string> args = {}) {
+        return finish(start(script, std::move(args)));
     }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
+    pid_t start(const std::string &script, std::vector<std::string> args = {}) {
+        if (args.empty()) args.push_back("-uTester");
+        return game_run_fixture::start(script, args);
     }
-
-    // Starts the game in the test's folder, which is also its game directory.
-    pid_t start(const std::string &script, const std::vector<std::string> &args = {}) {
-        fs::path script_path = dir / "keys.txt";
-        std::ofstream(script_path) << script;
-        std::vector<std::string> env_text = {
-            "TROXDELVE_HEADLESS=1",
-            "TROXDELVE_SCRIPT=" + script_path.string(),
-            "TROXDELVE_OUT=" + dir.string(),
-            "TROXDELVE_TRACE=" + (dir / "trace.txt").string(),
-            "TROXDELVE_LAST_FRAME=" + (dir / "last.png").string(),
-            "MURKDELVEDIR=" + dir.string(),
-            "TROXDELVE_TIME=1773144000",  // a plain Tuesday: no moon or Friday messages
-            "TZ=UTC",
-        };
-        for (char **e = environ; *e; ++e) {
-            std::string v = *e;
-            if (v.rfind("TROXDELVE_", 0) != 0 && v.rfind("MURKDELVE", 0) != 0 && v.rfind("DELVE", 0) != 0 &&
-                v.rfind("TZ=", 0) != 0)
-                env_text.push_back(v);
-        }
-        std::vector<char *> envp;
-        for (std::string &v : env_text) envp.push_back(v.data());
-        envp.push_back(nullptr);
-
-        std::string exe = TROX_GAME_EXECUTABLE;
-        std::vector<std::string> arg_text = {exe};
-        arg_text.insert(arg_text.end(), args.begin(), args.end());
-        if (args.empty()) arg_text.push_back("-uTester");  // no name prompt unless a test wants one
-        std::vector<char *> argv;
-        for (std::string &a : arg_text) argv.push_back(a.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        std::string log = (dir / "output.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        fs::path cwd = fs::current_path();
-        fs::current_path(dir);  // sound files are looked up from the current folder
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
-        fs::current_path(cwd);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(rc, 0) << "cannot start " << exe;
-        return pid;
-    }
-
-    run_result finish(pid_t pid) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir};
-    }
-
-    run_result run(const std::string &script, const std::vector<std::string> &args = {}) {
-        return finish(start(script, args));
-    }
-
-    // The file the game names from the lock name: "<user>-<player><suffix>".
-    fs::path player_file(const char *player, const char *suffix) {
-        char text[300], encoded[300];
-        std::snprintf(text, sizeof text, "%s-%s", login_user_name(nullptr), player);
-        encode_file_name("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_-.", '%', text, encoded,
-                         sizeof encoded);
-        return dir / (std::string(encoded) + suffix);
-    }
-
-    std::vector<uint32_t> frame(const char *name) {
-        std::vector<uint32_t> pixels;
-        int w = 0, h = 0;
-        std::string error;
-        EXPECT_TRUE(read_png_file((dir / (std::string(name) + ".png")).c_str(), &pixels, &w, &h, &error)) << error;
-        EXPECT_EQ(w, 640);
-        EXPECT_EQ(h, 432);
-        if (pixels.empty()) pixels.assign(640 * 432, 0);
-        return pixels;
-    }
-
-    std::string output() {
-        std::ifstream in(dir / "output.txt");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    fs::path dir;
+    std::vector<uint32_t> frame(const char *name) { return frame_pixels(name); }
 };
 
 TEST_F(Game, NewGameGreetsRestsAndQuits) {
@@ -154,8 +55,8 @@ TEST_F(Game, NewGameGreetsRestsAndQuits) {
         bytes.assign(std::istreambuf_iterator<char>(in), {});
     }
     std::ofstream(dir / "release") << "go";
-    run_result r = finish(pid);
-    EXPECT_EQ(r.status, 0) << output();
+    int status = finish(pid);
+    EXPECT_EQ(status, 0) << output();
     ASSERT_EQ(bytes.size(), 4u) << level_zero;
     uint32_t stored = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (uint32_t{bytes[3]} << 24);
     EXPECT_EQ(stored, static_cast<uint32_t>(pid));
@@ -212,8 +113,8 @@ TEST_F(Game, StartUpSwitches) {
     for (const switch_case &c : cases) {
         std::string shown_args;
         for (const std::string &a : c.args) shown_args += a + " ";
-        run_result r = run(c.script, c.args);
-        EXPECT_EQ(r.status, c.status) << shown_args << output();
+        int status = run(c.script, c.args);
+        EXPECT_EQ(status, c.status) << shown_args << output();
         std::vector<std::vector<uint32_t>> frames;
         for (const char *name : {"last", "early", "picked", "running"})
             if (fs::exists(dir / (std::string(name) + ".png"))) frames.push_back(frame(name));
@@ -229,7 +130,7 @@ TEST_F(Game, StartUpSwitches) {
 TEST_F(Game, ASaveFileThatCannotBeReadIsKeptAside) {
     fs::path save = player_file("Keeper", ".Murkdelve-saved-game");
     std::ofstream(save, std::ios::binary) << "this is not a save file of this version";
-    EXPECT_EQ(run("snap told\nchar y\nchar esc\nalt q\nchar x\n", {"-uKeeper"}).status, 0) << output();
+    EXPECT_EQ(run("snap told\nchar y\nchar esc\nalt q\nchar x\n", {"-uKeeper"}), 0) << output();
     EXPECT_FALSE(fs::exists(save));
     fs::path aside = save.string() + ".bad";
     ASSERT_TRUE(fs::exists(aside));
@@ -238,7 +139,7 @@ TEST_F(Game, ASaveFileThatCannotBeReadIsKeptAside) {
 
     // A second bad save does not overwrite the first one kept aside.
     std::ofstream(save, std::ios::binary) << "another";
-    EXPECT_EQ(run("snap told\nchar y\nchar esc\nalt q\nchar x\n", {"-uKeeper"}).status, 0) << output();
+    EXPECT_EQ(run("snap told\nchar y\nchar esc\nalt q\nchar x\n", {"-uKeeper"}), 0) << output();
     EXPECT_TRUE(fs::exists(aside));
     EXPECT_TRUE(fs::exists(save.string() + ".bad.1"));
     std::vector<uint32_t> told = frame("last");
@@ -255,7 +156,7 @@ TEST_F(Game, OneGamePerPlayerAndInterruptedGamesAreRecovered) {
         if (bytes.size() == 4 && bytes != std::string(4, '\0')) break;
         usleep(10000);
     }
-    EXPECT_EQ(run("char x\n", {"-uLocke"}).status, 1);
+    EXPECT_EQ(run("char x\n", {"-uLocke"}), 1);
     std::vector<uint32_t> refused = frame("last");
     EXPECT_TRUE(frame_contains(refused.data(), "The files are locked or inaccessible."))
         << frame_text(refused.data())[2];
@@ -264,11 +165,11 @@ TEST_F(Game, OneGamePerPlayerAndInterruptedGamesAreRecovered) {
     kill(first, SIGKILL);
     finish(first);
     ASSERT_TRUE(fs::exists(level_zero));
-    EXPECT_EQ(run("char n\nchar x\n", {"-uLocke"}).status, 1);
+    EXPECT_EQ(run("char n\nchar x\n", {"-uLocke"}), 1);
     EXPECT_TRUE(frame_contains(frame("last").data(), "Cannot start a new game."));
     EXPECT_TRUE(fs::exists(level_zero)) << "refusing keeps the old files";
 
-    EXPECT_EQ(run("char y\nchar x\n", {"-uLocke"}).status, 1) << "no checkpoint yet: nothing to rebuild";
+    EXPECT_EQ(run("char y\nchar x\n", {"-uLocke"}), 1) << "no checkpoint yet: nothing to rebuild";
     EXPECT_TRUE(frame_contains(frame("last").data(), "Couldn't recover old game."));
 
     // With a checkpoint and a level file, answering y rebuilds the save file.
@@ -276,7 +177,7 @@ TEST_F(Game, OneGamePerPlayerAndInterruptedGamesAreRecovered) {
     header[4] = 1;  // the checkpoint level
     std::ofstream(level_zero, std::ios::binary) << header << "STATE";
     std::ofstream(player_file("Locke", ".1"), std::ios::binary) << "LEVEL1";
-    EXPECT_EQ(run("char y\nchar y\nchar esc\nalt q\nchar x\n", {"-uLocke"}).status, 0) << output();
+    EXPECT_EQ(run("char y\nchar y\nchar esc\nalt q\nchar x\n", {"-uLocke"}), 0) << output();
     fs::path save = player_file("Locke", ".Murkdelve-saved-game");
     fs::path kept = fs::exists(save) ? save : fs::path(save.string() + ".bad");
     std::ifstream in(kept, std::ios::binary);
@@ -286,7 +187,7 @@ TEST_F(Game, OneGamePerPlayerAndInterruptedGamesAreRecovered) {
 }
 
 TEST_F(Game, MenuCommandsWorkWhileRunning) {
-    run_result r = run("char y\nchar esc\n"
+    int status = run("char y\nchar esc\n"
                        "command 201\n"
                        "snap double\n"
                        "command 300\n"
@@ -294,7 +195,7 @@ TEST_F(Game, MenuCommandsWorkWhileRunning) {
                        "menu\n"
                        "command 100\n"
                        "char x\n");
-    EXPECT_EQ(r.status, 0) << output();
+    EXPECT_EQ(status, 0) << output();
     std::vector<uint32_t> doubled = frame("double");
     EXPECT_NE(std::find(doubled.begin(), doubled.end(), 0xFFFF00u), doubled.end()) << "the map frame is shown";
     for (int y = 0; y < 432; y += 2)
@@ -305,8 +206,8 @@ TEST_F(Game, MenuCommandsWorkWhileRunning) {
 }
 
 TEST_F(Game, AltQAndWindowCloseQuit) {
-    EXPECT_EQ(run("char y\nchar esc\nalt q\nchar x\n").status, 0) << output();
-    EXPECT_EQ(run("char y\nchar esc\nclose\nclose\n").status, 0) << output() << "a close in the final wait ends it too";
+    EXPECT_EQ(run("char y\nchar esc\nalt q\nchar x\n"), 0) << output();
+    EXPECT_EQ(run("char y\nchar esc\nclose\nclose\n"), 0) << output() << "a close in the final wait ends it too";
 }
 
 TEST_F(Game, HostileCommandLineAndKeyFloodsAreHarmless) {
@@ -319,18 +220,18 @@ TEST_F(Game, HostileCommandLineAndKeyFloodsAreHarmless) {
     // Whatever prompt the flood left open, Escape leaves it.
     for (int i = 0; i < 20; ++i) flood += "char esc\n";
     flood += "alt q\nchar esc\nalt q\nchar x\n";
-    EXPECT_EQ(run(flood, args).status, 0) << output();
+    EXPECT_EQ(run(flood, args), 0) << output();
 }
 
 TEST_F(Game, BrokenSoundFilesAreSilent) {
     fs::create_directories(dir / "se");
     std::ofstream(dir / "se" / "hit.wav") << "RIFF not really a wave";
     std::ofstream(dir / "se" / "kill.wav");  // empty
-    EXPECT_EQ(run("char y\nchar esc\nchar a\nclose\nchar x\n").status, 0) << output();
+    EXPECT_EQ(run("char y\nchar esc\nchar a\nclose\nchar x\n"), 0) << output();
 }
 
 TEST_F(Game, ABadScriptIsReported) {
-    EXPECT_NE(run("dance\n").status, 0);
+    EXPECT_NE(run("dance\n"), 0);
     EXPECT_NE(output().find("line 1"), std::string::npos) << output();
 }
 

@@ -5,11 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,87 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "core/file_areas.h"
-#include "frontend/system_glue.h"
-#include "platform/headless/headless.h"
+#include "tests/support/game_runner.h"
 #include "tests/support/screen_text.h"
-
-extern char **environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TextInterface : public ::testing::Test {
+class TextInterface : public game_run_fixture {
 protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("troxdelve_text_interface_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
-
-    // Runs the game in the test's folder (also its game directory) to its end.
     int run(const std::string &script, const std::vector<std::string> &args = {}) {
-        fs::path script_path = dir / "keys.txt";
-        std::ofstream(script_path) << script;
-        std::vector<std::string> env_text = {
-            "TROXDELVE_HEADLESS=1",
-            "TROXDELVE_SCRIPT=" + script_path.string(),
-            "TROXDELVE_OUT=" + dir.string(),
-            "TROXDELVE_LAST_FRAME=" + (dir / "last.png").string(),
-            "MURKDELVEDIR=" + dir.string(),
-            "TROXDELVE_TIME=1773144000",  // a plain Tuesday: no moon or Friday messages
-            "TZ=UTC",
-        };
-        for (char **e = environ; *e; ++e) {
-            std::string v = *e;
-            if (v.rfind("TROXDELVE_", 0) != 0 && v.rfind("MURKDELVE", 0) != 0 && v.rfind("DELVE", 0) != 0 &&
-                v.rfind("TZ=", 0) != 0)
-                env_text.push_back(v);
-        }
-        std::vector<char *> envp;
-        for (std::string &v : env_text) envp.push_back(v.data());
-        envp.push_back(nullptr);
-
-        std::vector<std::string> arg_text = {TROX_GAME_EXECUTABLE};
-        arg_text.insert(arg_text.end(), args.begin(), args.end());
-        std::vector<char *> argv;
-        for (std::string &a : arg_text) argv.push_back(a.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        std::string log = (dir / "output.txt").string();
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        fs::path cwd = fs::current_path();
-        fs::current_path(dir);
-        pid_t pid = 0;
-        int rc = posix_spawn(&pid, TROX_GAME_EXECUTABLE, &actions, nullptr, argv.data(), envp.data());
-        fs::current_path(cwd);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(rc, 0) << "cannot start " << TROX_GAME_EXECUTABLE;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return game_run_fixture::run(script, args);
     }
-
-    std::vector<std::string> frame(const char *name) {
-        std::vector<uint32_t> pixels;
-        int w = 0, h = 0;
-        std::string error;
-        EXPECT_TRUE(read_png_file((dir / (std::string(name) + ".png")).c_str(), &pixels, &w, &h, &error))
-            << name << ": " << error;
-        if (pixels.size() != 640u * 432u) pixels.assign(640 * 432, 0);
-        return frame_text(pixels.data());
-    }
+    std::vector<std::string> frame(const char *name) { return frame_text(frame_pixels(name).data()); }
     static bool shows(const std::vector<std::string> &rows, const std::string &text) {
         for (const std::string &row : rows)
             if (row.find(text) != std::string::npos) return true;
@@ -108,18 +35,6 @@ protected:
         for (const std::string &row : rows)
             if (!row.empty()) text += "|" + row + "\n";
         return text;
-    }
-    std::string output() {
-        std::ifstream in(dir / "output.txt");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    // The game's file for the player: "<user>-<player><suffix>".
-    fs::path player_file(const char *player, const char *suffix) {
-        char text[300], encoded[300];
-        std::snprintf(text, sizeof text, "%s-%s", login_user_name(nullptr), player);
-        encode_file_name("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_-.", '%', text, encoded,
-                         sizeof encoded);
-        return dir / (std::string(encoded) + suffix);
     }
 };
 

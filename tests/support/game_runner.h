@@ -1,0 +1,121 @@
+#pragma once
+// Runs the real executable headless with a key script, in a folder of the
+// test's own that is also its game directory, and reads back its frames,
+// output and files. The calendar is fixed, so whole games are deterministic.
+// Needs TROX_GAME_EXECUTABLE, the path of the built game.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/file_areas.h"
+#include "frontend/system_glue.h"
+#include "platform/headless/headless.h"
+
+extern char **environ;
+
+class game_run_fixture : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("troxdelve_game_" + std::to_string(getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure()) std::filesystem::remove_all(dir);
+    }
+
+    // Starts the game with the script and the arguments; output goes to output.txt.
+    pid_t start(const std::string &script, const std::vector<std::string> &args) {
+        std::filesystem::path script_path = dir / "keys.txt";
+        std::ofstream(script_path) << script;
+        std::vector<std::string> env_text = {
+            "TROXDELVE_HEADLESS=1",
+            "TROXDELVE_SCRIPT=" + script_path.string(),
+            "TROXDELVE_OUT=" + dir.string(),
+            "TROXDELVE_TRACE=" + (dir / "trace.txt").string(),
+            "TROXDELVE_LAST_FRAME=" + (dir / "last.png").string(),
+            "MURKDELVEDIR=" + dir.string(),
+            "TROXDELVE_TIME=1773144000",  // a plain Tuesday: no moon or Friday messages
+            "TZ=UTC",
+        };
+        for (char **e = environ; *e; ++e) {
+            std::string v = *e;
+            if (v.rfind("TROXDELVE_", 0) != 0 && v.rfind("MURKDELVE", 0) != 0 && v.rfind("DELVE", 0) != 0 &&
+                v.rfind("TZ=", 0) != 0)
+                env_text.push_back(v);
+        }
+        std::vector<char *> envp;
+        for (std::string &v : env_text) envp.push_back(v.data());
+        envp.push_back(nullptr);
+
+        std::vector<std::string> arg_text = {TROX_GAME_EXECUTABLE};
+        arg_text.insert(arg_text.end(), args.begin(), args.end());
+        std::vector<char *> argv;
+        for (std::string &a : arg_text) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        std::string log = (dir / "output.txt").string();
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::filesystem::path cwd = std::filesystem::current_path();
+        std::filesystem::current_path(dir);  // sound files are looked up from the current folder
+        pid_t pid = 0;
+        int rc = posix_spawn(&pid, TROX_GAME_EXECUTABLE, &actions, nullptr, argv.data(), envp.data());
+        std::filesystem::current_path(cwd);
+        posix_spawn_file_actions_destroy(&actions);
+        EXPECT_EQ(rc, 0) << "cannot start " << TROX_GAME_EXECUTABLE;
+        return pid;
+    }
+
+    // Waits for the game's end: its exit code, or -1 when it did not exit normally.
+    int finish(pid_t pid) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    int run(const std::string &script, const std::vector<std::string> &args) { return finish(start(script, args)); }
+
+    // The pixels of NAME.png, which a script's snap wrote (black when missing).
+    std::vector<uint32_t> frame_pixels(const char *name) {
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        std::string error;
+        EXPECT_TRUE(read_png_file((dir / (std::string(name) + ".png")).c_str(), &pixels, &w, &h, &error))
+            << name << ": " << error;
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 432);
+        if (pixels.size() != 640u * 432u) pixels.assign(640 * 432, 0);
+        return pixels;
+    }
+
+    std::string output() {
+        std::ifstream in(dir / "output.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // The game's file for the player: "<user>-<player><suffix>".
+    std::filesystem::path player_file(const char *player, const char *suffix) {
+        char text[300], encoded[300];
+        std::snprintf(text, sizeof text, "%s-%s", login_user_name(nullptr), player);
+        encode_file_name("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_-", '%', text, encoded,
+                         sizeof encoded);
+        return dir / (std::string(encoded) + suffix);
+    }
+};
