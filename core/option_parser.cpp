@@ -401,6 +401,20 @@ int prefix_choice(const char *value, const char *const *words, int count) {
     return -1;
 }
 
+// An option whose value is a prefix of one of the words: negated it takes the
+// first word, otherwise the word the value names (bad syntax for none).
+void set_word_choice(char *part, bool negated, const char *const *words, int count, int32_t *target) {
+    if (negated) {
+        *target = 0;
+        return;
+    }
+    char *value = value_of(part, false);
+    if (!value) return;
+    int k = prefix_choice(value, words, count);
+    if (k < 0) report_bad_syntax(part);
+    else *target = k;
+}
+
 bool handle_font(char *part, bool negated) {
     if (!begins_nocase(part, "font")) return false;
     const char *rest = part + 4;
@@ -715,28 +729,12 @@ bool handle_compound(char *part, bool negated) {
     }
     if (option_name_matches(part, "runmode", 4, true)) {
         static const char *const words[] = {"teleport", "run", "walk", "crawl"};
-        if (negated) {
-            iflags.runmode = 0;
-        } else if ((value = value_of(part, false))) {
-            int k = prefix_choice(value, words, 4);
-            if (k < 0)
-                report_bad_syntax(part);
-            else
-                iflags.runmode = k;
-        }
+        set_word_choice(part, negated, words, 4, &iflags.runmode);
         return true;
     }
     if (option_name_matches(part, "moretype", 3, true)) {
         static const char *const words[] = {"normal", "short", "minimum"};
-        if (negated) {
-            iflags.moretype = 0;
-        } else if ((value = value_of(part, false))) {
-            int k = prefix_choice(value, words, 3);
-            if (k < 0)
-                report_bad_syntax(part);
-            else
-                iflags.moretype = k;
-        }
+        set_word_choice(part, negated, words, 3, &iflags.moretype);
         return true;
     }
     if (option_name_matches(part, "msghistory", 3, true)) {
