@@ -403,7 +403,7 @@ int prefix_choice(const char *value, const char *const *words, int count) {
 
 // An option whose value is a prefix of one of the words: negated it takes the
 // first word, otherwise the word the value names (bad syntax for none).
-void set_word_choice(char *part, bool negated, const char *const *words, int count, int32_t *target) {
+void set_prefix_choice(char *part, bool negated, const char *const *words, int count, int32_t *target) {
     if (negated) {
         *target = 0;
         return;
@@ -729,12 +729,12 @@ bool handle_compound(char *part, bool negated) {
     }
     if (option_name_matches(part, "runmode", 4, true)) {
         static const char *const words[] = {"teleport", "run", "walk", "crawl"};
-        set_word_choice(part, negated, words, 4, &iflags.runmode);
+        set_prefix_choice(part, negated, words, 4, &iflags.runmode);
         return true;
     }
     if (option_name_matches(part, "moretype", 3, true)) {
         static const char *const words[] = {"normal", "short", "minimum"};
-        set_word_choice(part, negated, words, 3, &iflags.moretype);
+        set_prefix_choice(part, negated, words, 3, &iflags.moretype);
         return true;
     }
     if (option_name_matches(part, "msghistory", 3, true)) {
