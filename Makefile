@@ -36,8 +36,7 @@ test-sanitize: setup
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
-	$(BUILD)/bench/present_bench
-	$(BUILD)/bench/turn_cycle_bench
+	@for b in $(BUILD)/bench/*_bench; do echo "== $$(basename $$b)"; $$b || exit 1; done
 
 fuzz:
 	@scripts/setup.sh --fuzz
