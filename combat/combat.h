@@ -39,3 +39,20 @@ void skill_init(const skill_limit *list);
 void add_weapon_skill_slots(int n);
 // Takes n skill slots away, unlearning advanced skills when needed.
 void lose_weapon_skill(int n);
+
+// Command handlers (nonzero when time passed): M-e and #enhance, ^D and k,
+// f, t.
+int enhance_command();
+int kick_command();
+int fire_command();
+int throw_command();
+
+struct monster;
+// The hero's melee attack on the monster in the way; nonzero when the attack
+// happened (the move is over), zero when none took place (a safe pet is
+// displaced instead).
+int hero_attacks_monster(monster *m);
+// The hero bumps into a hidden or disguised monster, which is revealed.
+void reveal_hidden_monster(monster *m);
+// n damage from the monster to the hero (or the hero's form).
+void monster_damages_hero(monster *m, int n);

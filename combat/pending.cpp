@@ -11,3 +11,32 @@ void skill_init(const skill_limit *) {}
 void add_weapon_skill_slots(int) {}
 // Will take skill slots away, unlearning the latest advances.
 void lose_weapon_skill(int) {}
+
+#include "combat/combat.h"
+#include "core/messages.h"
+// Will advance or list the weapon skills.
+int enhance_command() { show_message("Skills are not available yet."); return 0; }
+// Will kick what lies in a chosen direction.
+int kick_command() { show_message("Kicking is not available yet."); return 0; }
+// Will fire the quivered missiles in a chosen direction.
+int fire_command() { show_message("Firing is not available yet."); return 0; }
+// Will throw a chosen object in a chosen direction.
+int throw_command() { show_message("Throwing is not available yet."); return 0; }
+
+#include "core/hero.h"
+#include "display/map_memory.h"
+#include "monsters/monster.h"
+#include "core/encumbrance.h"
+#include "core/flags.h"
+// Will fight by the rules of weapons and skills; for now the attack happens
+// without effect, except on a pet the hero does not mean to fight.
+int hero_attacks_monster(monster *m) { return m && (m->tameness <= 0 || gflags.fight_prefix) ? 1 : 0; }
+// Will also show the monster's true form and a message.
+void reveal_hidden_monster(monster *m) {
+    m->hidden = false;
+    m->disguise_type = 0;
+    m->disguise = 0;
+    update_square(m->x, m->y);
+}
+// Will apply the damage to the form's hit points while polymorphed.
+void monster_damages_hero(monster *, int n) { take_damage(n, "a monster", 0); }

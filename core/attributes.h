@@ -63,3 +63,8 @@ void reshuffle_attributes();
 // of the levels above new up to old, with their messages, then adds or
 // takes away weapon-skill slots.
 void apply_level_abilities(int old_level, int new_level);
+
+// ^X: the attribute summary; no time.
+int attribute_summary_command();
+// The conduct list: final 0 during play (#conduct), 1 at the end.
+void list_conduct(int final);

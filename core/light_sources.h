@@ -8,6 +8,8 @@ struct object;
 constexpr int light_owner_object = 0;
 constexpr int light_owner_monster = 1;
 
+// Adds a light source of range 1..15 at x, y and flags a vision update.
+void new_light_source(int x, int y, int range, int owner_kind, void *owner);
 void del_light_source(int owner_kind, void *owner);
 // Whether the object is a burning light source now.
 bool object_emits_light(const object *o);
@@ -24,3 +26,6 @@ void move_monster_light_source(monster *from, monster *to);
 // light source lights; rows are the 21 rows of a sight buffer whose
 // could-see bits are already computed.
 void do_light_sources(uint8_t **rows);
+
+// The debug command "lightsources": the mobile light sources; no time.
+int show_light_sources();

@@ -125,3 +125,7 @@ void show_option_help();
 // A menu of monster classes (category 0) or object classes (1) from symbols;
 // picks go to result. Returns the number picked, 0, or -1 when cancelled.
 int choose_classes_menu(const char *prompt, int category, bool multiple, const char *symbols, char *result);
+
+// O: the options menu; @: autopickup on or off. Neither takes time.
+int options_menu_command();
+int toggle_autopickup_command();

@@ -57,70 +57,7 @@ void record_hero_trail(int, int) {}
 // Will blow the air level's clouds about.
 void air_level_storms() {}
 
-char saved_command[saved_command_size] = "";
-// Will read counts and prefixes and run the command table; for now '.' rests
-// and Meta-q (or a closed window) quits.
-void dispatch_command(const char *) {
-    int key = active_port.read_key();
-    if (key == 0 || key == 0xF1) {
-        quit_command();
-        gflags.last_command_took_time = false;
-        return;
-    }
-    if (key == '.') {
-        gflags.last_command_took_time = true;
-        return;
-    }
-    show_message("Unknown command '%s'.", key >= 0x20 && key < 0x7F ? std::string(1, static_cast<char>(key)).c_str() : "?");
-    gflags.last_command_took_time = false;
-}
-// Will be the extended-command table with its handlers; for now the rows' names and help texts.
-ext_command_entry extended_commands[extended_command_rows] = {
-    {"adjust", "adjust inventory letters", nullptr, true},
-    {"chat", "talk to someone", nullptr, true},
-    {"conduct", "list which challenges you have adhered to", nullptr, true},
-    {"dip", "dip an object into something", nullptr, false},
-    {"enhance", "advance or check weapons skills", nullptr, true},
-    {"force", "force a lock", nullptr, false},
-    {"invoke", "invoke an object's powers", nullptr, true},
-    {"jump", "jump to a location", nullptr, false},
-    {"loot", "loot a box on the floor", nullptr, false},
-    {"monster", "use a monster's special ability", nullptr, true},
-    {"name", "name an item or type of object", nullptr, true},
-    {"offer", "offer a sacrifice to the gods", nullptr, false},
-    {"pray", "pray to the gods for help", nullptr, true},
-    {"quit", "exit without saving current game", nullptr, true},
-    {"ride", "ride (or stop riding) a monster", nullptr, false},
-    {"rub", "rub a lamp or a stone", nullptr, false},
-    {"sit", "sit down", nullptr, false},
-    {"turn", "turn undead", nullptr, true},
-    {"twoweapon", "toggle two-weapon combat", nullptr, false},
-    {"untrap", "untrap something", nullptr, false},
-    {"version", "list compile time options for this version of Murkdelve", nullptr, true},
-    {"wipe", "wipe off your face", nullptr, false},
-    {"?", "get this list of extended commands", nullptr, true},
-};
-// Will be set and cleared by the ^A replay.
-bool replaying = false;
-// Will add the debug commands to the extended commands.
-void add_wizard_commands() {}
-// Will shorten a query that does not fit and replay recorded answers.
-int ask_choice(const char *query, const char *choices, int default_answer) {
-    return active_port.query_answer_key(query, choices, default_answer);
-}
-// Will empty the pushed-back key queue.
-void clear_pushed_keys() {}
-// Will empty both key queues.
-void clear_key_queues() {}
-// Will keep the key for the next command.
-void push_command_key(int) {}
 
-// Will move the hero one step by the rules of terrain, doors and monsters.
-void perform_move() {}
-// Will stop or steer a run by what lies around the hero.
-void running_lookaround() {}
-// Will print the messages of the room the hero entered.
-void enter_room_messages(int) {}
 
 // Will check the timer queue's order and owners.
 void check_timer_queue() {}
@@ -216,3 +153,90 @@ void show_region(region_info *, int, int) {}
 #include "core/light_sources.h"
 // Will light the squares around each shining light source.
 void do_light_sources(uint8_t **) {}
+
+#include "core/light_sources.h"
+// Will add the light source to the level's list and flag a vision update.
+void new_light_source(int, int, int, int, void *) {}
+
+#include "core/attributes.h"
+#include "core/debug_commands.h"
+#include "frontend/tile_map.h"
+#include "core/light_sources.h"
+#include "core/options.h"
+#include "core/timers.h"
+// Will reveal hidden things near the hero in debug mode.
+int debug_reveal_command() {
+    if (!gflags.debug_mode) show_message("Unavailable command '^E'.");
+    return 0;
+}
+// Will map the level first in debug mode; every mode shows the overview map.
+int overview_map_command() { return show_overview_map(); }
+// Will create a monster by name in debug mode.
+int debug_create_monster_command() {
+    if (!gflags.debug_mode) show_message("Unavailable command '^G'.");
+    return 0;
+}
+// Will identify the inventory in debug mode.
+int debug_identify_command() {
+    if (!gflags.debug_mode) show_message("Unavailable command '^I'.");
+    return 0;
+}
+// Will show the dungeon overview in debug mode.
+int debug_overview_command() {
+    if (!gflags.debug_mode) show_message("Unavailable command '^O'.");
+    return 0;
+}
+// Will teleport the hero to another level in debug mode.
+int debug_level_teleport_command() {
+    if (!gflags.debug_mode) show_message("Unavailable command '^V'.");
+    return 0;
+}
+// Will grant a wish in debug mode.
+int debug_wish_command() {
+    if (!gflags.debug_mode) show_message("Unavailable command '^W'.");
+    return 0;
+}
+// Will set the experience level to a typed one.
+int level_change_command() { return 0; }
+// Will switch monster polymorph control on or off.
+int monpolycontrol_command() { return 0; }
+// Will ask and then end the game through panic.
+int panic_command() { return 0; }
+// Will polymorph the hero with control.
+int polyself_command() { return 0; }
+// Will list the seen vectors around the hero.
+int show_seen_vectors() { return 0; }
+// Will list the memory used by objects and monsters.
+int show_memory_statistics() { return 0; }
+// Will list the vision array.
+int show_vision_array() { return 0; }
+// Will list the wall modes of the level.
+int show_wall_modes() { return 0; }
+// Will list the mobile light sources.
+int show_light_sources() { return 0; }
+// Will list the timer queue.
+int show_timer_queue() { return 0; }
+// Will show the options menu.
+int options_menu_command() { show_message("The options menu is not available yet."); return 0; }
+// Will sit with the options command: switches autopickup on or off.
+int toggle_autopickup_command() {
+    gflags.autopickup = !gflags.autopickup;
+    if (!gflags.autopickup) {
+        show_message("Autopickup: %s.", "OFF");
+        return 0;
+    }
+    char classes[sizeof gflags.pickup_types + 1] = "";
+    if (gflags.pickup_types[0]) oc_to_str(gflags.pickup_types, classes);
+    char state[80];
+    std::snprintf(state, sizeof state, "ON, for %s objects%s", classes[0] ? classes : "all", "");
+    show_message("Autopickup: %s.", state);
+    return 0;
+}
+// Will show the attribute summary.
+int attribute_summary_command() { return 0; }
+// Will list the challenges kept.
+void list_conduct(int) {}
+
+#include "core/regions.h"
+// Will run the leave and enter effects of the regions crossed; no regions exist yet.
+bool hero_crosses_regions(int, int) { return true; }

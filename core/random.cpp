@@ -27,14 +27,10 @@ int32_t next_random() {
     random_record &r = random_state;
     r.words[r.front] += r.words[r.rear];
     int32_t result = static_cast<int32_t>(r.words[r.front] >> 1);
-    // front and rear stay 3 apart around the ring, so when front wraps rear
-    // is at 28 and needs no wrap test of its own.
-    if (++r.front >= random_degree) {
-        r.front = 0;
-        ++r.rear;
-    } else if (++r.rear >= random_degree) {
-        r.rear = 0;
-    }
+    // Both indexes go round the ring; each wraps on its own, so that even a
+    // record never seeded (both at 0) stays inside it.
+    if (++r.front >= random_degree) r.front = 0;
+    if (++r.rear >= random_degree) r.rear = 0;
     return result;
 }
 

@@ -10,3 +10,6 @@ void clear_regions();
 region_info *visible_region_at(int x, int y);
 // Puts the region's glyph into the square's cell of the glyph buffer.
 void show_region(region_info *region, int x, int y);
+// Whether the hero may step to (x, y): the regions left and entered agree,
+// with their leave and enter effects.
+bool hero_crosses_regions(int x, int y);

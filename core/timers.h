@@ -31,3 +31,6 @@ void copy_object_timers(object *from, object *to);
 void obj_move_timers(object *from, object *to);
 void schedule_egg_hatch(object *egg);
 void schedule_figurine_change(object *figurine);
+
+// The debug command "timeout": the timer queue; no time.
+int show_timer_queue();

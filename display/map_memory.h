@@ -83,3 +83,13 @@ void rogue_level_symbols(bool entering);
 // Recomputes what the square shows from what the hero sees or remembers and
 // writes its glyph into the screen buffer; every change to a square calls it.
 void update_square(int x, int y);
+
+// The search command (s): searches the squares around the hero once.
+int search_command();
+
+struct map_pos;
+// Lets the player move the cursor over the map from *pos and pick a square
+// (written to *pos); forced: the keys that would end the picking do not. The
+// goal names what is sought in the help text. 0..3 for the accept key used,
+// -1 for escape.
+int pick_map_position(map_pos *pos, int forced, const char *goal);

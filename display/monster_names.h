@@ -4,3 +4,10 @@
 struct monster;
 // The monster's name with "the".
 const char *monster_the_name(const monster *m);
+
+// A name for a new ghost.
+const char *random_ghost_name();
+// The monster's name without an article ("jackal", or its own name).
+const char *monster_plain_name(const monster *m);
+// The monster's name with "a" or "an" (its own name without one).
+const char *monster_a_name(const monster *m);

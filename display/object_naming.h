@@ -6,3 +6,7 @@ struct object;
 // Gives the object its own name (at most 62 characters); the record may
 // move, so the result is the one to use from then on.
 object *set_object_name(object *o, const char *name);
+
+// C names a monster, N (and #name) an object or a kind; no time.
+int name_monster_command();
+int name_command();

@@ -27,3 +27,65 @@ object *set_object_name(object *o, const char *name) {
     if (!data.empty()) fresh->attached_kind = kind;
     return fresh;
 }
+
+#include "display/monster_names.h"
+// Will pick one of the ghost names; every ghost is nameless until then.
+const char *random_ghost_name() { return ""; }
+
+#include "core/messages.h"
+#include "display/help_texts.h"
+#include "display/look_commands.h"
+#include "display/map_memory.h"
+#include "display/object_naming.h"
+#include "frontend/window_port.h"
+// Will move to the searching code: one search of the squares around the hero.
+int search_command() {
+    search_adjacent(0);
+    return 1;
+}
+// Will name a monster chosen on the map.
+int name_monster_command() { show_message("Naming is not available yet."); return 0; }
+// Will name an object or call a kind.
+int name_command() { show_message("Naming is not available yet."); return 0; }
+// Will explain a symbol or a chosen square.
+int whatis_command() { show_message("Looking is not available yet."); return 0; }
+// Will explain a chosen square.
+int quick_whatis_command() { return whatis_command(); }
+// Will name the kind of a trap next to the hero.
+int identify_trap_command() { show_message("I can't see a trap there."); return 0; }
+// Will describe what lies on the hero's square.
+int look_here_command() { show_message("Looking is not available yet."); return 0; }
+// Will read the key's line from "cmdhelp".
+bool key_description(int, char *out, size_t size) {
+    if (out && size) out[0] = '\0';
+    return false;
+}
+// Will ask for a key and describe it.
+int whatdoes_command() { show_message("I've never heard of such commands."); return 0; }
+// Will show the help menu and its topics; for now the file "help".
+int help_command() {
+    active_port.show_text_file("help", true);
+    return 0;
+}
+// Will move to the help code: shows the file "history".
+int history_command() {
+    active_port.show_text_file("history", true);
+    return 0;
+}
+
+#include "display/monster_names.h"
+#include "monsters/monster.h"
+// Will name the monster as the hero perceives it.
+const char *monster_plain_name(const monster *m) { return m && m->kind ? m->kind->name : "it"; }
+// Will name the monster as the hero perceives it, with its article.
+const char *monster_a_name(const monster *m) {
+    static char name[80];
+    const char *plain = monster_plain_name(m);
+    std::snprintf(name, sizeof name, "%s %s", std::strchr("aeiou", plain[0]) ? "an" : "a", plain);
+    return name;
+}
+
+#include "dungeon/level.h"
+// Will move a cursor over the map with the direction keys; for now the
+// picking is cancelled.
+int pick_map_position(map_pos *, int, const char *) { return -1; }

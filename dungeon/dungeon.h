@@ -1,16 +1,20 @@
 #pragma once
 // The dungeon and the current level: the operations the game core calls.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "dungeon/level_id.h"
 
 struct monster;
+struct byte_writer;
+struct byte_reader;
 
 void init_dungeons();
 int level_depth(level_id level);
-// The castle's level, a landmark of the dungeon description.
-extern level_id castle_level;
+// The castle's level, a landmark of the dungeon description
+// (dungeon_landmarks.castle under its own name).
+extern level_id &castle_level;
 void create_level();
 void put_hero_on_up_stairs();
 // The monster standing at x, y, or nullptr.
@@ -66,5 +70,277 @@ const char *dungeon_name(int dungeon);
 bool on_astral_level();
 bool on_air_level();
 
+// Places for creatures. A creature may stand at x, y: the square is on the
+// map, it is not the hero's unless the creature is the hero or the steed, no
+// other unburied monster stands there, and the terrain suits the kind. m is
+// the monster (the hero's own record for the hero); flags 0x80 accepts water.
+struct monster_kind;
+struct map_pos;
+bool spot_is_valid_for(int x, int y, const monster *m, int flags);
+// The nearest square around x, y where a creature of the kind (none: the
+// hero's form) may stand, searched ring by ring and picked at random within
+// the first ring that has one; false when there is none.
+bool nearest_free_spot(map_pos *out, int x, int y, const monster_kind *kind);
+bool nearest_free_spot_flags(map_pos *out, int x, int y, const monster_kind *kind, int flags);
+
 // The free-rectangle table becomes the one rectangle of the whole map.
 void reset_free_rects();
+
+// ---------------------------------------------------------------------------
+// The dungeon description and the numbering of levels.
+//
+// The dungeon is a tree of up to 15 dungeons, each a column of up to 32
+// levels, read from the binary description "dungeon" at the start of a new
+// game. Ledger numbers number every level of every dungeon in one sequence
+// (from 1; 0 is the lock file's slot) and are kept in a signed byte, so the
+// whole tree holds fewer than 128 levels.
+
+constexpr int dungeon_table_size = 16;
+constexpr int max_dungeon_count = 15;        // a description with more is refused
+constexpr int max_levels_per_dungeon = 32;
+constexpr int max_level_records = 50;
+constexpr int max_branch_records = 32;
+constexpr int max_total_levels = 127;        // ledger numbers fit a signed byte
+constexpr int ledger_flags_size = 512;
+
+// Flag bits of dungeons and special levels (the same bits in both records;
+// the town bit only means something for a special level).
+constexpr uint8_t dungeon_flag_town = 0x01;
+constexpr uint8_t dungeon_flag_hellish = 0x02;
+constexpr uint8_t dungeon_flag_maze_like = 0x04;
+constexpr uint8_t dungeon_flag_rogue_like = 0x08;
+constexpr uint8_t dungeon_alignment_mask = 0x70;  // 1 chaotic, 2 neutral, 4 lawful, 0 none
+constexpr int dungeon_alignment_shift = 4;
+constexpr int alignment_mask_chaotic = 1;
+constexpr int alignment_mask_neutral = 2;
+constexpr int alignment_mask_lawful = 4;
+
+struct dungeon_info {
+    char name[24];
+    char prefix[15];          // file prefix; empty when the dungeon has no level files of its own
+    char bones_letter;
+    uint8_t flags;            // dungeon_flag_* (not the town bit)
+    int8_t entry_level;       // where the branch into this dungeon arrives
+    int8_t level_count;       // 1..32
+    int8_t deepest_reached;   // 0 = never visited
+    int32_t ledger_start;
+    int32_t depth_start;      // depth of its level 1
+};
+extern dungeon_info dungeons[dungeon_table_size];
+extern int dungeon_count;
+// The stored size of one dungeon_info in the dungeon section of save files.
+constexpr int stored_dungeon_info_size = 56;
+
+// The placed special levels, sorted by dungeon and level.
+extern special_level_info *special_levels;
+
+// Branch kinds, and the listing's names for them.
+enum : int32_t {
+    branch_two_way_stairs = 0,
+    branch_connection = 1,      // no stairs at the first end
+    branch_one_way_stairs = 2,  // no stairs at the second end
+    branch_portal = 3,
+};
+struct branch_info {
+    branch_info *next;
+    int32_t id;               // numbers branches in creation order
+    int32_t kind;             // branch_*
+    level_id first;           // the parent side
+    level_id second;          // the child dungeon's entry level
+    bool first_leads_up;      // the stairs at the first end go up
+};
+extern branch_info *branches;
+constexpr int stored_branch_info_size = 20;
+// ((first.dungeon * 33 + first.level) * 17 + second.dungeon) * 33 + second.level
+int branch_key(const branch_info *branch);
+// Puts the branch into branches by key; with extract set it is first taken
+// out of the list ("insert_branch: not found" when it is not there).
+void insert_branch(branch_info *branch, bool extract);
+// "Stair", "Connection", "One way stair", "Portal", " (unknown)".
+const char *branch_kind_name(int kind);
+
+// The levels and dungeons the game asks for by name; {0, 0} (or dungeon 0)
+// when the description does not place them.
+struct dungeon_landmark_set {
+    level_id oracle, bigroom, rogue, medusa, castle, valley;
+    level_id wizard1, wizard2, wizard3, juiblex, orcus, baalz, asmodeus, fakewiz1;
+    level_id sanctum, earth, water, fire, air, astral;
+    int8_t tower_dungeon;     // "Vlad's Tower"
+    int8_t dovarod_dungeon;   // "Dovarod"
+    int8_t mines_dungeon;     // "The Gnomish Mines"
+    int8_t quest_dungeon;     // "The Quest"
+    level_id quest_start, quest_locate, quest_goal;
+    level_id knox;            // the treasury
+};
+extern dungeon_landmark_set dungeon_landmarks;
+constexpr int stored_landmarks_size = 52;
+
+// The castle drawbridge's passtune: 5 letters 'A'..'G' and a zero.
+extern char level_tune[6];
+
+// One byte per ledger number.
+constexpr uint8_t ledger_visited = 0x01;      // a level file was written
+constexpr uint8_t ledger_forgotten = 0x02;
+constexpr uint8_t ledger_file_exists = 0x04;
+extern uint8_t ledger_flags[ledger_flags_size];
+
+// Builds the whole structure from the bytes of a description. False with a
+// message in error (the texts init_dungeons ends the game with) when the
+// bytes are short, damaged or break a limit; the structure is then empty.
+// With debug_mode set no chance is rolled: every dungeon and level exists.
+bool build_dungeon_structure(const uint8_t *bytes, size_t size, bool debug_mode, char *error, size_t error_size);
+// Empties the structure: no dungeons, no special levels, no branches.
+void clear_dungeon_structure();
+
+// The dungeon section of save files. With write unset nothing is written;
+// with release set the branch list is freed afterwards. The reader refuses a
+// short or damaged section with a message in *error.
+void write_dungeon_layout(byte_writer &out, bool write, bool release);
+bool read_dungeon_layout(byte_reader &in, const char **error);
+
+// Numbering.
+inline bool same_level(level_id a, level_id b) { return a == b; }
+inline void copy_level_id(level_id *to, level_id from) { *to = from; }
+inline int dungeon_level_number(level_id level) { return level.level; }
+int dungeon_level_total(level_id level);
+// ledger_number under its other name.
+inline int ledger_of_level(level_id level) { return ledger_number(level); }
+int ledger_to_dnum(int ledger);
+int ledger_to_level_number(int ledger);
+int max_depth_visited(bool leave_out_quest);
+
+// Lookup.
+special_level_info *find_special_level_by_name(const char *name);
+// -1 when no dungeon has exactly that name.
+int dungeon_number_by_name(const char *name);
+branch_info *find_level_branch(level_id level);
+// ledger(first end) * 256 + ledger(second end) of the branch into the
+// dungeon named name (or "The " + name); -1 when none.
+int find_branch(const char *name);
+branch_info *dgn_entrance(const char *name);
+bool at_dungeon_entrance(const char *name);
+
+// Tests of a level.
+inline bool in_quest_branch(level_id level) { return in_quest_dungeon(level); }
+bool in_mines_branch(level_id level);
+bool in_tower_dungeon(level_id level);
+bool on_tower_levels(level_id level);
+bool is_bottom_level(level_id level);
+bool is_invocation_level(level_id level);
+bool dig_down_allowed(level_id level);
+bool fall_through_allowed(level_id level);
+bool rise_up_allowed(int x, int y, level_id level);
+bool inside_tower(int x, int y, level_id level);
+// The dungeon whose levels are the endgame's planes (the dungeon of "astral").
+bool in_endgame_dungeon(level_id level);
+
+// An alignment mask (alignment_mask_*) for what a level makes.
+int induced_alignment(int percent);
+void level_at_offset(level_id *out, level_id from, int offset);
+void get_level(level_id *out, int depth);
+level_id first_endgame_level();
+void go_to_first_endgame_level(bool at_stairs, bool falling);
+
+// Moves the hero to another level; the destination may be adjusted.
+void goto_level(level_id destination, bool at_stairs, bool falling, bool portal);
+
+// Hero placement.
+void put_hero_at(int x, int y);
+void put_hero_on_down_stairs();
+void u_on_sstairs();
+bool is_stair_square(int x, int y);
+void descend_one_level(bool at_stairs);
+void ascend_one_level(bool at_stairs);
+
+// The depth of a level named for a level teleport, or 0.
+int level_by_name(const char *text);
+// The listing of the structure, or with as_menu the level-teleport menu;
+// the chosen depth (and its dungeon and level), 0 when none was chosen.
+int show_dungeon_overview(bool as_menu, int *out_dungeon, int *out_level);
+
+// Engravings, graves and buried objects of the current level.
+// Engraves the text at x, y (kind 0 or less: a random kind), replacing what
+// was there.
+void add_engraving(int x, int y, const char *text, long turn, int kind);
+void delete_engraving_at(int x, int y);
+// Wears count characters off the engraving at x, y.
+void rub_out_engraving_at(int x, int y, int count);
+// A random engraving text in buffer (size bytes); "" when there is none.
+void random_engraving_text(char *buffer, size_t size);
+// The square becomes a grave with the epitaph (none: a random one).
+void turn_into_grave(int x, int y, const char *epitaph);
+// Every buried object at x, y comes back to the floor.
+void unbury_objects_at(int x, int y);
+
+// Command handlers (nonzero when time passed): o and c doors, M-f force a
+// lock, < and >, E engrave, M-s sit, u and M-u untrap, ^T teleport.
+int open_door_command();
+int close_door_command();
+int force_lock_command();
+int go_up_command();
+int go_down_command();
+int engrave_command();
+int sit_command();
+int untrap_command();
+int teleport_command();
+// The fountain at x, y may dry up; by_hero when the hero caused it.
+void maybe_dry_fountain(int x, int y, bool by_hero);
+
+// What the hero's step needs of the terrain, traps and hazards.
+// The water level's currents push the hero's step (hero.dx, hero.dy).
+void water_turbulence();
+// A shopkeeper or the door's state keeps a diagonal step into or out of the
+// door square at x, y.
+bool door_blocks_diagonal(int x, int y);
+// Starts digging with the tool in the direction already chosen.
+void start_digging_direction(object *tool);
+// Forgets the lock being picked or forced.
+void clear_lockpick_state();
+// A punished hero with the ball on the floor: whether the hero may move to
+// x, y with the ball dragged along; the control bits (1 ball, 2 chain), the
+// new ball and chain squares and whether the drag costs extra time come
+// back through the pointers.
+bool drag_iron_ball(int x, int y, int *control, int *ball_x, int *ball_y, int *chain_x, int *chain_y, bool *delay,
+                    bool drag_allowed);
+void shift_ball_and_chain(bool before, int control, int ball_x, int ball_y, int chain_x, int chain_y);
+// The words for the floor and the ceiling at x, y in messages.
+const char *surface_word(int x, int y);
+const char *ceiling_word(int x, int y);
+// Whether the hero can touch the floor.
+bool floor_within_reach();
+// Buries every object of the pile at x, y and removes the engraving there.
+void bury_objects_at(int x, int y);
+// A random depth for a level teleport.
+int random_teleport_depth();
+// The lava's and the water's effects on the hero; true when the hero left
+// the square or died (and was put elsewhere).
+bool hero_in_lava();
+bool fall_into_water();
+// The wielded petrifying corpse touches the hero; prefix begins the message.
+void self_touch_check(const char *prefix);
+// The hero's trap on the square springs; flags as the trap code documents.
+struct level_trap;
+void dotrap(level_trap *trap, int flags);
+// What the trap under a monster does to it: trap_result_*.
+enum : int { trap_result_none = 0, trap_result_trapped = 1, trap_result_died = 2, trap_result_moved_away = 3 };
+int mintrap(monster *m);
+// A booby-trapped door or tin explodes in the hero's face.
+void booby_trap_blast(const char *what, int body_part);
+// The arrival kind of an object migrating to a random place of its level.
+constexpr uint32_t migrate_to_random_place = 0;
+
+// The work on one square by digging or chewing, kept from turn to turn.
+struct dig_state {
+    int32_t effort;
+    level_id level;      // dungeon 0, level -1: a dig that cannot go on
+    int8_t x, y;
+    int64_t last_dig_turn;
+    bool down;           // digging downward
+    bool chew;           // the work is a rock-eating form's chewing
+    bool fresh;          // the next resume begins rather than continues
+    bool warned;         // the town watch has warned the hero
+    bool quiet;
+};
+extern dig_state dig_context;
+// A town watchman (none: any that sees it) may warn the hero digging at x, y.
+void town_watch_dig_warning(monster *watchman, int x, int y, bool zapped);

@@ -3,28 +3,12 @@
 #include "core/hero.h"
 #include "dungeon/dungeon.h"
 
-level_id castle_level = {0, 127};
-
-// Will read the dungeon description and place its special levels.
-void init_dungeons() {}
-// Will be the level's depth below the surface.
-int level_depth(level_id level) { return level.level; }
-// Will build an ordinary or special level.
-void create_level() {}
-// Will put the hero on the level's up stairs; the middle of the map until then.
-void put_hero_on_up_stairs() {
-    hero.x = 40;
-    hero.y = 10;
-}
-// Will compare with the water level's id.
-bool on_water_level() { return false; }
-// Will compare with the landmark ids of the elemental planes.
-bool on_fire_level() { return false; }
-bool on_earth_level() { return false; }
 // Will move the water level's bubbles.
 void movebubbles() {}
 // Will teleport the hero within the level.
 void teleport_hero() {}
+// Will move the hero to the destination level, writing the old level's file.
+void goto_level(level_id, bool, bool, bool) {}
 // Will carry out a level change decided inside an action.
 void run_scheduled_level_change() {}
 // Will write the current level and level file 0's checkpoint.
@@ -33,44 +17,147 @@ void save_checkpoint() {}
 void rub_out_under_hero(int) {}
 // Will describe the engraving at the hero's square.
 void read_engraving_here() {}
-// Will compare the hero's dungeon with the endgame's.
-bool in_endgame() { return false; }
 
-// Will be the ledger start of the level's dungeon plus its level.
-int ledger_number(level_id level) { return level.level; }
-// Will be the last dungeon's ledger start plus its level count; none exist yet.
-int ledger_count() { return 0; }
-// Will read the dungeon description's bones letters.
-char dungeon_bones_letter(int) { return 'D'; }
-// Will compare with the quest dungeon's number.
-bool in_quest_dungeon(level_id) { return false; }
-// Will search the placed special levels.
-special_level_info *find_special_level(level_id) { return nullptr; }
-// Will compare the hero's level with the rogue tribute level.
-bool on_rogue_level() { return false; }
 
 #include "objects/object.h"
-// Will be the depth of the level, or the deepest reached with the Amulet; 1 until then.
-int generation_difficulty() { return 1; }
 // Will choose a random acceptable square; the middle of the map until then.
 void relocate_object_randomly(object *o) { place_object(o, 40, 10); }
-// Will read the dungeon's flags.
-bool in_hellish_dungeon(level_id) { return false; }
-// Will read the dungeon description's names.
-const char *dungeon_name(int) { return ""; }
-// Will compare the hero's level with the astral level.
-bool on_astral_level() { return false; }
-// Will compare the hero's level with the plane of air.
-bool on_air_level() { return false; }
 
-// Will reset the free-rectangle table to the whole map.
-void reset_free_rects() {}
+
 
 #include "dungeon/level.h"
-#include "dungeon/traps.h"
-// Will be the trap code's look-up; walks the level's trap list until then.
-level_trap *trap_at_spot(int x, int y) {
-    for (level_trap *t = current_level.traps; t; t = t->next)
-        if (t->x == x && t->y == y) return t;
-    return nullptr;
+// Will put the engraving on the level's engraving list.
+void add_engraving(int, int, const char *, long, int) {}
+// Will delete the engraving at the square.
+void delete_engraving_at(int, int) {}
+// Will smudge the engraving at the square.
+void rub_out_engraving_at(int, int, int) {}
+// Will choose a rumor or a random engraving; none until then.
+void random_engraving_text(char *buffer, size_t size) {
+    if (buffer && size) buffer[0] = 0;
 }
+// Will also engrave the epitaph as a headstone; until then only the terrain changes.
+void turn_into_grave(int x, int y, const char *) {
+    level_cell(x, y).terrain = terrain_grave;
+    level_cell(x, y).flags = 0;
+}
+// Will bring the buried objects at the square back to the floor.
+void unbury_objects_at(int, int) {}
+
+#include "core/messages.h"
+#include "dungeon/dungeon.h"
+// Will open a door in a chosen direction.
+int open_door_command() { show_message("Opening doors is not available yet."); return 0; }
+// Will close a door in a chosen direction.
+int close_door_command() { show_message("Closing doors is not available yet."); return 0; }
+// Will force a box's lock with the wielded weapon.
+int force_lock_command() { show_message("Forcing locks is not available yet."); return 0; }
+// Will climb the up stairs or ladder.
+int go_up_command() { show_message("Climbing stairs is not available yet."); return 0; }
+// Will climb the down stairs or ladder.
+int go_down_command() { show_message("Climbing stairs is not available yet."); return 0; }
+// Will engrave on the floor.
+int engrave_command() { show_message("Engraving is not available yet."); return 0; }
+// Will sit down on what is here.
+int sit_command() { show_message("Sitting is not available yet."); return 0; }
+// Will disarm a trap or a trapped box.
+int untrap_command() { show_message("Untrapping is not available yet."); return 0; }
+// Will teleport the hero at will.
+int teleport_command() { show_message("Teleporting is not available yet."); return 0; }
+// Will let the fountain dry up.
+void maybe_dry_fountain(int, int, bool) {}
+
+#include "core/random.h"
+#include "dungeon/level_creation.h"
+#include "dungeon/traps.h"
+#include "core/messages.h"
+// Will load the special-level file or make a random maze; an ordinary level until then.
+void build_maze_level(const char *) { build_rooms_and_corridors(); }
+// Will build the 3 by 3 grid of rooms and its corridors; ordinary rooms and corridors until then.
+void make_grid_level() {
+    place_rooms();
+    sort_rooms();
+    join_rooms_with_corridors();
+}
+// Will put the sleeping ghost with its kit in a random room.
+void place_grid_ghost() {}
+// Will turn a room into a special room of the kind and fill it.
+void make_special_room(int) {}
+// Will fill the room by its kind and set the kind's level flag.
+void stock_special_room(room_info *, bool) {}
+// Will join the box's walls to the walls around them.
+void wallification(int, int, int, int) {}
+// Will pick a random open square of the maze; a random room or corridor square until then.
+void mazexy(map_pos *out) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        int x = 1 + rand_below(map_columns - 1), y = rand_below(map_rows);
+        int t = level_cell(x, y).terrain;
+        if (t == terrain_room || t == terrain_corridor) {
+            *out = {static_cast<int8_t>(x), static_cast<int8_t>(y)};
+            return;
+        }
+    }
+    *out = {0, 0};
+}
+// Will be the level-region code's portal maker; a portal trap with its destination until then.
+void make_magic_portal(int x, int y, level_id destination) {
+    level_trap *t = create_trap_at(x, y, trap_magic_portal);
+    if (!t) {
+        impossible("portal on top of portal??");
+        return;
+    }
+    t->destination = destination;
+}
+
+#include "dungeon/dungeon.h"
+#include "dungeon/level.h"
+// The digging code keeps it; the hero's chewing shares it.
+dig_state dig_context = {};
+// Will push the hero about by the water level's currents.
+void water_turbulence() {}
+// Will ask the shopkeeper whether it blocks the door.
+bool door_blocks_diagonal(int, int) { return false; }
+// Will start the digging occupation.
+void start_digging_direction(object *) {}
+// Will zero the lock-picking context.
+void clear_lockpick_state() {}
+// Will drag the ball and chain; until then the ball follows the hero.
+bool drag_iron_ball(int x, int y, int *control, int *ball_x, int *ball_y, int *chain_x, int *chain_y, bool *delay,
+                    bool) {
+    *control = 0;
+    *ball_x = *chain_x = x;
+    *ball_y = *chain_y = y;
+    *delay = false;
+    return true;
+}
+// Will move the ball and chain to their new squares.
+void shift_ball_and_chain(bool, int, int, int, int, int) {}
+// Will name water, ice, lava, air and the other floors.
+const char *surface_word(int, int) { return "floor"; }
+// Will name the sky, the water's surface and the other ceilings.
+const char *ceiling_word(int, int) { return "ceiling"; }
+// Will test levitation, riding skill and being stuck.
+bool floor_within_reach() { return true; }
+// Will bury the pile and wipe the engraving; for now the pile is freed.
+void bury_objects_at(int x, int y) {
+    while (object *o = current_level.objects[x][y]) {
+        obj_extract_self(o);
+        dealloc_obj(o);
+    }
+}
+// Will choose a depth by the level-teleport rules.
+int random_teleport_depth() { return 1; }
+// Will burn, sink and kill the hero in lava.
+bool hero_in_lava() { return false; }
+// Will drown the hero or let the hero crawl out.
+bool fall_into_water() { return false; }
+// Will turn the hero to stone by a wielded petrifying corpse.
+void self_touch_check(const char *) {}
+// Will spring the trap on the hero.
+void dotrap(level_trap *, int) {}
+// Will spring the trap under the monster.
+int mintrap(monster *) { return trap_result_none; }
+// Will blow up the door or tin with its damage.
+void booby_trap_blast(const char *, int) {}
+// Will let a town watchman warn the digging hero.
+void town_watch_dig_warning(monster *, int, int, bool) {}

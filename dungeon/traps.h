@@ -46,3 +46,32 @@ struct level_trap {
 // The list's head is current_level.traps (dungeon/level.h).
 // The first trap of the list at x, y, or none.
 level_trap *trap_at_spot(int x, int y);
+
+struct map_pos;
+struct room_info;
+
+// Makes a trap of the kind at x, y, or changes the kind of the trap already
+// there; none when a magic portal is there.
+level_trap *create_trap_at(int x, int y, int kind);
+// Marks the trap known and redraws its square.
+void reveal_trap(level_trap *trap);
+// Unlinks the trap and frees it; the caller redraws the square.
+void remove_trap(level_trap *trap);
+// Removes a trap that comes from the floor, freeing whoever it holds;
+// false (and the trap stays) for other kinds.
+bool destroy_floor_trap(level_trap *trap);
+// A boulder on a pit drops into it; true when it did.
+bool settle_boulder_in_pit(int x, int y);
+// The land mine goes off and leaves a revealed pit.
+void explode_land_mine(level_trap *trap);
+// Finds the trap's launch spot (and a rolling boulder's far end) and puts
+// quantity objects of the kind there.
+void place_boulder_launch_spot(level_trap *trap, int x, int y, int object_kind, int quantity);
+// Steps from *spot; true, with *spot on the last square, when every square
+// is on the map, open to a flying object and not a shut door.
+bool launch_path_clear(map_pos *spot, int steps, int dx, int dy);
+// The kind of a random trap on the current level.
+int random_level_trap_kind();
+// One random trap (kind 0: random) in the room, or in the maze, or at the
+// given spot (none: a random square).
+void place_random_trap(int kind, bool in_maze, room_info *room, const map_pos *spot);

@@ -11,6 +11,7 @@
 
 #include "core/flags.h"
 #include "core/messages.h"
+#include "frontend/map_effects.h"
 #include "frontend/screen.h"
 #include "frontend/shell.h"
 
@@ -173,6 +174,7 @@ void lay_out_message(const char *text, bool whole_last_row) {
             if (message_start == -1) message_start = length;
             draw_rows(rows, length, rows_inverse);
             present();
+            finish_map_effects();
             return;
         }
         std::memcpy(rows + length, marker_text(), static_cast<size_t>(width));
@@ -186,6 +188,7 @@ void lay_out_message(const char *text, bool whole_last_row) {
             message_text[0] = '\0';
             message_length = 0;
             message_start = 0;
+            finish_map_effects();
             return;
         }
         message_start = -1;
@@ -227,6 +230,7 @@ void write_message(int attribute, const char *text, bool question) {
         rows_inverse = attribute != 0;
         if (append_message(text, &text_begins)) {
             draw_rows(message_text, message_length, rows_inverse);
+            if (map_effect_queued()) start_map_effect(true);
             present();
             if (message_start >= 0 && message_start < old_length) {
                 history_record(message_text + message_start, false);
@@ -236,6 +240,7 @@ void write_message(int attribute, const char *text, bool question) {
                 message_start = text_begins;
                 history_record(message_text + message_start, true);
             }
+            finish_map_effects();
             return;
         }
         rows_inverse = inverse;
@@ -252,6 +257,7 @@ void write_message(int attribute, const char *text, bool question) {
         return;
     }
     rows_inverse = attribute != 0;
+    if (map_effect_queued()) start_map_effect(true);
     history_record(text, true);
     message_start = 0;
     lay_out_message(text, question);

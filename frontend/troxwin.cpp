@@ -64,9 +64,7 @@ int open_window(int type) {
         case window_type_status:
             return type;
         case window_type_map:
-            draw_map_frame();
-            map_frame_drawn = true;
-            if (map_window != -1) start_tile_animation();
+            tile_map_open();
             return map_window_id;
         case window_type_menu:
         case window_type_text:

@@ -12,6 +12,7 @@ void polymorph_hero(int controlled);
 
 // Body parts of the hero's current form.
 constexpr int body_finger = 3;
+constexpr int body_foot = 5;
 constexpr int body_hand = 6;
 constexpr int body_leg = 9;
 const char *hero_body_part(int part);
@@ -31,3 +32,37 @@ void reset_nutrition();
 void clear_known_spells();
 // The spell of a starting spellbook is known from the start.
 void add_starting_spell(int book_kind);
+
+// Debug mode's creation by name: asks for a monster and makes it next to
+// the hero; false when the player declined.
+bool create_monster_by_prompt();
+// Flings the objects at x, y outward (range squares; flags: 1 may
+// destroy, 2 may hit, 4 may fracture, 8 shown, 16 whole pile); only the
+// given object when one is given.
+void scatter_objects(int x, int y, int range, int flags, struct object *o);
+
+// Command handlers (nonzero when time passed): M-d dip, e eat, q drink,
+// r read, z zap, Z cast, + the spell list, M-p pray, M-o offer, M-t turn
+// undead.
+int dip_command();
+int eat_command();
+int drink_command();
+int read_command();
+int zap_command();
+int cast_command();
+int spell_list_command();
+int pray_command();
+int offer_command();
+int turn_undead_command();
+// The special abilities of the hero's form (#monster).
+int breathe_as_monster();
+int spit_as_monster();
+int remove_chain_as_nymph();
+int gaze_as_monster();
+int summon_brethren();
+int spin_web();
+int hide_as_monster();
+int psychic_wave();
+// Splits the monster (the hero's own record for the hero) in two; the
+// object is what caused it, or none. True when a copy was made.
+bool divide_monster(struct monster *m, struct object *cause);

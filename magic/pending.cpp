@@ -51,3 +51,49 @@ void reset_nutrition() {
 void clear_known_spells() {}
 // Will put the book's spell into the known-spells list.
 void add_starting_spell(int) {}
+
+#include "magic/magic.h"
+// Will ask for a monster by name and make it; declined until then.
+bool create_monster_by_prompt() { return false; }
+// Will fling the objects of the square outward.
+void scatter_objects(int, int, int, int, struct object *) {}
+
+#include "core/messages.h"
+// Will dip an object into a potion or a fountain.
+int dip_command() { show_message("Dipping is not available yet."); return 0; }
+// Will eat a chosen food item.
+int eat_command() { show_message("Eating is not available yet."); return 0; }
+// Will drink a chosen potion.
+int drink_command() { show_message("Drinking is not available yet."); return 0; }
+// Will read a chosen scroll or spellbook.
+int read_command() { show_message("Reading is not available yet."); return 0; }
+// Will zap a chosen wand.
+int zap_command() { show_message("Zapping is not available yet."); return 0; }
+// Will cast a known spell.
+int cast_command() { show_message("Casting is not available yet."); return 0; }
+// Will list the known spells.
+int spell_list_command() { show_message("The spell list is not available yet."); return 0; }
+// Will pray to the hero's god.
+int pray_command() { show_message("Praying is not available yet."); return 0; }
+// Will offer a sacrifice on an altar.
+int offer_command() { show_message("Offering is not available yet."); return 0; }
+// Will turn undead.
+int turn_undead_command() { show_message("Turning undead is not available yet."); return 0; }
+// Will breathe the form's breath weapon.
+int breathe_as_monster() { return 0; }
+// Will spit the form's venom.
+int spit_as_monster() { return 0; }
+// Will take off the iron ball's chain.
+int remove_chain_as_nymph() { msg_you("are not chained to anything!"); return 0; }
+// Will gaze at a monster.
+int gaze_as_monster() { return 0; }
+// Will call the were-creature's kin.
+int summon_brethren() { return 0; }
+// Will spin a web at the hero's square.
+int spin_web() { return 0; }
+// Will hide the hero.
+int hide_as_monster() { return 0; }
+// Will send out the mind flayer's psychic wave.
+int psychic_wave() { return 0; }
+// Will split the monster in two.
+bool divide_monster(struct monster *, struct object *) { return false; }

@@ -263,7 +263,8 @@ bool hero_perceives_monster(const monster *m);
 int move_all_monsters();
 void monster_upkeep_pass();
 int monster_speed_gain(monster *m);
-// A new monster of the kind (none: random) at x, y (0: random place).
+// A new monster of the kind (-1: random) at x, y (0, 0: a random place);
+// flags are the spawn:: bits of monsters/monster_creation.h.
 monster *spawn_monster(int kind, int x, int y, int flags);
 void move_monster_near_hero(monster *m);
 void make_starting_pet();
@@ -306,7 +307,27 @@ void parse_sound_option(const char *value);
 bool resists_level_drain(const monster *m);
 // The cached random-generation weights of the kinds are rebuilt on the next
 // random choice (-1: all of them).
-void reset_kind_weight_cache(int kind);
+int reset_kind_weight_cache(int kind);
+// The equipment, form changes, taming and dying that creation calls on.
+// The kind's starting weapons, then its other starting items.
+void give_starting_weapons(monster *m);
+void give_starting_items(monster *m);
+// A new object of the kind put in the monster's inventory.
+object *give_item(monster *m, int object_kind);
+// The monster takes the form of the kind; false when it did not change.
+bool change_monster_form(monster *m, const monster_kind *kind, bool polymorph_trap, bool message);
+// adjust 2 makes the monster fast for good, -2 slow for good, 1 and -1 one
+// step now; cause is the object that did it, or none for silence.
+void change_monster_speed(monster *m, int adjust, const object *cause);
+// Makes the monster a pet (food: what tamed it, or none). The record to use
+// from then on, or none when it did not become tame.
+monster *tame_monster(monster *m, object *food);
+// The quest's enemy kind for a random monster in the quest dungeon, or none.
+const monster_kind *quest_enemy_kind();
+// Whether the quest leader has let the hero go down into the quest.
+bool may_enter_quest();
+// The monster dies and may leave a corpse.
+void monster_dies_maybe_corpse(monster *m);
 // The gold inside the containers the hero carries.
 int32_t gold_in_containers();
 // This game's changes to the quest's kinds when the role is settled: the
@@ -314,3 +335,30 @@ int32_t gold_in_containers();
 void set_kind_sound(int kind, int sound);
 void change_kind_flags(int kind, int word, uint32_t set, uint32_t clear);
 void set_kind_alignment(int kind, int alignment);
+// Sleeping monsters within the squared distance of x, y wake.
+void wake_monsters_around(int x, int y, int distance);
+// The monster leaves play without dying or leaving a corpse.
+void remove_monster_no_corpse(monster *m);
+
+// Command handlers (nonzero when time passed): M-c and #chat, #ride.
+int chat_command();
+int ride_command();
+// Every monster of the level wakes.
+void rouse_all_monsters();
+
+// What the hero's step and arrival need of the monster code.
+// Pet abuse bookkeeping, and the noises of a pet pushed about.
+void abuse_pet(monster *m);
+void monster_yelps(monster *m);
+void monster_growls(monster *m);
+// The water or lava under the monster; nonzero when it died.
+int liquid_effects_on_monster(monster *m);
+// The hero leaves the steed (reason dismount_*), with its damage and placement.
+enum : int { dismount_generic = 0, dismount_fell = 1 };
+void dismount_hero(int reason);
+// True while a dismount is under way (its own arrival checks come later).
+bool hero_dismounting();
+// The temple's priest greets, or warns, a hero entering the temple (room number).
+void enter_temple(int room);
+// A corpse comes back to life where it lies; the new monster, or none.
+monster *revive_corpse(object *corpse);

@@ -17,8 +17,6 @@ int move_all_monsters() {
 void monster_upkeep_pass() {}
 // Will be the monster's speed with its random rounding.
 int monster_speed_gain(monster *) { return 12; }
-// Will create a monster by difficulty, group and kind rules.
-monster *spawn_monster(int, int, int, int) { return nullptr; }
 // Will move the monster to a free square next to the hero.
 void move_monster_near_hero(monster *) {}
 // Will create the hero's starting pet.
@@ -66,8 +64,6 @@ void parse_sound_option(const char *) {}
 #include "monsters/monster_life.h"
 #include "monsters/shops.h"
 #include "objects/object.h"
-// Will choose by difficulty and the level's kinds; none until then.
-const monster_kind *rndmonst() { return nullptr; }
 // Will map the zombie, mummy and vampire kinds to their living kinds.
 int undead_corpse_kind(int kind) { return kind; }
 // Will test the kind's egg laying and size.
@@ -93,8 +89,6 @@ void obfree(object *o, object *) { dealloc_obj(o); }
 
 // Will test undead, demons, were-creatures, Death and the wielded artifact.
 bool resists_level_drain(const monster *) { return false; }
-// Will drop the cached generation weights.
-void reset_kind_weight_cache(int) {}
 // Will add up the gold in carried containers.
 int32_t gold_in_containers() { return 0; }
 // Will change the game's copy of the kind's row.
@@ -114,3 +108,112 @@ bool hero_perceives_monster(const monster *m) { return m->x != 0 && !m->invisibl
 #include "monsters/worms.h"
 // Will redraw every tail segment of the worm; no worm has a tail yet.
 void show_worm_tail(monster *) {}
+
+#include "core/light_sources.h"
+#include "core/flags.h"
+// Will give the kind's weapons by class and role.
+void give_starting_weapons(monster *) {}
+// Will give the kind's armour, tools, food and gold.
+void give_starting_items(monster *) {}
+// Will adjust the new object for the monster; made and handed over until then.
+object *give_item(monster *m, int object_kind) {
+    object *o = make_object(object_kind, true, false);
+    if (o && add_to_minv(m, o)) return nullptr;
+    return o;
+}
+// Will change the form with its hit points, items and messages; the kind only until then.
+bool change_monster_form(monster *m, const monster_kind *kind, bool, bool) {
+    if (!kind || kind == m->kind) return false;
+    set_monster_kind(m, kind, 0);
+    return true;
+}
+// Will change the speed with its messages; only the lasting changes until then.
+void change_monster_speed(monster *m, int adjust, const object *) {
+    if (adjust == 2) m->permanent_speed = m->speed = speed_fast;
+    else if (adjust == -2) m->permanent_speed = m->speed = speed_slow;
+}
+// Will make the monster a pet with its extension; nothing becomes tame until then.
+monster *tame_monster(monster *, object *) { return nullptr; }
+// Will read the role's quest enemies.
+const monster_kind *quest_enemy_kind() { return nullptr; }
+// Will leave a corpse and do the death's bookkeeping; taken off the map until then.
+void monster_dies_maybe_corpse(monster *m) {
+    m->hit_points = 0;
+    if (unburied_monster_at(m->x, m->y) == m) remove_monster_at(m->x, m->y);
+    if (emits_light(m->kind)) del_light_source(light_owner_monster, m);
+    ++iflags.dead_monsters;
+}
+
+// Will hand out the free worm numbers; no worm gets a tail until then.
+int take_worm_number() { return 0; }
+// Will make the tail's segments.
+void make_worm_tail(monster *, int) {}
+// Will spread the tail around the head.
+void lay_out_worm_tail(monster *) {}
+// Will read the shop type's stock table; any class until then.
+int shop_mimic_stock(int) { return 0; }
+// Will record the damage on the level's shop-damage list.
+void add_shop_damage(int, int, long) {}
+// Will wake the sleeping monsters near the square.
+void wake_monsters_around(int, int, int) {}
+// Will take the monster out of play; until then it is unlinked and freed.
+void remove_monster_no_corpse(monster *m) {
+    if (!m) return;
+    free_monster_items(m);
+    relmon(m);
+    free_monster_record(m);
+}
+// Will be the shop code's reading of keeper_name; read in place until then.
+const char *shopkeeper_name(const monster *shopkeeper) {
+    constexpr int name_offset = 3276, name_size = 32;
+    static char name[name_size];
+    name[0] = '\0';
+    if (!shopkeeper->shopkeeper || shopkeeper->extension_length < name_offset + name_size) return name;
+    const uint8_t *stored = monster_extension(shopkeeper) + name_offset;
+    int n = 0;
+    while (n < name_size - 1 && stored[n]) {
+        name[n] = static_cast<char>(stored[n]);
+        ++n;
+    }
+    name[n] = '\0';
+    return name;
+}
+// Will ask the quest's record whether the leader granted entry; no one has yet.
+bool may_enter_quest() { return false; }
+
+#include "core/messages.h"
+#include "monsters/shops.h"
+// Will talk to a monster in a chosen direction.
+int chat_command() { show_message("Chatting is not available yet."); return 0; }
+// Will mount or dismount a steed.
+int ride_command() { show_message("Riding is not available yet."); return 0; }
+// Will wake every monster of the level.
+void rouse_all_monsters() {}
+// Will pay the shopkeeper.
+int dopay() { show_message("There appears to be no shopkeeper here to receive your payment."); return 0; }
+
+#include "monsters/monster.h"
+// Will count the abuse and lower the pet's tameness.
+void abuse_pet(monster *) {}
+// Will make the pet yelp or yowl.
+void monster_yelps(monster *) {}
+// Will make the monster growl.
+void monster_growls(monster *) {}
+// Will drown or burn the monster.
+int liquid_effects_on_monster(monster *) { return 0; }
+// Will throw the hero off the steed.
+void dismount_hero(int) {}
+// Will follow the dismount under way.
+bool hero_dismounting() { return false; }
+// Will let the temple's priest greet the hero.
+void enter_temple(int) {}
+// Will bring the corpse's monster back to life.
+monster *revive_corpse(object *) { return nullptr; }
+
+#include "monsters/shops.h"
+// Will warn of unpaid goods and let the shopkeeper follow.
+void warn_unpaid_leaving(const char *, bool) {}
+// Will greet the hero at the shop's door.
+void greet_shop_entry(const char *) {}
+// Will ask for payment for the damage.
+void demand_damage_payment(const char *, bool) {}

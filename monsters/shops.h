@@ -24,3 +24,22 @@ void bill_picked_up_object(object *o, bool ininv, bool dummy, bool silent);
 void obfree(object *o, object *merged_into);
 // The shop's and the bill's references to a shopkeeper go to its new record.
 void relink_shopkeeper(monster *old, monster *replacement);
+
+// What a mimic in a shop of the type (room kind - 14) pretends to be: a
+// negative object kind -k for kind k, an object class, or 0 for any class.
+int shop_mimic_stock(int shop_type);
+// Records damage to a shop's door, wall or floor at x, y for the
+// shopkeeper to repair and charge (cost: the repair price).
+void add_shop_damage(int x, int y, long cost);
+// The keeper's own name, kept in its shopkeeper extension.
+const char *shopkeeper_name(const monster *shopkeeper);
+
+// The pay command (p); nonzero when time passed.
+int dopay();
+// The hero left the shops listed (room numbers, 0 ended) or the level: the
+// shopkeepers speak of unpaid goods.
+void warn_unpaid_leaving(const char *shops, bool new_level);
+// The hero entered the shops listed: their keepers greet.
+void greet_shop_entry(const char *shops);
+// The shopkeeper reacts to this turn's damage ("damage", "break", ...).
+void demand_damage_payment(const char *verb, bool can_pay);

@@ -7,3 +7,10 @@ struct monster;
 void relink_worm_segments(monster *old, monster *replacement);
 // Redraws the worm's tail segments, each through update_square.
 void show_worm_tail(monster *m);
+
+// A free worm number 1..31, or 0 when every number is taken.
+int take_worm_number();
+// Gives the worm a tail of that many segments, all at its head's square.
+void make_worm_tail(monster *m, int segments);
+// Spreads the worm's tail over the squares around its head.
+void lay_out_worm_tail(monster *m);

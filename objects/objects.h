@@ -50,6 +50,9 @@ void reset_takeoff_state();
 void drop_secondary_weapon();
 // The worn slots that name from now name to.
 void move_worn_slots(object *from, object *to);
+// The monster puts on the best armour it carries; with at_creation set at
+// once and without messages.
+void mon_wear_armor(monster *m, bool at_creation);
 // The hero's wielded weapon, or none.
 object *hero_wielded_weapon();
 // Whether the eggs of a monster kind are known to the hero.
@@ -68,3 +71,57 @@ void set_quiver(object *o);
 object *carried_object_of_kind(int kind);
 // The monster's armour class: its kind's, improved by worn armour.
 int mon_armor_class(const monster *m);
+// An object arriving on x, y: a boulder fills a pit or hole or sinks, other
+// objects fall into water or lava; true when the object is used up.
+bool flooreffects(object *o, int x, int y, const char *verb);
+
+// Command handlers (nonzero when time passed): a apply, A take off several,
+// M-a adjust letters, d and D drop, M-i invoke, j jump, l loot, P put on,
+// Q quiver, R remove an accessory, M-r rub, T take off, w wield, W wear,
+// M-w wipe the face, x swap weapons, M-2 two weapons, '.' rest.
+int apply_command();
+int take_off_all_command();
+int adjust_inventory_letter();
+int drop_command();
+int multi_drop_command();
+int invoke_command();
+int jump_command();
+int loot_command();
+int put_on_command();
+int quiver_command();
+int remove_accessory_command();
+int rub_command();
+int take_off_command();
+int wield_command();
+int wear_command();
+int wipe_face_command();
+int swap_weapon_command();
+int toggle_two_weapon();
+int rest_command();
+// The inventory listings (no time): i, I, ), [, =, ", (, * and $.
+int inventory_command();
+int type_inventory_command();
+int show_weapons_command();
+int show_armour_command();
+int show_rings_command();
+int show_amulet_command();
+int show_tools_command();
+int show_worn_command();
+int wallet_command();
+// Applies a unicorn horn's cures; none: the horn of the hero's own form.
+void use_unicorn_horn(object *horn);
+
+// What the hero's step and the pick-up command need of the objects code.
+// Forgets the land mine or bear trap being armed.
+void reset_trap_arming();
+// The leash comes off the monster, with a message when tell.
+void release_leashed_monster(monster *m, bool tell);
+// A boulder entering water or lava at x, y fills or sinks; nonzero when it is gone.
+int boulder_into_pool(object *boulder, int x, int y, bool pushing);
+// Whether the object is the blade that cuts through webs.
+bool object_cuts_webs(const object *o);
+// Takes the worn item off the hero, with its taking-off message.
+void take_off_worn_item(object *o);
+// Lets the hero take objects from the monster's inventory (the engulfer's);
+// *count limits how many (0: ask). Nonzero when time passed.
+int loot_monster_inventory(monster *m, int *count);

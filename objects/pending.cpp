@@ -79,3 +79,85 @@ int mon_armor_class(const monster *m) { return m && m->kind ? m->kind->armour_cl
 
 // Will read the hero's weapon slot; nothing is wielded until the worn slots exist.
 object *hero_wielded_weapon() { return nullptr; }
+
+#include "objects/objects.h"
+// Will dress the monster in its best carried armour.
+void mon_wear_armor(monster *, bool) {}
+// Will fill pits and holes with boulders and drop objects into water and lava.
+bool flooreffects(object *, int, int, const char *) { return false; }
+
+#include "core/messages.h"
+// Will apply a chosen tool or object.
+int apply_command() { show_message("Applying is not available yet."); return 0; }
+// Will take off several worn items.
+int take_off_all_command() { show_message("Taking off is not available yet."); return 0; }
+// Will move an inventory item to another letter.
+int adjust_inventory_letter() { show_message("Adjusting is not available yet."); return 0; }
+// Will drop a chosen object.
+int drop_command() { show_message("Dropping is not available yet."); return 0; }
+// Will drop several objects chosen from a menu.
+int multi_drop_command() { show_message("Dropping is not available yet."); return 0; }
+// Will invoke an object's power.
+int invoke_command() { show_message("Invoking is not available yet."); return 0; }
+// Will jump to a chosen square.
+int jump_command() { show_message("Jumping is not available yet."); return 0; }
+// Will open a container on the floor.
+int loot_command() { show_message("Looting is not available yet."); return 0; }
+// Will put on a ring, amulet or eyewear.
+int put_on_command() { show_message("Putting on is not available yet."); return 0; }
+// Will choose the quivered missiles.
+int quiver_command() { show_message("The quiver is not available yet."); return 0; }
+// Will remove a ring, amulet or eyewear.
+int remove_accessory_command() { show_message("Removing is not available yet."); return 0; }
+// Will rub a lamp or a stone.
+int rub_command() { show_message("Rubbing is not available yet."); return 0; }
+// Will take off a worn armour piece.
+int take_off_command() { show_message("Taking off is not available yet."); return 0; }
+// Will wield a chosen weapon.
+int wield_command() { show_message("Wielding is not available yet."); return 0; }
+// Will put on a chosen armour piece.
+int wear_command() { show_message("Wearing is not available yet."); return 0; }
+// Will wipe the face and the eyes.
+int wipe_face_command() { show_message("Wiping is not available yet."); return 0; }
+// Will swap the primary and the secondary weapon.
+int swap_weapon_command() { show_message("Swapping weapons is not available yet."); return 0; }
+// Will switch two-weapon combat on or off.
+int toggle_two_weapon() { show_message("Two-weapon combat is not available yet."); return 0; }
+// Will sit with the dropping code; resting only lets a turn pass.
+int rest_command() { return 1; }
+// Will list the inventory in a menu.
+int inventory_command() { show_message("The inventory is not available yet."); return 0; }
+// Will list the inventory items of chosen classes.
+int type_inventory_command() { return inventory_command(); }
+// Will name the wielded weapon.
+int show_weapons_command() { return inventory_command(); }
+// Will list the worn armour.
+int show_armour_command() { return inventory_command(); }
+// Will list the worn rings.
+int show_rings_command() { return inventory_command(); }
+// Will name the worn amulet.
+int show_amulet_command() { return inventory_command(); }
+// Will list the tools in use.
+int show_tools_command() { return inventory_command(); }
+// Will list everything worn and wielded.
+int show_worn_command() { return inventory_command(); }
+// Will tell the gold carried.
+int wallet_command() { return inventory_command(); }
+// Will cure what a unicorn horn cures.
+void use_unicorn_horn(object *) {}
+
+// Will forget the trap being armed.
+void reset_trap_arming() {}
+// Will detach the leash and tell of it.
+void release_leashed_monster(monster *m, bool) { m->leashed = false; }
+// Will fill a pool or sink into lava.
+int boulder_into_pool(object *, int, int, bool) { return 0; }
+// Will recognise the web-cutting artifact.
+bool object_cuts_webs(const object *) { return false; }
+// Will run the item's taking-off effects and message; for now the slots empty.
+void take_off_worn_item(object *o) {
+    for (hero_property &p : hero.properties) p.extrinsic &= ~o->worn_mask;
+    o->worn_mask = 0;
+}
+// Will show a menu of the monster's inventory.
+int loot_monster_inventory(monster *, int *) { return 1; }

@@ -17,6 +17,7 @@ int restore_game(int fd);
 constexpr int cause_died = 0;
 constexpr int cause_dissolved = 6;
 constexpr int cause_quit = 13;
+constexpr int cause_escaped = 14;
 void end_game(int cause);
 // The quit and save commands; nonzero when time passed.
 int quit_command();
@@ -35,3 +36,6 @@ object *name_from_score_file(object *o);
 
 // Whether panic is reporting and ending the game right now.
 bool panic_in_progress();
+// Loads a bones file left for the current level, if one may be used here;
+// true when the level came from it and is complete.
+bool load_bones();

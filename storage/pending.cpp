@@ -78,3 +78,5 @@ object *name_from_score_file(object *) { return nullptr; }
 
 // Will be true while panic reports, saves and ends the game.
 bool panic_in_progress() { return false; }
+// Will look for a bones file of the current level and load it; none until then.
+bool load_bones() { return false; }

@@ -217,7 +217,9 @@ TEST_F(Game, HostileCommandLineAndKeyFloodsAreHarmless) {
     args.push_back("\"");
     std::string flood = "char y\nchar esc\n";
     for (int i = 0; i < 2000; ++i) flood += "char " + std::to_string(1 + i % 255) + "\nkey up shift\n";
-    // Whatever prompt the flood left open, Escape leaves it.
+    // Whatever prompt the flood left open, Enter or Escape leaves it (a full
+    // line of input takes only Enter).
+    flood += "char enter\n";
     for (int i = 0; i < 20; ++i) flood += "char esc\n";
     flood += "alt q\nchar esc\nalt q\nchar x\n";
     EXPECT_EQ(run(flood, args), 0) << output();

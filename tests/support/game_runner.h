@@ -33,6 +33,12 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
+        // The game cannot start without its data archive (the dungeon
+        // description lives there); the news in it is turned off so that
+        // scripts meet the greeting first. A test may write its own options.
+        std::filesystem::copy_file(std::filesystem::path(TROX_GAME_EXECUTABLE).parent_path() / "mddat",
+                                   dir / "mddat");
+        std::ofstream(dir / "defaults.md") << "OPTIONS=!news\n";
     }
     void TearDown() override {
         if (!HasFailure()) std::filesystem::remove_all(dir);

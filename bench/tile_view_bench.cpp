@@ -1,0 +1,86 @@
+// The tile view's full redraw (81 tiles with their backgrounds, flags and the
+// cursor box) and the present that follows it, beside a plain copy of the
+// whole 640x432 bitmap (1,105,920 bytes). Runs on the headless backend, whose
+// present keeps a copy of the frame.
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "core/game.h"
+#include "core/hero.h"
+#include "frontend/screen.h"
+#include "frontend/tile_images.h"
+#include "frontend/tile_map.h"
+#include "frontend/window_port.h"
+#include "platform/platform.h"
+
+namespace {
+
+// A level of mixed squares: some dark, some colour-swapped or in the statue
+// look, every tile number in range.
+void set_up_view() {
+    static bool ready = false;
+    if (!ready) {
+        setenv("TROXDELVE_HEADLESS", "1", 1);
+        plat_init();
+        create_bitmap();
+        ready = true;
+    }
+    std::mt19937 random(7);
+    const uint32_t looks[] = {0, 0, 0, tile_dark_look, tile_colour_swap, tile_statue_look};
+    for (auto &column : square_tiles)
+        for (square_tile &t : column) {
+            t.foreground = static_cast<uint32_t>(random() % static_cast<uint32_t>(foreground_tile_count));
+            t.background = static_cast<uint32_t>(random() % background_tile_count);
+            t.flags = looks[random() % 6];
+        }
+    hero.x = 40;
+    hero.y = 10;
+    map_window = map_window_id;
+    tile_map_place_cursor(41, 11);  // the cursor box on a square beside the hero
+    tile_view.x0 = 36;
+    tile_view.y0 = 6;
+    draw_map_frame();
+    map_frame_drawn = true;
+}
+
+void plain_copy(benchmark::State &state) {
+    std::vector<uint32_t> from(bitmap_pixels, 0x00FF00FF), to(bitmap_pixels);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bitmap_pixels * sizeof(uint32_t));
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * bitmap_pixels * int64_t{sizeof(uint32_t)});
+}
+BENCHMARK(plain_copy);
+
+// show_window of the map: every view square drawn, then present.
+void view_redraw_and_present(benchmark::State &state) {
+    set_up_view();
+    for (auto _ : state) {
+        tile_map_show();
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * bitmap_pixels * int64_t{sizeof(uint32_t)});
+}
+BENCHMARK(view_redraw_and_present);
+
+// The 81 squares alone, without the present.
+void view_squares_only(benchmark::State &state) {
+    set_up_view();
+    for (auto _ : state) {
+        for (int y = tile_view.y0; y < tile_view.y0 + view_squares; ++y)
+            for (int x = tile_view.x0; x < tile_view.x0 + view_squares; ++x) draw_view_square(x, y);
+        benchmark::DoNotOptimize(screen_planes);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(view_squares_only);
+
+}  // namespace

@@ -1,0 +1,403 @@
+// The tile map: the remembered tiles of every square, the 9x9 view drawn from
+// them around the view origin, the minimap with its view box, the animation
+// timer that plays the monsters' step frames, and the overview map.
+
+#include "frontend/tile_map.h"
+
+#include <cstring>
+
+#include "core/game.h"
+#include "core/hero.h"
+#include "core/random.h"
+#include "display/glyph_buffer.h"
+#include "display/glyphs.h"
+#include "dungeon/level.h"
+#include "frontend/message_window.h"
+#include "frontend/screen.h"
+#include "frontend/shell.h"
+#include "frontend/tile_images.h"
+#include "frontend/tile_selection.h"
+#include "frontend/window_port.h"
+#include "monsters/monster.h"
+#include "platform/platform.h"
+
+square_tile square_tiles[tile_map_columns][tile_map_rows];
+uint8_t minimap_colours[tile_map_columns][tile_map_rows];
+tile_view_state tile_view = {};
+
+namespace {
+
+constexpr int tile_rows = tile_height;
+constexpr int tile_plain_black = 16;
+
+// Before anything is known every square is dark, and black on the minimap.
+bool tiles_start_blank = [] {
+    for (int x = 0; x < tile_map_columns; ++x)
+        for (int y = 0; y < tile_map_rows; ++y) {
+            square_tiles[x][y] = square_tile{0, tile_plain_black, tile_dark_look};
+            minimap_colours[x][y] = minimap_black;
+        }
+    return true;
+}();
+constexpr int tile_bytes = tile_width / 8;  // 5
+
+bool on_map(int x, int y) { return x >= 1 && x < tile_map_columns && y >= 0 && y < tile_map_rows; }
+
+const uint8_t *foreground_image(uint32_t tile) {
+    if (tile >= static_cast<uint32_t>(foreground_tile_count)) tile = 0;
+    return foreground_tile_images[tile];
+}
+
+const uint8_t *background_image(uint32_t tile) {
+    if (tile >= static_cast<uint32_t>(background_tile_count)) tile = tile_plain_black;
+    return background_tile_images[tile];
+}
+
+// The offset of the view position's first byte in a plane.
+int view_offset(int i, int j) { return (view_top + tile_height * j) * plane_row_bytes + view_left / 8 + tile_bytes * i; }
+
+void draw_square_at(int i, int j, const square_tile &t) {
+    const uint8_t *fg = foreground_image(t.foreground);
+    const uint8_t *bg = background_image(t.background);
+    int base = view_offset(i, j);
+    for (int r = 0; r < tile_rows; ++r) {
+        for (int b = 0; b < tile_bytes; ++b) {
+            int k = r * tile_bytes + b;
+            uint8_t a = fg[k], bb = fg[tile_plane_bytes + k];
+            if (t.flags & tile_colour_swap) a ^= bb;
+            if (t.flags & tile_statue_look) a |= bb;
+            int at = base + r * plane_row_bytes + b;
+            if (t.flags & tile_dark_look) {
+                screen_planes[0][at] = 0;
+                screen_planes[1][at] = static_cast<uint8_t>(~a ^ bb);
+            } else {
+                screen_planes[0][at] = bg[k];
+                screen_planes[1][at] = a;
+            }
+            screen_planes[2][at] = bb;
+        }
+    }
+}
+
+void draw_outside_at(int i, int j) {
+    int base = view_offset(i, j);
+    for (int r = 0; r < tile_rows; ++r)
+        for (int b = 0; b < tile_bytes; ++b) {
+            int k = r * tile_bytes + b;
+            int at = base + r * plane_row_bytes + b;
+            screen_planes[1][at] = outside_map_tile[k];
+            screen_planes[2][at] = outside_map_tile[tile_plane_bytes + k];
+        }
+}
+
+void invert_cursor_at(int i, int j) {
+    int base = view_offset(i, j);
+    for (int r = 0; r < tile_rows; ++r)
+        for (int b = 0; b < tile_bytes; ++b) {
+            int k = r * tile_bytes + b;
+            int at = base + r * plane_row_bytes + b;
+            screen_planes[1][at] ^= cursor_box_tile[k];
+            screen_planes[2][at] ^= cursor_box_tile[tile_plane_bytes + k];
+        }
+}
+
+bool is_hero_square(int x, int y) { return x == hero.x && y == hero.y; }
+bool is_cursor_square(int x, int y) { return x == tile_view.cursor_x && y == tile_view.cursor_y; }
+
+// ---------------------------------------------------------------------------
+// The minimap.
+
+// Where the view box stands on the screen, so that removing it inverts
+// exactly what drawing it inverted.
+struct minimap_box_state {
+    bool shown;
+    int x0, y0;
+};
+minimap_box_state minimap_box = {};
+
+void invert_pixel(int px, int py) {
+    if (px < 0 || px >= screen_width || py < 0 || py >= screen_height) return;
+    int at = py * plane_row_bytes + px / 8;
+    uint8_t bit = static_cast<uint8_t>(0x80 >> (px % 8));
+    screen_planes[1][at] ^= bit;
+    screen_planes[2][at] ^= bit;
+}
+
+// The outline of the minimap area of the view's squares: its first and last
+// pixel rows in full, its side pixels on the rows between. Lines that would
+// lie above or below the map are left out.
+void invert_view_box(int x0, int y0) {
+    const int size = 2 * view_squares;  // 18 pixels
+    int left = minimap_left + 2 * x0, top = minimap_top + 2 * y0;
+    int map_top = minimap_top, map_bottom = minimap_top + 2 * tile_map_rows - 1;
+    if (y0 >= 0)
+        for (int px = left; px < left + size; ++px) invert_pixel(px, top);
+    if (y0 <= tile_map_rows - view_squares)
+        for (int px = left; px < left + size; ++px) invert_pixel(px, top + size - 1);
+    for (int py = top + 1; py < top + size - 1; ++py) {
+        if (py < map_top || py > map_bottom) continue;
+        invert_pixel(left, py);
+        invert_pixel(left + size - 1, py);
+    }
+}
+
+// While the map screen is not up (the text screen is), nothing of the map is
+// drawn: the colours are kept and shown with the next frame.
+void remove_view_box() {
+    if (!minimap_box.shown) return;
+    if (map_frame_drawn) invert_view_box(minimap_box.x0, minimap_box.y0);
+    minimap_box.shown = false;
+}
+
+void draw_view_box() {
+    if (minimap_box.shown || !map_frame_drawn) return;
+    minimap_box = {true, tile_view.x0, tile_view.y0};
+    invert_view_box(tile_view.x0, tile_view.y0);
+}
+
+void paint_minimap_block(int x, int y, int colour) {
+    if (!map_frame_drawn) return;
+    int px = minimap_left + 2 * x;
+    uint8_t bits = static_cast<uint8_t>(0xC0 >> (px % 8));
+    for (int row = 0; row < 2; ++row) {
+        int at = (minimap_top + 2 * y + row) * plane_row_bytes + px / 8;
+        for (int p = 0; p < 3; ++p) {
+            if (colour & (1 << p)) screen_planes[p][at] |= bits;
+            else screen_planes[p][at] &= static_cast<uint8_t>(~bits);
+        }
+    }
+}
+
+// Draws the frame and shows the remembered minimap in it.
+void draw_frame_and_minimap() {
+    draw_map_frame();
+    map_frame_drawn = true;
+    minimap_box.shown = false;
+    for (int x = 0; x < tile_map_columns; ++x)
+        for (int y = 0; y < tile_map_rows; ++y) paint_minimap_block(x, y, minimap_colours[x][y]);
+    draw_view_box();
+}
+
+void animation_timer(int) { tile_animation_tick(); }
+
+void draw_overview_bands() {
+    static const uint8_t band[8] = {0x00, 0x7E, 0x42, 0x5A, 0x5A, 0x42, 0x7E, 0x00};
+    const int band_rows[2] = {37, 180};
+    for (int top : band_rows)
+        for (int r = 0; r < 8; ++r) {
+            uint8_t *p0 = screen_planes[0] + (top + r) * plane_row_bytes;
+            uint8_t *p1 = screen_planes[1] + (top + r) * plane_row_bytes;
+            uint8_t *p2 = screen_planes[2] + (top + r) * plane_row_bytes;
+            for (int b = 0; b < plane_row_bytes; ++b) {
+                // Red diamonds on the gold of P0 set, P1 clear.
+                p0[b] = 0xFF;
+                p1[b] = 0;
+                p2[b] = band[r];
+            }
+        }
+}
+
+// What the overview shows of a creature: any glyph of something alive.
+bool creature_glyph(int g) {
+    return (g >= glyph_monster_base && g < glyph_corpse_base) || (g >= glyph_ridden_base && g < glyph_object_base) ||
+           (g >= glyph_warning_base && g < glyph_statue_base) || (g >= glyph_hallucination_base && g < glyph_limit);
+}
+
+constexpr int overview_hero = 1;
+constexpr int overview_hostile = 2;
+constexpr int overview_peaceful = 3;
+constexpr int overview_statue = 60;
+constexpr int overview_dim_corridor_background = 127;
+constexpr int overview_top = 53;
+constexpr int overview_cell_rows = 6;
+
+void draw_overview_square(int x, int y) {
+    const square_tile &t = square_tiles[x][y];
+    uint32_t p = t.foreground;
+    uint32_t bg = t.background;
+    if (p == static_cast<uint32_t>(tile_dim_corridor)) {
+        p = 0;
+        bg = overview_dim_corridor_background;
+    }
+    if (creature_glyph(screen_glyph_at(x, y))) {
+        monster *m = current_level.monsters[x][y];
+        p = m && m->peaceful ? overview_peaceful : overview_hostile;
+    } else if (p >= overview_hero && p <= overview_peaceful) {
+        // Those patterns mark the hero and creatures; the few other tiles with
+        // these numbers (the kill flash, beams) show no foreground here.
+        p = 0;
+    }
+    int remembered = level_cell(x, y).remembered;
+    if (remembered >= glyph_statue_base && remembered < glyph_hallucination_base) p = overview_statue;
+    if (is_hero_square(x, y) && !hero_engulfed()) p = overview_hero;
+    if (p >= static_cast<uint32_t>(foreground_tile_count)) p = 0;
+    if (bg >= static_cast<uint32_t>(background_tile_count)) bg = tile_plain_black;
+    const uint8_t *fg = overview_foreground_patterns[p];
+    const uint8_t *back = overview_background_patterns[bg];
+    for (int r = 0; r < overview_cell_rows; ++r) {
+        int at = (overview_top + overview_cell_rows * y + r) * plane_row_bytes + x;
+        uint8_t a = fg[r], b = fg[overview_cell_rows + r];
+        if (t.flags & tile_dark_look) {
+            screen_planes[0][at] = 0;
+            screen_planes[1][at] = static_cast<uint8_t>(~a ^ b);
+        } else {
+            screen_planes[0][at] = back[r];
+            screen_planes[1][at] = a;
+        }
+        screen_planes[2][at] = b;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+bool square_in_view(int x, int y) {
+    return x >= tile_view.x0 && x < tile_view.x0 + view_squares && y >= tile_view.y0 &&
+           y < tile_view.y0 + view_squares;
+}
+
+void draw_view_square(int x, int y) {
+    if (!map_frame_drawn || !on_map(x, y) || !square_in_view(x, y)) return;
+    draw_square_at(x - tile_view.x0, y - tile_view.y0, square_tiles[x][y]);
+}
+
+void invert_cursor_box(int x, int y) {
+    if (!map_frame_drawn || !square_in_view(x, y)) return;
+    invert_cursor_at(x - tile_view.x0, y - tile_view.y0);
+}
+
+void set_minimap_colour(int x, int y, int colour) {
+    if (x < 0 || x >= tile_map_columns || y < 0 || y >= tile_map_rows) return;
+    minimap_colours[x][y] = static_cast<uint8_t>(colour & 7);
+    remove_view_box();
+    paint_minimap_block(x, y, colour & 7);
+    draw_view_box();
+}
+
+void tile_map_draw_glyph(int x, int y, int glyph) {
+    if (!on_map(x, y)) return;
+    square_tile t{};
+    int colour = 0;
+    if (!choose_square_tiles(x, y, glyph, &t, &colour)) return;
+    square_tiles[x][y] = t;
+    set_minimap_colour(x, y, colour);
+}
+
+void tile_map_open() {
+    draw_frame_and_minimap();
+    start_tile_animation();
+}
+
+void tile_map_show() {
+    if (!map_frame_drawn) draw_frame_and_minimap();
+    for (int j = 0; j < view_squares; ++j)
+        for (int i = 0; i < view_squares; ++i) {
+            int x = tile_view.x0 + i, y = tile_view.y0 + j;
+            if (!on_map(x, y)) {
+                draw_outside_at(i, j);
+                continue;
+            }
+            draw_square_at(i, j, square_tiles[x][y]);
+            if (is_cursor_square(x, y) && !is_hero_square(x, y)) invert_cursor_at(i, j);
+        }
+    present();
+}
+
+void tile_map_blank() {
+    remove_view_box();
+    for (int x = 0; x < tile_map_columns; ++x)
+        for (int y = 0; y < tile_map_rows; ++y) {
+            square_tiles[x][y] = square_tile{0, tile_plain_black, tile_dark_look};
+            minimap_colours[x][y] = minimap_black;
+            paint_minimap_block(x, y, minimap_black);
+        }
+    draw_view_box();
+    present();
+}
+
+void tile_map_place_cursor(int x, int y) {
+    if (x == -1) {
+        if (y != -1) return;
+        remove_view_box();
+        tile_view.x0 = hero.x - 4;
+        tile_view.y0 = hero.y - 4;
+        tile_view.cursor_x = hero.x;
+        tile_view.cursor_y = hero.y;
+        draw_view_box();
+        start_tile_animation();
+        return;
+    }
+    stop_tile_animation();
+    remove_view_box();
+    if (x < tile_view.x0 || x > tile_view.x0 + view_squares - 1) tile_view.x0 += x - tile_view.cursor_x;
+    if (y < tile_view.y0 || y > tile_view.y0 + view_squares - 1) tile_view.y0 += y - tile_view.cursor_y;
+    tile_view.cursor_x = x;
+    tile_view.cursor_y = y;
+    draw_view_box();
+}
+
+void tile_map_inventory_changed() {
+    bool polymorphed = hero.polyform_kind != hero.own_kind;
+    if (!polymorphed && !hero.steed && on_map(hero.x, hero.y))
+        square_tiles[hero.x][hero.y].foreground =
+            static_cast<uint32_t>(hero_tile() + (hero_monster.step_phase ? 1 : 0));
+    tile_map_show();
+}
+
+void start_tile_animation() {
+    if (map_window == -1) return;
+    plat_set_timer(tile_animation_timer_id, tile_animation_period_ms, animation_timer);
+    tile_view.animating = true;
+}
+
+void stop_tile_animation() {
+    plat_kill_timer(tile_animation_timer_id);
+    tile_view.animating = false;
+}
+
+void tile_animation_tick() {
+    if (!tile_view.animating || !map_frame_drawn) return;
+    bool redrawn = false;
+    for (int j = 0; j < view_squares; ++j)
+        for (int i = 0; i < view_squares; ++i) {
+            int x = tile_view.x0 + i, y = tile_view.y0 + j;
+            if (!on_map(x, y)) continue;
+            square_tile &t = square_tiles[x][y];
+            if (!(t.flags & tile_animated)) continue;
+            // The countdown counts the ticks to the next frame; at 0 the
+            // frame changes and it starts again from the period.
+            int countdown = static_cast<int>(t.flags & tile_countdown_mask) - 1;
+            if (countdown > 0) {
+                t.flags = (t.flags & ~tile_countdown_mask) | static_cast<uint32_t>(countdown);
+                continue;
+            }
+            if ((t.flags & tile_random_facing) && rand_below(2)) t.foreground ^= 2;
+            t.foreground ^= 1;
+            draw_square_at(i, j, t);
+            if (is_cursor_square(x, y) && !is_hero_square(x, y)) invert_cursor_at(i, j);
+            uint32_t period = (t.flags & tile_period_mask) >> tile_period_shift;
+            t.flags = (t.flags & ~tile_countdown_mask) | period;
+            redrawn = true;
+        }
+    if (redrawn) present();
+}
+
+int show_overview_map() {
+    stop_tile_animation();
+    save_screen();
+    const int first = 36, last = 186;
+    std::memset(screen_planes[0] + first * plane_row_bytes, 0, (last - first + 1) * plane_row_bytes);
+    std::memset(screen_planes[1] + first * plane_row_bytes, 0xFF, (last - first + 1) * plane_row_bytes);
+    std::memset(screen_planes[2] + first * plane_row_bytes, 0, (last - first + 1) * plane_row_bytes);
+    draw_overview_bands();
+    for (int x = 1; x < tile_map_columns; ++x)
+        for (int y = 0; y < tile_map_rows; ++y) draw_overview_square(x, y);
+    present();
+    read_key();
+    restore_screen();
+    message_window_blank();
+    present();
+    start_tile_animation();
+    return 0;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Monster creation: choosing a kind for the place and the hero, making and
+// initialising the record, peacefulness, mimic disguises, groups, the
+// per-kind birth counts, splitting and growing monsters, the alignment worth
+// of a kill, and the two users that make monsters next to the hero.
+//
+// spawn_monster is declared in monsters/monster.h, rndmonst in
+// monsters/monster_life.h and reset_kind_weight_cache in monsters/monster.h;
+// this header adds the rest.
+
+#include <cstdint>
+
+struct monster;
+struct monster_kind;
+struct object;
+
+// The flags given to spawn_monster.
+namespace spawn {
+constexpr int no_inventory = 0x1;      // any inventory the monster got is freed
+constexpr int no_strategy = 0x2;       // no waiting or post-keeping from the kind
+constexpr int pet_extension = 0x4;     // 40 more extension bytes for the pet data
+constexpr int minion_extension = 0x8;  // 1 more extension byte for the minion data
+constexpr int hostile = 0x10;          // no peacefulness roll
+constexpr int no_ghost_name = 0x20;
+constexpr int uncounted = 0x40;        // the birth is not counted
+constexpr int accept_water = 0x80;     // water squares suit any kind
+constexpr int shift_if_taken = 0x100;  // an occupied square gives the nearest free one
+}  // namespace spawn
+
+// Kinds 0..325 may be chosen at random; the later ones never are.
+constexpr int random_kind_limit = 326;
+
+// The random-kind weight cache: the total (negative: rebuilt before the next
+// draw) and each kind's weight.
+extern int32_t kind_weight_total;
+extern uint8_t kind_weights[random_kind_limit];
+
+// The id of the quest leader, recorded when a kind with the leader's sound
+// is made; kept with the quest status in the save.
+extern uint32_t quest_leader_id;
+
+// Whether the kind can never be drawn at random now: unique or not random,
+// extinct or genocided, good-aligned in the hell dungeon, hell-only outside.
+bool excluded_from_random(int kind);
+// The weight the level's alignment code adds to a kind.
+int alignment_weight_bonus(const monster_kind *kind);
+// Whether the elemental plane the hero is on refuses the kind.
+bool plane_rejects_kind(const monster_kind *kind);
+// A kind of the class (1..60), or none; allow may hold mgen::not_random and
+// mgen::unique to let such kinds be chosen.
+const monster_kind *mkclass(int monster_class, int allow);
+// The level a new monster of the kind gets.
+int adjusted_monster_level(const monster_kind *kind);
+// The hit points of a golem kind (0 for other kinds).
+int golem_hit_points(int kind);
+// Whether a monster of the kind would be peaceful toward the hero; random
+// for kinds the rules leave open.
+bool born_peaceful(const monster_kind *kind);
+void set_kill_alignment_value(monster *m);
+void set_mimic_disguise(monster *m);
+// Up to n more monsters of the leader's kind near x, y.
+void make_group(const monster_kind *leader, int x, int y, int n);
+// How many of the kind may be born: 9 Nazgul, 3 erinyes, else 120.
+int kind_birth_limit(int kind);
+// Whether the kind could still be born before this birth; counts it when
+// asked (from bones only when it could), and makes the kind extinct at its
+// limit or at once for a unique kind.
+bool count_birth(int kind, bool count_it, bool from_bones);
+// Splits the monster; x 0 uses its own square. The copy, or none.
+monster *clone_monster(monster *m, int x, int y);
+// The monster's (possibly new) kind after growing, from killing the victim
+// or (none) from a potion; none when it died growing up.
+const monster_kind *grow_monster(monster *m, monster *victim);
+// Makes count monsters next to the hero (kind -1: random); whether the hero
+// saw or sensed any of them.
+bool create_monsters_near_hero(int count, int kind);
+// Applying a bag of tricks: nonzero when a monster appeared.
+int use_bag_of_tricks(object *bag);

@@ -1,0 +1,419 @@
+// The tile map: the 9x9 view and its origin at the map's edges, the minimap
+// blocks and the view box, the cursor's moves, the step-frame animation on
+// the virtual clock, the hero's tile after an inventory change, and the
+// overview map. Golden frames: a lit room with the hero, a pet and objects,
+// and the overview map of the same level.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/frontend/tile_view_fixture.h"
+
+namespace {
+
+using tile_view_test::TileView;
+
+class TileMap : public TileView {
+protected:
+    // A lit room of 9x5 squares with the hero, a pet and a few objects.
+    void build_room_level() {
+        room(30, 7, 38, 11);
+        terrain(34, 6, terrain_door, symbol_doorway, cell_horizontal);
+        for (int x = 34, y = 5; y >= 3; --y) terrain(x, y, terrain_corridor, symbol_corridor);
+        terrain(35, 3, terrain_corridor, symbol_lit_corridor);
+        terrain(37, 11, terrain_stairs, symbol_down_stairs, stairs_leads_down);
+        hero.x = 33;
+        hero.y = 9;
+        hero.dx = 1;
+        monster *dog = monster_on(mk_little_dog, 35, 9);
+        dog->tameness = 10;
+        dog->peaceful = true;
+        dog->facing_right = false;
+        floor_object(kind_long_sword, 31, 8);
+        floor_object(kind_gold_piece, 37, 8);
+        floor_object(kind_potion_water, 31, 10);
+        floor_object(kind_heavy_iron_ball, 36, 10);
+        show_level();
+        show_square(33, 9, mk_human * 4);
+        show_square(35, 9, glyph_pet_base + mk_little_dog * 4);
+        show_square(31, 8, object_kind_glyph(kind_long_sword));
+        show_square(37, 8, object_kind_glyph(kind_gold_piece));
+        show_square(31, 10, object_kind_glyph(kind_potion_water));
+        show_square(36, 10, object_kind_glyph(kind_heavy_iron_ball));
+        centre_on_hero();
+    }
+    // The 8 rows of the overview cell of a square: P0, P1, P2 bytes.
+    static std::vector<uint8_t> overview_cell(int x, int y) {
+        std::vector<uint8_t> v;
+        for (int p = 0; p < 3; ++p)
+            for (int r = 0; r < 6; ++r) v.push_back(screen_planes[p][(53 + 6 * y + r) * plane_row_bytes + x]);
+        return v;
+    }
+    static std::vector<uint8_t> overview_pattern(int p, int background) {
+        std::vector<uint8_t> v(overview_background_patterns[background], overview_background_patterns[background] + 6);
+        v.insert(v.end(), overview_foreground_patterns[p], overview_foreground_patterns[p] + 12);
+        return v;
+    }
+};
+
+TEST_F(TileMap, ViewAtTheLeftEdgeShowsTheOutsideTile) {
+    room(2, 5, 6, 9);
+    hero.x = 1;
+    hero.y = 6;
+    terrain(1, 6, terrain_door, symbol_doorway);
+    show_level();
+    show_square(1, 6, mk_human * 4);
+    centre_on_hero();
+    EXPECT_EQ(tile_view.x0, -3);
+    EXPECT_EQ(tile_view.y0, 2);
+    // Columns -3..0 are off the map (column 0 is never shown): the outside tile.
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 9; ++j) {
+            std::vector<uint8_t> got = view_tile_bytes(i, j);
+            std::vector<uint8_t> want(got.begin(), got.begin() + 100);
+            want.insert(want.end(), outside_map_tile, outside_map_tile + 200);
+            ASSERT_EQ(got, want) << i << "," << j;
+        }
+    // Column 1 is drawn from its tiles: the hero's square has its background in P0.
+    std::vector<uint8_t> hero_square = view_tile_bytes(4, 4);
+    const square_tile &t = square_tiles[1][6];
+    EXPECT_EQ(0, std::memcmp(hero_square.data(), background_tile_images[t.background], 5))
+        << "the first row of the doorway's background";
+}
+
+TEST_F(TileMap, ViewAtTheBottomRightEdge) {
+    hero.x = 79;
+    hero.y = 20;
+    terrain(79, 20, terrain_room, symbol_room);
+    show_level();
+    centre_on_hero();
+    EXPECT_EQ(tile_view.x0, 75);
+    EXPECT_EQ(tile_view.y0, 16);
+    std::vector<uint8_t> got = view_tile_bytes(8, 8);
+    EXPECT_EQ(std::vector<uint8_t>(got.begin() + 100, got.end()),
+              std::vector<uint8_t>(outside_map_tile, outside_map_tile + 200));
+    got = view_tile_bytes(4, 5);
+    EXPECT_EQ(std::vector<uint8_t>(got.begin() + 100, got.end()),
+              std::vector<uint8_t>(outside_map_tile, outside_map_tile + 200))
+        << "row 21 lies below the map";
+}
+
+TEST_F(TileMap, MinimapBlocksAndBlanking) {
+    hero.x = 40;
+    hero.y = 10;
+    centre_on_hero();
+    // Far from the view box: the block of square (x, y) is at (432 + 2x, 167 + 2y).
+    terrain(5, 3, terrain_stairs, symbol_up_stairs, stairs_leads_up);
+    show_square(5, 3, cmap_to_glyph(symbol_up_stairs));
+    terrain(6, 3, terrain_vwall, symbol_vwall);
+    show_square(6, 3, cmap_to_glyph(symbol_vwall));
+    monster_on(mk_little_dog, 7, 3);
+    show_square(7, 3, mk_little_dog * 4);
+    const struct {
+        int x, y, colour;
+    } cases[] = {{5, 3, minimap_red}, {6, 3, minimap_yellow}, {7, 3, minimap_white}};
+    for (const auto &c : cases)
+        for (int dx = 0; dx < 2; ++dx)
+            for (int dy = 0; dy < 2; ++dy)
+                EXPECT_EQ(pixel_class(432 + 2 * c.x + dx, 167 + 2 * c.y + dy), c.colour) << c.x;
+    EXPECT_NE(pixel_class(432 + 2 * 5 - 1, 167 + 2 * 3), minimap_red) << "the block is 2 pixels wide";
+    EXPECT_EQ(pixel_class(432 + 2 * 8, 167 + 2 * 3), minimap_black) << "a square never shown";
+
+    active_port.blank_window(map_window_id);
+    for (const auto &c : cases) EXPECT_EQ(pixel_class(432 + 2 * c.x, 167 + 2 * c.y), minimap_black);
+    EXPECT_EQ(square_tiles[5][3].flags, tile_dark_look);
+    EXPECT_EQ(square_tiles[5][3].background, 16u);
+}
+
+TEST_F(TileMap, TheTextScreenIsLeftAloneUntilTheMapIsShownAgain) {
+    hero.x = 40;
+    hero.y = 10;
+    centre_on_hero();
+    active_port.blank_window(text_screen_id);
+    std::vector<uint8_t> text_screen[3];
+    for (int p = 0; p < 3; ++p) text_screen[p].assign(screen_planes[p], screen_planes[p] + plane_bytes);
+    terrain(5, 3, terrain_stairs, symbol_up_stairs, stairs_leads_up);
+    show_square(5, 3, cmap_to_glyph(symbol_up_stairs));
+    active_port.place_cursor(map_window_id, 41, 10);
+    active_port.place_cursor(map_window_id, -1, -1);
+    queue_map_effect(40, 9, map_effect_hit);
+    start_map_effect(false);
+    finish_map_effects();
+    for (int p = 0; p < 3; ++p)
+        EXPECT_EQ(0, std::memcmp(text_screen[p].data(), screen_planes[p], plane_bytes)) << "plane " << p;
+
+    // Shown again: the frame, the minimap with what came meanwhile, one box.
+    active_port.show_window(map_window_id, false);
+    EXPECT_TRUE(map_frame_drawn);
+    EXPECT_EQ(pixel_class(432 + 10, 167 + 6), minimap_red);
+    int left = 432 + 2 * 36, top = 167 + 2 * 6;
+    EXPECT_EQ(pixel_class(left, top), minimap_red);
+    EXPECT_EQ(pixel_class(left + 1, top + 1), minimap_black);
+}
+
+TEST_F(TileMap, ViewBoxOutlinesTheViewWithoutAccumulating) {
+    hero.x = 40;
+    hero.y = 10;
+    centre_on_hero();
+    // The view is squares 36..44, 6..14: an 18x18 outline inverted over black.
+    int left = 432 + 2 * 36, top = 167 + 2 * 6;
+    EXPECT_EQ(pixel_class(left, top), minimap_red);
+    EXPECT_EQ(pixel_class(left + 17, top + 17), minimap_red);
+    EXPECT_EQ(pixel_class(left, top + 9), minimap_red);
+    EXPECT_EQ(pixel_class(left + 1, top + 1), minimap_black) << "inside the box";
+    std::vector<uint8_t> planes_before(screen_planes[1], screen_planes[1] + plane_bytes);
+
+    // Moving the cursor one square right of the view shifts the view one column.
+    active_port.place_cursor(map_window_id, 44, 10);
+    EXPECT_EQ(tile_view.x0, 36);
+    active_port.place_cursor(map_window_id, 45, 10);
+    EXPECT_EQ(tile_view.x0, 37);
+    EXPECT_EQ(tile_view.cursor_x, 45);
+    EXPECT_EQ(pixel_class(left, top + 9), minimap_black) << "the old box is gone";
+    EXPECT_EQ(pixel_class(left + 2, top + 9), minimap_red);
+    // Above the view: the view moves by the cursor's own step, 8 rows up.
+    active_port.place_cursor(map_window_id, 40, 2);
+    EXPECT_EQ(tile_view.y0, -2);
+    active_port.place_cursor(map_window_id, -1, 5);  // does nothing
+    EXPECT_EQ(tile_view.y0, -2);
+    EXPECT_EQ(tile_view.cursor_y, 2);
+
+    for (int i = 0; i < 5; ++i) {
+        active_port.place_cursor(map_window_id, 40, 10);
+        active_port.place_cursor(map_window_id, -1, -1);
+        show_square(41, 10, cmap_to_glyph(symbol_stone));
+    }
+    EXPECT_EQ(0, std::memcmp(planes_before.data(), screen_planes[1], plane_bytes));
+}
+
+TEST_F(TileMap, ViewBoxLeavesOutLinesOffTheMap) {
+    // The view of squares 36..44 with y0 = -3: no top line, side pixels only
+    // on the rows of map rows 0..20.
+    int left = 432 + 2 * 36, top = 167 + 2 * -3;
+    hero.x = 10;
+    hero.y = 10;
+    centre_on_hero();
+    std::vector<int> before;
+    for (int py = top; py < 167; ++py) before.push_back(pixel_class(left, py) * 8 + pixel_class(left + 5, py));
+    hero.x = 40;
+    hero.y = 1;
+    centre_on_hero();
+    std::vector<int> after;
+    for (int py = top; py < 167; ++py) after.push_back(pixel_class(left, py) * 8 + pixel_class(left + 5, py));
+    EXPECT_EQ(after, before) << "nothing drawn above the map";
+    EXPECT_EQ(pixel_class(left, 167), minimap_red) << "a side pixel on map row 0";
+    EXPECT_EQ(pixel_class(left + 5, 167), minimap_black) << "no top line";
+    EXPECT_EQ(pixel_class(left + 5, top + 17), minimap_red) << "the bottom line";
+
+    // y0 = 15: no bottom line, which would lie below row 20.
+    int bottom = 167 + 2 * 15 + 17;
+    hero.x = 10;
+    hero.y = 19;
+    centre_on_hero();
+    std::vector<int> below;
+    for (int py = 167 + 2 * 21; py <= bottom; ++py) below.push_back(pixel_class(left + 5, py) * 8 + pixel_class(left, py));
+    hero.x = 40;
+    centre_on_hero();
+    EXPECT_EQ(pixel_class(left + 5, 167 + 2 * 15), minimap_red) << "the top line";
+    EXPECT_EQ(pixel_class(left, 167 + 2 * 20 + 1), minimap_red) << "a side pixel on map row 20";
+    std::vector<int> below_after;
+    for (int py = 167 + 2 * 21; py <= bottom; ++py)
+        below_after.push_back(pixel_class(left + 5, py) * 8 + pixel_class(left, py));
+    EXPECT_EQ(below_after, below) << "nothing drawn below the map";
+}
+
+TEST_F(TileMap, StepFramesFollowTheSpeedOnTheVirtualClock) {
+    build_room_level();
+    monster *sleeper = monster_on(mk_little_dog, 36, 8);
+    sleeper->asleep = true;
+    show_square(36, 8, mk_little_dog * 4);
+    terrain(32, 8, terrain_room, symbol_room, cell_lit);
+    monster *walker = monster_on(mk_human, 32, 8);  // speed 12
+    show_square(32, 8, mk_human * 4);
+    centre_on_hero();
+    uint32_t walker_tile = square_tiles[32][8].foreground;
+    uint32_t sleeper_tile = square_tiles[36][8].foreground;
+    (void)walker;
+    std::vector<int> flips;
+    uint32_t last = walker_tile;
+    for (int tick = 1; tick <= 12; ++tick) {
+        plat_sleep(100);
+        active_port.poll_window_events();
+        uint32_t now = square_tiles[32][8].foreground;
+        if (now != last) flips.push_back(tick);
+        last = now;
+        EXPECT_EQ(now & ~1u, walker_tile & ~1u) << "only the step frame changes";
+        ASSERT_EQ(square_tiles[36][8].foreground, sleeper_tile) << "an asleep monster never moves";
+    }
+    EXPECT_EQ(flips, (std::vector<int>{4, 8, 12}));
+    // The frame shown is the one stored.
+    std::vector<uint8_t> drawn = view_tile_bytes(32 - tile_view.x0, 8 - tile_view.y0);
+    const uint8_t *image = foreground_tile_images[square_tiles[32][8].foreground];
+    EXPECT_EQ(0, std::memcmp(drawn.data() + 100, image, 100));
+
+    // A menu or the cursor stops the animation; the flush's recentring starts it again.
+    active_port.place_cursor(map_window_id, 34, 9);
+    last = square_tiles[32][8].foreground;
+    for (int tick = 0; tick < 8; ++tick) {
+        plat_sleep(100);
+        active_port.poll_window_events();
+    }
+    EXPECT_EQ(square_tiles[32][8].foreground, last);
+    active_port.place_cursor(map_window_id, -1, -1);
+    EXPECT_TRUE(tile_view.animating);
+}
+
+TEST_F(TileMap, AnimationStartsOnlyWithAMapWindow) {
+    stop_tile_animation();
+    map_window = -1;
+    start_tile_animation();
+    EXPECT_FALSE(tile_view.animating);
+    map_window = map_window_id;
+    start_tile_animation();
+    EXPECT_TRUE(tile_view.animating);
+    active_port.close_window(map_window_id);
+    EXPECT_FALSE(tile_view.animating);
+}
+
+TEST_F(TileMap, InventoryChangeRecomputesTheHerosTile) {
+    build_room_level();
+    EXPECT_EQ(square_tiles[33][9].foreground, 1138u + 2);
+    worn(kind_plate_mail, worn_armor);
+    worn(kind_large_shield, worn_shield);
+    worn(kind_long_sword, worn_weapon);
+    hero_monster.step_phase = true;
+    active_port.inventory_changed();
+    EXPECT_EQ(square_tiles[33][9].foreground, 1076u + 1);
+    std::vector<uint8_t> drawn = view_tile_bytes(4, 4);
+    EXPECT_EQ(0, std::memcmp(drawn.data() + 200, foreground_tile_images[1077] + 100, 100)) << "and it is shown";
+
+    // Riding or polymorphed: the square keeps its tile.
+    hero.polyform_kind = mk_little_dog;
+    worn(kind_helmet, worn_helmet);
+    free_objects();
+    active_port.inventory_changed();
+    EXPECT_EQ(square_tiles[33][9].foreground, 1076u + 1);
+}
+
+TEST_F(TileMap, TheCursorBoxMarksTheCursorSquare) {
+    build_room_level();
+    std::vector<uint8_t> plain = view_tile_bytes(5, 4);
+    active_port.place_cursor(map_window_id, 34, 9);
+    active_port.show_window(map_window_id, false);
+    std::vector<uint8_t> boxed = view_tile_bytes(5, 4);
+    for (int k = 0; k < 100; ++k) {
+        ASSERT_EQ(boxed[100 + k], plain[100 + k] ^ cursor_box_tile[k]);
+        ASSERT_EQ(boxed[200 + k], plain[200 + k] ^ cursor_box_tile[100 + k]);
+    }
+    // Not on the hero's own square.
+    active_port.place_cursor(map_window_id, 33, 9);
+    std::vector<uint8_t> hero_plain = view_tile_bytes(4, 4);
+    active_port.show_window(map_window_id, false);
+    EXPECT_EQ(view_tile_bytes(4, 4), hero_plain);
+}
+
+TEST_F(TileMap, DarkLookDrawsNoBackground) {
+    hero.x = 40;
+    hero.y = 10;
+    centre_on_hero();
+    std::vector<uint8_t> dark = view_tile_bytes(2, 2);  // square 38, 8: never seen
+    for (int k = 0; k < 100; ++k) {
+        ASSERT_EQ(dark[k], 0) << "no P0";
+        ASSERT_EQ(dark[200 + k], foreground_tile_images[0][100 + k]);
+        ASSERT_EQ(dark[100 + k], static_cast<uint8_t>(~foreground_tile_images[0][k] ^ foreground_tile_images[0][100 + k]));
+    }
+}
+
+TEST_F(TileMap, RoomGoldenFrame) {
+    build_room_level();
+    expect_golden("tile_view_room", headless_last_frame());
+}
+
+TEST_F(TileMap, OverviewGoldenFrameAndItsCreatures) {
+    build_room_level();
+    // A hostile monster beside objects whose tiles lie above 58: the iron
+    // ball (710), the chain (769) and the venoms (848, 849).
+    terrain(32, 10, terrain_room, symbol_room, cell_lit);
+    monster_on(mk_human, 32, 10);
+    show_square(32, 10, mk_human * 4);
+    terrain(38, 10, terrain_room, symbol_room, cell_lit);
+    show_square(38, 10, object_kind_glyph(kind_iron_chain));
+    terrain(38, 7, terrain_room, symbol_room, cell_lit);
+    show_square(38, 7, object_kind_glyph(kind_acid_venom));
+    std::vector<uint8_t> view_before(screen_planes[0], screen_planes[0] + plane_bytes);
+    tile_view.animating = false;
+    keys("snap overview\nchar x\n");
+    EXPECT_EQ(show_overview_map(), 0);
+    EXPECT_TRUE(tile_view.animating) << "the animation starts again";
+    EXPECT_EQ(0, std::memcmp(view_before.data() + 16 * plane_row_bytes, screen_planes[0] + 16 * plane_row_bytes,
+                             plane_bytes - 16 * plane_row_bytes))
+        << "the screen below the message rows comes back";
+    std::vector<uint32_t> frame = snap_pixels("overview");
+    expect_golden("overview_map", frame.data());
+}
+
+TEST_F(TileMap, OverviewShowsObjectsAsObjectsAndCreaturesByTheirMood) {
+    build_room_level();
+    terrain(32, 10, terrain_room, symbol_room, cell_lit);
+    monster *peaceful = monster_on(mk_human, 32, 10);
+    peaceful->peaceful = true;
+    show_square(32, 10, mk_human * 4);
+    terrain(32, 8, terrain_room, symbol_room, cell_lit);
+    monster_on(mk_little_dog, 32, 8);
+    show_square(32, 8, glyph_detected_base + mk_little_dog * 4);
+    terrain(38, 10, terrain_room, symbol_room, cell_lit);
+    show_square(38, 10, object_kind_glyph(kind_iron_chain));
+    terrain(38, 7, terrain_room, symbol_room, cell_lit);
+    show_square(38, 7, object_kind_glyph(kind_blinding_venom));
+    terrain(30, 9, terrain_room, symbol_room, cell_lit);
+    show_square(30, 9, object_kind_glyph(kind_strange_object));
+    level_cell(30, 11).remembered = statue_glyph(mk_little_dog, 0);
+    show_square(30, 11, statue_glyph(mk_little_dog, 0));
+    show_square(35, 8, glyph_invisible);
+
+    // Planes as the overview draws them, read inside the key wait.
+    static std::vector<std::vector<uint8_t>> cells;
+    static const int squares[][2] = {{36, 10}, {38, 10}, {38, 7}, {30, 9}, {32, 10}, {32, 8}, {33, 9}, {30, 11}, {35, 8}, {35, 9}};
+    cells.clear();
+    plat_set_timer(9, 1, [](int) {
+        plat_kill_timer(9);
+        for (const auto &s : squares) cells.push_back(overview_cell(s[0], s[1]));
+    });
+    keys("wait 5\nchar x\n");
+    show_overview_map();
+    ASSERT_EQ(cells.size(), std::size(squares));
+    auto bg = [](int x, int y) { return static_cast<int>(square_tiles[x][y].background); };
+    EXPECT_EQ(cells[0], overview_pattern(710, bg(36, 10))) << "the iron ball is no monster";
+    EXPECT_EQ(cells[1], overview_pattern(769, bg(38, 10))) << "the chain";
+    EXPECT_EQ(cells[2], overview_pattern(849, bg(38, 7))) << "the venom";
+    EXPECT_EQ(cells[3], overview_pattern(548, bg(30, 9))) << "the strange object";
+    EXPECT_EQ(cells[4], overview_pattern(3, bg(32, 10))) << "a peaceful monster";
+    EXPECT_EQ(cells[5], overview_pattern(2, bg(32, 8))) << "a detected hostile monster";
+    EXPECT_EQ(cells[6], overview_pattern(1, bg(33, 9))) << "the hero";
+    EXPECT_EQ(cells[7], overview_pattern(60, bg(30, 11))) << "a statue";
+    EXPECT_EQ(cells[8], overview_pattern(2, bg(35, 8))) << "the unseen-monster marker";
+    EXPECT_EQ(cells[9], overview_pattern(3, bg(35, 9))) << "the tame, peaceful pet";
+}
+
+TEST_F(TileMap, OverviewDimCorridorAndDarkSquares) {
+    build_room_level();
+    static std::vector<std::vector<uint8_t>> cells;
+    cells.clear();
+    plat_set_timer(9, 1, [](int) {
+        plat_kill_timer(9);
+        cells.push_back(overview_cell(34, 4));  // a dim corridor
+        cells.push_back(overview_cell(10, 15));  // never seen: dark
+    });
+    keys("wait 5\nchar x\n");
+    show_overview_map();
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells[0], overview_pattern(0, 127));
+    std::vector<uint8_t> dark(6, 0);
+    for (int r = 0; r < 6; ++r)
+        dark.push_back(static_cast<uint8_t>(~overview_foreground_patterns[0][r] ^ overview_foreground_patterns[0][6 + r]));
+    dark.insert(dark.end(), overview_foreground_patterns[0] + 6, overview_foreground_patterns[0] + 12);
+    EXPECT_EQ(cells[1], dark);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// Commands in a whole game: a count on the message line, the '#' list,
+// explore mode's two questions, the fight prefix into an empty square, and
+// unknown keys.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/game_runner.h"
+#include "tests/support/screen_text.h"
+
+namespace {
+
+class Commands : public game_run_fixture {
+protected:
+    // A new game for "Tester": the character is picked for the player and
+    // the greeting dismissed; the script ends by quitting.
+    int play(const std::string &keys) { return run("char y\nchar esc\n" + keys + "alt q\nchar x\n", {"-uTester"}); }
+    std::vector<uint32_t> frame(const char *name) { return frame_pixels(name); }
+    std::string rows(const char *name) {
+        std::vector<uint32_t> pixels = frame(name);
+        std::string all;
+        for (const std::string &row : frame_text(pixels.data())) all += row + "\n";
+        return all;
+    }
+};
+
+TEST_F(Commands, ACountIsShownWhileItIsTyped) {
+    ASSERT_EQ(play("char 2\nsnap one\nchar 0\nsnap two\nchar s\n"), 0) << output();
+    EXPECT_FALSE(frame_contains(frame("one").data(), "Count:")) << rows("one");
+    EXPECT_TRUE(frame_contains(frame("two").data(), "Count: 20")) << rows("two");
+}
+
+TEST_F(Commands, HashQuestionMarkListsTheExtendedCommands) {
+    ASSERT_EQ(play("char #\nchar ?\nchar enter\nsnap list\nchar esc\nchar esc\nchar esc\nchar esc\n"), 0) << output();
+    std::vector<uint32_t> list = frame("list");
+    EXPECT_TRUE(frame_contains(list.data(), "Extended Commands List")) << rows("list");
+    EXPECT_TRUE(frame_contains(list.data(), "Press '#', then type:")) << rows("list");
+    EXPECT_TRUE(frame_contains(list.data(), "adjust")) << rows("list");
+}
+
+TEST_F(Commands, ExploreModeAsksBeforeItBegins) {
+    ASSERT_EQ(play("char X\nsnap warned\nchar space\nsnap asked\nchar y\nsnap answered\nchar esc\n"
+                   "char X\nsnap again\n"),
+              0)
+        << output();
+    EXPECT_TRUE(frame_contains(frame("warned").data(), "Beware!  From explore mode there will be")) << rows("warned");
+    EXPECT_TRUE(frame_contains(frame("asked").data(), "Do you want to enter explore mode?")) << rows("asked");
+    EXPECT_TRUE(frame_contains(frame("answered").data(), "You are now in non-scoring explore mode")) << rows("answered");
+    EXPECT_FALSE(frame_contains(frame("again").data(), "Beware!")) << "in explore mode X does nothing";
+}
+
+TEST_F(Commands, ExploreModeRefusedResumesTheGame) {
+    ASSERT_EQ(play("char X\nchar space\nchar n\nsnap answered\nchar esc\n"), 0) << output();
+    EXPECT_TRUE(frame_contains(frame("answered").data(), "Resuming normal game.")) << rows("answered");
+}
+
+TEST_F(Commands, FightingAnEmptySquareAttacksThinAir) {
+    ASSERT_EQ(play("char F\nchar h\nsnap fought\nchar esc\n"), 0) << output();
+    EXPECT_TRUE(frame_contains(frame("fought").data(), "You attack thin air.")) << rows("fought");
+}
+
+TEST_F(Commands, UnknownKeysAreNamed) {
+    ASSERT_EQ(play("char ^A\nsnap nothing\nchar esc\nchar !\nsnap bang\nchar esc\n"), 0) << output();
+    EXPECT_TRUE(frame_contains(frame("nothing").data(), "Unknown command '^A'.")) << rows("nothing");
+    EXPECT_TRUE(frame_contains(frame("bang").data(), "Unknown command '!'.")) << rows("bang");
+}
+
+}  // namespace
