@@ -20,6 +20,9 @@
 //                                       appears in the output folder
 // Frames are written to the folder TROXDELVE_OUT (default: the current one);
 // TROXDELVE_LAST_FRAME names a file for the last frame when the program ends.
+// The program meets the script only when it waits for input (a poll finds
+// nothing), as it meets a player's keys; so a snap shows the screen after the
+// keys before it have been dealt with.
 // When the script is used up while the program still waits, it gets a close
 // request; after a few more it is ended with exit code 3.
 // The trace (sounds, music commands, message boxes) is kept in memory and, when

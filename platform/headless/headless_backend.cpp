@@ -274,6 +274,10 @@ void headless_check_menu_radio(int, int, int) {}
 
 bool headless_next_input(plat_event *event, uint32_t timeout_ms) {
     headless_state &s = state();
+    // The script is what the player does while the program waits for input.
+    // A poll between actions (a run, a counted search) finds nothing, so a
+    // snap after some keys shows the screen once those keys are dealt with.
+    if (timeout_ms == 0) return false;
     uint32_t budget = timeout_ms;
     while (!s.script.empty()) {
         script_item &item = s.script.front();
@@ -304,7 +308,6 @@ bool headless_next_input(plat_event *event, uint32_t timeout_ms) {
                 break;
         }
     }
-    if (timeout_ms == 0) return false;
     if (++s.closes_after_end > closes_before_giving_up) {
         std::fprintf(stderr, "headless: the script ended while the program still waits for input\n");
         std::fflush(stdout);

@@ -136,12 +136,13 @@ TEST_F(Port, ReadKeyOrClickNeverReportsAPosition) {
 }
 
 TEST_F(Port, PauseOutputDispatchesAndSleeps) {
+    // Keys typed during the pause stay for the next read.
     ASSERT_TRUE(headless_add_script("char a\nchar b\n", nullptr));
     uint32_t start = headless_clock();
     active_port.pause_output();
     EXPECT_EQ(headless_clock(), start + 50);
-    EXPECT_EQ(key_ring_pop(), 'a');
-    EXPECT_EQ(key_ring_pop(), 'b');
+    EXPECT_EQ(active_port.read_key(), 'a');
+    EXPECT_EQ(active_port.read_key(), 'b');
 }
 
 TEST_F(Port, OperationsOnFreeWindowsDoNothing) {

@@ -27,7 +27,8 @@ protected:
     std::vector<plat_event> drain() {
         std::vector<plat_event> events;
         plat_event ev;
-        while (plat_peek_event(&ev)) events.push_back(ev);
+        // The script is delivered to waits only, as to a program waiting for input.
+        while (headless_pending_script_items() > 0 && plat_wait_event(&ev)) events.push_back(ev);
         return events;
     }
 };
@@ -160,9 +161,10 @@ TEST_F(Headless, SnapWritesTheLastFrameAsPng) {
     std::vector<uint32_t> frame(static_cast<size_t>(plat_client_width) * plat_client_height);
     for (size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
     plat_present(frame.data());
-    ASSERT_TRUE(headless_add_script("snap first\n", nullptr));
+    ASSERT_TRUE(headless_add_script("snap first\nchar a\n", nullptr));
     plat_event ev;
-    plat_peek_event(&ev);
+    EXPECT_FALSE(plat_peek_event(&ev)) << "a poll between actions leaves the script alone";
+    ASSERT_TRUE(plat_wait_event(&ev));
     unsetenv("TROXDELVE_OUT");
 
     std::vector<uint32_t> back;

@@ -1,0 +1,101 @@
+// A whole game played from a fixed calendar (so a fixed seed) by a fixed key
+// script for a few hundred turns: walking, running, rushing, counted
+// searching and resting, travel, the overview map and looking at messages.
+// The message lines seen along the way and the final frame are compared
+// with their golden copies, so any change to level creation, monster
+// creation, movement, commands or the tile view shows here.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/game_runner.h"
+#include "tests/support/screen_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each step: the keys (headless script lines) and then a snap of the screen.
+const char *const play_steps[] = {
+    "text 20s\n",
+    "char y\nchar h\n",
+    "char h\n",
+    "char H\n",
+    "text 20.\n",
+    "char ^J\n",
+    "char ^H\n",
+    "char ^K\n",
+    "char ^Y\n",
+    "char J\n",
+    "char K\n",
+    "char L\n",
+    "text 30s\n",
+    "char y\nchar u\nchar b\nchar n\n",
+    "char Y\n",
+    "char N\n",
+    "char U\n",
+    "char B\n",
+    "text 40s\n",
+    "char _\nchar <\nchar .\n",
+    "char ,\n",
+    "char F\nchar h\n",
+    "text 40.\n",
+    "char ^F\nchar space\n",
+    "text 50s\n",
+    "char _\nchar _\nchar .\n",
+    "text 20s\n",
+    "char l\nchar l\nchar j\nchar j\nchar h\nchar h\nchar k\nchar k\n",
+    "text 30.\n",
+};
+
+class LongPlay : public game_run_fixture {};
+
+TEST_F(LongPlay, AFixedGameOfSeveralHundredTurns) {
+    std::string script = "char y\nchar esc\n";
+    int step = 0;
+    for (const char *keys : play_steps) {
+        // An Escape after each step closes whatever --more-- or question it left.
+        script += keys;
+        script += "snap step" + std::to_string(step++) + "\nchar esc\n";
+    }
+    script += "snap final\nalt q\nchar x\n";
+    ASSERT_EQ(run(script, {"-uTester"}), 0) << output();
+
+    std::ostringstream messages;
+    for (int i = 0; i < step; ++i) {
+        std::vector<uint32_t> pixels = frame_pixels(("step" + std::to_string(i)).c_str());
+        std::vector<std::string> rows = frame_text(pixels.data());
+        messages << i << ": " << (rows.size() > 0 ? rows[0] : "") << "\n";
+        messages << i << "+ " << (rows.size() > 1 ? rows[1] : "") << "\n";
+    }
+
+    fs::path golden_text = fs::path(TROX_GOLDEN_DIR) / "long_play_messages.txt";
+    fs::path golden_frame = fs::path(TROX_GOLDEN_DIR) / "long_play_final.png";
+    if (std::getenv("TROXDELVE_UPDATE_GOLDEN")) {
+        std::ofstream(golden_text) << messages.str();
+        fs::copy_file(dir / "final.png", golden_frame, fs::copy_options::overwrite_existing);
+    }
+    std::ifstream in(golden_text);
+    std::string want((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(messages.str(), want) << "the messages differ from " << golden_text;
+
+    std::vector<uint32_t> final_frame = frame_pixels("final");
+    std::vector<uint32_t> want_frame;
+    int w = 0, h = 0;
+    std::string error;
+    ASSERT_TRUE(read_png_file(golden_frame.c_str(), &want_frame, &w, &h, &error)) << error;
+    if (want_frame != final_frame) {
+        fs::copy_file(dir / "final.png", fs::current_path() / "long_play_final.actual.png",
+                      fs::copy_options::overwrite_existing);
+        ADD_FAILURE() << "the final frame differs from " << golden_frame << "; the actual frame is "
+                      << fs::current_path() / "long_play_final.actual.png";
+    }
+}
+
+}  // namespace
