@@ -17,34 +17,9 @@
 #include "monsters/monster_kinds.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
+#include "tests/support/single_dungeon.h"
 
 namespace {
-
-void free_object_tree(object *o) {
-    while (object *inside = o->contents) {
-        obj_extract_self(inside);
-        free_object_tree(inside);
-    }
-    dealloc_obj(o);
-}
-
-// What a made level holds is freed before the next one is made.
-void free_level_contents() {
-    while (level_trap *t = current_level.traps) {
-        current_level.traps = t->next;
-        std::free(t);
-    }
-    while (monster *m = current_level.fmon) {
-        current_level.fmon = m->next;
-        free_monster_items(m);
-        free_monster_record(m);
-    }
-    for (object **head : {&current_level.fobj, &current_level.buried_objects})
-        while (object *o = *head) {
-            obj_extract_self(o);
-            free_object_tree(o);
-        }
-}
 
 void set_up_game() {
     hero = hero_record{};
@@ -57,20 +32,7 @@ void set_up_game() {
     seed_random(1);
     init_object_kinds();
     reset_kind_vitals();
-    clear_dungeon_structure();
-    dungeon_count = 1;
-    std::snprintf(dungeons[0].name, sizeof dungeons[0].name, "%s", "The Halls of Murk");
-    dungeons[0].entry_level = 1;
-    dungeons[0].level_count = 25;
-    dungeons[0].deepest_reached = 1;
-    dungeons[0].depth_start = 1;
-    dungeon_landmarks.oracle = {0, 7};
-    dungeon_landmarks.medusa = {0, 21};
-    dungeon_landmarks.wizard1 = {9, 1};
-    dungeon_landmarks.tower_dungeon = 9;
-    dungeon_landmarks.dovarod_dungeon = 10;
-    dungeon_landmarks.mines_dungeon = 11;
-    dungeon_landmarks.quest_dungeon = 12;
+    set_up_single_dungeon(25);
 }
 
 void BM_CreateOrdinaryLevel(benchmark::State &state) {

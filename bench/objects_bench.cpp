@@ -14,14 +14,6 @@
 
 namespace {
 
-void free_object_tree(object *o) {
-    while (object *inside = o->contents) {
-        obj_extract_self(inside);
-        free_object_tree(inside);
-    }
-    dealloc_obj(o);
-}
-
 void random_objects(benchmark::State &state) {
     hero = hero_record{};
     turn_count = world_clock = 1000;

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bitmap_copy_baseline.h"
 #include "frontend/screen.h"
 
 namespace {
@@ -17,17 +18,6 @@ void fill_planes() {
     for (auto &plane : screen_planes)
         for (uint8_t &b : plane) b = static_cast<uint8_t>(random());
 }
-
-void plain_copy(benchmark::State &state) {
-    std::vector<uint32_t> from(bitmap_pixels, 0x00FF00FF), to(bitmap_pixels);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bitmap_pixels * sizeof(uint32_t));
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * bitmap_pixels * int64_t{sizeof(uint32_t)});
-}
-BENCHMARK(plain_copy);
 
 void converter(benchmark::State &state) {
     int mode = static_cast<int>(state.range(0));

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bitmap_copy_baseline.h"
 #include "core/game.h"
 #include "core/hero.h"
 #include "frontend/screen.h"
@@ -48,17 +49,6 @@ void set_up_view() {
     draw_map_frame();
     map_frame_drawn = true;
 }
-
-void plain_copy(benchmark::State &state) {
-    std::vector<uint32_t> from(bitmap_pixels, 0x00FF00FF), to(bitmap_pixels);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bitmap_pixels * sizeof(uint32_t));
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * bitmap_pixels * int64_t{sizeof(uint32_t)});
-}
-BENCHMARK(plain_copy);
 
 // show_window of the map: every view square drawn, then present.
 void view_redraw_and_present(benchmark::State &state) {

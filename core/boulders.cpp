@@ -76,6 +76,20 @@ int cannot_push(object *boulder, int sx, int sy) {
     return -1;
 }
 
+// Something beyond the boulder stops it: the hero (or the steed) strains in vain.
+int push_in_vain(object *boulder, int sx, int sy) {
+    char name[name_buffer_size];
+    if (hero.steed) {
+        char steed[message_line_size];
+        show_message("%s tries to move %s, but cannot.", steed_name_cap(steed, sizeof steed),
+                     the_boulder(boulder, name, sizeof name));
+    } else {
+        msg_you("try to move %s, but in vain.", the_boulder(boulder, name, sizeof name));
+    }
+    if (hero_blind()) feel_square(sx, sy);
+    return cannot_push(boulder, sx, sy);
+}
+
 bool diagonal_door_stops(int rx, int ry) {
     const map_cell &c = level_cell(rx, ry);
     if (c.terrain != terrain_door || !(hero.dx && hero.dy)) return false;
@@ -107,17 +121,7 @@ int push_boulders() {
         bool open_beyond = within_map(rx, ry) && !is_solid_type(level_cell(rx, ry).terrain) &&
                            level_cell(rx, ry).terrain != terrain_iron_bars && !diagonal_door_stops(rx, ry) &&
                            !boulder_at(rx, ry);
-        if (!open_beyond) {
-            if (hero.steed) {
-                char steed[message_line_size];
-                show_message("%s tries to move %s, but cannot.", steed_name_cap(steed, sizeof steed),
-                             the_boulder(boulder, name, sizeof name));
-            } else {
-                msg_you("try to move %s, but in vain.", the_boulder(boulder, name, sizeof name));
-            }
-            if (hero_blind()) feel_square(sx, sy);
-            return cannot_push(boulder, sx, sy);
-        }
+        if (!open_beyond) return push_in_vain(boulder, sx, sy);
 
         if (hero_in_dovarod() && hero.dx && hero.dy) {
             if (hero_blind()) feel_square(sx, sy);
@@ -233,17 +237,7 @@ int push_boulders() {
             if (handled) continue;
         }
 
-        if (door_is_shut(rx, ry)) {
-            if (hero.steed) {
-                char steed[message_line_size];
-                show_message("%s tries to move %s, but cannot.", steed_name_cap(steed, sizeof steed),
-                             the_boulder(boulder, name, sizeof name));
-            } else {
-                msg_you("try to move %s, but in vain.", the_boulder(boulder, name, sizeof name));
-            }
-            if (hero_blind()) feel_square(sx, sy);
-            return cannot_push(boulder, sx, sy);
-        }
+        if (door_is_shut(rx, ry)) return push_in_vain(boulder, sx, sy);
         if (boulder_into_pool(boulder, rx, ry, true)) continue;
 
         // To the front of the floor chain, so that the pile order survives a

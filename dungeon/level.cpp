@@ -4,6 +4,7 @@
 
 #include "dungeon/level.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "core/bytes.h"
@@ -13,6 +14,7 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/traps.h"
 #include "monsters/monster.h"
+#include "objects/object.h"
 
 level_state current_level;
 
@@ -47,6 +49,28 @@ void mark_end(int index) {
 bool on_grid(int x, int y) { return x >= 0 && x < map_columns && y >= 0 && y < map_rows; }
 
 }  // namespace
+
+void free_level_contents() {
+    while (level_trap *t = current_level.traps) {
+        current_level.traps = t->next;
+        std::free(t);
+    }
+    while (monster *m = current_level.fmon) {
+        current_level.fmon = m->next;
+        free_monster_items(m);
+        free_monster_record(m);
+    }
+    for (object **head : {&current_level.fobj, &current_level.buried_objects})
+        while (object *o = *head) {
+            obj_extract_self(o);
+            free_object_tree(o);
+        }
+    for (int x = 0; x < map_columns; ++x)
+        for (int y = 0; y < map_rows; ++y) {
+            current_level.objects[x][y] = nullptr;
+            current_level.monsters[x][y] = nullptr;
+        }
+}
 
 void clear_level_state() {
     map_cell blank = {};

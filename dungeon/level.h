@@ -271,6 +271,9 @@ extern bool branch_placed;
 
 // Empties the level before a new one is built.
 void clear_level_state();
+// Frees every trap, monster and object of the current level and empties
+// its object and monster squares; the map itself stays as it is.
+void free_level_contents();
 // Writes the room's number into its floor, and its number or the shared
 // number with the edge bit into its walls; then numbers its subrooms.
 void number_room_squares(room_info *room);

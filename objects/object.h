@@ -133,6 +133,8 @@ object *add_to_container(object *container, object *o);
 void add_to_migration(object *o);
 void add_to_buried(object *o);
 void dealloc_obj(object *o);
+// Frees a free object and everything inside it.
+void free_object_tree(object *o);
 void free_monster_items(monster *m);
 
 int32_t object_weight(const object *o);

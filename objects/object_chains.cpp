@@ -178,6 +178,14 @@ void dealloc_obj(object *o) {
     std::free(o);
 }
 
+void free_object_tree(object *o) {
+    while (object *inside = o->contents) {
+        obj_extract_self(inside);
+        free_object_tree(inside);
+    }
+    dealloc_obj(o);
+}
+
 void free_monster_items(monster *m) {
     object **head = monster_inventory_head(m);
     while (*head) {

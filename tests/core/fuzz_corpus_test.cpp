@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/fuzz/option_fuzz.cpp"
+#include "tests/support/fuzz_corpus.h"
 
 namespace {
 
@@ -31,15 +29,11 @@ protected:
 };
 
 TEST_F(FuzzCorpus, EveryCorpusFileRuns) {
-    const fs::path corpus = fs::path(__FILE__).parent_path().parent_path() / "fuzz" / "corpus" / "options";
-    std::vector<fs::path> files;
-    for (const fs::directory_entry &entry : fs::directory_iterator(corpus))
-        if (entry.is_regular_file()) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty()) << corpus;
+    std::vector<fs::path> files = fuzz_corpus_files("options");
+    ASSERT_FALSE(files.empty()) << "the corpus folder is missing";
     for (const fs::path &file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> raw = read_file_bytes(file);
+        std::string bytes(raw.begin(), raw.end());
         EXPECT_EQ(run_input(bytes), 0) << file;
     }
 }

@@ -4,29 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/fuzz/dungeon_description_fuzz.cpp"
+#include "tests/support/fuzz_corpus.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(DungeonDescriptionCorpus, EveryFileRunsAndDamageIsRefused) {
-    const fs::path corpus = fs::path(__FILE__).parent_path().parent_path() / "fuzz" / "corpus" / "dungeon_description";
-    std::vector<fs::path> files;
-    for (const fs::directory_entry &entry : fs::directory_iterator(corpus))
-        if (entry.is_regular_file()) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty()) << corpus;
+    std::vector<fs::path> files = fuzz_corpus_files("dungeon_description");
+    ASSERT_FALSE(files.empty()) << "the corpus folder is missing";
     for (const fs::path &file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> bytes = read_file_bytes(file);
         EXPECT_EQ(LLVMFuzzerTestOneInput(bytes.data(), bytes.size()), 0) << file;
         char error[256] = "";
         bool built = build_dungeon_structure(bytes.data(), bytes.size(), false, error, sizeof error);

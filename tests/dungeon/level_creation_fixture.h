@@ -27,41 +27,11 @@
 #include "monsters/monster_kinds.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
+#include "tests/support/single_dungeon.h"
 
 inline std::vector<std::string> &level_messages() {
     static std::vector<std::string> lines;
     return lines;
-}
-
-inline void free_object_tree(object *o) {
-    while (object *inside = o->contents) {
-        obj_extract_self(inside);
-        free_object_tree(inside);
-    }
-    dealloc_obj(o);
-}
-
-// Frees the traps, monsters and objects of the current level.
-inline void free_level_contents() {
-    while (level_trap *t = current_level.traps) {
-        current_level.traps = t->next;
-        std::free(t);
-    }
-    while (monster *m = current_level.fmon) {
-        current_level.fmon = m->next;
-        free_monster_items(m);
-        free_monster_record(m);
-    }
-    for (object **head : {&current_level.fobj, &current_level.buried_objects})
-        while (object *o = *head) {
-            obj_extract_self(o);
-            free_object_tree(o);
-        }
-    for (int x = 0; x < map_columns; ++x)
-        for (int y = 0; y < map_rows; ++y) {
-            current_level.objects[x][y] = nullptr;
-            current_level.monsters[x][y] = nullptr;
-        }
 }
 
 class LevelCreation : public ::testing::Test {
@@ -102,28 +72,7 @@ protected:
         active_port = window_port{};
     }
 
-    // One main dungeon; the landmark dungeons are numbers no dungeon has.
-    static void set_up_dungeon(int levels) {
-        clear_dungeon_structure();
-        dungeon_count = 1;
-        dungeons[0] = dungeon_info{};
-        std::snprintf(dungeons[0].name, sizeof dungeons[0].name, "%s", "The Halls of Murk");
-        dungeons[0].bones_letter = 'D';
-        dungeons[0].entry_level = 1;
-        dungeons[0].level_count = static_cast<int8_t>(levels);
-        dungeons[0].deepest_reached = 1;
-        dungeons[0].ledger_start = 0;
-        dungeons[0].depth_start = 1;
-        dungeon_landmarks = dungeon_landmark_set{};
-        dungeon_landmarks.oracle = {0, 7};
-        dungeon_landmarks.medusa = {0, 21};
-        // Any placed level here keeps the driver from reading the description file.
-        dungeon_landmarks.wizard1 = {9, 1};
-        dungeon_landmarks.tower_dungeon = 9;
-        dungeon_landmarks.dovarod_dungeon = 10;
-        dungeon_landmarks.mines_dungeon = 11;
-        dungeon_landmarks.quest_dungeon = 12;
-    }
+    static void set_up_dungeon(int levels) { set_up_single_dungeon(levels); }
 
     // A fresh level at the depth of the main dungeon from the seed.
     void make_level(int level, uint32_t seed) {

@@ -74,18 +74,7 @@ TEST_F(Game, NewGameGreetsRestsAndQuits) {
         for (int x = 0; x < 640; ++x) ASSERT_EQ(exit_frame[y * 640 + x], 0u) << x << "," << y;
 
     // The exit screen looks exactly as it should.
-    fs::path golden = fs::path(TROX_GOLDEN_DIR) / "exit_screen.png";
-    if (std::getenv("TROXDELVE_UPDATE_GOLDEN")) fs::copy_file(dir / "exit.png", golden, fs::copy_options::overwrite_existing);
-    std::vector<uint32_t> want;
-    int w, h;
-    std::string error;
-    ASSERT_TRUE(read_png_file(golden.c_str(), &want, &w, &h, &error)) << error;
-    if (want != exit_frame) {
-        fs::copy_file(dir / "exit.png", fs::current_path() / "exit_screen.actual.png",
-                      fs::copy_options::overwrite_existing);
-        ADD_FAILURE() << "the exit screen differs from " << golden << "; the actual frame is "
-                      << fs::current_path() / "exit_screen.actual.png";
-    }
+    expect_golden_frame("exit", "exit_screen.png");
 }
 
 TEST_F(Game, StartUpSwitches) {

@@ -76,26 +76,14 @@ TEST_F(LongPlay, AFixedGameOfSeveralHundredTurns) {
     }
 
     fs::path golden_text = fs::path(TROX_GOLDEN_DIR) / "long_play_messages.txt";
-    fs::path golden_frame = fs::path(TROX_GOLDEN_DIR) / "long_play_final.png";
     if (std::getenv("TROXDELVE_UPDATE_GOLDEN")) {
         std::ofstream(golden_text) << messages.str();
-        fs::copy_file(dir / "final.png", golden_frame, fs::copy_options::overwrite_existing);
     }
     std::ifstream in(golden_text);
     std::string want((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(messages.str(), want) << "the messages differ from " << golden_text;
 
-    std::vector<uint32_t> final_frame = frame_pixels("final");
-    std::vector<uint32_t> want_frame;
-    int w = 0, h = 0;
-    std::string error;
-    ASSERT_TRUE(read_png_file(golden_frame.c_str(), &want_frame, &w, &h, &error)) << error;
-    if (want_frame != final_frame) {
-        fs::copy_file(dir / "final.png", fs::current_path() / "long_play_final.actual.png",
-                      fs::copy_options::overwrite_existing);
-        ADD_FAILURE() << "the final frame differs from " << golden_frame << "; the actual frame is "
-                      << fs::current_path() / "long_play_final.actual.png";
-    }
+    expect_golden_frame("final", "long_play_final.png");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -124,4 +125,26 @@ protected:
                          sizeof encoded);
         return dir / (std::string(encoded) + suffix);
     }
+
+#ifdef TROX_GOLDEN_DIR
+    // Compares the snapped frame NAME.png with tests/golden/GOLDEN; with
+    // TROXDELVE_UPDATE_GOLDEN set the golden copy is rewritten first. A
+    // difference leaves the actual frame beside the test program.
+    void expect_golden_frame(const char *name, const char *golden_name) {
+        std::filesystem::path actual = dir / (std::string(name) + ".png");
+        std::filesystem::path golden = std::filesystem::path(TROX_GOLDEN_DIR) / golden_name;
+        if (std::getenv("TROXDELVE_UPDATE_GOLDEN"))
+            std::filesystem::copy_file(actual, golden, std::filesystem::copy_options::overwrite_existing);
+        std::vector<uint32_t> want;
+        int w = 0, h = 0;
+        std::string error;
+        ASSERT_TRUE(read_png_file(golden.c_str(), &want, &w, &h, &error)) << error;
+        if (want != frame_pixels(name)) {
+            std::filesystem::path kept =
+                std::filesystem::current_path() / (std::filesystem::path(golden_name).stem().string() + ".actual.png");
+            std::filesystem::copy_file(actual, kept, std::filesystem::copy_options::overwrite_existing);
+            ADD_FAILURE() << "the frame differs from " << golden << "; the actual frame is " << kept;
+        }
+    }
+#endif
 };

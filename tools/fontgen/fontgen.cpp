@@ -16,20 +16,13 @@
 #include <string>
 
 #include "tools/fontgen/font_source.h"
+#include "tools/source_names.h"
 
 namespace {
 
 int fail(const std::string &file, const std::string &what) {
     std::fprintf(stderr, "fontgen: %s: %s\n", file.c_str(), what.c_str());
     return 1;
-}
-
-// The name quoted in the generated file: from "data/" on when the path has
-// such a component, so the output does not depend on where the tree lives.
-std::string display_name(const std::string &path) {
-    if (path.rfind("data/", 0) == 0) return path;
-    size_t at = path.rfind("/data/");
-    return at == std::string::npos ? path : path.substr(at + 1);
 }
 
 }  // namespace
@@ -57,7 +50,7 @@ int main(int argc, char **argv) {
     }
 
     const std::string tmp_path = out_path + ".tmp";
-    const std::string output = format_font_table(glyphs, display_name(source_path));
+    const std::string output = format_font_table(glyphs, data_relative_name(source_path));
     std::FILE *out = std::fopen(tmp_path.c_str(), "wb");
     if (!out) return fail(tmp_path, std::string("cannot create: ") + std::strerror(errno));
     bool written = std::fwrite(output.data(), 1, output.size(), out) == output.size();

@@ -32,6 +32,7 @@
 #include "monsters/monster_kinds.h"
 #include "objects/object_kinds.h"
 #include "tools/tilegen/tile_art.h"
+#include "tools/source_names.h"
 
 namespace {
 
@@ -97,22 +98,14 @@ struct monster_art {
     letter_art letters[128];
 };
 
-// The name quoted in messages: from "data/" on, so that messages do not
-// depend on where the tree lives.
-std::string display_name(const std::string &path) {
-    if (path.rfind("data/", 0) == 0) return path;
-    size_t at = path.rfind("/data/");
-    return at == std::string::npos ? path : path.substr(at + 1);
-}
-
 std::string at_line(const std::string &file, int line, const std::string &what) {
-    return display_name(file) + ":" + std::to_string(line) + ": " + what;
+    return data_relative_name(file) + ":" + std::to_string(line) + ": " + what;
 }
 
 bool read_lines(const std::string &path, std::vector<std::string> &lines, std::string &error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = display_name(path) + ": cannot be read";
+        error = data_relative_name(path) + ": cannot be read";
         return false;
     }
     std::string line;
@@ -214,7 +207,7 @@ bool parse_classes(const std::vector<std::string> &lines, const std::string &fil
         art.shapes.push_back(shape);
     }
     if (art.shapes.empty()) {
-        error = display_name(file) + ": no shapes";
+        error = data_relative_name(file) + ": no shapes";
         return false;
     }
     return true;
@@ -428,14 +421,14 @@ bool parse_kinds(const std::vector<std::string> &lines, const std::string &file,
         kinds.push_back(kind);
     }
     if (kinds.size() != static_cast<size_t>(monster_kind_count)) {
-        error = display_name(file) + ": " + std::to_string(kinds.size()) + " kinds, not " + std::to_string(monster_kind_count) +
+        error = data_relative_name(file) + ": " + std::to_string(kinds.size()) + " kinds, not " + std::to_string(monster_kind_count) +
                 "; the next one is \"" + monster_kinds[kinds.size()].name + "\"";
         return false;
     }
     int gendered = 0;
     for (const kind_art &k : kinds) gendered += k.female_shape >= 0;
     if (gendered != 2) {
-        error = display_name(file) + ": exactly two kinds have female images (female=<shape>), not " + std::to_string(gendered);
+        error = data_relative_name(file) + ": exactly two kinds have female images (female=<shape>), not " + std::to_string(gendered);
         return false;
     }
     return true;
@@ -640,7 +633,7 @@ bool add_monster_tiles(const std::string &art_directory, tile_art_set &tiles, st
                 same_swapped = same_swapped && same_art(swapped(o.slots[s]), slots[s]);
             }
             if (same && o.flags == flags) {
-                error = display_name(art_directory + "/kinds.txt") + ": \"" + std::string(mk.name) + "\" looks exactly like \"" +
+                error = data_relative_name(art_directory + "/kinds.txt") + ": \"" + std::string(mk.name) + "\" looks exactly like \"" +
                         monster_kinds[o.kind].name + "\"; give one of them a mark of its own";
                 return false;
             }

@@ -21,20 +21,13 @@
 #include <vector>
 
 #include "tools/tilegen/tile_art.h"
+#include "tools/source_names.h"
 
 namespace {
 
 int fail(const std::string &what) {
     std::fprintf(stderr, "tilegen: %s\n", what.c_str());
     return 1;
-}
-
-// The name quoted in messages: from "data/" on, so messages do not depend on
-// where the tree lives.
-std::string display_name(const std::string &path) {
-    if (path.rfind("data/", 0) == 0) return path;
-    size_t at = path.rfind("/data/");
-    return at == std::string::npos ? path : path.substr(at + 1);
 }
 
 }  // namespace
@@ -61,11 +54,11 @@ int main(int argc, char **argv) {
     std::string error;
     for (const std::string &path : files) {
         std::ifstream in(path, std::ios::binary);
-        if (!in) return fail(display_name(path) + ": cannot open: " + std::strerror(errno));
+        if (!in) return fail(data_relative_name(path) + ": cannot open: " + std::strerror(errno));
         std::ostringstream text;
         text << in.rdbuf();
-        if (in.bad()) return fail(display_name(path) + ": read error");
-        if (!read_art_text(text.str(), display_name(path), tiles, extras, error)) return fail(error);
+        if (in.bad()) return fail(data_relative_name(path) + ": read error");
+        if (!read_art_text(text.str(), data_relative_name(path), tiles, extras, error)) return fail(error);
     }
     if (!compose_hero_outfits(extras, tiles, error)) return fail(error);
     // The monster art comes last: it owns its own numbers and refuses ours.
