@@ -71,11 +71,8 @@ bool wakes_the_room(int kind) {
     return kind == room_throne || kind == room_swamp || kind == room_graveyard || kind == room_zoo;
 }
 
-bool room_kind_left(int kind) {
-    for (int i = 0; i < room_table_size && room_table[i].hx >= 0; ++i)
-        if (room_table[i].kind == kind) return true;
-    return false;
-}
+// Rooms and subrooms alike.
+bool room_kind_left(int kind) { return find_room_of_type(kind) != nullptr; }
 
 void clear_level_room_flag(int kind) {
     level_flag_set &f = current_level.level_flags;
@@ -119,17 +116,22 @@ void surprise_by_monster(monster *m) {
             // it comes down to greet the hero
         } else {
             object *helmet = worn_item(worn_helmet);
+            // The name is made after the roll: a hallucinated name draws a
+            // random number too.
             char falling[message_line_size];
-            std::snprintf(falling, sizeof falling, "a falling %s", monster_plain_name(m));
+            auto name_falling = [&]() {
+                std::snprintf(falling, sizeof falling, "a falling %s", monster_plain_name(m));
+                return falling;
+            };
             if (helmet && metallic(helmet)) {
                 show_message("Its blow glances off your helmet.");
             } else if (roll_die(20) < hero.armour_class + 3) {
-                msg_you("are hit by %s!", falling);
+                msg_you("are hit by %s!", name_falling());
                 int damage = roll_dice(4, 6);
                 if (has_property(prop_half_physical_damage)) damage = (damage + 1) / 2;
                 monster_damages_hero(m, damage);
             } else {
-                msg_you("are almost hit by %s!", falling);
+                msg_you("are almost hit by %s!", name_falling());
             }
         }
     } else if (m->tameness > 0) {
@@ -329,7 +331,7 @@ void square_arrival_effects(int pick) {
         !hero.holder && !steed_flies() && (is_water_square(x, y) || is_lava_square(x, y))) {
         const monster_kind *steed = hero.steed ? hero.steed->kind : nullptr;
         bool steed_crosses = steed && (kind_has1(steed, mf1::flies) || kind_has1(steed, mf1::clings) ||
-                                       steed == kind_of(mk_floating_eye));
+                                       steed->mclass == mclass_eye);
         if (!hero.steed || steed_crosses) {
             if (is_lava_square(x, y)) {
                 if (hero_in_lava()) return;

@@ -214,8 +214,14 @@ int push_boulders() {
                     update_square(sx, sy);
                     relocate_object_randomly(boulder);
                 } else {
+                    // A level teleporter that cannot send the boulder away
+                    // leaves it here, and the push goes on as over any other
+                    // square; taking the same boulder round again would
+                    // never end.
                     int depth = random_teleport_depth();
-                    if (depth != level_depth(hero.level) && !in_endgame()) {
+                    if (depth == level_depth(hero.level) || in_endgame()) {
+                        handled = false;
+                    } else {
                         level_id destination;
                         get_level(&destination, depth);
                         obj_extract_self(boulder);
@@ -256,8 +262,8 @@ int push_boulders() {
                              kind_has2(hero_form(), mf2::throws_boulders) ? "little" : "great",
                              the_boulder(boulder, name, sizeof name));
             record_exercise(attr_str, true);
+            last_boulder_push_turn = turn_count;
         }
-        last_boulder_push_turn = turn_count;
 
         if (level_cell(rx, ry).remembered == glyph_invisible) forget_object_at(rx, ry);
         move_object_to(boulder, rx, ry);
@@ -291,7 +297,13 @@ const char *chewed_thing_word(int x, int y) {
     return "rock";
 }
 
-bool in_shop_room(int x, int y) { return shopkeeper_at(x, y) != nullptr; }
+bool in_shop_room(int x, int y) { return rooms_at_square(x, y, room_shop_base)[0] != 0; }
+
+// A watchman who sees the chewing may warn the hero.
+int keeps_chewing(int x, int y) {
+    town_watch_dig_warning(nullptr, x, y, false);
+    return 1;
+}
 
 }  // namespace
 
@@ -312,7 +324,7 @@ int still_chewing(int x, int y) {
             if (gflags.verbose)
                 msg_you("%s chewing on the %s.", dig_context.chew ? "continue" : "begin", chewed_thing_word(x, y));
             dig_context.chew = true;
-            return 1;
+            return keeps_chewing(x, y);
         }
         // Eaten through.
         hero.conduct[conduct_food]++;
@@ -351,7 +363,7 @@ int still_chewing(int x, int y) {
             cell.terrain = terrain_door;
             if (cell.flags & door_trapped) {
                 cell.flags = door_none;
-                booby_trap_blast("secret door", body_finger);
+                booby_trap_blast("secret door", 0);
             } else {
                 cell.flags = (cell.flags & ~door_state_mask) | door_broken;
                 message = "chew through the secret door.";
@@ -363,7 +375,7 @@ int still_chewing(int x, int y) {
             }
             if (cell.flags & door_trapped) {
                 cell.flags = door_none;
-                booby_trap_blast("door", body_finger);
+                booby_trap_blast("door", 0);
             } else {
                 cell.flags = (cell.flags & ~door_state_mask) | door_broken;
                 message = "chew through the door.";
@@ -381,19 +393,20 @@ int still_chewing(int x, int y) {
         return 0;
     }
 
-    // A new job.
-    dig_context = dig_state{};
+    // A new job. Rock and walls (secret doors and secret corridors among
+    // them, a boulder lodged in them too) take more work than doors, trees
+    // and boulders on open ground.
+    dig_context.down = false;
     dig_context.chew = true;
+    dig_context.warned = false;
     dig_context.x = static_cast<int8_t>(x);
     dig_context.y = static_cast<int8_t>(y);
     dig_context.level = hero.level;
-    bool rock_or_wall = !boulder && is_solid_type(cell.terrain) && !rock_counts_as_tree(x, y) &&
-                        cell.terrain != terrain_sdoor;
+    bool rock_or_wall = is_solid_type(cell.terrain) && !rock_counts_as_tree(x, y);
     dig_context.effort = (rock_or_wall ? 30 : 60) + hero.damage_bonus;
     const char *thing = chewed_thing_word(x, y);
     msg_you("start chewing %s %s.", (boulder || rock_counts_as_tree(x, y)) ? "on a" : "a hole in the", thing);
-    town_watch_dig_warning(nullptr, x, y, false);
-    return 1;
+    return keeps_chewing(x, y);
 }
 
 // ---------------------------------------------------------------------------

@@ -59,7 +59,9 @@ bool staggering() {
 }
 
 // The command written printably into at most 7 characters: Meta keys as
-// "M-" and the key, control keys as "^" and the letter.
+// "M-" and the key, control keys as "^" and the letter. A Meta key whose
+// plain key is a control key (the travel key 0x90) is written "M-^P" rather
+// than with the raw control byte, which the message line cannot show.
 void printable_command(const char *command, char out[8]) {
     size_t length = 0;
     auto put = [&](char c) {
@@ -200,6 +202,9 @@ int next_command_char() {
         if (*pending_command) return static_cast<unsigned char>(*pending_command++);
         pending_command = nullptr;
     }
+    // While replaying this is the ^A queue (then the keyboard). Otherwise it
+    // is the queue of keys pushed back during an occupation: they are read
+    // before the keyboard, as they would otherwise never be read at all.
     int key = next_queued_key();
     if (key) return key;
     if (replaying) return active_port.read_key ? active_port.read_key() : 0;
@@ -414,15 +419,32 @@ void scramble_direction() {
     hero.dy = direction_dy[i];
 }
 
+namespace {
+// The one-key question itself, cut to fit the port's buffer.
+int ask_port(const char *query, const char *choices, int default_answer) {
+    if (!query) query = "";
+    if (!active_port.query_answer_key) return default_answer ? default_answer : escape_key;
+    int reserve = choices ? static_cast<int>(std::strlen(choices)) + 14 : 9;
+    if (static_cast<int>(std::strlen(query)) < query_buffer_size - reserve)
+        return active_port.query_answer_key(query, choices, default_answer);
+    write_panic_log("Query truncated: ", query);
+    int keep = query_buffer_size - 4 - reserve;
+    if (keep < 0) keep = 0;
+    char cut[query_buffer_size];
+    std::snprintf(cut, sizeof cut, "%.*s...", keep, query);
+    return active_port.query_answer_key(cut, choices, default_answer);
+}
+}  // namespace
+
 int ask_direction(const char *prompt) {
     bool caret_prompt = prompt && prompt[0] == '^';
     int key;
     if (replaying || pending_command) {
         key = next_command_char();
     } else {
-        key = ask_choice(prompt && !caret_prompt ? prompt : "In what direction?", nullptr, 0);
+        key = ask_port(prompt && !caret_prompt ? prompt : "In what direction?", nullptr, 0);
     }
-    remember_key(key);
+    if (key) remember_key(key);  // a 0 (no key at all) would empty the queues
 
     if (key == '.' || key == 's') {
         hero.dx = hero.dy = hero.dz = 0;
@@ -453,22 +475,15 @@ int pick_adjacent_square(const char *prompt, const char *message, int x, int y, 
 }
 
 int ask_choice(const char *query, const char *choices, int default_answer) {
-    if (!query) query = "";
     if (replaying) {
         // The remembered answer, when it is one the question accepts.
         int key = next_queued_key();
         if (key && (!choices || !*choices || key == escape_key || std::strchr(choices, key))) return key;
     }
-    if (!active_port.query_answer_key) return default_answer ? default_answer : escape_key;
-    int reserve = choices ? static_cast<int>(std::strlen(choices)) + 14 : 9;
-    if (static_cast<int>(std::strlen(query)) < query_buffer_size - reserve)
-        return active_port.query_answer_key(query, choices, default_answer);
-    write_panic_log("Query truncated: ", query);
-    int keep = query_buffer_size - 4 - reserve;
-    if (keep < 0) keep = 0;
-    char cut[query_buffer_size];
-    std::snprintf(cut, sizeof cut, "%.*s...", keep, query);
-    return active_port.query_answer_key(cut, choices, default_answer);
+    int key = ask_port(query, choices, default_answer);
+    // Remembered for ^A like every answer (a 0 would empty the queues).
+    if (key) remember_key(key);
+    return key;
 }
 
 bool show_direction_help(int key, const char *message) {

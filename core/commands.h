@@ -78,8 +78,8 @@ int pick_adjacent_square(const char *prompt, const char *message, int x, int y, 
 // Inside the playing area: columns 1..79, rows 0..20.
 inline bool within_map(int x, int y) { return x >= 1 && x <= 79 && y >= 0 && y <= 20; }
 // A one-key question through the window port; returns the key. A query too
-// long for the port's buffer is logged and cut. While ^A replays, the
-// remembered answer is given without asking.
+// long for the port's buffer is logged and cut. The answer is remembered for
+// ^A; while ^A replays, the remembered answer is given without asking.
 int ask_choice(const char *query, const char *choices, int default_answer);
 // The text window that explains the direction keys, with the message and
 // the control-key hint for key when given; false when no window opens.
@@ -120,7 +120,7 @@ int next_queued_key();
 // next_queued_key, or a key from the window port when none is queued.
 int get_command_key();
 // Pushes a key back to be read as the next command key; 0 empties the queue.
-void push_command_key(int key);
+void push_key(int key);
 // Remembers a key of the current command for ^A (nothing while replaying);
 // 0 empties both queues.
 void remember_key(int key);

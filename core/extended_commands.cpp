@@ -183,7 +183,7 @@ int get_command_key() {
     return key;
 }
 
-void push_command_key(int key) {
+void push_key(int key) {
     if (!key) {
         clear_pushed_keys();
         return;

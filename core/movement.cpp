@@ -50,7 +50,8 @@ bool hero_in_dovarod() {
     return dungeon_landmarks.dovarod_dungeon != 0 && hero.level.dungeon == dungeon_landmarks.dovarod_dungeon;
 }
 
-bool hero_floating_form() { return hero_form() == kind_of(mk_floating_eye); }
+// Floating is a form of the floating eye's class (the eyes and spheres).
+bool hero_floating_form() { return hero_form()->mclass == mclass_eye; }
 
 bool form_tunnels_without_pick(const monster_kind *k) {
     return kind_has1(k, mf1::tunnels) && !kind_has1(k, mf1::needs_pick);
@@ -170,37 +171,39 @@ bool can_step_to(int x, int y, int dx, int dy, int mode) {
     bool real = mode == step_for_real;
     bool phasing = has_property(prop_passes_walls);
 
+    // A square that lets the hero through here still has to pass the tests
+    // below (a diagonal out of a doorway, a squeeze, a boulder).
     if (is_solid_type(target.terrain) || target.terrain == terrain_iron_bars) {
         if (hero_blind() && real) feel_square(tx, ty);
-        if (phasing && square_passable_by_phasing(tx, ty)) return true;
-        if (target.terrain == terrain_iron_bars) {
-            if (phasing || squeezes_through_bars(form)) return true;
+        if (phasing && square_passable_by_phasing(tx, ty)) {
+            // passes through
+        } else if (target.terrain == terrain_iron_bars) {
+            if (!phasing && !squeezes_through_bars(form)) return false;
         } else if (form_tunnels_without_pick(form)) {
-            if (real) return still_chewing(tx, ty) == 0;
-            return true;
+            if (real && still_chewing(tx, ty)) return false;
         } else if (gflags.autodig && !gflags.running && !gflags.no_pickup && wielding_digging_tool()) {
             if (real) start_digging_direction(hero_wielded_weapon());
             return false;
+        } else {
+            if (real) {
+                if (target.terrain == terrain_dbwall && hero.level == dungeon_landmarks.castle)
+                    msg_the("drawbridge is up!");
+                else if (phasing && !square_passable_by_phasing(tx, ty) && hero_in_dovarod())
+                    msg_the("Dovarod walls resist your ability.");
+            }
+            return false;
         }
-        if (real) {
-            if (target.terrain == terrain_dbwall && hero.level == dungeon_landmarks.castle)
-                msg_the("drawbridge is up!");
-            else if (phasing && !square_passable_by_phasing(tx, ty) && hero_in_dovarod())
-                msg_the("Dovarod walls resist your ability.");
-        }
-        return false;
     }
 
-    bool travel = gflags.run_mode == 8 && mode != step_for_real;
-    if (door_is_shut(tx, ty) && !(travel && mode == step_travel_test)) {
+    // The travel search tests a closed door as if it were open.
+    if (door_is_shut(tx, ty) && mode != step_travel_test) {
         if (hero_blind() && real) feel_square(tx, ty);
         if (phasing) {
             // passes through
         } else if (kind_has1(form, mf1::amorphous) && amorphous_can_flow()) {
             if (real) msg_you("ooze under the door.");
         } else if (form_tunnels_without_pick(form)) {
-            if (real) return still_chewing(tx, ty) == 0;
-            return true;
+            if (real && still_chewing(tx, ty)) return false;
         } else {
             if (real) {
                 if (kind_has1(form, mf1::amorphous))
@@ -255,8 +258,7 @@ bool can_step_to(int x, int y, int dx, int dy, int mode) {
         return false;
 
     if (boulder_at(tx, ty) && (hero_in_dovarod() || !phasing)) {
-        if (!hero_blind() && !hero_hallucinating() && gflags.run_mode >= 2 && mode != step_travel_test &&
-            gflags.run_mode != 8)
+        if (!hero_blind() && !hero_hallucinating() && gflags.run_mode >= 2 && mode != step_travel_test)
             return false;
         if (real) {
             if (form_tunnels_without_pick(form) && !hero_in_dovarod()) return still_chewing(tx, ty) == 0;
@@ -344,14 +346,13 @@ bool escape_holder(int tx, int ty) {
             msg_you("release %s.", name);
         } else {
             int roll = rand_below(m->can_move ? 40 : 8);
-            if (roll <= 2) {
-                msg_you("pull free from %s.", name);
-            } else if (roll == 3 && !m->can_move) {
-                m->can_move = true;
-                m->paralysis_timer = 0;
+            if (roll == 3 && !m->can_move) {
+                // Wakes the holder, free to move on its next turn; the hero
+                // still gets away only from a tame one.
+                m->paralysis_timer = 1;
                 m->asleep = false;
-                msg_you("pull free from %s.", name);
-            } else if (m->tameness > 0 && !has_property(prop_conflict) && !m->confused) {
+            }
+            if (roll <= 2 || (m->tameness > 0 && !has_property(prop_conflict) && !m->confused)) {
                 msg_you("pull free from %s.", name);
             } else {
                 msg_you("cannot escape from %s!", name);
@@ -461,6 +462,17 @@ int32_t monster_carried_weight(const monster *m) {
     return total;
 }
 
+// The swap with a pet failed: the hero (and the steed under the hero) did not
+// move after all.
+void hero_steps_back() {
+    hero.x = hero.prev_x;
+    hero.y = hero.prev_y;
+    if (hero.steed) {
+        hero.steed->x = static_cast<uint8_t>(hero.x);
+        hero.steed->y = static_cast<uint8_t>(hero.y);
+    }
+}
+
 // Swaps places with the pet that stood on the hero's new square.
 void displace_pet(monster *pet) {
     if (pet->trapped && rand_below(pet->tameness > 0 ? pet->tameness : 1) == 0) {
@@ -479,16 +491,17 @@ void displace_pet(monster *pet) {
 
     level_trap *t = trap_at_spot(pet->x, pet->y);
     if (pet->trapped && t && (t->kind == trap_pit || t->kind == trap_spiked_pit) && boulder_at(pet->x, pet->y)) {
-        hero.x = hero.prev_x;
-        hero.y = hero.prev_y;
+        hero_steps_back();
         return;
     }
     if (hero.dx && hero.dy && is_blocking_rock(pet->kind, hero.prev_x, hero.y) &&
         is_blocking_rock(pet->kind, hero.x, hero.prev_y) &&
         (pet->kind->size > size_medium || monster_carried_weight(pet) > 600)) {
-        hero.x = hero.prev_x;
-        hero.y = hero.prev_y;
-        msg_you("stop.  %s won't fit through.", monster_the_name(pet));
+        hero_steps_back();
+        char name[message_line_size];
+        std::snprintf(name, sizeof name, "%s", monster_the_name(pet));
+        capitalize_first(name);
+        msg_you("stop.  %s won't fit through.", name);
         return;
     }
     char name[message_line_size];
@@ -547,7 +560,9 @@ void perform_move() {
         if (!find_travel_step(false)) find_travel_step(true);
         iflags.travel_first_step = false;
         if (!hero.dx && !hero.dy) {
-            // Nowhere to go: the search already stopped the run.
+            // Nowhere to go: the search already stopped the run. A "step" in
+            // place would spring the traps under the hero once more, so the
+            // move ends here and takes no time.
             stop_without_time();
             return;
         }
@@ -684,9 +699,11 @@ void perform_move() {
         displace = safe_pet;
     }
 
-    if (!m || (!displace && m->hidden)) {
+    {
+        // Also reached with a monster that was not attacked (a hidden one,
+        // or a pet about to be displaced).
         bool marker = level_cell(x, y).remembered == glyph_invisible;
-        if (!m && (gflags.fight_prefix || (marker && !gflags.no_pickup))) {
+        if (gflags.fight_prefix || (marker && !gflags.no_pickup)) {
             bool explodes = hero_polymorphed() && has_attack_type(hero_form(), attack_explode);
             char vacant[message_line_size];
             std::snprintf(vacant, sizeof vacant, "a vacant spot on the %s", surface_word(x, y));
@@ -766,7 +783,7 @@ void perform_move() {
     } else if (hero.x != hero.prev_x || hero.y != hero.prev_y) {
         hero.state_bits &= static_cast<uint8_t>(~state_hiding);
     }
-    if ((hero.x != hero.prev_x || hero.y != hero.prev_y) && hero_monster.disguise_type != disguise_none) {
+    if ((hero.x != hero.prev_x || hero.y != hero.prev_y) && disguised_as_scenery(&hero_monster)) {
         hero_monster.disguise_type = disguise_none;
         hero_monster.disguise = 0;
         update_square(hero.x, hero.y);

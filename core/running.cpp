@@ -268,7 +268,9 @@ bool find_travel_step(bool guess) {
         }
         gflags.run_mode = 8;
     }
-    if (hx == tx && hy == ty) {
+    // A destination off the map (a damaged record) is treated like one
+    // reached: the search grid holds only the map.
+    if ((hx == tx && hy == ty) || !within_map(tx, ty)) {
         hero.dx = hero.dy = 0;
         set_multi_count(0);
         return false;
@@ -316,8 +318,6 @@ const char *click_to_command(int x, int y, int button) {
         if (dx > 1 || dx < -1 || dy > 1 || dy < -1) {
             hero.travel_x = static_cast<int8_t>(x);
             hero.travel_y = static_cast<int8_t>(y);
-            iflags.travel_x = static_cast<uint8_t>(x);
-            iflags.travel_y = static_cast<uint8_t>(y);
             command[0] = static_cast<char>(travel_key);
             return command;
         }

@@ -341,7 +341,7 @@ void run_loop_iteration() {
         if (key_waiting()) {
             int key = active_port.read_key();
             if (key == 1) interrupted = true;  // ^A
-            else push_command_key(key);
+            else push_key(key);
         }
         if (!interrupted && !current_occupation()) current_occupation = nullptr;
         if (interrupted || hostile_adjacent()) {

@@ -318,11 +318,15 @@ room_info *pick_branch_room(map_pos *out) {
     }
     room_info *room;
     if (room_count > 2) {
+        // A stairway's room counts only while the stairway exists: a level
+        // without up (or down) stairs still holds the room of the last one.
+        auto holds_stairs = [](const room_info *r) {
+            return (down_stairs.x && r == down_stairs.room) || (up_stairs.x && r == up_stairs.room);
+        };
         int tries = 0;
         do {
             room = &room_table[rand_below(room_count)];
-        } while ((room == down_stairs.room || room == up_stairs.room || room->kind != room_ordinary) &&
-                 ++tries < 100);
+        } while ((holds_stairs(room) || room->kind != room_ordinary) && ++tries < 100);
     } else {
         room = &room_table[rand_below(room_count)];
     }

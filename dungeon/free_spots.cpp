@@ -93,6 +93,9 @@ bool nearest_free_spot_flags(map_pos *out, int x, int y, const monster_kind *kin
         for (int cx = left; cx <= right && count < collected_max; ++cx) consider(cx, bottom);
         for (int cy = top + 1; cy < bottom && count < collected_max; ++cy) consider(left, cy);
         for (int cy = top + 1; cy < bottom && count < collected_max; ++cy) consider(right, cy);
+        // The fifteenth square ends the walk there and then: the ring is not
+        // finished, so the radius limit does not apply to it.
+        if (count >= collected_max) break;
         ++radius;
         if (radius > map_rows && radius > map_columns) return false;
         if (count > 0) break;

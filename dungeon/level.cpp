@@ -101,6 +101,7 @@ void clear_level_state() {
     for (stairway *s : {&up_stairs, &down_stairs, &up_ladder, &down_ladder, &branch_stairs}) {
         s->x = 0;
         s->y = 0;
+        s->room = nullptr;
     }
     branch_placed = false;
     clear_regions();
@@ -196,14 +197,17 @@ bool random_room_spot(const room_info *room, map_pos *out) {
     return false;
 }
 
+// A room holds stairs only when they exist (x 0 is none), whatever room a
+// record left from an earlier level still names.
 bool is_down_stairs_room(const room_info *room) {
     if (!room) return false;
-    return down_stairs.room == room || (branch_stairs.room == room && !branch_stairs.up);
+    return (down_stairs.x && down_stairs.room == room) ||
+           (branch_stairs.x && branch_stairs.room == room && !branch_stairs.up);
 }
 
 bool is_up_stairs_room(const room_info *room) {
     if (!room) return false;
-    return up_stairs.room == room || (branch_stairs.room == room && branch_stairs.up);
+    return (up_stairs.x && up_stairs.room == room) || (branch_stairs.x && branch_stairs.room == room && branch_stairs.up);
 }
 
 bool is_big_room(const room_info *room) { return (room->hx - room->lx + 1) * (room->hy - room->ly + 1) > 20; }

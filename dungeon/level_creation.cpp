@@ -41,10 +41,16 @@ void set_state(int x, int y, int state) {
     c.flags = static_cast<uint8_t>((c.flags & ~0x1F) | (state & 0x1F));
 }
 
-// A free square of the room for furniture: not occupied, not beside a door.
-bool furniture_spot(room_info *room, map_pos *out) {
+// A free square for furniture, from the room or (in a maze) from the open
+// squares of the maze: not occupied, not beside a door.
+bool furniture_spot(bool in_maze, room_info *room, map_pos *out) {
     for (int tries = 0; tries < 200; ++tries) {
-        if (!random_room_spot(room, out)) return false;
+        if (in_maze) {
+            mazexy(out);
+        } else if (!room || !random_room_spot(room, out)) {
+            return false;
+        }
+        if (!within_map(out->x, out->y)) continue;
         if (!square_occupied(out->x, out->y) && !next_to_door(out->x, out->y)) return true;
     }
     return false;
@@ -159,19 +165,27 @@ void build_rooms_and_corridors() {
         place_rooms();
     }
     sort_rooms();
+    // Without a single room there is nowhere for stairs, corridors or the
+    // branch exit (and a random room index could not be drawn).
     if (room_count <= 0) return;
 
     room_info *down_room = &room_table[rand_below(room_count)];
-    if (!is_bottom_level(hero.level))
-        mkstairs(random_room_x(down_room), random_room_y(down_room), false, down_room);
+    if (!is_bottom_level(hero.level)) {
+        // x is drawn before y; the order of a call's arguments is not fixed.
+        int x = random_room_x(down_room);
+        int y = random_room_y(down_room);
+        mkstairs(x, y, false, down_room);
+    }
     room_info *up_room = down_room;
     if (room_count > 1) {
         up_room = &room_table[rand_below(room_count - 1)];
         if (up_room == down_room) ++up_room;
     }
     if (hero.level.level != 1) {
-        // Only the down stairs can be in the way of a random room; a room
-        // from elsewhere is searched a bounded number of times, then scanned.
+        // Squares are drawn until one is free. In a room made here only the
+        // down stairs can be in the way, so the draws end long before the
+        // bound; the bound and the scan after it keep a room without a free
+        // square (from another builder) from looping for ever.
         int x = 0, y = 0;
         bool found = false;
         for (int tries = 0; tries < 1000 && !found; ++tries) {
@@ -251,12 +265,7 @@ void place_random_trap(int kind, bool in_maze, room_info *room, const map_pos *s
 
 void place_fountain(bool in_maze, room_info *room) {
     map_pos m;
-    if (in_maze) {
-        mazexy(&m);
-        if (!within_map(m.x, m.y) || square_occupied(m.x, m.y)) return;
-    } else if (!room || !furniture_spot(room, &m)) {
-        return;
-    }
+    if (!furniture_spot(in_maze, room, &m)) return;
     level_cell(m.x, m.y).terrain = terrain_fountain;
     set_state(m.x, m.y, 0);
     if (rand_below(7) == 0) level_cell(m.x, m.y).flags |= fountain_magic;
@@ -266,7 +275,7 @@ void place_fountain(bool in_maze, room_info *room) {
 
 void place_sink(room_info *room) {
     map_pos m;
-    if (!room || !furniture_spot(room, &m)) return;
+    if (!furniture_spot(false, room, &m)) return;
     level_cell(m.x, m.y).terrain = terrain_sink;
     set_state(m.x, m.y, 0);
     ++current_level.level_flags.sink_count;
@@ -275,7 +284,7 @@ void place_sink(room_info *room) {
 void place_altar(room_info *room) {
     if (!room || room->kind != room_ordinary) return;
     map_pos m;
-    if (!furniture_spot(room, &m)) return;
+    if (!furniture_spot(false, room, &m)) return;
     static const int masks[3] = {altar_chaotic, altar_neutral, altar_lawful};
     level_cell(m.x, m.y).terrain = terrain_altar;
     set_state(m.x, m.y, masks[rand_below(3)]);
@@ -285,7 +294,7 @@ void place_grave(room_info *room) {
     bool bell = rand_below(10) == 0;
     if (!room || room->kind != room_ordinary) return;
     map_pos m;
-    if (!furniture_spot(room, &m)) return;
+    if (!furniture_spot(false, room, &m)) return;
     turn_into_grave(m.x, m.y, bell ? "Saved by the bell!" : nullptr);
     if (rand_below(3) == 0) make_gold_at(0, m.x, m.y);
     for (int n = rand_below(5); n > 0; --n) {
@@ -448,7 +457,9 @@ void build_level() {
         bool above = locate && hero.level.level < locate->placed.level;
         std::snprintf(name, sizeof name, "%s-fil%c", code, above ? 'a' : 'b');
         build_maze_level(name);
-    } else if (in_hellish_dungeon(hero.level) || (below_medusa() && rand_below(5) < 4)) {
+    } else if (in_hellish_dungeon(hero.level) || (rand_below(5) < 4 && below_medusa())) {
+        // The 4 in 5 is drawn on every level that gets this far, before the
+        // depth is looked at.
         build_maze_level("");
     } else {
         build_rooms_and_corridors();

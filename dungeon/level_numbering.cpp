@@ -220,6 +220,8 @@ int induced_alignment(int percent) {
 
 void level_at_offset(level_id *out, level_id from, int offset) {
     int level = from.level;
+    // A die of no faces cannot be rolled: an offset of 0 keeps the level
+    // (and draws nothing) instead of dividing by zero.
     if (offset > 0)
         level += roll_die(offset);
     else if (offset < 0)

@@ -132,6 +132,8 @@ void death_animation(int cause) {
     pause_music();
     bool hero_on_map = on_map(hero.x, hero.y);
     if (cause == death_turned_to_slime) {
+        // The green slime's own first frame. (Glyph 820 is the black
+        // pudding's in our kinds table; the hero turned into green slime.)
         if (hero_on_map) {
             square_tile &t = square_tiles[hero.x][hero.y];
             t.foreground = static_cast<uint32_t>(monster_tile(mk_green_slime * 4, nullptr));

@@ -11,7 +11,9 @@
 
 namespace {
 
-// Relative to the current directory.
+// Relative to the current directory, with the forward slash that every
+// platform we build for takes as the folder separator (a backslash would be
+// part of the file name here, and no effect would ever load).
 const char *const effect_files[sound_effect_count] = {
     "se/hit.wav",   "se/kill.wav",  "se/mhit.wav",  "se/spmiss.wav",   "se/pickup.wav",
     "se/dead.wav",  "se/cast1.wav", "se/cast2.wav", "se/opendoor.wav",

@@ -219,6 +219,10 @@ void draw_overview_square(int x, int y) {
         p = 0;
         bg = overview_dim_corridor_background;
     }
+    // Creatures are told by the glyph the square shows, not by a range of
+    // tile numbers: the tiles above 58 hold objects too (the strange object,
+    // the iron ball and chain, the venoms) and effects, which the overview
+    // draws as what they are rather than as monsters.
     if (creature_glyph(screen_glyph_at(x, y))) {
         monster *m = current_level.monsters[x][y];
         p = m && m->peaceful ? overview_peaceful : overview_hostile;
@@ -357,18 +361,22 @@ void stop_tile_animation() {
 }
 
 void tile_animation_tick() {
+    // While the text screen covers the map nothing of the view is drawn.
     if (!tile_view.animating || !map_frame_drawn) return;
     bool redrawn = false;
-    for (int j = 0; j < view_squares; ++j)
-        for (int i = 0; i < view_squares; ++i) {
+    // Column by column, like every scan of the map: the order of the random
+    // facing flips follows it.
+    for (int i = 0; i < view_squares; ++i)
+        for (int j = 0; j < view_squares; ++j) {
             int x = tile_view.x0 + i, y = tile_view.y0 + j;
             if (!on_map(x, y)) continue;
             square_tile &t = square_tiles[x][y];
             if (!(t.flags & tile_animated)) continue;
-            // The countdown counts the ticks to the next frame; at 0 the
-            // frame changes and it starts again from the period.
+            // The frame changes when the countdown goes below 0, and the
+            // countdown starts again from the period: a period of p shows
+            // each frame for p + 1 ticks.
             int countdown = static_cast<int>(t.flags & tile_countdown_mask) - 1;
-            if (countdown > 0) {
+            if (countdown >= 0) {
                 t.flags = (t.flags & ~tile_countdown_mask) | static_cast<uint32_t>(countdown);
                 continue;
             }

@@ -179,8 +179,8 @@ int female_tile(int tile) {
 int animation_period(const monster_kind *kind, const monster *m) {
     int speed = kind->speed;
     int period = speed < 10 ? 6 : speed < 20 ? 4 : speed < 30 ? 2 : 1;
-    if (m && m->speed == speed_slow) ++period;
-    if (m && m->speed == speed_fast) --period;
+    if (m->speed == speed_slow) ++period;
+    if (m->speed == speed_fast) --period;
     return period < 0 ? 0 : period;
 }
 
@@ -431,10 +431,12 @@ void monster_square(int x, int y, int glyph, square_tile *tile) {
     uint32_t flags = 0;
     int t = monster_tile(glyph, &flags);
     monster *m = current_level.monsters[x][y];
+    // Without a monster on the square the kind's flags stand as they are,
+    // with no period: an animated one changes its frame on every tick.
     if (m && (m->asleep || !m->can_move)) {
         flags &= ~tile_animated;
-    } else {
-        if (m && (m->stunned || m->confused) && has_facing_frames(glyph)) flags |= tile_random_facing;
+    } else if (m) {
+        if ((m->stunned || m->confused) && has_facing_frames(glyph)) flags |= tile_random_facing;
         int period = animation_period(&monster_kinds[glyph_kind(glyph)], m);
         flags |= static_cast<uint32_t>(period) << tile_period_shift | static_cast<uint32_t>(period);
     }
@@ -546,6 +548,7 @@ int background_tile(int symbol, int x, int y, int *foreground, uint32_t *flags, 
 
 bool choose_square_tiles(int x, int y, int glyph, square_tile *tile, int *colour) {
     bool hero_square = x == hero.x && y == hero.y;
+    // A dead hero's square keeps what the death animation left on it.
     if (hero_square && glyph >= glyph_monster_base && glyph < glyph_pet_base && !hero_polymorphed() && hero.hp < 1)
         return false;
 
@@ -564,8 +567,10 @@ bool choose_square_tiles(int x, int y, int glyph, square_tile *tile, int *colour
     if (glyph >= glyph_monster_base && glyph < glyph_pet_base && hero_square) {
         if (hero_polymorphed()) {
             uint32_t f = 0;
+            // Kinds without facing frames repeat their image in the east
+            // slots, so the plain "+ 2" shows them unchanged.
             int t = monster_tile(glyph, &f);
-            if (hero.dx > 0 && has_facing_frames(glyph)) t += 2;
+            if (hero.dx > 0) t += 2;
             tile->foreground = static_cast<uint32_t>(t);
             tile->flags |= f & ~tile_animated;
         } else {

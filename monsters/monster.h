@@ -267,6 +267,8 @@ int monster_speed_gain(monster *m);
 // flags are the spawn:: bits of monsters/monster_creation.h.
 monster *spawn_monster(int kind, int x, int y, int flags);
 void move_monster_near_hero(monster *m);
+// Sets where the monster believes the hero is (believed_x, believed_y).
+void guess_hero_position(monster *m);
 void make_starting_pet();
 void load_qtlist();
 void com_pager(int message);

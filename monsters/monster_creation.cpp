@@ -47,8 +47,10 @@ bool hero_carries_amulet() { return hero.carried_specials & carry_amulet; }
 bool kind_gone(int k) { return kind_vitals[k].flags & (vital_extinct | vital_genocided); }
 
 // The alignment code of the current level: bits 4..6 of its special-level
-// flags, else of its dungeon's flags. Looked up at most once per turn, again
-// after a level change, and whenever the weight cache is dropped.
+// flags, else of its dungeon's flags. Looked up at most once per turn, and
+// again after a level change and whenever the weight cache is dropped: a
+// level entered during a turn would otherwise be stocked with the
+// alignment of the level just left.
 int64_t alignment_looked_up_at = -1;
 level_id alignment_looked_up_on = {-1, -1};
 
@@ -442,11 +444,13 @@ monster *spawn_monster(int kind_number, int x, int y, int flags) {
     bool by_chance = !kind;
     int water = flags & spawn::accept_water;
     map_pos spot;
+    // Asked for on the hero's square (it then stands next to the hero).
+    bool at_hero = (x || y) && x == hero.x && y == hero.y;
 
     // The square.
     if (x || y) {
         if (!within_map(x, y)) return nullptr;
-        if (x == hero.x && y == hero.y && !making_level) {
+        if (at_hero && !making_level) {
             if (!nearest_free_spot_flags(&spot, x, y, kind, water)) return nullptr;
             x = spot.x;
             y = spot.y;
@@ -516,9 +520,9 @@ monster *spawn_monster(int kind_number, int x, int y, int flags) {
     m = apply_special_kind(m, kind, kind_number, flags);
 
     if (!making_level) {
-        if (x == hero.x && y == hero.y) {
-            m->believed_x = static_cast<uint8_t>(hero.x);
-            m->believed_y = static_cast<uint8_t>(hero.y);
+        if (at_hero) {
+            update_square(m->x, m->y);
+            guess_hero_position(m);
         }
     } else {
         bool ordinary_demon = kind_has2(kind, mf2::demon) && !kind_has2(kind, mf2::lord | mf2::prince);

@@ -1,5 +1,6 @@
 // The least the monsters do until they are built: there are none.
 
+#include "core/hero.h"
 #include "monsters/monster.h"
 
 
@@ -19,6 +20,11 @@ void monster_upkeep_pass() {}
 int monster_speed_gain(monster *) { return 12; }
 // Will move the monster to a free square next to the hero.
 void move_monster_near_hero(monster *) {}
+// Will guess from the monster's sight and the hero's displacement; the real square until then.
+void guess_hero_position(monster *m) {
+    m->believed_x = static_cast<uint8_t>(hero.x);
+    m->believed_y = static_cast<uint8_t>(hero.y);
+}
 // Will create the hero's starting pet.
 void make_starting_pet() {}
 // Will load the quest texts' index.

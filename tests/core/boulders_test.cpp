@@ -93,12 +93,24 @@ TEST_F(Boulders, RunningStopsAtABoulderButTravelConsidersIt) {
     gflags.run_mode = 2;
     EXPECT_FALSE(can_step_to(12, 7, 1, 0, step_test));
     gflags.run_mode = 8;
+    EXPECT_FALSE(can_step_to(12, 7, 1, 0, step_test)) << "a travel run stops at a boulder like any run";
     EXPECT_TRUE(can_step_to(12, 7, 1, 0, step_travel_test));
     EXPECT_TRUE(can_step_to(13, 7, 1, 0, step_travel_test)) << "from the boulder's square onto open floor";
     put(kind_boulder, 14, 7);
     EXPECT_FALSE(can_step_to(13, 7, 1, 0, step_travel_test)) << "boulder to boulder needs a digging tool";
     carry(kind_pick_axe);
     EXPECT_TRUE(can_step_to(13, 7, 1, 0, step_travel_test));
+}
+
+TEST_F(Boulders, ALevelTeleporterThatCannotSendTheBoulderAwayLetsItRollOn) {
+    // The level teleporter's destination here is the current depth.
+    ASSERT_EQ(random_teleport_depth(), level_depth(hero.level));
+    put(kind_boulder, 13, 7);
+    put_trap(trap_level_teleport, 14, 7);
+    step(1, 0);
+    EXPECT_EQ(hero.x, 13) << all_lines();
+    EXPECT_NE(boulder_at(14, 7), nullptr) << "the boulder stays on the level, on the trap";
+    EXPECT_TRUE(trap_at_spot(14, 7)->seen);
 }
 
 class Chewing : public MovementLevel {
@@ -135,6 +147,35 @@ TEST_F(Chewing, SolidRockTakesFourTurnsAndADoorThree) {
     EXPECT_EQ(turns_to_get_through(), 3) << all_lines();
     EXPECT_TRUE(said("You chew through the door.")) << all_lines();
     EXPECT_EQ(level_cell(13, 7).flags & door_state_mask, door_broken);
+}
+
+TEST_F(Chewing, ASecretDoorIsRockToTheTeethAndABoulderOnTheFloorADoorsWork) {
+    struct {
+        const char *name;
+        int terrain;
+        bool boulder;
+        int turns;
+        const char *start;
+        const char *done;
+    } cases[] = {
+        {"secret door", terrain_sdoor, false, 4, "You start chewing a hole in the rock.", "You chew through the secret door."},
+        {"boulder on a corridor", terrain_corridor, true, 3, "You start chewing on a boulder.", "You eat the boulder."},
+        {"boulder lodged in rock", terrain_stone, true, 4, "You start chewing on a boulder.", "You eat the boulder."},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        set(13, 7, c.terrain, c.terrain == terrain_sdoor ? door_closed : 0);
+        if (c.boulder) put(kind_boulder, 13, 7);
+        int turns = 0;
+        for (int turn = 1; turn <= 10 && !said(c.done); ++turn) {
+            step(1, 0);
+            ++turn_count;
+            turns = turn;
+        }
+        EXPECT_EQ(turns, c.turns) << c.name << ": " << all_lines();
+        EXPECT_TRUE(said(c.start)) << c.name << ": " << all_lines();
+        TearDown();
+    }
 }
 
 TEST_F(Chewing, UndiggableStoneHurtsTheTeeth) {

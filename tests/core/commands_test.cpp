@@ -220,6 +220,15 @@ TEST_F(Movement, KeysReachTheStepWithTheirDirectionAndRunMode) {
     }
 }
 
+TEST_F(Movement, TheAlternateNumberPadMakesFiveTheRunPrefix) {
+    iflags.number_pad = true;
+    iflags.number_pad_variant = true;
+    command("58");
+    ASSERT_EQ(rec.steps.size(), 1u);
+    EXPECT_EQ(rec.steps[0].run_mode, 2) << "5 is g with number_pad 2";
+    EXPECT_EQ(rec.steps[0].dy, -1);
+}
+
 TEST_F(Movement, ControlLAndControlRRedrawWithNumberPadOn) {
     iflags.number_pad = true;
     command("^L");
@@ -564,6 +573,32 @@ TEST_F(Repeat, ControlAGivesTheRememberedDirection) {
     EXPECT_EQ(hero.dy, 1) << "the answer came from the queue";
     EXPECT_EQ(rec.queries.size(), 1u) << "the question was not asked again";
     replaying = false;
+}
+
+TEST_F(Repeat, ControlAGivesTheRememberedAnswerToAQuestion) {
+    rec.answers = {'n'};
+    command("X");
+    ASSERT_EQ(rec.queries.size(), 1u);
+    rec.messages.clear();
+    last_message[0] = '\0';
+    rec.answers = {'y'};  // would enter explore mode if it were asked again
+    command("^A");
+    EXPECT_EQ(rec.queries.size(), 1u) << "the question was not asked again";
+    EXPECT_FALSE(gflags.explore_mode);
+    EXPECT_TRUE(shown("Resuming normal game.")) << messages_text();
+
+    // An answer that the question does not accept is asked for again.
+    command("X");  // remembers X and the 'y' given above
+    ASSERT_TRUE(gflags.explore_mode);
+    gflags.explore_mode = false;
+    clear_key_queues();
+    remember_key('X');
+    remember_key('q');
+    rec.queries.clear();
+    rec.answers = {'n'};
+    command("^A");
+    EXPECT_EQ(rec.queries.size(), 1u);
+    EXPECT_FALSE(gflags.explore_mode);
 }
 
 TEST_F(Repeat, AControlATypedDuringAReplayIsAnUnknownCommand) {

@@ -124,17 +124,17 @@ TEST_F(Extended, HashRunsTheChosenRow) {
 class Queues : public CommandFixture {};
 
 TEST_F(Queues, PushedKeysComeBeforeTheKeyboardUpToTwenty) {
-    for (int i = 0; i < 25; ++i) push_command_key('a' + i);
+    for (int i = 0; i < 25; ++i) push_key('a' + i);
     keys("Z");
     for (int i = 0; i < key_queue_size; ++i) EXPECT_EQ(get_command_key(), 'a' + i);
     EXPECT_EQ(get_command_key(), 'Z') << "keys beyond twenty were dropped";
-    push_command_key('q');
-    push_command_key(0);
+    push_key('q');
+    push_key(0);
     EXPECT_EQ(next_queued_key(), 0) << "0 empties the queue";
 }
 
 TEST_F(Queues, NoQueuedKeyWhileAnOccupationRuns) {
-    push_command_key('x');
+    push_key('x');
     current_occupation = [] { return 1; };
     EXPECT_EQ(next_queued_key(), 0);
     current_occupation = nullptr;
@@ -153,7 +153,7 @@ TEST_F(Queues, OnlyTwentyKeysOfACommandAreReplayed) {
 }
 
 TEST_F(Queues, RememberingZeroEmptiesBothQueues) {
-    push_command_key('p');
+    push_key('p');
     remember_key('r');
     remember_key(0);
     EXPECT_FALSE(rewind_remembered_keys());
@@ -230,6 +230,9 @@ TEST_F(SmallCommands, TheFormsSpecialAbilities) {
         {mk_human, false, 0, {"You don't have a special ability in your normal form!"}},
         {mk_newt, false, 0, {"Any special ability you may have is purely reflexive."}},
         {mk_gremlin, false, 0, {"There is no fountain here."}},
+        {mk_white_unicorn, false, 1, {}},  // the horn is used, which takes time
+        {mk_pony, false, 0, {"Any special ability you may have is purely reflexive."}},  // no horn
+        {mk_minotaur, false, 0, {"Any special ability you may have is purely reflexive."}},  // horns, no unicorn
         {mk_shrieker, false, 0, {"You shriek."}},
         {mk_shrieker, true, 0, {"You shriek.", "Unfortunately sound does not carry well through rock."}},
     };

@@ -1,7 +1,10 @@
 // The hero's step: monsters in the way, attacking thin air, tight diagonal
 // spots, doorways during counted walks and runs, and seen traps.
 
+#include <cctype>
+
 #include "core/encumbrance.h"
+#include "display/glyphs.h"
 #include "tests/core/movement_fixture.h"
 
 namespace {
@@ -173,6 +176,135 @@ TEST_F(Step, AnOverloadedHeroCollapsesUnderTheLoad) {
     step(1, 0);
     EXPECT_EQ(hero.x, 12);
     EXPECT_TRUE(said("You collapse under your load.")) << all_lines();
+}
+
+// The seed whose second draw (after the engraving's rub-out) gives roll out
+// of n: the holder's escape roll in a step.
+uint32_t seed_with_escape_roll(int n, int roll) {
+    for (uint32_t seed = 1; seed < 5000; ++seed) {
+        seed_random(seed);
+        roll_die(5);
+        if (rand_below(n) == roll) return seed;
+    }
+    return 0;
+}
+
+TEST_F(Step, AHeldHeroPullsFreeOnlyOnTheLowRollsOrFromATameHolder) {
+    // A holder that cannot move rolls below 8: 0..2 frees the hero, 3 wakes
+    // the holder (free to move next turn) but frees the hero only from a
+    // tame one.
+    struct {
+        int roll;
+        bool tame;
+        bool freed;
+    } cases[] = {
+        {2, false, true},
+        {3, false, false},
+        {3, true, true},
+        {5, false, false},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        room(10, 5, 20, 10);
+        place_hero(12, 7);
+        monster *m = put_monster(mk_jackal, 13, 7);
+        m->can_move = false;
+        m->asleep = true;
+        if (c.tame) m->tameness = 10;
+        hero.holder = m;
+        uint32_t seed = seed_with_escape_roll(8, c.roll);
+        ASSERT_NE(seed, 0u);
+        seed_random(seed);
+        step(-1, 0);
+        EXPECT_EQ(hero.x, c.freed ? 11 : 12) << "roll " << c.roll << ": " << all_lines();
+        EXPECT_EQ(hero.holder == nullptr, c.freed) << "roll " << c.roll;
+        if (!c.freed) {
+            EXPECT_TRUE(said("You cannot escape from it!")) << all_lines();
+        }
+        if (c.roll == 3) {
+            EXPECT_FALSE(m->asleep) << "the holder wakes";
+            EXPECT_EQ(m->paralysis_timer, 1) << "and can move on its next turn";
+        }
+        TearDown();
+    }
+}
+
+TEST_F(Step, AnUnseenMarkerOverAHiddenMonsterIsAttackedAsThinAir) {
+    room(10, 5, 20, 10);
+    place_hero(12, 7);
+    monster *m = put_monster(mk_jackal, 13, 7);
+    m->hidden = true;
+    level_cell(13, 7).remembered = glyph_invisible;
+    step(1, 0);
+    EXPECT_TRUE(said("You attack thin air.")) << all_lines();
+    EXPECT_EQ(hero.x, 12) << "the hero does not walk onto the hidden monster's square";
+    EXPECT_NE(level_cell(13, 7).remembered, glyph_invisible) << "the marker is forgotten";
+    EXPECT_TRUE(m->hidden);
+}
+
+TEST_F(Step, NoDiagonalOutOfADoorwayEvenForARockEater) {
+    // The hero stands in an open door; north-east is rock a rock mole could
+    // eat, or iron bars a small form slips through.
+    struct {
+        int form;
+        int target;
+    } cases[] = {
+        {mk_rock_mole, terrain_stone},
+        {mk_rock_mole, terrain_iron_bars},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        room(10, 5, 20, 10);
+        set(21, 7, terrain_door, door_open);
+        set(22, 6, c.target);
+        hero.polyform_kind = c.form;
+        hero_monster.kind = kind_of(c.form);
+        place_hero(21, 7);
+        EXPECT_FALSE(can_step_to(21, 7, 1, -1, step_test)) << "terrain " << c.target;
+        EXPECT_TRUE(can_step_to(21, 7, 1, 0, step_test)) << "straight on is fine";
+        TearDown();
+    }
+}
+
+TEST_F(Step, AFormOfTheFloatingEyesClassFloatsOverASink) {
+    for (int form : {mk_floating_eye, mk_flaming_sphere}) {
+        SetUp();
+        room(10, 5, 20, 10);
+        set(13, 7, terrain_sink);
+        hero.polyform_kind = form;
+        hero_monster.kind = kind_of(form);
+        place_hero(12, 7);
+        step(1, 0);
+        EXPECT_EQ(hero.x, 13);
+        EXPECT_TRUE(said("You wobble unsteadily for a moment.")) << "form " << form << ": " << all_lines();
+        TearDown();
+    }
+}
+
+TEST_F(Step, ABigPetThatWillNotFitThroughKeepsTheRiderAndSteedWhereTheyWere) {
+    // North-east from (12, 7) to (13, 6) between two rock squares; a tame
+    // ettin stands on the target.
+    set(12, 7, terrain_corridor);
+    set(13, 6, terrain_corridor);
+    place_hero(12, 7);
+    monster *steed = put_monster(mk_pony, 12, 7);
+    remove_monster_at(12, 7);  // the steed shares the hero's square off the monster map
+    steed->tameness = 10;
+    hero.steed = steed;
+    monster *pet = put_monster(mk_ettin, 13, 6);
+    pet->tameness = 10;
+    step(1, -1);
+    hero.steed = nullptr;
+    EXPECT_EQ(hero.x, 12) << all_lines();
+    EXPECT_EQ(hero.y, 7);
+    EXPECT_EQ(steed->x, 12) << "the steed goes back with the hero";
+    EXPECT_EQ(steed->y, 7);
+    EXPECT_EQ(pet->x, 13);
+    bool told = false;
+    for (const std::string &l : movement_lines())
+        told |= l.rfind("You stop.  ", 0) == 0 && l.size() > 11 && std::isupper(static_cast<unsigned char>(l[11])) &&
+                l.find(" won't fit through.") != std::string::npos;
+    EXPECT_TRUE(told) << "the pet's name begins the second sentence: " << all_lines();
 }
 
 }  // namespace

@@ -209,6 +209,24 @@ TEST_F(Travel, AnUnseenDestinationIsApproachedThroughTheNearestSquareInSight) {
     EXPECT_EQ(hero.dx, 1) << "towards the corridor's end in sight";
 }
 
+TEST_F(Travel, ADestinationOffTheMapEndsTheTravel) {
+    room(10, 2, 30, 12);
+    see_everything();
+    place_hero(15, 7);
+    gflags.run_mode = 8;
+    gflags.travel_in_progress = true;
+    for (int bad_x : {-1, 0, 80, 127}) {
+        hero.travel_x = static_cast<int8_t>(bad_x);
+        hero.travel_y = 7;
+        multi_turns = run_without_count;
+        for (bool guess : {false, true}) {
+            EXPECT_FALSE(find_travel_step(guess)) << bad_x;
+            EXPECT_EQ(hero.dx, 0);
+            EXPECT_EQ(multi_turns, 0);
+        }
+    }
+}
+
 TEST_F(Travel, ClicksBecomeCommands) {
     room(10, 2, 30, 12);
     set(14, 6, terrain_door, door_closed);
@@ -216,6 +234,7 @@ TEST_F(Travel, ClicksBecomeCommands) {
     place_hero(15, 7);
     EXPECT_STREQ(click_to_command(25, 7, 1), "\x90") << "a distant click travels";
     EXPECT_EQ(hero.travel_x, 25);
+    EXPECT_EQ(iflags.travel_x, 255) << "only the travel command remembers a destination";
     EXPECT_STREQ(click_to_command(15, 7, 1), ".") << "a click on a bare square rests";
     EXPECT_STREQ(click_to_command(16, 7, 1), "l");
     EXPECT_STREQ(click_to_command(16, 7, 2), "L") << "the other button rushes";

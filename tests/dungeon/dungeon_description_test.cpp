@@ -5,14 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/file_areas.h"
 #include "core/flags.h"
 #include "core/hero.h"
 #include "core/random.h"
@@ -22,6 +25,7 @@
 #include "dungeon/dungeon_file.h"
 #include "dungeon/level.h"
 #include "frontend/window_port.h"
+#include "monsters/monster.h"
 #include "tools/dungeonc/dungeon_compiler.h"
 
 namespace {
@@ -593,6 +597,8 @@ TEST_F(DungeonDescription, NumberingAndLookups) {
     EXPECT_TRUE(same_level(out, bottom));
     level_at_offset(&out, {static_cast<int8_t>(side), 2}, -20);
     EXPECT_EQ(out.level, 1);
+    level_at_offset(&out, {static_cast<int8_t>(side), 2}, 0);
+    EXPECT_TRUE(same_level(out, level_id{static_cast<int8_t>(side), 2}));
 
     dungeons[0].deepest_reached = 6;
     dungeons[side].deepest_reached = 4;
@@ -668,6 +674,128 @@ TEST_F(DungeonDescription, BranchKeysKeepTheListSorted) {
     EXPECT_EQ(count, 4);
     EXPECT_STREQ(branch_kind_name(branch_portal), "Portal");
     EXPECT_STREQ(branch_kind_name(9), " (unknown)");
+}
+
+// The level's alignment wins over the dungeon's, each only when the roll
+// against the percentage succeeds; a roll is made only for an alignment
+// that exists, and the even choice of three comes last.
+TEST_F(DungeonDescription, InducedAlignmentRollsInItsOrder) {
+    std::string text = std::string("dungeon \"The Halls of Murk\" levels 10 bones D align lawful\n") +
+                       "level \"temple\" at 3 align chaotic\n" + required_branches + required_dungeons +
+                       "dungeon \"Plain\" levels 2 bones S\n";
+    std::string lines = text;
+    lines.insert(lines.find("branch \"The Quest\""), "branch \"Plain\" at 5 stair\n");
+    ASSERT_EQ(build_error(compiled(lines)), "");
+    const level_id temple = {0, 3}, lawful_level = {0, 4};
+    const level_id plain = {static_cast<int8_t>(dungeon_named("Plain")), 1};
+    struct alignment_case {
+        level_id where;
+        int percent;
+        int draws_before_choice;  // rand_below(100) rolls made before the even choice; -1: no choice
+        int answer;               // when there is no choice
+    };
+    const alignment_case cases[] = {
+        {temple, 100, -1, alignment_mask_chaotic},
+        {lawful_level, 100, -1, alignment_mask_lawful},
+        {temple, 0, 2, 0},        // the level's roll fails, then the dungeon's
+        {lawful_level, 0, 1, 0},  // no level alignment: only the dungeon's roll
+        {plain, 100, 0, 0},       // nothing to roll against
+    };
+    for (const alignment_case &c : cases) {
+        hero.level = c.where;
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            seed_random(seed);
+            int got = induced_alignment(c.percent);
+            if (c.draws_before_choice < 0) {
+                EXPECT_EQ(got, c.answer) << int(c.where.dungeon) << "/" << int(c.where.level);
+                continue;
+            }
+            seed_random(seed);
+            for (int i = 0; i < c.draws_before_choice; ++i) (void)rand_below(100);
+            const int choices[] = {alignment_mask_chaotic, alignment_mask_neutral, alignment_mask_lawful};
+            EXPECT_EQ(got, choices[rand_below(3)]) << int(c.where.dungeon) << "/" << int(c.where.level);
+        }
+    }
+}
+
+std::vector<std::pair<int, int>> kept_in_view;
+
+// Where the hero lands without stairs: the branch stairs, else the first
+// room or corridor square without a monster among x = 1..79, y = 0..20
+// drawn in that order; a level without one is fatal.
+TEST_F(DungeonDescription, ArrivalWithoutStairs) {
+    active_port = window_port{};
+    active_port.keep_in_view = [](int x, int y) { kept_in_view.push_back({x, y}); };
+    kept_in_view.clear();
+    monster steed{};
+    hero.steed = &steed;
+
+    branch_stairs = {12, 4, {1, 1}, false, nullptr};
+    put_hero_on_up_stairs();
+    EXPECT_EQ(hero.x, 12);
+    EXPECT_EQ(hero.y, 4);
+    EXPECT_EQ(steed.x, 12);
+    EXPECT_EQ(steed.y, 4);
+    ASSERT_EQ(kept_in_view.size(), 1u);
+    EXPECT_EQ(kept_in_view[0], std::make_pair(12, 4));
+    up_stairs = {30, 9, {0, 0}, false, nullptr};
+    put_hero_on_up_stairs();
+    EXPECT_EQ(hero.x, 30);
+
+    clear_level_state();
+    hero.steed = nullptr;
+    for (int x = 20; x <= 60; ++x)
+        for (int y = 3; y <= 17; ++y) level_cell(x, y).terrain = (x % 2) ? terrain_room : terrain_corridor;
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        seed_random(seed);
+        int want_x = 0, want_y = 0;
+        while (!want_x) {
+            int x = roll_die(79), y = rand_below(21);
+            if (x >= 20 && x <= 60 && y >= 3 && y <= 17) want_x = x, want_y = y;
+        }
+        seed_random(seed);
+        put_hero_on_down_stairs();
+        EXPECT_EQ(hero.x, want_x) << seed;
+        EXPECT_EQ(hero.y, want_y) << seed;
+    }
+
+    clear_level_state();
+    active_port.raw_text = [](const char *line) { std::fprintf(stderr, "%s\n", line); };
+    EXPECT_EXIT(u_on_sstairs(), [](int) { return true; }, "u_on_sstairs: could not relocate player!");
+    active_port = window_port{};
+}
+
+// The tower's bounds are the exclusion box of the arrival area from above;
+// only the tower levels have them, and a missing box is reported.
+TEST_F(DungeonDescription, InsideTheTower) {
+    ASSERT_EQ(build_error(real_description()), "");
+    std::vector<std::string> reported;
+    static std::vector<std::string> *sink = nullptr;
+    sink = &reported;
+    active_port = window_port{};
+    active_port.raw_text = [](const char *line) { sink->push_back(line); };
+    char trouble[] = "/tmp/trox_tower_XXXXXX";
+    ASSERT_NE(mkdtemp(trouble), nullptr);
+    set_area_prefix((std::string(trouble) + "/").c_str(), trouble_area);
+
+    const level_id wizard1 = dungeon_landmarks.wizard1;
+    arrival_from_above = {};
+    EXPECT_FALSE(inside_tower(40, 10, wizard1));
+    ASSERT_FALSE(reported.empty());
+    EXPECT_EQ(reported[0], "No boundary for Wizard's Tower?");
+
+    arrival_from_above = {1, 1, 78, 20, 30, 5, 50, 15};
+    EXPECT_TRUE(inside_tower(30, 5, wizard1));
+    EXPECT_TRUE(inside_tower(50, 15, dungeon_landmarks.wizard3));
+    EXPECT_FALSE(inside_tower(51, 10, wizard1));
+    EXPECT_FALSE(inside_tower(40, 10, dungeon_landmarks.castle));
+    // Rising out of the tower's first level is refused inside it only.
+    EXPECT_FALSE(rise_up_allowed(40, 10, wizard1));
+    EXPECT_TRUE(rise_up_allowed(60, 10, wizard1));
+
+    set_area_prefix("", trouble_area);
+    std::filesystem::remove_all(trouble);
+    active_port = window_port{};
 }
 
 std::vector<std::string> overview_lines;

@@ -287,6 +287,65 @@ TEST_F(LevelCreation, TheTreasuryPortalLiesInAVaultBetweenDepthTenAndMedusa) {
     branches = nullptr;
 }
 
+TEST_F(LevelCreation, AMazeFountainKeepsAwayFromDoorsLikeARoomOne) {
+    // Five corridor squares; the first four have a door just below them.
+    int fountains_at_the_free_square = 0;
+    for (int round = 0; round < 20; ++round) {
+        clear_level_state();
+        current_level.level_flags.features |= level_is_maze;
+        for (int x = 10; x <= 14; ++x) level_cell(x, 5).terrain = terrain_corridor;
+        for (int x = 10; x <= 13; ++x) level_cell(x, 6).terrain = terrain_door;
+        place_fountain(true, nullptr);
+        for (int x = 10; x <= 13; ++x) EXPECT_NE(level_cell(x, 5).terrain, terrain_fountain) << "beside a door";
+        fountains_at_the_free_square += level_cell(14, 5).terrain == terrain_fountain;
+    }
+    EXPECT_EQ(fountains_at_the_free_square, 20) << "200 maze squares are tried before giving up";
+    EXPECT_EQ(current_level.level_flags.fountain_count, 1);
+}
+
+TEST_F(LevelCreation, TheMazeChanceIsDrawnBeforeTheDepthIsLookedAt) {
+    // Above medusa's level the level is built from rooms, but only after the
+    // 4 in 5 of the maze below medusa has been drawn.
+    auto rooms_of = [] {
+        std::vector<int> boxes;
+        for (int i = 0; i < room_count; ++i)
+            for (int v : {room_table[i].lx, room_table[i].hx, room_table[i].ly, room_table[i].hy}) boxes.push_back(v);
+        boxes.push_back(door_count);
+        return boxes;
+    };
+    for (uint32_t seed : {3u, 4u, 5u}) {
+        hero.level = {0, 5};
+        seed_random(seed);
+        build_level();
+        std::vector<int> built = rooms_of();
+        free_level_contents();
+        seed_random(seed);
+        clear_level_state();
+        (void)rand_below(5);
+        build_rooms_and_corridors();
+        EXPECT_EQ(rooms_of(), built) << "seed " << seed;
+        free_level_contents();
+    }
+}
+
+TEST_F(LevelCreation, ABranchRoomAvoidsOnlyStairsThatExist) {
+    // Three ordinary rooms; the down stairs are in the second; the up stairs
+    // are gone (x 0) but their record still names the first room.
+    ASSERT_TRUE(append_room(5, 5, 10, 8, false, room_ordinary, false));
+    ASSERT_TRUE(append_room(30, 5, 35, 8, false, room_ordinary, false));
+    ASSERT_TRUE(append_room(55, 5, 60, 8, false, room_ordinary, false));
+    mkstairs(32, 6, false, &room_table[1]);
+    up_stairs.x = 0;
+    up_stairs.room = &room_table[0];
+    std::set<int> picked;
+    for (int i = 0; i < 200; ++i) {
+        map_pos spot;
+        picked.insert(room_index(pick_branch_room(&spot)));
+    }
+    EXPECT_EQ(picked, (std::set<int>{0, 2}));
+    up_stairs.room = nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // The golden dump.
 
@@ -311,6 +370,10 @@ std::string dump_level(int depth, uint32_t seed) {
     for (level_trap *t = current_level.traps; t; t = t->next) grid[t->y][t->x] = '^';
     for (monster *m = current_level.fmon; m; m = m->next)
         if (m->x < map_columns && m->y < map_rows) grid[m->y][m->x] = 'M';
+    // Stairs stay visible under whatever lies or stands on them.
+    for (int x = 0; x < map_columns; ++x)
+        for (int y = 0; y < map_rows; ++y)
+            if (level_cell(x, y).terrain == terrain_stairs) grid[y][x] = terrain_char(level_cell(x, y));
     for (int y = 0; y < map_rows; ++y) out << grid[y] << "\n";
     return out.str();
 }
@@ -319,7 +382,12 @@ TEST_F(LevelCreation, GoldenLevels) {
     std::string text;
     for (auto [depth, seed] : {std::pair{1, 11u}, {3, 22u}, {8, 33u}, {14, 44u}, {main_levels, 55u}}) {
         make_level(depth, seed);
-        text += dump_level(depth, seed);
+        std::string level = dump_level(depth, seed);
+        // Down stairs everywhere but on the last level, up stairs everywhere
+        // but on the first, and the dump shows them even under an object.
+        EXPECT_EQ(level.find('>') != std::string::npos, depth != main_levels) << "depth " << depth;
+        EXPECT_EQ(level.find('<') != std::string::npos, depth != 1) << "depth " << depth;
+        text += level;
     }
     std::filesystem::path file =
         std::filesystem::path(__FILE__).parent_path().parent_path() / "golden" / "levels" / "ordinary_levels.txt";

@@ -183,15 +183,21 @@ TEST_F(Level, RoomQuestions) {
     EXPECT_FALSE(is_big_room(a));
     EXPECT_TRUE(is_big_room(b));
 
-    down_stairs.room = a;
-    branch_stairs.room = b;
-    branch_stairs.up = true;
+    down_stairs = {3, 3, {}, false, a};
+    branch_stairs = {15, 7, {}, true, b};
     EXPECT_TRUE(is_down_stairs_room(a));
     EXPECT_FALSE(is_down_stairs_room(b));
     EXPECT_TRUE(is_up_stairs_room(b));
     EXPECT_FALSE(is_up_stairs_room(c));
     branch_stairs.up = false;
     EXPECT_TRUE(is_down_stairs_room(b));
+    // Stairs that do not exist (x 0) are in no room, whatever room they name.
+    down_stairs.x = 0;
+    branch_stairs.x = 0;
+    EXPECT_FALSE(is_down_stairs_room(a));
+    EXPECT_FALSE(is_down_stairs_room(b));
+    clear_level_state();
+    EXPECT_EQ(down_stairs.room, nullptr);
 }
 
 TEST_F(Level, RandomSpotsAvoidSubroomsAndTheirWalls) {

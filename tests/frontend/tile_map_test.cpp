@@ -237,7 +237,7 @@ TEST_F(TileMap, StepFramesFollowTheSpeedOnTheVirtualClock) {
     (void)walker;
     std::vector<int> flips;
     uint32_t last = walker_tile;
-    for (int tick = 1; tick <= 12; ++tick) {
+    for (int tick = 1; tick <= 15; ++tick) {
         plat_sleep(100);
         active_port.poll_window_events();
         uint32_t now = square_tiles[32][8].foreground;
@@ -246,7 +246,9 @@ TEST_F(TileMap, StepFramesFollowTheSpeedOnTheVirtualClock) {
         EXPECT_EQ(now & ~1u, walker_tile & ~1u) << "only the step frame changes";
         ASSERT_EQ(square_tiles[36][8].foreground, sleeper_tile) << "an asleep monster never moves";
     }
-    EXPECT_EQ(flips, (std::vector<int>{4, 8, 12}));
+    // Period 4: the countdown runs 4, 3, 2, 1, 0 and the frame changes when
+    // it would go below 0, so each frame stays 5 ticks.
+    EXPECT_EQ(flips, (std::vector<int>{5, 10, 15}));
     // The frame shown is the one stored.
     std::vector<uint8_t> drawn = view_tile_bytes(32 - tile_view.x0, 8 - tile_view.y0);
     const uint8_t *image = foreground_tile_images[square_tiles[32][8].foreground];
@@ -262,6 +264,79 @@ TEST_F(TileMap, StepFramesFollowTheSpeedOnTheVirtualClock) {
     EXPECT_EQ(square_tiles[32][8].foreground, last);
     active_port.place_cursor(map_window_id, -1, -1);
     EXPECT_TRUE(tile_view.animating);
+}
+
+TEST_F(TileMap, PeriodsOfNoneAndOneTickAndTheCursorBoxRedrawn) {
+    build_room_level();
+    // A hasted monster of speed 30 or more has period 0: a new frame every
+    // tick; a detected image with no monster under it has no period either.
+    int fast = -1;
+    for (int k = 0; k < monster_kind_count && fast < 0; ++k)
+        if (monster_kinds[k].speed >= 30 && !(monster_tile_table[k] & (1u << 16))) fast = k;
+    ASSERT_GE(fast, 0);
+    terrain(32, 8, terrain_room, symbol_room, cell_lit);
+    monster *m = monster_on(fast, 32, 8);
+    show_square(32, 8, fast * 4);
+    EXPECT_EQ(square_tiles[32][8].flags & 0xFFu, 0x11u) << "period 1, countdown 1";
+    m->speed = speed_fast;
+    show_square(32, 8, fast * 4);
+    EXPECT_EQ(square_tiles[32][8].flags & 0xFFu, 0u);
+    terrain(36, 8, terrain_room, symbol_room, cell_lit);
+    show_square(36, 8, glyph_detected_base + fast * 4);
+    EXPECT_TRUE(square_tiles[36][8].flags & tile_animated);
+    EXPECT_EQ(square_tiles[36][8].flags & 0xFFu, 0u) << "no monster there: no period";
+    // The cursor left on the detected image (as a look command leaves it).
+    tile_view.cursor_x = 36;
+    tile_view.cursor_y = 8;
+
+    uint32_t hasted = square_tiles[32][8].foreground, detected = square_tiles[36][8].foreground;
+    for (int tick = 1; tick <= 3; ++tick) {
+        plat_sleep(100);
+        active_port.poll_window_events();
+        EXPECT_EQ(square_tiles[32][8].foreground, hasted ^ (tick & 1)) << tick;
+        EXPECT_EQ(square_tiles[36][8].foreground, detected ^ (tick & 1)) << tick;
+    }
+    // The cursor square is drawn again with its box.
+    std::vector<uint8_t> drawn = view_tile_bytes(36 - tile_view.x0, 8 - tile_view.y0);
+    const uint8_t *image = foreground_tile_images[square_tiles[36][8].foreground];
+    for (int k = 0; k < 100; ++k) ASSERT_EQ(drawn[200 + k], image[100 + k] ^ cursor_box_tile[100 + k]) << k;
+}
+
+TEST_F(TileMap, RandomFacingFlipsAreDrawnColumnByColumn) {
+    build_room_level();
+    int kind = -1;
+    for (int k = 0; k < monster_kind_count && kind < 0; ++k)
+        if (!(monster_tile_table[k] & (3u << 16)) && monster_kinds[k].speed >= 30) kind = k;
+    ASSERT_GE(kind, 0);
+    // Two confused monsters: the left one lower down, so that a scan row by
+    // row would meet the right one first.
+    const int at[2][2] = {{31, 11}, {36, 7}};
+    for (const auto &p : at) {
+        terrain(p[0], p[1], terrain_room, symbol_room, cell_lit);
+        monster *m = monster_on(kind, p[0], p[1]);
+        m->confused = true;
+        m->speed = speed_fast;  // a new frame on every tick
+    }
+    // A seed whose first two halves differ tells the orders apart.
+    uint32_t seed = 1;
+    for (;; ++seed) {
+        seed_random(seed);
+        int a = rand_below(2), b = rand_below(2);
+        if (a != b) break;
+    }
+    seed_random(seed);
+    int first = rand_below(2), second = rand_below(2);
+    uint32_t before[2];
+    for (int n = 0; n < 2; ++n) {
+        show_square(at[n][0], at[n][1], kind * 4);
+        before[n] = square_tiles[at[n][0]][at[n][1]].foreground;
+        ASSERT_TRUE(square_tiles[at[n][0]][at[n][1]].flags & tile_random_facing);
+    }
+    seed_random(seed);
+    plat_sleep(100);
+    active_port.poll_window_events();
+    EXPECT_EQ(square_tiles[31][11].foreground, before[0] ^ 1u ^ (first ? 2u : 0u)) << "the left column draws first";
+    EXPECT_EQ(square_tiles[36][7].foreground, before[1] ^ 1u ^ (second ? 2u : 0u));
 }
 
 TEST_F(TileMap, AnimationStartsOnlyWithAMapWindow) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/roles.h"
 #include "tests/frontend/tile_view_fixture.h"
 
@@ -111,6 +113,15 @@ TEST_F(TileSelection, HeroSquareGetsHeroTileStepBitAndRedOnTheMinimap) {
     t = tiles_of(10, 5, mk_little_dog * 4);
     EXPECT_EQ(static_cast<int>(t.foreground), base_tile(mk_little_dog) + 2);
     EXPECT_FALSE(t.flags & tile_animated);
+    // A form without facing frames gets the + 2 as well: its east slots
+    // repeat the west image.
+    int symmetric = kind_with(1u << 17, 0);
+    ASSERT_GE(symmetric, 0);
+    hero.polyform_kind = symmetric;
+    t = tiles_of(10, 5, symmetric * 4, &colour);
+    EXPECT_EQ(static_cast<int>(t.foreground), base_tile(symmetric) + 2);
+    EXPECT_EQ(0, std::memcmp(foreground_tile_images[t.foreground], foreground_tile_images[base_tile(symmetric)], 200));
+    EXPECT_EQ(colour, minimap_red);
 
     // A dead hero's square keeps what it shows.
     hero.polyform_kind = hero.own_kind;
@@ -376,6 +387,56 @@ TEST_F(LevelTileset, QuestLevelsByRoleAndTheQuestStairs) {
     EXPECT_EQ(background_tile_table[symbol_down_stairs], 15);
     select_level_tileset({3, 5});
     EXPECT_EQ(background_tile_table[symbol_vwall], 64);
+}
+
+TEST_F(LevelTileset, TowerEndgameInvocationAndTheOtherQuestRoles) {
+    dungeon_info saved_hell = dungeons[4];
+    dungeons[4].flags = dungeon_flag_hellish;
+    dungeons[4].level_count = 9;
+    dungeon_landmarks.wizard2 = {4, 3};
+    dungeon_landmarks.astral = {5, 5};
+    dungeon_landmarks.water = {5, 3};
+    dungeon_landmarks.quest_start = {3, 1};
+    dungeon_landmarks.quest_locate = {3, 3};
+    dungeon_landmarks.quest_goal = {3, 5};
+
+    // The wizard's tower: walls worked out per square, its own door frames.
+    select_level_tileset({4, 3});
+    for (int s = symbol_vwall; s <= symbol_trwall; ++s) EXPECT_EQ(background_tile_table[s], computed_tile) << s;
+    EXPECT_EQ(background_tile_table[symbol_vopen_door], 19);
+    EXPECT_EQ(background_tile_table[symbol_hopen_door], 19);
+    EXPECT_EQ(background_tile_table[symbol_vclosed_door], 13);
+    EXPECT_EQ(background_tile_table[symbol_hclosed_door], 13);
+    EXPECT_EQ(background_tile_table[symbol_down_stairs], 90);
+    // The invocation level is the last but one of a hellish dungeon.
+    select_level_tileset({4, 8});
+    EXPECT_EQ(background_tile_table[symbol_down_stairs], 78);
+    EXPECT_EQ(background_tile_table[symbol_vwall], 64);
+    EXPECT_EQ(background_tile_table[symbol_vclosed_door], 81);
+    // The endgame's planes other than water.
+    select_level_tileset({5, 5});
+    EXPECT_EQ(background_tile_table[symbol_vwall], 66);
+    EXPECT_EQ(background_tile_table[symbol_down_stairs], 90);
+
+    // Cave-style quest levels of the other two roles, by quest level 1..5.
+    const struct {
+        int role;
+        bool cave[5];
+    } roles[] = {
+        {role_barbarian, {false, false, false, true, true}},  // below the locate level
+        {role_ranger, {false, false, false, true, false}},    // strictly between locate and goal
+        {role_tourist, {false, true, false, true, false}},
+        {role_caveman, {true, true, true, true, false}},
+        {role_knight, {false, false, false, false, false}},
+    };
+    for (const auto &r : roles) {
+        hero_role = role_table[r.role];
+        for (int n = 1; n <= 5; ++n) {
+            select_level_tileset({3, static_cast<int8_t>(n)});
+            EXPECT_EQ(background_tile_table[symbol_vwall] == cave_wall_tile, r.cave[n - 1]) << r.role << " level " << n;
+        }
+    }
+    dungeons[4] = saved_hell;
 }
 
 // ---------------------------------------------------------------------------

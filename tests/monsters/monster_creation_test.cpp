@@ -512,6 +512,14 @@ TEST_F(MonsterCreation, HeroSquareGivesTheNearestFreeSquare) {
     EXPECT_FALSE(m->x == hero.x && m->y == hero.y);
     EXPECT_LE(std::abs(m->x - hero.x), 1);
     EXPECT_LE(std::abs(m->y - hero.y), 1);
+    // Made for the hero's square, it knows where the hero stands; made
+    // elsewhere it has not looked yet.
+    EXPECT_EQ(m->believed_x, hero.x);
+    EXPECT_EQ(m->believed_y, hero.y);
+    monster *away = spawn_monster(mk_newt, 20, 5, 0);
+    ASSERT_NE(away, nullptr);
+    EXPECT_EQ(away->believed_x, 0);
+    EXPECT_EQ(away->believed_y, 0);
 }
 
 TEST_F(MonsterCreation, OccupiedSquareFailsUnlessAskedToShift) {
@@ -521,6 +529,29 @@ TEST_F(MonsterCreation, OccupiedSquareFailsUnlessAskedToShift) {
     ASSERT_NE(shifted, nullptr);
     EXPECT_FALSE(shifted->x == 20 && shifted->y == 10);
     EXPECT_EQ(monster_count(), 2);
+}
+
+// A random square is drawn as x = 2..78, then y = 0..20, unfit squares
+// drawn again; while a level is made the first fit square is taken.
+TEST_F(MonsterCreation, RandomSquaresAreDrawnXThenY) {
+    clear_level_state();
+    open_floor(1, 0, 79, 20);
+    making_level = true;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        free_monsters();
+        seed_random(seed);
+        int want_x = 0, want_y = 0;
+        while (!want_x) {
+            int x = 2 + rand_below(77), y = rand_below(21);
+            if (x != hero.x || y != hero.y) want_x = x, want_y = y;
+        }
+        seed_random(seed);
+        monster *m = spawn_monster(mk_newt, 0, 0, spawn::uncounted);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->x, want_x) << seed;
+        EXPECT_EQ(m->y, want_y) << seed;
+    }
+    making_level = false;
 }
 
 TEST_F(MonsterCreation, FullLevelFailsCleanly) {
