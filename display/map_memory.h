@@ -93,3 +93,5 @@ struct map_pos;
 // goal names what is sought in the help text. 0..3 for the accept key used,
 // -1 for escape.
 int pick_map_position(map_pos *pos, int forced, const char *goal);
+// The picking's help text in a window of its own.
+void show_position_help(int forced, const char *goal);

@@ -86,6 +86,3 @@ const char *monster_a_name(const monster *m) {
 }
 
 #include "dungeon/level.h"
-// Will move a cursor over the map with the direction keys; for now the
-// picking is cancelled.
-int pick_map_position(map_pos *, int, const char *) { return -1; }

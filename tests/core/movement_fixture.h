@@ -38,6 +38,11 @@ protected:
         active_port = window_port{};
         active_port.write_text = [](int, int, const char *text) { movement_lines().push_back(text); };
         active_port.draw_glyph = [](int, int, int, int) {};
+        // The map cursor: picking a position sees only Escape.
+        active_port.keep_in_view = [](int, int) {};
+        active_port.place_cursor = [](int, int, int) {};
+        active_port.blank_window = [](int) {};
+        active_port.read_key_or_click = [](int *, int *, int *) { return 27; };
         iflags.windows_ready = true;
         iflags.travel = true;
         iflags.runmode = 0;
