@@ -115,7 +115,7 @@ void surprise_by_monster(monster *m) {
         if (m->tameness > 0) {
             // it comes down to greet the hero
         } else {
-            object *helmet = worn_item(worn_helmet);
+            object *helmet = worn_item(worn_bit_helmet);
             // The name is made after the roll: a hallucinated name draws a
             // random number too.
             char falling[message_line_size];
@@ -391,14 +391,14 @@ void sink_fall() {
         levitation.extrinsic = saved_extrinsic;
         levitation.intrinsic = saved_intrinsic;
     }
-    levitation.extrinsic &= ~worn_invoked_artifact;
+    levitation.extrinsic &= ~worn_bit_invoked_artifact;
     levitation.intrinsic &= ~(under_control | timeout_mask);
     levitation.intrinsic |= 1;
-    object *left = worn_item(worn_left_ring);
+    object *left = worn_item(worn_bit_left_ring);
     if (left && left->kind == kind_ring_levitation) take_off_worn_item(left);
-    object *right = worn_item(worn_right_ring);
+    object *right = worn_item(worn_bit_right_ring);
     if (right && right->kind == kind_ring_levitation) take_off_worn_item(right);
-    object *boots = worn_item(worn_boots);
+    object *boots = worn_item(worn_bit_boots);
     if (boots && boots->kind == kind_levitation_boots) take_off_worn_item(boots);
     levitation.intrinsic &= ~timeout_mask;
 }

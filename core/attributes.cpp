@@ -224,10 +224,10 @@ int effective_attribute(int a) {
     const attribute_block &b = hero.attributes;
     int v = b.attr_current[a] + b.attr_bonus[a] + b.attr_temp[a];
     if (a == attr_str) {
-        if (v >= strength_cap || worn_in_slot(kind_gauntlets_of_power, worn_gloves)) return strength_cap;
+        if (v >= strength_cap || worn_in_slot(kind_gauntlets_of_power, worn_bit_gloves)) return strength_cap;
         return v < 3 ? 3 : v;
     }
-    if ((a == attr_int || a == attr_wis) && worn_in_slot(kind_dunce_cap, worn_helmet)) return dunce_value;
+    if ((a == attr_int || a == attr_wis) && worn_in_slot(kind_dunce_cap, worn_bit_helmet)) return dunce_value;
     if (a == attr_cha) {
         const monster_kind *form = form_kind();
         if (form && (form->mclass == mclass_nymph || hero.polyform_kind == mk_succubus ||
@@ -247,7 +247,7 @@ int condensed_strength() {
 bool change_attribute(int a, int n, int how) {
     if (a < 0 || a >= attribute_count) return false;
     if (hero.properties[prop_fixed_abilities].extrinsic || n == 0) return false;
-    if ((a == attr_int || a == attr_wis) && worn_in_slot(kind_dunce_cap, worn_helmet)) {
+    if ((a == attr_int || a == attr_wis) && worn_in_slot(kind_dunce_cap, worn_bit_helmet)) {
         if (how == 0) msg_your("cap constricts briefly, then relaxes again.");
         return false;
     }

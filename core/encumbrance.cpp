@@ -115,8 +115,8 @@ int carry_capacity() {
                      (steed && kind_has1(steed, mf1::flies));
         if (!flies && has_property(prop_wounded_legs)) {
             uint32_t sides = hero.properties[prop_wounded_legs].extrinsic;
-            if (sides & worn_left_ring) c -= wounded_leg_penalty;
-            if (sides & worn_right_ring) c -= wounded_leg_penalty;
+            if (sides & worn_bit_left_ring) c -= wounded_leg_penalty;
+            if (sides & worn_bit_right_ring) c -= wounded_leg_penalty;
         }
     }
     return c < 0 ? 0 : c;

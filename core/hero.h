@@ -94,25 +94,25 @@ constexpr int property_count = 67;
 
 // Worn-slot bits of a property's extrinsic and blocked words (the same bits
 // make up an object's worn mask).
-constexpr uint32_t worn_armor = 0x1;
-constexpr uint32_t worn_cloak = 0x2;
-constexpr uint32_t worn_helmet = 0x4;
-constexpr uint32_t worn_shield = 0x8;
-constexpr uint32_t worn_gloves = 0x10;
-constexpr uint32_t worn_boots = 0x20;
-constexpr uint32_t worn_shirt = 0x40;
-constexpr uint32_t worn_weapon = 0x100;
-constexpr uint32_t worn_quiver = 0x200;
-constexpr uint32_t worn_secondary_weapon = 0x400;
-constexpr uint32_t worn_artifact = 0x1000;          // carried artifact
-constexpr uint32_t worn_invoked_artifact = 0x2000;
-constexpr uint32_t worn_amulet = 0x10000;
-constexpr uint32_t worn_left_ring = 0x20000;
-constexpr uint32_t worn_right_ring = 0x40000;
-constexpr uint32_t worn_eyewear = 0x80000;
-constexpr uint32_t worn_saddle = 0x100000;          // on a steed; levitation from it ends on leaving
-constexpr uint32_t worn_ball = 0x200000;
-constexpr uint32_t worn_chain = 0x400000;
+constexpr uint32_t worn_bit_armor = 0x1;
+constexpr uint32_t worn_bit_cloak = 0x2;
+constexpr uint32_t worn_bit_helmet = 0x4;
+constexpr uint32_t worn_bit_shield = 0x8;
+constexpr uint32_t worn_bit_gloves = 0x10;
+constexpr uint32_t worn_bit_boots = 0x20;
+constexpr uint32_t worn_bit_shirt = 0x40;
+constexpr uint32_t worn_bit_weapon = 0x100;
+constexpr uint32_t worn_bit_quiver = 0x200;
+constexpr uint32_t worn_bit_secondary_weapon = 0x400;
+constexpr uint32_t worn_bit_artifact = 0x1000;          // carried artifact
+constexpr uint32_t worn_bit_invoked_artifact = 0x2000;
+constexpr uint32_t worn_bit_amulet = 0x10000;
+constexpr uint32_t worn_bit_left_ring = 0x20000;
+constexpr uint32_t worn_bit_right_ring = 0x40000;
+constexpr uint32_t worn_bit_eyewear = 0x80000;
+constexpr uint32_t worn_bit_saddle = 0x100000;          // on a steed; levitation from it ends on leaving
+constexpr uint32_t worn_bit_ball = 0x200000;
+constexpr uint32_t worn_bit_chain = 0x400000;
 
 // The intrinsic word.
 constexpr uint32_t timeout_mask = 0x00FFFFFF;      // turns left; counted down each turn

@@ -387,20 +387,20 @@ object *worn_object(uint32_t slot) {
 
 uint32_t slot_mask_of_armor(int kind) {
     switch (object_kinds[kind].skill) {
-        case slot_shield: return worn_shield;
-        case slot_helmet: return worn_helmet;
-        case slot_gloves: return worn_gloves;
-        case slot_shirt: return worn_shirt;
-        case slot_cloak: return worn_cloak;
-        case slot_boots: return worn_boots;
-        default: return worn_armor;
+        case slot_shield: return worn_bit_shield;
+        case slot_helmet: return worn_bit_helmet;
+        case slot_gloves: return worn_bit_gloves;
+        case slot_shirt: return worn_bit_shirt;
+        case slot_cloak: return worn_bit_cloak;
+        case slot_boots: return worn_bit_boots;
+        default: return worn_bit_armor;
     }
 }
 
 void wear_if_slot_empty(object *o) {
     uint32_t slot = slot_mask_of_armor(o->kind);
     if (worn_object(slot)) return;
-    if (slot == worn_shield && worn_object(worn_secondary_weapon)) set_secondary_weapon(nullptr);
+    if (slot == worn_bit_shield && worn_object(worn_bit_secondary_weapon)) set_secondary_weapon(nullptr);
     Setworn(o, slot);
 }
 
@@ -415,10 +415,10 @@ void ready_weapon(object *o) {
     bool thrown = (weapon || is_weapon_tool(kind)) && skill >= -27 && skill <= -25;
     bool launched = (weapon || cls == gem_class) && skill >= -24 && skill <= -22;
     if (thrown || launched) {
-        if (!worn_object(worn_quiver)) set_quiver(o);
-    } else if (!worn_object(worn_weapon)) {
+        if (!worn_object(worn_bit_quiver)) set_quiver(o);
+    } else if (!worn_object(worn_bit_weapon)) {
         set_primary_weapon(o);
-    } else if (!worn_object(worn_secondary_weapon)) {
+    } else if (!worn_object(worn_bit_secondary_weapon)) {
         set_secondary_weapon(o);
     }
 }

@@ -304,13 +304,13 @@ object *worn_object(uint32_t slot) {
 }
 
 bool wears_snow_boots() {
-    object *boots = worn_object(worn_boots);
+    object *boots = worn_object(worn_bit_boots);
     return boots && boots->kind == find_snow_boots_kind();
 }
 
 object *ball_on_floor() {
     for (object *o = fobj; o; o = o->next)
-        if (o->kind == kind_heavy_iron_ball && (o->worn_mask & worn_ball)) return o;
+        if (o->kind == kind_heavy_iron_ball && (o->worn_mask & worn_bit_ball)) return o;
     return nullptr;
 }
 

@@ -434,11 +434,11 @@ void feel_square(int x, int y) {
         }
         // The ball and chain of a punished hero are known by touch.
         for (object *o = current_level.objects[x][y]; o; o = o->nexthere) {
-            if (o->worn_mask & worn_chain) {
+            if (o->worn_mask & worn_bit_chain) {
                 if (o == top) hero.ball_chain_felt |= felt_chain;
                 else hero.ball_chain_felt &= ~felt_chain;
             }
-            if (o->worn_mask & worn_ball) {
+            if (o->worn_mask & worn_bit_ball) {
                 if (o == top) hero.ball_chain_felt |= felt_ball;
                 else hero.ball_chain_felt &= ~felt_ball;
             }

@@ -488,9 +488,9 @@ int hero_tile() {
     if (!hero_blind() && !hero_engulfed() && unseen_self && hero.properties[prop_telepathy].extrinsic == 0 &&
         !has_property(prop_detect_monsters))
         return tile_hero_unseen + f;
-    object *armour = worn_item(worn_armor);
-    object *shield = worn_item(worn_shield);
-    object *weapon = worn_item(worn_weapon);
+    object *armour = worn_item(worn_bit_armor);
+    object *shield = worn_item(worn_bit_shield);
+    object *weapon = worn_item(worn_bit_weapon);
     if (!weapon && !armour && !shield) return tile_hero_plain + f;
     return tile_hero_outfit + 96 * armour_index(armour) + 32 * shield_index(shield) + 8 * wielded_index(weapon) + f;
 }

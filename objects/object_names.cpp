@@ -58,7 +58,7 @@ bool hero_is_priest() { return hero_role_is(mk_priest, mk_priestess); }
 bool hero_sees_objects() {
     if (hero_blind()) return false;
     if (valid_kind_number(hero.polyform_kind) && kind_has1(kind_of(hero.polyform_kind), mf1::no_eyes))
-        return (hero.properties[prop_blinded].blocked & worn_eyewear) != 0;
+        return (hero.properties[prop_blinded].blocked & worn_bit_eyewear) != 0;
     return true;
 }
 
@@ -486,27 +486,27 @@ char *object_full_name(object *o) {
         case armor_class:
             if (o->worn_mask & worn_skin_armor)
                 add_note(" (embedded in your skin)");
-            else if (o->worn_mask & (worn_armor | worn_cloak | worn_helmet | worn_shield | worn_gloves | worn_boots | worn_shirt))
+            else if (o->worn_mask & (worn_bit_armor | worn_bit_cloak | worn_bit_helmet | worn_bit_shield | worn_bit_gloves | worn_bit_boots | worn_bit_shirt))
                 add_note(" (being worn)");
             erosion_words(o, prefix);
             if (o->known) append(prefix, end, number);
             break;
         case ring_class:
             erosion_words(o, prefix);
-            if (o->worn_mask & (worn_left_ring | worn_right_ring)) {
-                std::snprintf(note, sizeof note, " (on %s %s)", (o->worn_mask & worn_left_ring) ? "left" : "right",
+            if (o->worn_mask & (worn_bit_left_ring | worn_bit_right_ring)) {
+                std::snprintf(note, sizeof note, " (on %s %s)", (o->worn_mask & worn_bit_left_ring) ? "left" : "right",
                               hero_body_part(body_hand));
                 add_note(note);
             }
             if (o->known && (k.flags & kf_charged)) append(prefix, end, number);
             break;
         case amulet_class:
-            if (o->worn_mask & worn_amulet) add_note(" (being worn)");
+            if (o->worn_mask & worn_bit_amulet) add_note(" (being worn)");
             break;
         case tool_class: {
             bool weapon_tool = o->kind == kind_pick_axe || o->kind == kind_grappling_hook || o->kind == kind_unicorn_horn;
             if (!weapon_tool) erosion_words(o, prefix);
-            if (o->worn_mask & (worn_eyewear | worn_saddle)) {
+            if (o->worn_mask & (worn_bit_eyewear | worn_bit_saddle)) {
                 add_note(" (being worn)");
             } else if (o->kind == kind_leash && o->corpse_kind != 0) {
                 add_note(" (in use)");
@@ -553,8 +553,8 @@ char *object_full_name(object *o) {
                 if (o->enchantment) add_note(" (laid by you)");
             }
             if (o->kind == kind_meat_ring) {
-                if (o->worn_mask & (worn_left_ring | worn_right_ring)) {
-                    std::snprintf(note, sizeof note, " (on %s %s)", (o->worn_mask & worn_left_ring) ? "left" : "right",
+                if (o->worn_mask & (worn_bit_left_ring | worn_bit_right_ring)) {
+                    std::snprintf(note, sizeof note, " (on %s %s)", (o->worn_mask & worn_bit_left_ring) ? "left" : "right",
                                   hero_body_part(body_hand));
                     add_note(note);
                 }
@@ -574,13 +574,13 @@ char *object_full_name(object *o) {
         case ball_class:
         case chain_class:
             erosion_words(o, prefix);
-            if (o->object_class == ball_class && (o->worn_mask & worn_ball)) add_note(" (chained to you)");
+            if (o->object_class == ball_class && (o->worn_mask & worn_bit_ball)) add_note(" (chained to you)");
             break;
         default:
             break;
     }
     if (!naming_merged_weapon) {
-        if (o->worn_mask & worn_weapon) {
+        if (o->worn_mask & worn_bit_weapon) {
             if (o->quantity == 1) {
                 bool two_handed = kind_is_big(o->kind) &&
                                   (o->object_class == weapon_class || o->object_class == tool_class);
@@ -591,7 +591,7 @@ char *object_full_name(object *o) {
             }
             add_note(note);
         }
-        if (o->worn_mask & worn_secondary_weapon) {
+        if (o->worn_mask & worn_bit_secondary_weapon) {
             if (hero.two_weapon) {
                 std::snprintf(note, sizeof note, " (wielded in other %s)", hero_body_part(body_hand));
                 add_note(note);
@@ -599,7 +599,7 @@ char *object_full_name(object *o) {
                 add_note(" (alternate weapon; not wielded)");
             }
         }
-        if (o->worn_mask & worn_quiver) add_note(" (in quiver)");
+        if (o->worn_mask & worn_bit_quiver) add_note(" (in quiver)");
     }
     if (o->unpaid) {
         long price = unpaid_cost(o);

@@ -365,10 +365,10 @@ void unbless_object(object *o) {
 void curse_object(object *o) {
     o->cursed = true;
     o->blessed = false;
-    if ((o->worn_mask & worn_weapon) && (o->object_class == weapon_class || o->object_class == tool_class) &&
+    if ((o->worn_mask & worn_bit_weapon) && (o->object_class == weapon_class || o->object_class == tool_class) &&
         kind_is_big(o->kind))
         reset_takeoff_state();
-    if ((o->worn_mask & worn_secondary_weapon) && hero.two_weapon) drop_secondary_weapon();
+    if ((o->worn_mask & worn_bit_secondary_weapon) && hero.two_weapon) drop_secondary_weapon();
     if (luck_or_bag_weight(o)) return;
     if (o->kind == kind_figurine && o->corpse_kind != 0 && valid_kind_number(o->corpse_kind) &&
         !kind_genocided(o->corpse_kind) && (o->location == loc_invent || o->location == loc_minvent))

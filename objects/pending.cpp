@@ -65,9 +65,9 @@ void Setworn(object *o, uint32_t mask) {
     if (o) o->worn_mask |= mask;
 }
 // Will also handle two-handed weapons, welded weapons and the pushweapon option.
-void set_primary_weapon(object *o) { Setworn(o, worn_weapon); }
-void set_secondary_weapon(object *o) { Setworn(o, worn_secondary_weapon); }
-void set_quiver(object *o) { Setworn(o, worn_quiver); }
+void set_primary_weapon(object *o) { Setworn(o, worn_bit_weapon); }
+void set_secondary_weapon(object *o) { Setworn(o, worn_bit_secondary_weapon); }
+void set_quiver(object *o) { Setworn(o, worn_bit_quiver); }
 // Will search the inventory chain.
 object *carried_object_of_kind(int kind) {
     for (object *o = invent; o; o = o->next)

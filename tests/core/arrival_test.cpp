@@ -85,8 +85,8 @@ TEST_F(Arrival, ASinkBringsDownOnlyLevitationFromWornThings) {
     set(13, 7, terrain_sink);
     place_hero(13, 7);
     object *ring = carry(kind_ring_levitation);
-    ring->worn_mask = worn_left_ring;
-    hero.properties[prop_levitation].extrinsic = worn_left_ring;
+    ring->worn_mask = worn_bit_left_ring;
+    hero.properties[prop_levitation].extrinsic = worn_bit_left_ring;
     ASSERT_TRUE(hero_levitating());
     sink_fall();
     EXPECT_TRUE(said("You crash to the floor!")) << all_lines();

@@ -39,9 +39,9 @@ TEST_F(HeroCharacter, EffectiveValuesAndWornItems) {
     current(attr_str) = 10;
     object *gauntlets = carry(kind_gauntlets_of_power, 0);
     EXPECT_EQ(effective_attribute(attr_str), 10) << "carried, not worn";
-    gauntlets->worn_mask = worn_gloves;
+    gauntlets->worn_mask = worn_bit_gloves;
     EXPECT_EQ(effective_attribute(attr_str), 125);
-    carry(kind_dunce_cap, worn_helmet);
+    carry(kind_dunce_cap, worn_bit_helmet);
     EXPECT_EQ(effective_attribute(attr_int), 6);
     EXPECT_EQ(effective_attribute(attr_wis), 6);
     EXPECT_FALSE(change_attribute(attr_int, 1, 0));
@@ -97,7 +97,7 @@ TEST_F(HeroCharacter, LoweringBelowTheMinimumTakesTheMaximumAlong) {
     EXPECT_FALSE(change_attribute(attr_dex, -1, 0));
     EXPECT_EQ(last_line(), "You're already as clumsy as you can get.");
 
-    hero.properties[prop_fixed_abilities].extrinsic = worn_left_ring;
+    hero.properties[prop_fixed_abilities].extrinsic = worn_bit_left_ring;
     EXPECT_FALSE(change_attribute(attr_str, 1, 0));
     EXPECT_FALSE(change_attribute(attr_str, 0, 0));
 }

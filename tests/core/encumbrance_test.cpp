@@ -109,7 +109,7 @@ TEST_F(Encumbrance, CapacityFromStrengthAndConstitution) {
     EXPECT_EQ(carry_capacity(), 1000) << "25 * 39 + 50 is capped";
     set_str_con(3, 3);
     EXPECT_EQ(carry_capacity(), 200);
-    hero.properties[prop_wounded_legs].extrinsic = worn_left_ring | worn_right_ring;
+    hero.properties[prop_wounded_legs].extrinsic = worn_bit_left_ring | worn_bit_right_ring;
     hero.properties[prop_wounded_legs].intrinsic = 5;
     EXPECT_EQ(carry_capacity(), 0) << "100 off for each wounded leg";
     hero.properties[prop_levitation].intrinsic = 10;
@@ -158,7 +158,7 @@ TEST_F(Encumbrance, LoadClasses) {
 
 TEST_F(Encumbrance, CapacityZeroMakesAnyLoadOverloaded) {
     set_str_con(3, 3);
-    hero.properties[prop_wounded_legs].extrinsic = worn_left_ring | worn_right_ring;
+    hero.properties[prop_wounded_legs].extrinsic = worn_bit_left_ring | worn_bit_right_ring;
     hero.properties[prop_wounded_legs].intrinsic = 5;
     EXPECT_EQ(current_encumbrance(), load_unencumbered) << "nothing carried";
     carry_weight(1);

@@ -156,10 +156,10 @@ TEST_F(NewHero, CountsDrawnForTheStacks) {
 
 TEST_F(NewHero, WornAndWieldedFromTheStart) {
     make_hero(8, role_samurai, race_human);
-    EXPECT_EQ(in_slot(worn_weapon)->kind, kind_katana);
-    EXPECT_EQ(in_slot(worn_secondary_weapon)->kind, kind_short_sword);
-    EXPECT_EQ(in_slot(worn_quiver)->kind, kind_ya);
-    EXPECT_EQ(in_slot(worn_armor)->kind, kind_splint_mail);
+    EXPECT_EQ(in_slot(worn_bit_weapon)->kind, kind_katana);
+    EXPECT_EQ(in_slot(worn_bit_secondary_weapon)->kind, kind_short_sword);
+    EXPECT_EQ(in_slot(worn_bit_quiver)->kind, kind_ya);
+    EXPECT_EQ(in_slot(worn_bit_armor)->kind, kind_splint_mail);
     const object *yumi = nullptr;
     for (const object *o = invent; o; o = o->next)
         if (o->kind == kind_yumi) yumi = o;
@@ -167,18 +167,18 @@ TEST_F(NewHero, WornAndWieldedFromTheStart) {
     EXPECT_EQ(yumi->worn_mask, 0u) << "both hands were taken";
 
     make_hero(8, role_valkyrie, race_human, gender_female);
-    EXPECT_EQ(in_slot(worn_weapon)->kind, kind_long_sword);
-    EXPECT_EQ(in_slot(worn_shield)->kind, kind_small_shield);
-    EXPECT_EQ(in_slot(worn_secondary_weapon), nullptr) << "the shield puts the dagger away";
-    EXPECT_EQ(in_slot(worn_shield)->enchantment, 3);
+    EXPECT_EQ(in_slot(worn_bit_weapon)->kind, kind_long_sword);
+    EXPECT_EQ(in_slot(worn_bit_shield)->kind, kind_small_shield);
+    EXPECT_EQ(in_slot(worn_bit_secondary_weapon), nullptr) << "the shield puts the dagger away";
+    EXPECT_EQ(in_slot(worn_bit_shield)->enchantment, 3);
 
     make_hero(8, role_caveman, race_human);
-    EXPECT_EQ(in_slot(worn_quiver)->kind, kind_flint);
-    EXPECT_EQ(in_slot(worn_secondary_weapon)->kind, kind_sling);
+    EXPECT_EQ(in_slot(worn_bit_quiver)->kind, kind_flint);
+    EXPECT_EQ(in_slot(worn_bit_secondary_weapon)->kind, kind_sling);
 
     make_hero(8, role_archeologist, race_dwarf);
-    EXPECT_EQ(in_slot(worn_helmet)->kind, kind_fedora);
-    EXPECT_EQ(in_slot(worn_weapon)->kind, kind_bullwhip);
+    EXPECT_EQ(in_slot(worn_bit_helmet)->kind, kind_fedora);
+    EXPECT_EQ(in_slot(worn_bit_weapon)->kind, kind_bullwhip);
     EXPECT_EQ(count_of(kind_touchstone), 1);
     EXPECT_TRUE(kind_has(kind_touchstone, kf_pre_known));
 }

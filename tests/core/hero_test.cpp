@@ -121,11 +121,11 @@ TEST_F(HeroTest, HasPropertyFollowsTheThreeWords) {
         {"intrinsic source only",  12,  0,            0,           from_outside,              true},
         {"control bit only",       18,  0,            0,           under_control,             true},
         {"timeout only",           28,  0,            0,           7,                         true},
-        {"extrinsic only",         42,  worn_amulet,  0,           0,                         true},
-        {"blocked intrinsic",      12,  0,            worn_cloak,  from_role_level,           false},
-        {"blocked extrinsic",      13,  worn_cloak,   worn_armor,  0,                         false},
-        {"blocked, both sources",  30,  worn_eyewear, worn_eyewear, 50 | from_form,           false},
-        {"blocked alone",          19,  0,            worn_boots,  0,                         false},
+        {"extrinsic only",         42,  worn_bit_amulet,  0,           0,                         true},
+        {"blocked intrinsic",      12,  0,            worn_bit_cloak,  from_role_level,           false},
+        {"blocked extrinsic",      13,  worn_bit_cloak,   worn_bit_armor,  0,                         false},
+        {"blocked, both sources",  30,  worn_bit_eyewear, worn_bit_eyewear, 50 | from_form,           false},
+        {"blocked alone",          19,  0,            worn_bit_boots,  0,                         false},
         {"last property",          66,  0,            0,           from_outside,              true},
     };
     for (const property_case &c : cases) {
@@ -141,7 +141,7 @@ TEST_F(HeroTest, HasPropertyFollowsTheThreeWords) {
 TEST_F(HeroTest, OutOfRangePropertyNumbersAreNeverInEffect) {
     // Every word in effect: a number outside 0..66 must still read as false
     // and must not reach into neighbouring fields.
-    for (hero_property &prop : hero.properties) prop = {worn_armor, 0, from_outside};
+    for (hero_property &prop : hero.properties) prop = {worn_bit_armor, 0, from_outside};
     for (int p : {-1, property_count, property_count + 1, -1000}) {
         SCOPED_TRACE(p);
         EXPECT_FALSE(has_property(p));
@@ -172,9 +172,9 @@ TEST_F(HeroTest, EachConditionReadsItsOwnProperty) {
         EXPECT_FALSE(c.test());
         set_property_timeout(c.p, 3);
         EXPECT_TRUE(c.test());
-        hero.properties[c.p].blocked = worn_helmet;
+        hero.properties[c.p].blocked = worn_bit_helmet;
         EXPECT_FALSE(c.test());
-        hero.properties[c.p] = {worn_left_ring, 0, 0};
+        hero.properties[c.p] = {worn_bit_left_ring, 0, 0};
         EXPECT_TRUE(c.test());
         // The other conditions stay off.
         for (const condition_case &other : cases) {
@@ -189,7 +189,7 @@ TEST_F(HeroTest, CreamBlindsUnlessSightIsKeptByAWornItem) {
     hero.creamed_turns = 1;
     EXPECT_TRUE(hero_blind());
     EXPECT_FALSE(has_property(prop_blinded));  // the cream is not the property itself
-    hero.properties[prop_blinded].blocked = worn_eyewear;
+    hero.properties[prop_blinded].blocked = worn_bit_eyewear;
     EXPECT_FALSE(hero_blind());
     hero.properties[prop_blinded].blocked = 0;
     hero.creamed_turns = 0;
@@ -200,10 +200,10 @@ TEST_F(HeroTest, CreamBlindsUnlessSightIsKeptByAWornItem) {
 
 TEST_F(HeroTest, HallucinationResistanceCancelsHallucination) {
     set_property_timeout(prop_hallucination, 40);
-    hero.properties[prop_hallucination_resistance].extrinsic = worn_artifact;
+    hero.properties[prop_hallucination_resistance].extrinsic = worn_bit_artifact;
     EXPECT_FALSE(hero_hallucinating());
     // A suppressed resistance protects nothing.
-    hero.properties[prop_hallucination_resistance].blocked = worn_cloak;
+    hero.properties[prop_hallucination_resistance].blocked = worn_bit_cloak;
     EXPECT_TRUE(hero_hallucinating());
 }
 

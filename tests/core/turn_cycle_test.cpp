@@ -88,7 +88,7 @@ TEST_F(TurnCycle, FastHeroesGainMore) {
     int plus_six = 0;
     for (int i = 0; i < 3000; ++i) plus_six += hero_movement_gain() == 18;
     EXPECT_NEAR(plus_six, 2000, 150);
-    hero.properties[prop_fast].extrinsic = worn_boots;
+    hero.properties[prop_fast].extrinsic = worn_bit_boots;
     int gains[25] = {};
     for (int i = 0; i < 3000; ++i) ++gains[hero_movement_gain()];
     EXPECT_EQ(gains[18] + gains[24], 3000);

@@ -393,7 +393,7 @@ TEST_F(Vision, EyewearThatGrantsSightOutweighsBlindnessAndAnEyelessForm) {
     recompute_vision(0);
     EXPECT_TRUE(squares_with(sight_in_sight).empty());
     set_property_timeout(prop_blinded, 20);
-    hero.properties[prop_blinded].blocked = worn_eyewear;
+    hero.properties[prop_blinded].blocked = worn_bit_eyewear;
     recompute_vision(0);
     EXPECT_EQ(sight_picture(), sighted);
 }

@@ -354,9 +354,9 @@ TEST_F(TileMap, AnimationStartsOnlyWithAMapWindow) {
 TEST_F(TileMap, InventoryChangeRecomputesTheHerosTile) {
     build_room_level();
     EXPECT_EQ(square_tiles[33][9].foreground, 1138u + 2);
-    worn(kind_plate_mail, worn_armor);
-    worn(kind_large_shield, worn_shield);
-    worn(kind_long_sword, worn_weapon);
+    worn(kind_plate_mail, worn_bit_armor);
+    worn(kind_large_shield, worn_bit_shield);
+    worn(kind_long_sword, worn_bit_weapon);
     hero_monster.step_phase = true;
     active_port.inventory_changed();
     EXPECT_EQ(square_tiles[33][9].foreground, 1076u + 1);
@@ -365,7 +365,7 @@ TEST_F(TileMap, InventoryChangeRecomputesTheHerosTile) {
 
     // Riding or polymorphed: the square keeps its tile.
     hero.polyform_kind = mk_little_dog;
-    worn(kind_helmet, worn_helmet);
+    worn(kind_helmet, worn_bit_helmet);
     free_objects();
     active_port.inventory_changed();
     EXPECT_EQ(square_tiles[33][9].foreground, 1076u + 1);

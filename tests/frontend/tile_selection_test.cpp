@@ -66,9 +66,9 @@ TEST_F(TileSelection, HeroTileFollowsOutfitAndFacing) {
     };
     for (const outfit_case &c : cases) {
         free_objects();
-        if (c.armour >= 0) worn(c.armour, worn_armor);
-        if (c.shield >= 0) worn(c.shield, worn_shield);
-        if (c.weapon >= 0) worn(c.weapon, worn_weapon);
+        if (c.armour >= 0) worn(c.armour, worn_bit_armor);
+        if (c.shield >= 0) worn(c.shield, worn_bit_shield);
+        if (c.weapon >= 0) worn(c.weapon, worn_bit_weapon);
         hero.dx = static_cast<int8_t>(c.dx);
         hero.dy = static_cast<int8_t>(c.dy);
         EXPECT_EQ(hero_tile(), c.tile) << c.what;
@@ -85,7 +85,7 @@ TEST_F(TileSelection, HeroWhoCannotSeeHimselfGetsTheUnseenTile) {
     hero.state_bits |= state_hiding;
     EXPECT_EQ(hero_tile(), 1146 + 2) << "hiding";
 
-    hero.properties[prop_telepathy].extrinsic = worn_helmet;
+    hero.properties[prop_telepathy].extrinsic = worn_bit_helmet;
     EXPECT_EQ(hero_tile(), 1138 + 2) << "extrinsic telepathy shows him";
     hero.properties[prop_telepathy].extrinsic = 0;
     hero.properties[prop_blinded].intrinsic = 5;

@@ -79,14 +79,14 @@ TEST_F(ObjectNames, FullDescriptions) {
              object *o = t.seen(kind_long_sword);
              o->known = true;
              o->erosion = 2;
-             o->worn_mask = worn_weapon;
+             o->worn_mask = worn_bit_weapon;
              return o;
          }},
         {"a rustproof two-handed sword (weapon in hands)",
          [](ObjectNames &t) {
              object *o = t.seen(kind_two_handed_sword);
              o->erodeproof = o->proofing_known = true;
-             o->worn_mask = worn_weapon;
+             o->worn_mask = worn_bit_weapon;
              return o;
          }},
         {"a ruby potion", [](ObjectNames &t) { return t.seen(kind_potion_gain_ability); }},
@@ -140,7 +140,7 @@ TEST_F(ObjectNames, FullDescriptions) {
              object *o = t.seen(kind_ring_protection);
              o->known = true;
              o->enchantment = 2;
-             o->worn_mask = worn_left_ring;
+             o->worn_mask = worn_bit_left_ring;
              return o;
          }},
         {"a black onyx ring", [](ObjectNames &t) { return t.seen(kind_ring_protection); }},
@@ -185,7 +185,7 @@ TEST_F(ObjectNames, FullDescriptions) {
         {"a heavy iron ball (chained to you)",
          [](ObjectNames &t) {
              object *o = t.seen(kind_heavy_iron_ball);
-             o->worn_mask = worn_ball;
+             o->worn_mask = worn_bit_ball;
              return o;
          }},
         {"12 gold pieces", [](ObjectNames &t) { return t.seen(kind_gold_piece, 12); }},
