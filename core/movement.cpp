@@ -552,207 +552,250 @@ void invocation_check() {
     }
 }
 
-}  // namespace
-
-void perform_move() {
-    rub_out_under_hero(roll_die(5));
-    if (gflags.travel_in_progress) {
-        if (!find_travel_step(false)) find_travel_step(true);
-        iflags.travel_first_step = false;
-        if (!hero.dx && !hero.dy) {
-            // Nowhere to go: the search already stopped the run. A "step" in
-            // place would spring the traps under the hero once more, so the
-            // move ends here and takes no time.
-            stop_without_time();
-            return;
-        }
+// Travel picks the step's direction; false when there is nowhere to go.
+bool choose_travel_step() {
+    if (!gflags.travel_in_progress) return true;
+    if (!find_travel_step(false)) find_travel_step(true);
+    iflags.travel_first_step = false;
+    if (!hero.dx && !hero.dy) {
+        // Nowhere to go: the search already stopped the run. A "step" in
+        // place would spring the traps under the hero once more, so the
+        // move ends here and takes no time.
+        stop_without_time();
+        return false;
     }
+    return true;
+}
 
-    int load = current_encumbrance();
-    if (!on_air_level() && (load == load_overloaded || (load >= load_stressed && low_on_hit_points()))) {
-        if (load == load_overloaded) {
-            msg_you("collapse under your load.");
-        } else {
-            msg_you("don't have enough stamina to move.");
-            record_exercise(attr_con, false);
-        }
-        set_multi_count(0);
-        return;
+// False when the load keeps the hero in place: overloaded, or stressed with
+// few hit points left (thin air carries any load).
+bool load_allows_step(int load) {
+    if (on_air_level() || !(load == load_overloaded || (load >= load_stressed && low_on_hit_points()))) return true;
+    if (load == load_overloaded) {
+        msg_you("collapse under your load.");
+    } else {
+        msg_you("don't have enough stamina to move.");
+        record_exercise(attr_con, false);
     }
+    set_multi_count(0);
+    return false;
+}
 
-    int x = hero.x + hero.dx, y = hero.y + hero.dy;
-    monster *m = nullptr;
-    bool engulfed = hero_engulfed() && hero.holder;
-    if (engulfed) {
+// The square the step aims at and the monster standing there, after thin
+// air, ice, confusion, currents, a seen trap and a holder have had their say.
+// False when the step ends before it.
+bool choose_step_target(int &x, int &y, monster *&m) {
+    x = hero.x + hero.dx;
+    y = hero.y + hero.dy;
+    m = nullptr;
+    if (hero_engulfed() && hero.holder) {
         hero.dx = hero.dy = 0;
         x = hero.x = static_cast<int8_t>(hero.holder->x);
         y = hero.y = static_cast<int8_t>(hero.holder->y);
         m = hero.holder;
-    } else {
-        if (on_air_level() && rand_below(4) != 0 && !hero_above_ground()) {
-            switch (rand_below(3)) {
-            case 0:
-                msg_you("tumble in place.");
-                record_exercise(attr_dex, false);
-                break;
-            case 1:
-                msg_you_cant("control your movements very well.");
-                break;
-            default:
-                show_message("It's hard to walk in thin air.");
-                record_exercise(attr_dex, true);
-                break;
-            }
-            toggle_step_pose();
-            return;
+        return true;
+    }
+    if (on_air_level() && rand_below(4) != 0 && !hero_above_ground()) {
+        switch (rand_below(3)) {
+        case 0:
+            msg_you("tumble in place.");
+            record_exercise(attr_dex, false);
+            break;
+        case 1:
+            msg_you_cant("control your movements very well.");
+            break;
+        default:
+            show_message("It's hard to walk in thin air.");
+            record_exercise(attr_dex, true);
+            break;
         }
+        toggle_step_pose();
+        return false;
+    }
 
-        ice_footing();
+    ice_footing();
 
-        if (hero_stunned() || hero_form_always_stunned() || (hero_confused() && rand_below(5) == 0)) {
-            int tries = 0;
-            do {
-                if (tries++ > 50) {
-                    set_multi_count(0);
-                    return;
-                }
-                scramble_direction();
-                x = hero.x + hero.dx;
-                y = hero.y + hero.dy;
-            } while (!within_map(x, y) || is_blocking_rock(hero_form(), x, y));
-        }
-
-        if (hero_under_water()) {
-            water_turbulence();
-            if (!hero.dx && !hero.dy) {
+    if (hero_stunned() || hero_form_always_stunned() || (hero_confused() && rand_below(5) == 0)) {
+        int tries = 0;
+        do {
+            if (tries++ > 50) {
                 set_multi_count(0);
-                return;
+                return false;
             }
+            scramble_direction();
             x = hero.x + hero.dx;
             y = hero.y + hero.dy;
-        }
-
-        if (!within_map(x, y)) {
-            set_multi_count(0);
-            return;
-        }
-
-        level_trap *trap = trap_at_spot(x, y);
-        bool feels_liquid = hero_blind() && !hero_above_ground() && !hero_clings() && remembered_liquid(x, y);
-        if ((trap && trap->seen) || feels_liquid) {
-            if (gflags.run_mode >= 2) {
-                stop_without_time();
-                return;
-            }
-            set_multi_count(0);
-        }
-
-        if (!escape_holder(x, y)) return;
-
-        m = monster_at(x, y);
-        if (m && m->buried) m = nullptr;
-        if (gflags.run_mode != 0 && m && hero_spots_monster(m) &&
-            (!disguised_as_scenery(m) || has_property(prop_protection_from_shape_changers))) {
-            stop_without_time();
-            return;
-        }
+        } while (!within_map(x, y) || is_blocking_rock(hero_form(), x, y));
     }
 
-    hero.prev_x = hero.x;
-    hero.prev_y = hero.y;
-    hit_position.x = static_cast<int8_t>(x);
-    hit_position.y = static_cast<int8_t>(y);
+    if (hero_under_water()) {
+        water_turbulence();
+        if (!hero.dx && !hero.dy) {
+            set_multi_count(0);
+            return false;
+        }
+        x = hero.x + hero.dx;
+        y = hero.y + hero.dy;
+    }
 
-    bool displace = false;
-    if (m) {
+    if (!within_map(x, y)) {
         set_multi_count(0);
-        bool marker = level_cell(x, y).remembered == glyph_invisible;
-        if (gflags.no_pickup && (hero_spots_monster(m) || marker)) {
-            if (disguised_as_scenery(m) && !has_property(prop_protection_from_shape_changers) && !sense_monster(m)) {
-                reveal_hidden_monster(m);
-            } else if (m->peaceful && !hero_hallucinating()) {
-                show_message("Pardon me, %s.", monster_plain_name(m));
-            } else {
-                msg_you("move right into %s.", monster_the_name(m));
-            }
-            return;
-        }
-        bool safe_pet = m->tameness > 0 && hero_spots_monster(m) && gflags.safe_pet && !hero_confused() &&
-                        !hero_stunned() && !hero_hallucinating();
-        bool hider = kind_has1(m->kind, mf1::hides_under) || m->kind->mclass == mclass_sea;
-        if (gflags.fight_prefix || !m->hidden || sense_monster(m) || (hider && !safe_pet)) {
-            hunger_per_turn();
-            if (load >= load_strained && turn_count % 3 != 0) {
-                if (hero_polymorphed() && hero.polyform_hp > 1)
-                    hero.polyform_hp--;
-                else if (!hero_polymorphed() && hero.hp > 1)
-                    hero.hp--;
-                else {
-                    msg_you("pass out from exertion!");
-                    record_exercise(attr_con, false);
-                    become_helpless(-10, false);
-                }
-            }
-            if (multi_turns < 0) return;
-            if (hero_attacks_monster(m)) return;
-        }
-        displace = safe_pet;
+        return false;
     }
 
-    {
-        // Also reached with a monster that was not attacked (a hidden one,
-        // or a pet about to be displaced).
-        bool marker = level_cell(x, y).remembered == glyph_invisible;
-        if (gflags.fight_prefix || (marker && !gflags.no_pickup)) {
-            bool explodes = hero_polymorphed() && has_attack_type(hero_form(), attack_explode);
-            char vacant[message_line_size];
-            std::snprintf(vacant, sizeof vacant, "a vacant spot on the %s", surface_word(x, y));
-            msg_you("%s %s.", explodes ? "explode at" : "attack",
-                    !hero_under_water() ? "thin air" : is_water_square(x, y) ? "empty water" : vacant);
-            forget_object_at(x, y);
-            update_square(x, y);
-            set_multi_count(0);
-            if (explodes) {
-                hero.polyform_hp = -1;
-                revert_to_own_form();
-            }
-            return;
+    level_trap *trap = trap_at_spot(x, y);
+    bool feels_liquid = hero_blind() && !hero_above_ground() && !hero_clings() && remembered_liquid(x, y);
+    if ((trap && trap->seen) || feels_liquid) {
+        if (gflags.run_mode >= 2) {
+            stop_without_time();
+            return false;
         }
-        if (marker) {
-            forget_object_at(x, y);
-            update_square(x, y);
-        }
+        set_multi_count(0);
     }
 
+    if (!escape_holder(x, y)) return false;
+
+    m = monster_at(x, y);
+    if (m && m->buried) m = nullptr;
+    if (gflags.run_mode != 0 && m && hero_spots_monster(m) &&
+        (!disguised_as_scenery(m) || has_property(prop_protection_from_shape_changers))) {
+        stop_without_time();
+        return false;
+    }
+    return true;
+}
+
+// A monster on the target square: the step becomes an attack, a polite stop,
+// or (displace set) a swap of places with a pet. False when that ends the step.
+bool meet_monster(monster *m, int x, int y, int load, bool &displace) {
+    displace = false;
+    set_multi_count(0);
+    bool marker = level_cell(x, y).remembered == glyph_invisible;
+    if (gflags.no_pickup && (hero_spots_monster(m) || marker)) {
+        if (disguised_as_scenery(m) && !has_property(prop_protection_from_shape_changers) && !sense_monster(m)) {
+            reveal_hidden_monster(m);
+        } else if (m->peaceful && !hero_hallucinating()) {
+            show_message("Pardon me, %s.", monster_plain_name(m));
+        } else {
+            msg_you("move right into %s.", monster_the_name(m));
+        }
+        return false;
+    }
+    bool safe_pet = m->tameness > 0 && hero_spots_monster(m) && gflags.safe_pet && !hero_confused() &&
+                    !hero_stunned() && !hero_hallucinating();
+    bool hider = kind_has1(m->kind, mf1::hides_under) || m->kind->mclass == mclass_sea;
+    if (gflags.fight_prefix || !m->hidden || sense_monster(m) || (hider && !safe_pet)) {
+        hunger_per_turn();
+        if (load >= load_strained && turn_count % 3 != 0) {
+            if (hero_polymorphed() && hero.polyform_hp > 1)
+                hero.polyform_hp--;
+            else if (!hero_polymorphed() && hero.hp > 1)
+                hero.hp--;
+            else {
+                msg_you("pass out from exertion!");
+                record_exercise(attr_con, false);
+                become_helpless(-10, false);
+            }
+        }
+        if (multi_turns < 0) return false;
+        if (hero_attacks_monster(m)) return false;
+    }
+    displace = safe_pet;
+    return true;
+}
+
+// The fight prefix, or the remembered unseen marker, on a square with no
+// monster that was attacked (also a hidden one, or a pet about to be
+// displaced): the hero strikes thin air. False when that ends the step.
+bool strike_at_empty_square(int x, int y) {
+    bool marker = level_cell(x, y).remembered == glyph_invisible;
+    if (gflags.fight_prefix || (marker && !gflags.no_pickup)) {
+        bool explodes = hero_polymorphed() && has_attack_type(hero_form(), attack_explode);
+        char vacant[message_line_size];
+        std::snprintf(vacant, sizeof vacant, "a vacant spot on the %s", surface_word(x, y));
+        msg_you("%s %s.", explodes ? "explode at" : "attack",
+                !hero_under_water() ? "thin air" : is_water_square(x, y) ? "empty water" : vacant);
+        forget_object_at(x, y);
+        update_square(x, y);
+        set_multi_count(0);
+        if (explodes) {
+            hero.polyform_hp = -1;
+            revert_to_own_form();
+        }
+        return false;
+    }
+    if (marker) {
+        forget_object_at(x, y);
+        update_square(x, y);
+    }
+    return true;
+}
+
+// A steed that won't move, a form that cannot move and a trap that holds the
+// hero keep the hero in place. False when the hero stays.
+bool hero_free_to_move(int x, int y) {
     if (hero.steed && !hero.steed->can_move && (hero.dx || hero.dy)) {
         char steed[message_line_size];
         show_message("%s won't move!", steed_name(steed, sizeof steed));
         set_multi_count(0);
-        return;
+        return false;
     }
     if (hero_form()->speed == 0) {
         bool afloat = hero_levitating() || hero_floating_form() || on_air_level() || on_water_level();
         msg_you("are rooted %s.", afloat ? "in place" : "to the ground");
         set_multi_count(0);
-        return;
+        return false;
     }
     if (hero.trap_turns) {
         struggle_in_trap(x, y);
-        return;
+        return false;
     }
+    return true;
+}
 
+// Where the iron ball and its chain go when the hero drags them along.
+struct ball_drag {
+    bool dragging = false;
+    int control = 0, ball_x = 0, ball_y = 0, chain_x = 0, chain_y = 0;
+    bool delay = false;
+};
+
+// The square can be entered, the ball can be dragged along and the regions
+// let the hero cross. False when the hero stays.
+bool step_can_be_taken(int x, int y, ball_drag &ball) {
     if (!can_step_to(hero.x, hero.y, x - hero.x, y - hero.y, step_for_real)) {
         stop_without_time();
-        return;
+        return false;
     }
-    int ball_control = 0, ball_x = 0, ball_y = 0, chain_x = 0, chain_y = 0;
-    bool ball_delay = false;
-    bool dragging = ball_on_floor() != nullptr;
-    if (dragging &&
-        !drag_iron_ball(x, y, &ball_control, &ball_x, &ball_y, &chain_x, &chain_y, &ball_delay, true))
-        return;
-    if (!hero_crosses_regions(x, y)) return;
+    ball.dragging = ball_on_floor() != nullptr;
+    if (ball.dragging && !drag_iron_ball(x, y, &ball.control, &ball.ball_x, &ball.ball_y, &ball.chain_x,
+                                         &ball.chain_y, &ball.delay, true))
+        return false;
+    return hero_crosses_regions(x, y);
+}
 
+// Hiding under objects or in water, and a disguise, follow the new square.
+void update_hiding() {
+    const monster_kind *form = hero_form();
+    if (kind_has1(form, mf1::hides_under)) {
+        if (object_piles[hero.x][hero.y]) hero.state_bits |= state_hiding;
+        else hero.state_bits &= static_cast<uint8_t>(~state_hiding);
+    } else if (form->mclass == mclass_sea) {
+        if (is_water_square(hero.x, hero.y) && !on_water_level()) hero.state_bits |= state_hiding;
+        else hero.state_bits &= static_cast<uint8_t>(~state_hiding);
+    } else if (hero.x != hero.prev_x || hero.y != hero.prev_y) {
+        hero.state_bits &= static_cast<uint8_t>(~state_hiding);
+    }
+    if ((hero.x != hero.prev_x || hero.y != hero.prev_y) && disguised_as_scenery(&hero_monster)) {
+        hero_monster.disguise_type = disguise_none;
+        hero_monster.disguise = 0;
+        update_square(hero.x, hero.y);
+    }
+}
+
+// The hero (with the steed) moves one square on, swapping with a pet there,
+// and everything that follows from standing somewhere new.
+void move_hero_onto_square(monster *m, bool displace, const ball_drag &ball) {
     hero.x = static_cast<int8_t>(hero.x + hero.dx);
     hero.y = static_cast<int8_t>(hero.y + hero.dy);
     if (hero.steed) {
@@ -773,22 +816,7 @@ void perform_move() {
             set_multi_count(0);
     }
 
-    const monster_kind *form = hero_form();
-    if (kind_has1(form, mf1::hides_under)) {
-        if (object_piles[hero.x][hero.y]) hero.state_bits |= state_hiding;
-        else hero.state_bits &= static_cast<uint8_t>(~state_hiding);
-    } else if (form->mclass == mclass_sea) {
-        if (is_water_square(hero.x, hero.y) && !on_water_level()) hero.state_bits |= state_hiding;
-        else hero.state_bits &= static_cast<uint8_t>(~state_hiding);
-    } else if (hero.x != hero.prev_x || hero.y != hero.prev_y) {
-        hero.state_bits &= static_cast<uint8_t>(~state_hiding);
-    }
-    if ((hero.x != hero.prev_x || hero.y != hero.prev_y) && disguised_as_scenery(&hero_monster)) {
-        hero_monster.disguise_type = disguise_none;
-        hero_monster.disguise = 0;
-        update_square(hero.x, hero.y);
-    }
-
+    update_hiding();
     check_leash_strain(hero.prev_x, hero.prev_y);
 
     if (hero.x != hero.prev_x || hero.y != hero.prev_y) {
@@ -798,22 +826,53 @@ void perform_move() {
         recompute_vision(1);
         invocation_check();
     }
-    if (dragging) shift_ball_and_chain(false, ball_control, ball_x, ball_y, chain_x, chain_y);
+    if (ball.dragging) shift_ball_and_chain(false, ball.control, ball.ball_x, ball.ball_y, ball.chain_x, ball.chain_y);
 
     square_arrival_effects(1);
 
-    if (ball_delay) {
+    if (ball.delay) {
         become_helpless(-2, false);
         wake_message = "";
     }
+}
 
-    if (gflags.run_mode != 0 && iflags.runmode != 0) {
-        if (iflags.runmode != 1 || turn_count % 7 == 0) {
-            if (gflags.time) gflags.status_redraw = true;
-            flush_glyph_buffer(1);
-            int pauses = iflags.runmode == 3 ? 5 : 1;
-            for (int i = 0; i < pauses; ++i)
-                if (active_port.pause_output) active_port.pause_output();
-        }
+// While running with the run mode shown, the map is brought up to date (every
+// seventh turn in the run mode "run") and the run pauses to be seen.
+void show_run_progress() {
+    if (gflags.run_mode == 0 || iflags.runmode == 0) return;
+    if (iflags.runmode != 1 || turn_count % 7 == 0) {
+        if (gflags.time) gflags.status_redraw = true;
+        flush_glyph_buffer(1);
+        int pauses = iflags.runmode == 3 ? 5 : 1;
+        for (int i = 0; i < pauses; ++i)
+            if (active_port.pause_output) active_port.pause_output();
     }
+}
+
+}  // namespace
+
+void perform_move() {
+    rub_out_under_hero(roll_die(5));
+    if (!choose_travel_step()) return;
+    int load = current_encumbrance();
+    if (!load_allows_step(load)) return;
+
+    int x, y;
+    monster *m;
+    if (!choose_step_target(x, y, m)) return;
+
+    hero.prev_x = hero.x;
+    hero.prev_y = hero.y;
+    hit_position.x = static_cast<int8_t>(x);
+    hit_position.y = static_cast<int8_t>(y);
+
+    bool displace = false;
+    if (m && !meet_monster(m, x, y, load, displace)) return;
+    if (!strike_at_empty_square(x, y)) return;
+    if (!hero_free_to_move(x, y)) return;
+
+    ball_drag ball;
+    if (!step_can_be_taken(x, y, ball)) return;
+    move_hero_onto_square(m, displace, ball);
+    show_run_progress();
 }

@@ -314,11 +314,11 @@ void run_monster_phase() {
     } while (hero_monster.movement < action_cost);
 }
 
-void run_loop_iteration() {
-    active_port.poll_window_events();
-    bool took_time = gflags.last_command_took_time;
-    if (took_time) run_monster_phase();
+namespace {
 
+// The monsters, objects and traps the hero senses without seeing are drawn
+// again, and vision is brought up to date, unless the hero runs with open eyes.
+void refresh_sensed_display() {
     compute_hero_ac();
     if (!(gflags.running && !hero_blind())) {
         if (hero_hallucinating()) {
@@ -333,25 +333,28 @@ void run_loop_iteration() {
         if (vision_recalc_pending) recompute_vision(0);
     }
     if (gflags.status_redraw || gflags.status_redraw_full) update_status_lines();
+}
 
-    gflags.last_command_took_time = true;
-
-    if (multi_turns >= 0 && current_occupation) {
-        bool interrupted = false;
-        if (key_waiting()) {
-            int key = active_port.read_key();
-            if (key == 1) interrupted = true;  // ^A
-            else push_key(key);
-        }
-        if (!interrupted && !current_occupation()) current_occupation = nullptr;
-        if (interrupted || hostile_adjacent()) {
-            halt_occupation();
-            note_meal_interrupted();
-        }
-        if (++occupation_turns % 7 == 0) active_port.show_window(map_window, false);
-        return;
+// One step of the occupation; ^A typed meanwhile, or a hostile monster
+// beside the hero, interrupts it.
+void continue_occupation() {
+    bool interrupted = false;
+    if (key_waiting()) {
+        int key = active_port.read_key();
+        if (key == 1) interrupted = true;  // ^A
+        else push_key(key);
     }
+    if (!interrupted && !current_occupation()) current_occupation = nullptr;
+    if (interrupted || hostile_adjacent()) {
+        halt_occupation();
+        note_meal_interrupted();
+    }
+    if (++occupation_turns % 7 == 0) active_port.show_window(map_window, false);
+}
 
+// Before the hero acts: the clairvoyant glimpse of the surroundings and
+// sinking in lava.
+void check_hero_surroundings(bool took_time) {
     bool amulet = hero.carried_specials & carrying_amulet;
     const hero_property &clairvoyance = hero.properties[prop_clairvoyant];
     if ((amulet || has_property(prop_clairvoyant)) && clairvoyance.blocked == 0 && !in_endgame() &&
@@ -374,17 +377,17 @@ void run_loop_iteration() {
             }
         }
     }
+}
 
-    if (iflags.sanity_check) run_sanity_checks();
-    active_port.keep_in_view(hero.x, hero.y);
-    hero.moved_this_turn = 0;
-
+// The hero's action: the next step of a run or a repeated command, or a new
+// command. False when a run ended before its step, which takes no time.
+bool take_hero_action() {
     if (multi_turns > 0) {
         running_lookaround();
         if (multi_turns == 0) {
             gflags.last_command_took_time = false;
             if (gflags.time) gflags.status_redraw = true;
-            return;
+            return false;
         }
         if (gflags.running) {
             if (multi_turns < run_without_count && --multi_turns == 0) clear_run_state();
@@ -396,7 +399,12 @@ void run_loop_iteration() {
     } else if (multi_turns == 0) {
         dispatch_command(nullptr);
     }
+    return true;
+}
 
+// After the action: a level change it scheduled, vision, and now and then a
+// look at the map while the hero runs or repeats.
+void finish_hero_action() {
     if (hero.pending_level_flags) {
         run_scheduled_level_change();
     } else if (gflags.time && (!gflags.last_command_took_time || !gflags.running)) {
@@ -409,6 +417,29 @@ void run_loop_iteration() {
         if (gflags.time && gflags.run_mode) gflags.status_redraw = true;
         active_port.show_window(map_window, false);
     }
+}
+
+}  // namespace
+
+void run_loop_iteration() {
+    active_port.poll_window_events();
+    bool took_time = gflags.last_command_took_time;
+    if (took_time) run_monster_phase();
+
+    refresh_sensed_display();
+    gflags.last_command_took_time = true;
+
+    if (multi_turns >= 0 && current_occupation) {
+        continue_occupation();
+        return;
+    }
+
+    check_hero_surroundings(took_time);
+    if (iflags.sanity_check) run_sanity_checks();
+    active_port.keep_in_view(hero.x, hero.y);
+    hero.moved_this_turn = 0;
+
+    if (take_hero_action()) finish_hero_action();
 }
 
 void start_game_loop() {

@@ -377,85 +377,97 @@ const char *role_menu_text(int role, int gender, char *out, size_t size) {
     return r.name_male;
 }
 
+// One step of the character selection: a choice among count items, of which
+// those allowed with the choices made so far are offered. With settled_by_fit
+// the only allowed item is taken without asking, and with none allowed the
+// random choice is.
+struct choice_step {
+    int count;
+    bool (*allowed)(int index);
+    const char *(*item_text)(int index, char *out, size_t size);
+    bool accelerator_from_name;
+    bool settled_by_fit;
+};
+
+// The index chosen: asked in a menu headed by the prompt, unless the choice is
+// at random, the step settles it, or no menu window can be opened.
+int choose_one(const choice_step &step, int random_choice, bool at_random, const char *prompt) {
+    int valid = 0, only = -1;
+    for (int i = 0; i < step.count; ++i)
+        if (step.allowed(i)) {
+            ++valid;
+            only = i;
+        }
+    if (step.settled_by_fit && valid == 1 && !at_random) return only;
+    choice_menu menu;
+    if (at_random || (step.settled_by_fit && valid == 0) || !open_choice_menu(&menu)) return random_choice;
+    for (int i = 0; i < step.count; ++i) {
+        if (!step.allowed(i)) continue;
+        char text[64];
+        add_choice(&menu, i, step.item_text(i, text, sizeof text), step.accelerator_from_name);
+    }
+    return run_choice_menu(&menu, random_choice, prompt);
+}
+
 int choose_role(bool at_random) {
     int race = gflags.initial_race, gender = gflags.initial_gender, alignment = gflags.initial_alignment;
     int random_role = pick_role(race, gender, alignment, 0);
     if (random_role < 0) random_role = pick_any_role();
-    choice_menu menu;
-    if (at_random || !open_choice_menu(&menu)) return random_role;
-    for (int role = 0; role < role_count; ++role) {
-        if (!role_compatible(role, race, gender, alignment)) continue;
-        char text[64];
-        add_choice(&menu, role, role_menu_text(role, gender, text, sizeof text), true);
-    }
     char phrase[phrase_size], prompt[phrase_size + 32];
     std::snprintf(prompt, sizeof prompt, "Pick a role for your %s",
                   build_role_phrase(phrase, sizeof phrase, choice_none, race, gender, alignment));
-    return run_choice_menu(&menu, random_role, prompt);
+    const choice_step step = {
+        role_count,
+        [](int role) {
+            return role_compatible(role, gflags.initial_race, gflags.initial_gender, gflags.initial_alignment);
+        },
+        [](int role, char *out, size_t size) { return role_menu_text(role, gflags.initial_gender, out, size); },
+        true, false};
+    return choose_one(step, random_role, at_random, prompt);
 }
 
 int choose_race(bool at_random) {
     int role = gflags.initial_role, gender = gflags.initial_gender, alignment = gflags.initial_alignment;
-    int valid = 0, only = -1;
-    for (int race = 0; race < race_count; ++race)
-        if (race_compatible(role, race, gender, alignment)) {
-            ++valid;
-            only = race;
-        }
     int random_race = pick_race(role, gender, alignment, 0);
     if (random_race < 0) random_race = random_race_for_role(role);
-    if (valid == 1 && !at_random) return only;
-    choice_menu menu;
-    if (at_random || valid == 0 || !open_choice_menu(&menu)) return random_race;
-    for (int race = 0; race < race_count; ++race)
-        if (race_compatible(role, race, gender, alignment)) add_choice(&menu, race, race_table[race].noun, false);
     char phrase[phrase_size], prompt[phrase_size + 32];
     std::snprintf(prompt, sizeof prompt, "Pick the race of your %s",
                   build_role_phrase(phrase, sizeof phrase, role, choice_none, gender, alignment));
-    return run_choice_menu(&menu, random_race, prompt);
+    const choice_step step = {
+        race_count,
+        [](int race) {
+            return race_compatible(gflags.initial_role, race, gflags.initial_gender, gflags.initial_alignment);
+        },
+        [](int race, char *, size_t) { return race_table[race].noun; }, false, true};
+    return choose_one(step, random_race, at_random, prompt);
 }
 
 int choose_gender(bool at_random) {
     int role = gflags.initial_role, race = gflags.initial_race, alignment = gflags.initial_alignment;
-    int valid = 0, only = -1;
-    for (int gender = 0; gender < choosable_gender_count; ++gender)
-        if (gender_compatible(role, race, gender)) {
-            ++valid;
-            only = gender;
-        }
     int random_gender = pick_gender(role, race, alignment, 0);
     if (random_gender < 0) random_gender = random_gender_for(role, race);
-    if (valid == 1 && !at_random) return only;
-    choice_menu menu;
-    if (at_random || valid == 0 || !open_choice_menu(&menu)) return random_gender;
-    for (int gender = 0; gender < choosable_gender_count; ++gender)
-        if (gender_compatible(role, race, gender)) add_choice(&menu, gender, gender_table[gender].adjective, false);
     char phrase[phrase_size], prompt[phrase_size + 32];
     std::snprintf(prompt, sizeof prompt, "Pick the gender of your %s",
                   build_role_phrase(phrase, sizeof phrase, role, race, choice_none, alignment));
-    return run_choice_menu(&menu, random_gender, prompt);
+    const choice_step step = {
+        choosable_gender_count,
+        [](int gender) { return gender_compatible(gflags.initial_role, gflags.initial_race, gender); },
+        [](int gender, char *, size_t) { return gender_table[gender].adjective; }, false, true};
+    return choose_one(step, random_gender, at_random, prompt);
 }
 
 int choose_alignment(bool at_random) {
     int role = gflags.initial_role, race = gflags.initial_race, gender = gflags.initial_gender;
-    int valid = 0, only = -1;
-    for (int alignment = 0; alignment < choosable_alignment_count; ++alignment)
-        if (alignment_compatible(role, race, alignment)) {
-            ++valid;
-            only = alignment;
-        }
     int random_alignment = pick_alignment(role, race, gender, 0);
     if (random_alignment < 0) random_alignment = random_alignment_for(role, race);
-    if (valid == 1 && !at_random) return only;
-    choice_menu menu;
-    if (at_random || valid == 0 || !open_choice_menu(&menu)) return random_alignment;
-    for (int alignment = 0; alignment < choosable_alignment_count; ++alignment)
-        if (alignment_compatible(role, race, alignment))
-            add_choice(&menu, alignment, alignment_table[alignment].adjective, false);
     char phrase[phrase_size], prompt[phrase_size + 32];
     std::snprintf(prompt, sizeof prompt, "Pick the alignment of your %s",
                   build_role_phrase(phrase, sizeof phrase, role, race, gender, choice_none));
-    return run_choice_menu(&menu, random_alignment, prompt);
+    const choice_step step = {
+        choosable_alignment_count,
+        [](int alignment) { return alignment_compatible(gflags.initial_role, gflags.initial_race, alignment); },
+        [](int alignment, char *, size_t) { return alignment_table[alignment].adjective; }, false, true};
+    return choose_one(step, random_alignment, at_random, prompt);
 }
 
 // Asks whether the game should pick the rest; 'y', 'n' or 'q'.

@@ -108,236 +108,264 @@ const char *fruit_with_id(int id) {
     return nullptr;
 }
 
+// What the naming of one object knows: the kind's actual name, its
+// appearance, the name the player gave it, whether its name is known and
+// whether its appearance was seen; the name grows in buf up to end.
+struct naming {
+    object *o;
+    int kind;
+    const object_kind &k;
+    const char *actual;
+    const char *appearance;
+    const char *called;
+    bool known_name;
+    bool seen;
+    char *buf;
+    const char *end;
+
+    void add(const char *text) const { append(buf, end, text); }
+};
+
+// Weapons, tools and venom: the appearance until the name is known.
+void name_weapon_or_tool(const naming &n) {
+    if (n.o->object_class == weapon_class && kind_is_missile(n.kind) && is_poisoned(n.o)) n.add("poisoned ");
+    if (n.kind == kind_lenses) n.add("pair of ");
+    const char *shown = n.appearance ? n.appearance : n.actual;
+    if (!n.seen) {
+        n.add(shown);
+    } else if (!n.known_name && n.called) {
+        n.add(shown);
+        n.add(" called ");
+        n.add(n.called);
+    } else if (!n.known_name) {
+        n.add(shown);
+    } else {
+        n.add(n.actual);
+    }
+    if (n.kind == kind_figurine) {
+        char piece[name_buffer_size];
+        const char *m = monster_kind_name(n.o->corpse_kind);
+        std::snprintf(piece, sizeof piece, " of a%s %s", starts_with_vowel(m) ? "n" : "", m);
+        n.add(piece);
+    }
+}
+
+void name_armor(const naming &n) {
+    if (is_dragon_scales(n.kind)) {
+        char piece[name_buffer_size];
+        std::snprintf(piece, sizeof piece, "set of %s", n.actual);
+        n.add(piece);
+        return;
+    }
+    if (n.k.skill == slot_boots || n.k.skill == slot_gloves) n.add("pair of ");
+    if (!n.seen && (n.kind == kind_elven_shield || n.kind == kind_uruk_hai_shield || n.kind == kind_orcish_shield)) {
+        n.add("shield");
+    } else if (!n.seen && n.kind == kind_shield_of_reflection) {
+        n.add("smooth shield");
+    } else if (n.known_name) {
+        n.add(n.actual);
+    } else if (n.called) {
+        n.add(slot_word(n.k.skill));
+        n.add(" called ");
+        n.add(n.called);
+    } else {
+        n.add(n.appearance ? n.appearance : n.actual);
+    }
+}
+
+// Rings and wands: "ring", "ring of X", "ring called X" or "X ring".
+void name_ring_or_wand(const naming &n, const char *word) {
+    if (!n.seen) {
+        n.add(word);
+    } else if (n.known_name) {
+        n.add(word);
+        n.add(" of ");
+        n.add(n.actual);
+    } else if (n.called) {
+        n.add(word);
+        n.add(" called ");
+        n.add(n.called);
+    } else {
+        n.add(n.appearance ? n.appearance : "");
+        n.add(" ");
+        n.add(word);
+    }
+}
+
+void name_amulet(const naming &n) {
+    if (!n.seen) {
+        n.add("amulet");
+    } else if (n.kind == kind_fake_amulet || n.kind == kind_amulet_of_vadova) {
+        n.add(n.o->known ? n.actual : (n.appearance ? n.appearance : n.actual));
+    } else if (n.known_name) {
+        n.add(n.actual);
+    } else if (n.called) {
+        n.add("amulet called ");
+        n.add(n.called);
+    } else {
+        n.add(n.appearance ? n.appearance : "");
+        n.add(" amulet");
+    }
+}
+
+void name_food(const naming &n) {
+    if (n.kind == kind_slime_mold) {
+        const char *fruit = fruit_with_id(n.o->enchantment);
+        if (fruit)
+            n.add(fruit);
+        else
+            impossible("Bad fruit #%d?", n.o->enchantment);
+        return;
+    }
+    if (n.kind == kind_tin && n.o->known) {
+        if (n.o->enchantment > 0) {
+            n.add(n.actual);
+            n.add(" of spinach");
+        } else if (n.o->corpse_kind < 0) {
+            n.add("empty tin");
+        } else {
+            char piece[name_buffer_size];
+            n.add(n.actual);
+            std::snprintf(piece, sizeof piece, tin_named_by_monster(n.o->corpse_kind) ? " of %s" : " of %s meat",
+                          monster_kind_name(n.o->corpse_kind));
+            n.add(piece);
+        }
+        return;
+    }
+    n.add(n.actual);
+}
+
+void name_potion(const naming &n) {
+    if (n.seen && n.o->erosion) n.add("diluted ");
+    if (n.seen && !n.known_name && !n.called) {
+        n.add(n.appearance ? n.appearance : "");
+        n.add(" potion");
+        return;
+    }
+    n.add("potion");
+    if (!n.seen) return;
+    if (!n.known_name) {
+        n.add(" called ");
+        n.add(n.called);
+        return;
+    }
+    n.add(" of ");
+    if (n.kind == kind_potion_water && n.o->blessing_known && (n.o->blessed || n.o->cursed))
+        n.add(n.o->blessed ? "holy " : "unholy ");
+    n.add(n.actual);
+}
+
+void name_scroll(const naming &n) {
+    if (n.seen && !n.known_name && !n.called && !(n.k.flags & kf_magic)) {
+        n.add(n.appearance ? n.appearance : "");
+        n.add(" scroll");
+        return;
+    }
+    n.add("scroll");
+    if (!n.seen) return;
+    if (n.known_name) {
+        n.add(" of ");
+        n.add(n.actual);
+    } else if (n.called) {
+        n.add(" called ");
+        n.add(n.called);
+    } else {
+        n.add(" labeled ");
+        n.add(n.appearance ? n.appearance : "");
+    }
+}
+
+void name_spellbook(const naming &n) {
+    if (!n.seen) {
+        n.add("spellbook");
+    } else if (!n.known_name) {
+        if (n.called) {
+            n.add("spellbook called ");
+            n.add(n.called);
+        } else {
+            n.add(n.appearance ? n.appearance : "");
+            n.add(" spellbook");
+        }
+    } else if (n.kind == kind_book_of_the_dead) {
+        n.add(n.actual);
+    } else {
+        n.add("spellbook of ");
+        n.add(n.actual);
+    }
+}
+
+void name_gem(const naming &n) {
+    const char *word = kind_material(n.kind) == mat_stone ? "stone" : "gem";
+    if (!n.seen) {
+        n.add(word);
+    } else if (!n.known_name) {
+        char piece[name_buffer_size];
+        const char *u = n.called;
+        std::snprintf(piece, sizeof piece, "%s%s%s", u ? word : (n.appearance ? n.appearance : ""),
+                      u ? " called " : " ", u ? u : word);
+        n.add(piece);
+    } else {
+        n.add(n.actual);
+        int kind = n.kind;
+        bool bare = kind == kind_dilithium_crystal || kind == kind_diamond || kind == kind_ruby ||
+                    kind == kind_sapphire || kind == kind_black_opal || kind == kind_emerald || kind == kind_opal;
+        if (kind == kind_flint || (kind_material(kind) == mat_gemstone && !bare)) n.add(" stone");
+    }
+}
+
+// Boulders and statues; a statue names the monster it shows.
+void name_rock(const naming &n) {
+    if (n.kind != kind_statue) {
+        n.add(n.actual);
+        return;
+    }
+    const char *m = monster_kind_name(n.o->corpse_kind);
+    const char *article = starts_with_vowel(m) ? "an " : "a ";
+    if (valid_kind_number(n.o->corpse_kind)) {
+        const monster_kind *mk = kind_of(n.o->corpse_kind);
+        if (kind_has2(mk, mf2::proper_name))
+            article = "";
+        else if (kind_is_unique(mk))
+            article = "the ";
+    }
+    bool historic = hero_role_is(mk_archeologist) && (n.o->enchantment & 1);
+    char piece[name_buffer_size];
+    std::snprintf(piece, sizeof piece, "%s%s of %s%s", historic ? "historic " : "", n.actual, article, m);
+    n.add(piece);
+}
+
 // The short name without its plural, own name and leading-"the" steps,
 // appended to buffer.
 void name_by_class(object *o, char *buf, const char *end) {
     const int kind = o->kind;
     const object_kind &k = object_kinds[kind];
-    const char *a = actual_name(kind);
-    const char *d = kind_appearance(kind);
-    const char *u = k.user_name;
-    const bool known_name = (k.flags & kf_name_known) != 0;
-    const bool seen = o->appearance_seen;
-    char piece[name_buffer_size];
+    const naming n{o,   kind, k, actual_name(kind), kind_appearance(kind), k.user_name, (k.flags & kf_name_known) != 0,
+                   o->appearance_seen, buf, end};
     switch (o->object_class) {
         case weapon_class:
-            if (kind_is_missile(kind) && is_poisoned(o)) append(buf, end, "poisoned ");
-            [[fallthrough]];
         case tool_class:
-        case venom_class:
-            if (kind == kind_lenses) append(buf, end, "pair of ");
-            if (!seen) {
-                append(buf, end, d ? d : a);
-            } else if (!known_name && u) {
-                append(buf, end, d ? d : a);
-                append(buf, end, " called ");
-                append(buf, end, u);
-            } else if (!known_name) {
-                append(buf, end, d ? d : a);
-            } else {
-                append(buf, end, a);
-            }
-            if (kind == kind_figurine) {
-                const char *m = monster_kind_name(o->corpse_kind);
-                std::snprintf(piece, sizeof piece, " of a%s %s", starts_with_vowel(m) ? "n" : "", m);
-                append(buf, end, piece);
-            }
+        case venom_class: name_weapon_or_tool(n); break;
+        case armor_class: name_armor(n); break;
+        case ring_class: name_ring_or_wand(n, "ring"); break;
+        case amulet_class: name_amulet(n); break;
+        case food_class: name_food(n); break;
+        case potion_class: name_potion(n); break;
+        case scroll_class: name_scroll(n); break;
+        case spellbook_class: name_spellbook(n); break;
+        case wand_class: name_ring_or_wand(n, "wand"); break;
+        case gem_class: name_gem(n); break;
+        case coin_class:
+        case chain_class: n.add(n.actual); break;
+        case rock_class: name_rock(n); break;
+        case ball_class:
+            n.add(o->weight > object_kinds[kind].weight ? "very heavy iron ball" : "heavy iron ball");
             break;
-        case armor_class:
-            if (is_dragon_scales(kind)) {
-                std::snprintf(piece, sizeof piece, "set of %s", a);
-                append(buf, end, piece);
-                break;
-            }
-            if (k.skill == slot_boots || k.skill == slot_gloves) append(buf, end, "pair of ");
-            if (!seen && (kind == kind_elven_shield || kind == kind_uruk_hai_shield || kind == kind_orcish_shield)) {
-                append(buf, end, "shield");
-            } else if (!seen && kind == kind_shield_of_reflection) {
-                append(buf, end, "smooth shield");
-            } else if (known_name) {
-                append(buf, end, a);
-            } else if (u) {
-                append(buf, end, slot_word(k.skill));
-                append(buf, end, " called ");
-                append(buf, end, u);
-            } else {
-                append(buf, end, d ? d : a);
-            }
-            break;
-        case ring_class:
-            if (!seen) {
-                append(buf, end, "ring");
-            } else if (known_name) {
-                append(buf, end, "ring of ");
-                append(buf, end, a);
-            } else if (u) {
-                append(buf, end, "ring called ");
-                append(buf, end, u);
-            } else {
-                append(buf, end, d ? d : "");
-                append(buf, end, " ring");
-            }
-            break;
-        case amulet_class:
-            if (!seen) {
-                append(buf, end, "amulet");
-            } else if (kind == kind_fake_amulet || kind == kind_amulet_of_vadova) {
-                append(buf, end, o->known ? a : (d ? d : a));
-            } else if (known_name) {
-                append(buf, end, a);
-            } else if (u) {
-                append(buf, end, "amulet called ");
-                append(buf, end, u);
-            } else {
-                append(buf, end, d ? d : "");
-                append(buf, end, " amulet");
-            }
-            break;
-        case food_class:
-            if (kind == kind_slime_mold) {
-                const char *fruit = fruit_with_id(o->enchantment);
-                if (fruit)
-                    append(buf, end, fruit);
-                else
-                    impossible("Bad fruit #%d?", o->enchantment);
-                break;
-            }
-            if (kind == kind_tin && o->known) {
-                if (o->enchantment > 0) {
-                    append(buf, end, a);
-                    append(buf, end, " of spinach");
-                } else if (o->corpse_kind < 0) {
-                    append(buf, end, "empty tin");
-                } else {
-                    append(buf, end, a);
-                    std::snprintf(piece, sizeof piece, tin_named_by_monster(o->corpse_kind) ? " of %s" : " of %s meat",
-                                  monster_kind_name(o->corpse_kind));
-                    append(buf, end, piece);
-                }
-                break;
-            }
-            append(buf, end, a);
-            break;
-        case potion_class:
-            if (seen && o->erosion) append(buf, end, "diluted ");
-            if (seen && !known_name && !u) {
-                append(buf, end, d ? d : "");
-                append(buf, end, " potion");
-                break;
-            }
-            append(buf, end, "potion");
-            if (!seen) break;
-            if (!known_name) {
-                append(buf, end, " called ");
-                append(buf, end, u);
-                break;
-            }
-            append(buf, end, " of ");
-            if (kind == kind_potion_water && o->blessing_known && (o->blessed || o->cursed))
-                append(buf, end, o->blessed ? "holy " : "unholy ");
-            append(buf, end, a);
-            break;
-        case scroll_class:
-            if (seen && !known_name && !u && !(k.flags & kf_magic)) {
-                append(buf, end, d ? d : "");
-                append(buf, end, " scroll");
-                break;
-            }
-            append(buf, end, "scroll");
-            if (!seen) break;
-            if (known_name) {
-                append(buf, end, " of ");
-                append(buf, end, a);
-            } else if (u) {
-                append(buf, end, " called ");
-                append(buf, end, u);
-            } else {
-                append(buf, end, " labeled ");
-                append(buf, end, d ? d : "");
-            }
-            break;
-        case spellbook_class:
-            if (!seen) {
-                append(buf, end, "spellbook");
-            } else if (!known_name) {
-                if (u) {
-                    append(buf, end, "spellbook called ");
-                    append(buf, end, u);
-                } else {
-                    append(buf, end, d ? d : "");
-                    append(buf, end, " spellbook");
-                }
-            } else if (kind == kind_book_of_the_dead) {
-                append(buf, end, a);
-            } else {
-                append(buf, end, "spellbook of ");
-                append(buf, end, a);
-            }
-            break;
-        case wand_class:
-            if (!seen) {
-                append(buf, end, "wand");
-            } else if (known_name) {
-                append(buf, end, "wand of ");
-                append(buf, end, a);
-            } else if (u) {
-                append(buf, end, "wand called ");
-                append(buf, end, u);
-            } else {
-                append(buf, end, d ? d : "");
-                append(buf, end, " wand");
-            }
-            break;
-        case gem_class: {
-            const char *word = kind_material(kind) == mat_stone ? "stone" : "gem";
-            if (!seen) {
-                append(buf, end, word);
-            } else if (!known_name) {
-                std::snprintf(piece, sizeof piece, "%s%s%s", u ? word : (d ? d : ""), u ? " called " : " ",
-                              u ? u : word);
-                append(buf, end, piece);
-            } else {
-                append(buf, end, a);
-                bool bare = kind == kind_dilithium_crystal || kind == kind_diamond || kind == kind_ruby ||
-                            kind == kind_sapphire || kind == kind_black_opal || kind == kind_emerald ||
-                            kind == kind_opal;
-                if (kind == kind_flint || (kind_material(kind) == mat_gemstone && !bare)) append(buf, end, " stone");
-            }
+        default: {
+            char piece[name_buffer_size];
+            std::snprintf(piece, sizeof piece, "glorkum %d %d %d", o->object_class, kind, o->enchantment);
+            n.add(piece);
             break;
         }
-        case coin_class:
-        case chain_class:
-            append(buf, end, a);
-            break;
-        case rock_class:
-            if (kind == kind_statue) {
-                const char *m = monster_kind_name(o->corpse_kind);
-                const char *article = "";
-                if (valid_kind_number(o->corpse_kind)) {
-                    const monster_kind *mk = kind_of(o->corpse_kind);
-                    if (kind_has2(mk, mf2::proper_name))
-                        article = "";
-                    else if (kind_is_unique(mk))
-                        article = "the ";
-                    else
-                        article = starts_with_vowel(m) ? "an " : "a ";
-                } else {
-                    article = starts_with_vowel(m) ? "an " : "a ";
-                }
-                bool historic = hero_role_is(mk_archeologist) && (o->enchantment & 1);
-                std::snprintf(piece, sizeof piece, "%s%s of %s%s", historic ? "historic " : "", a, article, m);
-                append(buf, end, piece);
-            } else {
-                append(buf, end, a);
-            }
-            break;
-        case ball_class:
-            append(buf, end, o->weight > object_kinds[kind].weight ? "very heavy iron ball" : "heavy iron ball");
-            break;
-        default:
-            std::snprintf(piece, sizeof piece, "glorkum %d %d %d", o->object_class, kind, o->enchantment);
-            append(buf, end, piece);
-            break;
     }
 }
 
