@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "core/config_file.h"
 #include "core/flags.h"
 #include "core/game.h"
 #include "core/messages.h"
+#include "core/option_handlers.h"
 #include "core/options.h"
 #include "core/random.h"
 #include "core/roles.h"
@@ -593,8 +595,261 @@ void set_menustyle(char *part, bool negated) {
     }
 }
 
+// A name field that only the options before the game starts may set.
+void set_name_field(char *part, bool negated, const char *name, char *field, size_t size) {
+    if (negated) {
+        report_bad_negation(name, false);
+    } else if (char *value = initial_value_of(name, part, false)) {
+        copy_name_part(field, size, value);
+    }
+}
+
+void set_gender_flag(bool negated, bool female) {
+    bool wants_female = female != negated;
+    if (!parsing_initial && gflags.female != wants_female) {
+        show_message("That is not anatomically possible.");
+    } else {
+        gflags.female = wants_female;
+        gflags.initial_gender = gflags.female ? 1 : 0;
+    }
+}
+
+}  // namespace
+
+// The compound options' handlers, named in the compound table.
+
+void option_pettype(char *part, bool negated) {
+    if (char *value = initial_value_of("pettype", part, negated)) {
+        if (negated) {
+            report_bad_negation("pettype", true);
+        } else {
+            switch (*value) {
+                case 'd': case 'D': preferred_pet = 'd'; break;
+                case 'c': case 'C': case 'f': case 'F': preferred_pet = 'c'; break;
+                case 'n': case 'N': preferred_pet = 'n'; break;
+                default: show_message("Unrecognized pet type '%s'.", value); break;
+            }
+        }
+    } else if (negated && parsing_initial) {
+        preferred_pet = 'n';
+    }
+}
+
+void option_bgmfile(char *part, bool negated) { set_name_field(part, negated, "BGMfile", bgm_file, sizeof bgm_file); }
+void option_catname(char *part, bool negated) { set_name_field(part, negated, "catname", cat_name, sizeof cat_name); }
+void option_dogname(char *part, bool negated) { set_name_field(part, negated, "dogname", dog_name, sizeof dog_name); }
+void option_horsename(char *part, bool negated) {
+    set_name_field(part, negated, "horsename", horse_name, sizeof horse_name);
+}
+void option_name(char *part, bool negated) {
+    set_name_field(part, negated, "name", player_name, sizeof player_name);
+}
+
+void option_number_pad(char *part, bool negated) { set_number_pad(part, negated); }
+
+void option_runmode(char *part, bool negated) {
+    static const char *const words[] = {"teleport", "run", "walk", "crawl"};
+    set_prefix_choice(part, negated, words, 4, &iflags.runmode);
+}
+
+void option_moretype(char *part, bool negated) {
+    static const char *const words[] = {"normal", "short", "minimum"};
+    set_prefix_choice(part, negated, words, 3, &iflags.moretype);
+}
+
+void option_msghistory(char *part, bool negated) {
+    if (!parsing_initial) {
+        reject_during_play("msghistory");
+        return;
+    }
+    char *value = value_of(part, negated);
+    if ((negated && !value) || (!negated && value))
+        iflags.msghistory = negated ? 0 : number_of(value);
+    else if (negated)
+        report_bad_negation("msghistory", true);
+}
+
+void option_msg_window(char *, bool) {}
+
+void option_fruit(char *part, bool negated) { set_fruit(part, negated); }
+void option_dungeon(char *part, bool negated) { set_map_symbols(part, negated, "dungeon", 41, 0); }
+void option_traps(char *part, bool negated) { set_map_symbols(part, negated, "traps", 22, 41); }
+void option_effects(char *part, bool negated) { set_map_symbols(part, negated, "effects", 29, 63); }
+void option_objects(char *part, bool negated) {
+    set_class_symbols(part, negated, "objects", object_class_symbols, object_class_symbol_count - 1);
+}
+void option_monsters(char *part, bool negated) {
+    set_class_symbols(part, negated, "monsters", monster_class_symbols, monster_class_symbol_count - 1);
+}
+void option_boulder(char *part, bool negated) { set_boulder(part, negated); }
+
+// role, or its other name character.
+void option_role(char *part, bool negated) {
+    const char *name = begins_nocase(part, "c") ? "character" : "role";
+    if (negated) {
+        report_bad_negation(name, false);
+    } else if (char *value = initial_value_of(name, part, false)) {
+        gflags.initial_role = role_index_by_name(value);
+        if (gflags.initial_role == choice_none)
+            report_bad_syntax(part);
+        else
+            copy_name_part(role_choice_text, sizeof role_choice_text, value);
+    }
+}
+
+void option_race(char *part, bool negated) {
+    if (negated) {
+        report_bad_negation("race", false);
+    } else if (char *value = initial_value_of("race", part, false)) {
+        gflags.initial_race = race_index_by_name(value);
+        if (gflags.initial_race == choice_none)
+            report_bad_syntax(part);
+        else
+            option_race_letter = *value;
+    }
+}
+
+void option_gender(char *part, bool negated) {
+    if (negated) {
+        report_bad_negation("gender", false);
+    } else if (char *value = initial_value_of("gender", part, false)) {
+        gflags.initial_gender = gender_index_by_name(value);
+        if (gflags.initial_gender == choice_none)
+            report_bad_syntax(part);
+        else
+            gflags.female = gflags.initial_gender == gender_female;
+    }
+}
+
+void option_altkeyhandler(char *part, bool negated) {
+    if (negated)
+        report_bad_negation("altkeyhandler", false);
+    else
+        value_of(part, false);
+}
+
+namespace {
+const char *const placement_words[] = {"left", "top", "right", "bottom"};
+const int placement_values[] = {1, 3, 2, 4};
+}  // namespace
+
+void option_align_status(char *part, bool negated) {
+    set_word_choice(part, negated, "align_status", &iflags.align_status, placement_words, placement_values, 4);
+}
+void option_align_message(char *part, bool negated) {
+    set_word_choice(part, negated, "align_message", &iflags.align_message, placement_words, placement_values, 4);
+}
+
+void option_align(char *part, bool negated) {
+    if (negated) {
+        report_bad_negation("align", false);
+    } else if (char *value = initial_value_of("align", part, false)) {
+        gflags.initial_alignment = alignment_index_by_name(value);
+        if (gflags.initial_alignment == choice_none) report_bad_syntax(part);
+    }
+}
+
+void option_packorder(char *part, bool negated) {
+    if (negated) {
+        report_bad_negation("packorder", false);
+        return;
+    }
+    char *value = value_of(part, false);
+    if (value && !change_pack_order(value)) report_bad_syntax(part);
+}
+
+void option_pickup_burden(char *part, bool negated) {
+    if (negated) {
+        report_bad_negation("pickup_burden", false);
+    } else if (char *value = initial_value_of("pickup_burden", part, false)) {
+        switch (to_lower_char(*value)) {
+            case 'u': gflags.pickup_burden = 0; break;
+            case 'b': gflags.pickup_burden = 1; break;
+            case 's': gflags.pickup_burden = 2; break;
+            case 'n': gflags.pickup_burden = 3; break;
+            case 'o': case 't': gflags.pickup_burden = 4; break;
+            case 'l': gflags.pickup_burden = 5; break;
+            default: report_bad_syntax(part); break;
+        }
+    }
+}
+
+void option_pickup_types(char *part, bool negated) { set_pickup_types(part, negated); }
+
+void option_player_selection(char *part, bool negated) {
+    static const char *const words[] = {"dialog", "prompt"};
+    static const int values[] = {0, 1};
+    set_word_choice(part, negated, "player_selection", &iflags.player_selection, words, values, 2);
+}
+
+void option_disclose(char *part, bool negated) { set_disclose(part, negated); }
+void option_scores(char *part, bool negated) { set_scores(part, negated); }
+void option_suppress_alert(char *part, bool negated) { set_suppress_alert(part, negated); }
+
+void option_map_mode(char *part, bool negated) {
+    static const char *const words[] = {"tiles",      "ascii4x6",   "ascii6x8",     "ascii8x8",
+                                        "ascii16x8",  "ascii7x12",  "ascii8x12",    "ascii16x12",
+                                        "ascii12x16", "ascii10x18", "fit_to_screen"};
+    static const int values[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    set_word_choice(part, negated, "map_mode", &iflags.map_mode, words, values, 11);
+}
+
+void option_scroll_amount(char *part, bool negated) {
+    set_number(part, negated, "scroll_amount", &iflags.scroll_amount, 1);
+}
+void option_scroll_margin(char *part, bool negated) {
+    set_number(part, negated, "scroll_margin", &iflags.scroll_margin, 5);
+}
+void option_tile_width(char *part, bool negated) { set_number(part, negated, "tile_width", &iflags.tile_width, 0); }
+void option_tile_height(char *part, bool negated) { set_number(part, negated, "tile_height", &iflags.tile_height, 0); }
+void option_vary_msgcount(char *part, bool negated) {
+    set_number(part, negated, "vary_msgcount", &iflags.vary_msgcount, 0);
+}
+
+void option_tile_file(char *part, bool) {
+    if (char *value = value_of(part, false)) replace_heap_text(&iflags.tile_file, value);
+}
+
+void option_windowtype(char *part, bool negated) {
+    if (negated) {
+        report_bad_negation("windowtype", false);
+    } else if (char *value = initial_value_of("windowtype", part, false)) {
+        char name[16];
+        copy_name_part(name, sizeof name, value);
+        choose_window_port(name);
+    }
+}
+
+void option_windowcolors(char *part, bool negated) {
+    if (char *value = value_of(part, false)) {
+        if (!set_window_colours(value)) report_bad_syntax(part);
+    } else if (negated) {
+        report_bad_negation("windowcolors", true);
+    }
+}
+
+void option_menustyle(char *part, bool negated) { set_menustyle(part, negated); }
+
+void option_menu_headings(char *part, bool negated) {
+    if (negated) {
+        report_bad_negation("menu_headings", false);
+    } else if (char *value = initial_value_of("menu_headings", part, false)) {
+        if (equal_nocase(value, "bold"))
+            iflags.menu_headings = 1;
+        else if (equal_nocase(value, "inverse"))
+            iflags.menu_headings = 7;
+        else if (equal_nocase(value, "underline"))
+            iflags.menu_headings = 4;
+        else
+            report_bad_syntax(part);
+    }
+}
+
+namespace {
+
 bool handle_menu_key(char *part, bool negated) {
-    for (const menu_key_option &row : menu_key_options) {
+    for (int row_index = 0; row_index < menu_key_option_count; ++row_index) {
+        const menu_key_option &row = menu_key_options[row_index];
         if (!option_name_matches(part, row.name, static_cast<int>(std::strlen(row.name)), true)) continue;
         if (negated) {
             report_bad_negation(row.name, false);
@@ -663,318 +918,52 @@ bool handle_boolean(char *part, bool negated) {
     return false;
 }
 
-// The special names and compound options, in their matching order. True
-// when one of them took the part.
-bool handle_compound(char *part, bool negated) {
-    char *value;
+void option_female(char *, bool negated) { set_gender_flag(negated, true); }
+void option_male(char *, bool negated) { set_gender_flag(negated, false); }
+void option_graphics(char *part, bool negated) { set_map_symbols(part, negated, "graphics", map_symbol_count, 0); }
+void option_subkeyvalue(char *, bool negated) {
+    if (negated) report_bad_negation("subkeyvalue", false);
+}
+void option_font(char *part, bool negated) { handle_font(part, negated); }
 
-    if (option_name_matches(part, "female", 3, false)) {
-        if (!parsing_initial && gflags.female == negated) {
-            show_message("That is not anatomically possible.");
-        } else {
-            gflags.female = !negated;
-            gflags.initial_gender = gflags.female ? 1 : 0;
-        }
+}  // namespace
+
+const special_option special_options[] = {
+    // name           minimum  match                             handler
+    {"female",        3,       special_match::whole_part,        option_female},
+    {"male",          4,       special_match::whole_part,        option_male},
+    {"graphics",      2,       special_match::name_part,         option_graphics},
+    {"warnings",      5,       special_match::name_part,         set_warnings},
+    {"character",     4,       special_match::name_part,         option_role},
+    {"subkeyvalue",   5,       special_match::name_part,         option_subkeyvalue},
+    {"font",          4,       special_match::part_begins_with,  option_font},
+};
+static_assert(std::size(special_options) == special_option_count);
+
+namespace {
+
+
+bool special_matches(const special_option &row, const char *part) {
+    switch (row.match) {
+        case special_match::whole_part: return option_name_matches(part, row.name, row.minimum, false);
+        case special_match::name_part: return option_name_matches(part, row.name, row.minimum, true);
+        case special_match::part_begins_with: return begins_nocase(part, row.name);
+    }
+    return false;
+}
+
+// The special names, then the compound options by their own handlers. No
+// part can select two of them (a test holds the tables to that), so the
+// order in which they are tried does not matter. True when one took the part.
+bool handle_compound(char *part, bool negated) {
+    for (const special_option &row : special_options) {
+        if (!special_matches(row, part)) continue;
+        row.handler(part, negated);
         return true;
     }
-    if (option_name_matches(part, "male", 4, false)) {
-        if (!parsing_initial && gflags.female != negated) {
-            show_message("That is not anatomically possible.");
-        } else {
-            gflags.female = negated;
-            gflags.initial_gender = gflags.female ? 1 : 0;
-        }
-        return true;
-    }
-    if (option_name_matches(part, "pettype", 3, true)) {
-        if ((value = initial_value_of("pettype", part, negated))) {
-            if (negated) {
-                report_bad_negation("pettype", true);
-            } else {
-                switch (*value) {
-                    case 'd': case 'D': preferred_pet = 'd'; break;
-                    case 'c': case 'C': case 'f': case 'F': preferred_pet = 'c'; break;
-                    case 'n': case 'N': preferred_pet = 'n'; break;
-                    default: show_message("Unrecognized pet type '%s'.", value); break;
-                }
-            }
-        } else if (negated && parsing_initial) {
-            preferred_pet = 'n';
-        }
-        return true;
-    }
-    struct name_option {
-        const char *name;
-        int minimum;
-        char *field;
-        size_t size;
-    };
-    const name_option names[] = {
-        {"BGMfile", 3, bgm_file, sizeof bgm_file},
-        {"catname", 3, cat_name, sizeof cat_name},
-        {"dogname", 3, dog_name, sizeof dog_name},
-        {"horsename", 5, horse_name, sizeof horse_name},
-    };
-    for (const name_option &row : names) {
-        if (!option_name_matches(part, row.name, row.minimum, true)) continue;
-        if (negated)
-            report_bad_negation(row.name, false);
-        else if ((value = initial_value_of(row.name, part, false)))
-            copy_name_part(row.field, row.size, value);
-        return true;
-    }
-    if (option_name_matches(part, "number_pad", 10, true)) {
-        set_number_pad(part, negated);
-        return true;
-    }
-    if (option_name_matches(part, "runmode", 4, true)) {
-        static const char *const words[] = {"teleport", "run", "walk", "crawl"};
-        set_prefix_choice(part, negated, words, 4, &iflags.runmode);
-        return true;
-    }
-    if (option_name_matches(part, "moretype", 3, true)) {
-        static const char *const words[] = {"normal", "short", "minimum"};
-        set_prefix_choice(part, negated, words, 3, &iflags.moretype);
-        return true;
-    }
-    if (option_name_matches(part, "msghistory", 3, true)) {
-        if (!parsing_initial) {
-            reject_during_play("msghistory");
-            return true;
-        }
-        value = value_of(part, negated);
-        if ((negated && !value) || (!negated && value))
-            iflags.msghistory = negated ? 0 : number_of(value);
-        else if (negated)
-            report_bad_negation("msghistory", true);
-        return true;
-    }
-    if (option_name_matches(part, "msg_window", 4, true)) return true;
-    if (handle_font(part, negated)) return true;
-    if (option_name_matches(part, "fruit", 2, true)) {
-        set_fruit(part, negated);
-        return true;
-    }
-    if (option_name_matches(part, "graphics", 2, true)) {
-        set_map_symbols(part, negated, "graphics", map_symbol_count, 0);
-        return true;
-    }
-    if (option_name_matches(part, "dungeon", 2, true)) {
-        set_map_symbols(part, negated, "dungeon", 41, 0);
-        return true;
-    }
-    if (option_name_matches(part, "traps", 2, true)) {
-        set_map_symbols(part, negated, "traps", 22, 41);
-        return true;
-    }
-    if (option_name_matches(part, "effects", 2, true)) {
-        set_map_symbols(part, negated, "effects", 29, 63);
-        return true;
-    }
-    if (option_name_matches(part, "objects", 7, true)) {
-        set_class_symbols(part, negated, "objects", object_class_symbols, object_class_symbol_count - 1);
-        return true;
-    }
-    if (option_name_matches(part, "monsters", 8, true)) {
-        set_class_symbols(part, negated, "monsters", monster_class_symbols, monster_class_symbol_count - 1);
-        return true;
-    }
-    if (option_name_matches(part, "warnings", 5, true)) {
-        set_warnings(part, negated);
-        return true;
-    }
-    if (option_name_matches(part, "boulder", 7, true)) {
-        set_boulder(part, negated);
-        return true;
-    }
-    if (option_name_matches(part, "name", 4, true)) {
-        if (negated)
-            report_bad_negation("name", false);
-        else if ((value = initial_value_of("name", part, false)))
-            copy_name_part(player_name, sizeof player_name, value);
-        return true;
-    }
-    if (option_name_matches(part, "role", 4, true) || option_name_matches(part, "character", 4, true)) {
-        const char *name = begins_nocase(part, "c") ? "character" : "role";
-        if (negated) {
-            report_bad_negation(name, false);
-        } else if ((value = initial_value_of(name, part, false))) {
-            gflags.initial_role = role_index_by_name(value);
-            if (gflags.initial_role == choice_none)
-                report_bad_syntax(part);
-            else
-                copy_name_part(role_choice_text, sizeof role_choice_text, value);
-        }
-        return true;
-    }
-    if (option_name_matches(part, "race", 4, true)) {
-        if (negated) {
-            report_bad_negation("race", false);
-        } else if ((value = initial_value_of("race", part, false))) {
-            gflags.initial_race = race_index_by_name(value);
-            if (gflags.initial_race == choice_none)
-                report_bad_syntax(part);
-            else
-                option_race_letter = *value;
-        }
-        return true;
-    }
-    if (option_name_matches(part, "gender", 4, true)) {
-        if (negated) {
-            report_bad_negation("gender", false);
-        } else if ((value = initial_value_of("gender", part, false))) {
-            gflags.initial_gender = gender_index_by_name(value);
-            if (gflags.initial_gender == choice_none)
-                report_bad_syntax(part);
-            else
-                gflags.female = gflags.initial_gender == gender_female;
-        }
-        return true;
-    }
-    if (option_name_matches(part, "altkeyhandler", 4, true)) {
-        if (negated)
-            report_bad_negation("altkeyhandler", false);
-        else
-            value_of(part, false);
-        return true;
-    }
-    {
-        static const char *const words[] = {"left", "top", "right", "bottom"};
-        static const int values[] = {1, 3, 2, 4};
-        if (option_name_matches(part, "align_status", 12, true)) {
-            set_word_choice(part, negated, "align_status", &iflags.align_status, words, values, 4);
-            return true;
-        }
-        if (option_name_matches(part, "align_message", 13, true)) {
-            set_word_choice(part, negated, "align_message", &iflags.align_message, words, values, 4);
-            return true;
-        }
-    }
-    if (option_name_matches(part, "align", 5, true)) {
-        if (negated) {
-            report_bad_negation("align", false);
-        } else if ((value = initial_value_of("align", part, false))) {
-            gflags.initial_alignment = alignment_index_by_name(value);
-            if (gflags.initial_alignment == choice_none) report_bad_syntax(part);
-        }
-        return true;
-    }
-    if (option_name_matches(part, "packorder", 4, true)) {
-        if (negated)
-            report_bad_negation("packorder", false);
-        else if ((value = value_of(part, false)) && !change_pack_order(value))
-            report_bad_syntax(part);
-        return true;
-    }
-    if (option_name_matches(part, "pickup_burden", 8, true)) {
-        if (negated) {
-            report_bad_negation("pickup_burden", false);
-        } else if ((value = initial_value_of("pickup_burden", part, false))) {
-            switch (to_lower_char(*value)) {
-                case 'u': gflags.pickup_burden = 0; break;
-                case 'b': gflags.pickup_burden = 1; break;
-                case 's': gflags.pickup_burden = 2; break;
-                case 'n': gflags.pickup_burden = 3; break;
-                case 'o': case 't': gflags.pickup_burden = 4; break;
-                case 'l': gflags.pickup_burden = 5; break;
-                default: report_bad_syntax(part); break;
-            }
-        }
-        return true;
-    }
-    if (option_name_matches(part, "pickup_types", 8, true)) {
-        set_pickup_types(part, negated);
-        return true;
-    }
-    if (option_name_matches(part, "player_selection", 16, true)) {
-        static const char *const words[] = {"dialog", "prompt"};
-        static const int values[] = {0, 1};
-        set_word_choice(part, negated, "player_selection", &iflags.player_selection, words, values, 2);
-        return true;
-    }
-    if (option_name_matches(part, "disclose", 7, true)) {
-        set_disclose(part, negated);
-        return true;
-    }
-    if (option_name_matches(part, "scores", 4, true)) {
-        set_scores(part, negated);
-        return true;
-    }
-    if (option_name_matches(part, "suppress_alert", 4, true)) {
-        set_suppress_alert(part, negated);
-        return true;
-    }
-    if (option_name_matches(part, "map_mode", 8, true)) {
-        static const char *const words[] = {"tiles",     "ascii4x6",   "ascii6x8",   "ascii8x8",
-                                            "ascii16x8", "ascii7x12",  "ascii8x12",  "ascii16x12",
-                                            "ascii12x16", "ascii10x18", "fit_to_screen"};
-        static const int values[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-        set_word_choice(part, negated, "map_mode", &iflags.map_mode, words, values, 11);
-        return true;
-    }
-    if (option_name_matches(part, "scroll_amount", 13, true)) {
-        set_number(part, negated, "scroll_amount", &iflags.scroll_amount, 1);
-        return true;
-    }
-    if (option_name_matches(part, "scroll_margin", 13, true)) {
-        set_number(part, negated, "scroll_margin", &iflags.scroll_margin, 5);
-        return true;
-    }
-    if (option_name_matches(part, "subkeyvalue", 5, true)) {
-        if (negated) report_bad_negation("subkeyvalue", false);
-        return true;
-    }
-    if (option_name_matches(part, "tile_width", 10, true)) {
-        set_number(part, negated, "tile_width", &iflags.tile_width, 0);
-        return true;
-    }
-    if (option_name_matches(part, "tile_height", 11, true)) {
-        set_number(part, negated, "tile_height", &iflags.tile_height, 0);
-        return true;
-    }
-    if (option_name_matches(part, "vary_msgcount", 13, true)) {
-        set_number(part, negated, "vary_msgcount", &iflags.vary_msgcount, 0);
-        return true;
-    }
-    if (option_name_matches(part, "tile_file", 9, true)) {
-        if ((value = value_of(part, false))) replace_heap_text(&iflags.tile_file, value);
-        return true;
-    }
-    if (option_name_matches(part, "windowtype", 3, true)) {
-        if (negated) {
-            report_bad_negation("windowtype", false);
-        } else if ((value = initial_value_of("windowtype", part, false))) {
-            char name[16];
-            copy_name_part(name, sizeof name, value);
-            choose_window_port(name);
-        }
-        return true;
-    }
-    if (option_name_matches(part, "windowcolors", 7, true)) {
-        if ((value = value_of(part, false))) {
-            if (!set_window_colours(value)) report_bad_syntax(part);
-        } else if (negated) {
-            report_bad_negation("windowcolors", true);
-        }
-        return true;
-    }
-    if (option_name_matches(part, "menustyle", 4, true)) {
-        set_menustyle(part, negated);
-        return true;
-    }
-    if (option_name_matches(part, "menu_headings", 12, true)) {
-        if (negated) {
-            report_bad_negation("menu_headings", false);
-        } else if ((value = initial_value_of("menu_headings", part, false))) {
-            if (equal_nocase(value, "bold"))
-                iflags.menu_headings = 1;
-            else if (equal_nocase(value, "inverse"))
-                iflags.menu_headings = 7;
-            else if (equal_nocase(value, "underline"))
-                iflags.menu_headings = 4;
-            else
-                report_bad_syntax(part);
-        }
+    for (const compound_option *row = compound_options; row->name; ++row) {
+        if (!row->handler || !option_name_matches(part, row->name, row->minimum, true)) continue;
+        row->handler(part, negated);
         return true;
     }
     return false;

@@ -19,11 +19,17 @@ struct bool_option {
     int mode;
 };
 
+// The parser's rule for one compound option: the option part (name and
+// value, changed in place) and whether it was negated.
+using option_handler = void (*)(char *part, bool negated);
+
 struct compound_option {
     const char *name;   // null on the end row
     const char *description;
     int max_length;     // capacity of the field that receives the value
     int mode;
+    int minimum;        // the shortest prefix of the name that selects the option
+    option_handler handler;  // null: the parser takes the option by another rule
 };
 
 struct capability_option {
@@ -42,11 +48,13 @@ constexpr int compound_option_count = 64;
 constexpr int capability_option_count = 31;
 constexpr int capability2_option_count = 3;
 constexpr int menu_key_option_count = 11;
-extern bool_option bool_options[bool_option_count + 1];
-extern compound_option compound_options[compound_option_count + 1];
-extern const capability_option capability_options[capability_option_count];
-extern const capability_option capability2_options[capability2_option_count];
-extern const menu_key_option menu_key_options[menu_key_option_count];
+// Declared without their sizes, so that the tables' own files check their
+// rows against the counts above.
+extern bool_option bool_options[];
+extern compound_option compound_options[];
+extern const capability_option capability_options[];
+extern const capability_option capability2_options[];
+extern const menu_key_option menu_key_options[];
 // The default inventory order: object class numbers, zero-terminated.
 extern const uint8_t default_pack_order[18];
 

@@ -3,10 +3,13 @@
 // fruit list, the menu key map, the repeat warnings and the messages of
 // each situation (before the game starts, from the file, during play).
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <set>
 #include <string>
 
+#include "core/option_handlers.h"
 #include "core/options.h"
 #include "display/map_memory.h"
 #include "display/vision.h"
@@ -745,6 +748,51 @@ TEST_F(Options, OptionNameMatching) {
     };
     for (const row &r : rows)
         EXPECT_EQ(option_name_matches(r.text, r.name, r.minimum, r.stop_at_value), r.matches) << r.text;
+}
+
+// The parser tries the special names and then the compound rows in table
+// order; that order must not matter, so no part may select two of them.
+TEST_F(Options, EveryCompoundRowHasARuleAndNoPartSelectsTwo) {
+    struct rule {
+        std::string name;
+        int minimum;
+        bool begins_with;
+    };
+    std::vector<rule> rules;
+    for (int k = 0; k < special_option_count; ++k) {
+        const special_option &row = special_options[k];
+        rules.push_back({row.name, row.minimum, row.match == special_match::part_begins_with});
+    }
+    for (const compound_option *row = compound_options; row->name; ++row) {
+        if (row->handler) {
+            EXPECT_GE(row->minimum, 2) << row->name;
+            EXPECT_LE(row->minimum, static_cast<int>(std::strlen(row->name))) << row->name;
+            rules.push_back({row->name, row->minimum, false});
+            continue;
+        }
+        bool menu_key = false;
+        for (int k = 0; k < menu_key_option_count; ++k) menu_key |= std::strcmp(menu_key_options[k].name, row->name) == 0;
+        EXPECT_TRUE(menu_key || std::strncmp(row->name, "font", 4) == 0) << row->name << " has no rule";
+    }
+    auto lower = [](std::string text) {
+        for (char &c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    for (size_t a = 0; a < rules.size(); ++a)
+        for (size_t b = a + 1; b < rules.size(); ++b) {
+            std::string x = lower(rules[a].name), y = lower(rules[b].name);
+            size_t common = 0;
+            while (common < x.size() && common < y.size() && x[common] == y[common]) ++common;
+            if (rules[a].begins_with || rules[b].begins_with) {
+                // A part beginning with the one name that is also a prefix of the other.
+                const std::string &prefix = rules[a].begins_with ? x : y;
+                const std::string &other = rules[a].begins_with ? y : x;
+                EXPECT_NE(other.compare(0, prefix.size(), prefix), 0) << x << " and " << y;
+            } else {
+                size_t needed = static_cast<size_t>(std::max(rules[a].minimum, rules[b].minimum));
+                EXPECT_LT(common, needed) << x << " and " << y << " share a selecting prefix";
+            }
+        }
 }
 
 TEST_F(Options, OcToStrSkipsIllegalClasses) {
