@@ -1,5 +1,6 @@
-// The least the rest of the game core does until its Parts are built: files
-// in the game folder, default options, and two commands (rest and quit).
+// The least the rest of the game core does until the code that owns each
+// operation is written: files in the game folder, default options, and two
+// commands (rest and quit).
 
 #include <unistd.h>
 

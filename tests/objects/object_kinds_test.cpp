@@ -1,4 +1,4 @@
-// The object-kinds table as the text gives it, and the kinds at play: the
+// The object-kinds table, checked row by row, and the kinds at play: the
 // start-of-game probabilities and shuffle, gem chances by depth, the
 // discoveries, and the stored form with its checks against damaged files.
 
@@ -102,8 +102,8 @@ TEST_F(Kinds, ProbabilitiesAddUpPerClass) {
     }
 }
 
-// The rows the text gives in full, cell for cell.
-TEST_F(Kinds, CompleteRowsMatchTheText) {
+// Some rows checked in full, cell for cell.
+TEST_F(Kinds, CompleteRowsHoldEveryCell) {
     struct row {
         int kind;
         const char *appearance;
