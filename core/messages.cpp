@@ -242,6 +242,81 @@ void hero_status_line() {
                  polymorphed ? hero.polyform_hp_max : hero.hp_max, hero.armour_class, states);
 }
 
+namespace {
+
+// The monster's own alignment: the first byte of a priest's or minion's
+// extension (which the aligned priest and the Angel kinds carry too), else
+// its kind's.
+int own_alignment(const monster *m) {
+    bool extension_aligned = m->temple_priest || m->minion || m->kind == kind_of(mk_aligned_priest) ||
+                             m->kind == kind_of(mk_angel);
+    if (extension_aligned && m->extension_length >= 1) return static_cast<int8_t>(monster_extension(m)[0]);
+    return m->kind->alignment;
+}
+
+int32_t extension_word(const monster *m, int offset) {
+    const uint8_t *b = monster_extension(m) + offset;
+    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+}
+
+// The pet extension's hunger turn and fetching skill.
+constexpr int pet_hunger_offset = 16;
+constexpr int pet_training_offset = 8;
+
+}  // namespace
+
+void monster_status_line(const monster *m) {
+    if (!m || !m->kind) return;
+    char states[message_line_size] = "";
+    const size_t n = sizeof states;
+    char number[64];
+    if (m->tameness > 0) {
+        append(states, n, ", tame");
+        if (gflags.debug_mode) {
+            std::snprintf(number, sizeof number, " (%d", m->tameness);
+            append(states, n, number);
+            if (!m->minion && m->extension_length >= pet_extension_size) {
+                std::snprintf(number, sizeof number, "; hungry %ld; apport %d",
+                              static_cast<long>(extension_word(m, pet_hunger_offset)),
+                              static_cast<int>(extension_word(m, pet_training_offset)));
+                append(states, n, number);
+            }
+            append(states, n, ")");
+        }
+    } else if (m->peaceful) {
+        append(states, n, ", peaceful");
+    }
+    if (m->eating_turns > 0) append(states, n, ", eating");
+    if (m->cancelled) append(states, n, ", cancelled");
+    if (m->confused) append(states, n, ", confused");
+    if (!m->can_see || m->blind_timer) append(states, n, ", blind");
+    if (m->stunned) append(states, n, ", stunned");
+    if (m->asleep) append(states, n, ", asleep");
+    else if (!m->can_move || m->paralysis_timer) append(states, n, ", can't move");
+    else if (m->strategy & strategy_wait_for_hero) append(states, n, ", meditating");
+    else if (m->fleeing) append(states, n, ", scared");
+    if (m->trapped) append(states, n, ", trapped");
+    if (m->speed == speed_fast) append(states, n, ", fast");
+    else if (m->speed == speed_slow) append(states, n, ", slow");
+    else if (m->speed != speed_normal) append(states, n, ", ???? speed");
+    if (m->hidden) append(states, n, ", concealed");
+    if (m->invisible) append(states, n, ", invisible");
+    if (m == hero.holder) {
+        if (hero_form_sticks()) append(states, n, ", held by you");
+        else if (hero_engulfed())
+            append(states, n, find_attack(m->kind, attack_engulf, damage_digest) ? ", swallowed you" : ", engulfed you");
+        else append(states, n, ", holding you");
+    }
+    if (m == hero.steed) append(states, n, ", carrying you");
+
+    int alignment = own_alignment(m);
+    show_message("Status of %s (%s):  Level %d  HP %d(%d)  AC %d%s.",
+                 monster_phrase(m, article_the, nullptr, suppress_it | suppress_invisible, false),
+                 alignment_word(alignment > 0 ? 1 : alignment < 0 ? -1 : 0), m->level, static_cast<int>(m->hit_points),
+                 static_cast<int>(m->max_hit_points), mon_armor_class(m), states);
+}
+
 void invisible_self_remark() {
     bool far_out = hero_hallucinating() && !has_property(prop_hallucination_resistance) &&
                    (hero.polyform_kind == hero.own_kind || !hero_form_resists_hallucination());

@@ -36,4 +36,8 @@ void free_message_prefix_buffer();
 // "lawful", "neutral", "chaotic", "unaligned" or "unknown".
 const char *alignment_word(int alignment);
 void hero_status_line();
+struct monster;
+// The probe report of a monster: name, alignment, level, hit points, armour
+// class and the states it is in.
+void monster_status_line(const monster *m);
 void invisible_self_remark();

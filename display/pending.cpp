@@ -75,6 +75,16 @@ int history_command() {
 
 #include "display/monster_names.h"
 #include "monsters/monster.h"
+// Will build the phrase with hallucinated, invisible, saddled, given and
+// title names; the article and the kind's name until then.
+const char *monster_phrase(const monster *m, int article, const char *, int, bool) {
+    static char phrase[256];
+    const char *name = m && m->kind ? m->kind->name : "it";
+    const char *words = article == article_the ? "the " : article == article_your ? "your " : "";
+    if (article == article_a) words = std::strchr("aeiou", name[0]) ? "an " : "a ";
+    std::snprintf(phrase, sizeof phrase, "%s%s", words, name);
+    return phrase;
+}
 // Will name the monster as the hero perceives it.
 const char *monster_plain_name(const monster *m) { return m && m->kind ? m->kind->name : "it"; }
 // Will name the monster as the hero perceives it, with its article.

@@ -265,6 +265,9 @@ void add_engraving(int x, int y, const char *text, long turn, int kind);
 void delete_engraving_at(int x, int y);
 // Wears count characters off the engraving at x, y.
 void rub_out_engraving_at(int x, int y, int count);
+// Whether the engraving at x, y holds the text (ignoring case); headstones
+// and engravings made after the current turn do not count.
+bool engraving_says(int x, int y, const char *text);
 // A random engraving text in buffer (size bytes); "" when there is none.
 void random_engraving_text(char *buffer, size_t size);
 // The square becomes a grave with the epitaph (none: a random one).

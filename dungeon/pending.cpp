@@ -32,6 +32,8 @@ void add_engraving(int, int, const char *, long, int) {}
 void delete_engraving_at(int, int) {}
 // Will smudge the engraving at the square.
 void rub_out_engraving_at(int, int, int) {}
+// Will search the engraving at the square; no engravings are kept until then.
+bool engraving_says(int, int, const char *) { return false; }
 // Will choose a rumor or a random engraving; none until then.
 void random_engraving_text(char *buffer, size_t size) {
     if (buffer && size) buffer[0] = 0;

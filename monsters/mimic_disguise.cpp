@@ -84,6 +84,27 @@ bool continues_east(int terrain) {
     }
 }
 
+bool floor_box_holds(const room_info *room, int x, int y) {
+    if (x < room->lx || x > room->hx || y < room->ly || y > room->hy) return false;
+    // An irregular room's box is only a bound: its own squares carry its number.
+    if (!room->irregular) return true;
+    return (level_cell(x, y).room & room_number_mask) == room_number_offset + room_index(room);
+}
+
+// The room (or subroom) whose floor holds the square, read from the room
+// table: a mimic made with a level is placed before the level's squares
+// carry their room numbers.
+const room_info *floor_room_at(int x, int y) {
+    for (int i = 0; i < room_count && room_table[i].hx >= 0; ++i) {
+        const room_info *room = &room_table[i];
+        if (!floor_box_holds(room, x, y)) continue;
+        for (int k = 0; k < room->subroom_count; ++k)
+            if (room->subrooms[k] && floor_box_holds(room->subrooms[k], x, y)) return room->subrooms[k];
+        return room;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void set_mimic_disguise(monster *m) {
@@ -104,13 +125,13 @@ void set_mimic_disguise(monster *m) {
         show_as_object(m, kind_statue);
         return;
     }
-    int room_number = level_cell(x, y).room & room_number_mask;
-    if (room_number < room_number_offset) {
+    const room_info *room = floor_room_at(x, y);
+    if (!room) {
         show_as_object(m, kind_boulder);
         block_sight_if_visible(m);
         return;
     }
-    int room_kind = room_table[room_number - room_number_offset].kind;
+    int room_kind = room->kind;
     if (room_kind == room_vault || room_kind == room_zoo) {
         show_as_object(m, kind_gold_piece);
     } else if (room_kind == room_oracle) {

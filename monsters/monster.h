@@ -253,8 +253,15 @@ int monster_gender(const monster *m);
 int pronoun_class(const monster *m);
 // The most damage the monster's first passive entry can do to the attacker.
 int max_passive_damage(const monster *m, const monster *attacker);
+// Whether the hero sees the monster: its square (or a tail segment's) in
+// sight, or seen warm by infravision; not invisible unless the hero sees
+// invisible, not hidden or buried, and the hero not buried.
+bool hero_sees_monster(const monster *m);
 // Whether the hero sees or senses the monster.
 bool hero_perceives_monster(const monster *m);
+// Whether something at x, y (a scroll of scare monster, the scaring word
+// engraved, an altar for a vampire) keeps the monster away.
+bool square_scares_monster(int x, int y, const monster *m);
 
 // ---------------------------------------------------------------------------
 // The monster driver and the per-turn operations the game core calls
@@ -277,7 +284,10 @@ void level_ambient_sounds();
 void vault_guard_check();
 void amulet_feelings();
 void harass_demigod();
-// Whether a monster next to the hero keeps the hero from a long action.
+// Whether a monster next to the hero breaks off the hero's long action: it
+// must be able to strike (not buried, disguised, hidden, asleep or stuck,
+// with attacks), be hostile or seem so to a hallucinating hero, not be kept
+// away by what lies at the hero's square, and be seen or sensed.
 bool monster_interrupts_hero(const monster *m);
 // The hero's current form's speed, and whether it regenerates, teleports,
 // is a sea monster or resists hallucination.
@@ -300,10 +310,24 @@ extern char dog_name[pet_name_size];
 extern char cat_name[pet_name_size];
 extern char horse_name[pet_name_size];
 extern char preferred_pet;
-// The folder of the player's own sound files (a heap text, or null), and one
-// message-to-sound rule from a SOUND line of the configuration file.
+// The folder of the player's own sound files (a heap text, or null: the
+// current folder).
 extern char *user_sound_directory;
-void parse_sound_option(const char *value);
+// A rule that plays a sound file whenever a shown message matches its
+// pattern ('*' and '?' wildcards) at the volume given.
+struct sound_mapping {
+    char *pattern;
+    char *path;  // the sound folder and the file name
+    int volume;
+    sound_mapping *next;
+};
+// The rules of the configuration file's SOUND lines, the newest first.
+extern sound_mapping *sound_mappings;
+// Reads one SOUND line: MESG "pattern" "file" volume. 1 when a rule was
+// added; a bad line, an overlong name or an unreadable file is reported and
+// adds nothing.
+int parse_sound_option(const char *value);
+void free_sound_mappings();
 
 // The monster (or the hero's own record) resists level drain.
 bool resists_level_drain(const monster *m);

@@ -135,6 +135,12 @@ bool has_damage_type(const monster_kind *kind, int damage) { return find_attack_
 // ---------------------------------------------------------------------------
 // Predicates over kinds
 
+bool kind_without_attacks(const monster_kind *kind) {
+    for (const attack_spec &a : kind->attacks)
+        if (a.type != attack_passive && a.type != attack_burst) return false;
+    return true;
+}
+
 uint32_t kind_flags(int n, int word) {
     const monster_kind &k = monster_kinds[n];
     return word == 1 ? k.flags1 : word == 2 ? k.flags2 : word == 3 ? k.flags3 : 0;

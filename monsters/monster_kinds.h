@@ -431,6 +431,9 @@ uint32_t kind_flags(int n, int word);
 bool turns_to_stone_golem(const monster_kind *kind);
 // A weapon or spell attack, or spitting, breath or gaze.
 bool kind_has_ranged_attack(const monster_kind *kind);
+// Nothing but passive responses: a kind that never strikes first (an
+// explosion when killed is such a response too).
+bool kind_without_attacks(const monster_kind *kind);
 bool silver_sensitive(const monster_kind *kind);
 bool squeezes_through_bars(const monster_kind *kind);
 bool can_track_hero(const monster_kind *kind);

@@ -41,10 +41,6 @@ void vault_guard_check() {}
 void amulet_feelings() {}
 // Will harass a hero who has become a demigod.
 void harass_demigod() {}
-// Will test disguise, peacefulness, hiding, attacks, sleep, scaring and sight.
-bool monster_interrupts_hero(const monster *m) {
-    return m && !m->buried && !m->peaceful && !m->hidden && m->can_move && !m->asleep && m->disguise_type == 0;
-}
 // Will be the speed of the hero's current form; the human speed until then.
 int hero_form_speed() { return 12; }
 // Will read the form's regeneration.
@@ -63,9 +59,6 @@ char dog_name[pet_name_size] = "";
 char cat_name[pet_name_size] = "";
 char horse_name[pet_name_size] = "";
 char preferred_pet = 0;
-char *user_sound_directory = nullptr;
-// Will add the message-to-sound rule; for now the rule is dropped.
-void parse_sound_option(const char *) {}
 
 #include "monsters/monster_life.h"
 #include "monsters/shops.h"
@@ -107,9 +100,10 @@ void set_kind_alignment(int, int) {}
 void relink_worm_segments(monster *, monster *) {}
 // Will point the shop and its bill at the new record; no shops exist yet.
 void relink_shopkeeper(monster *, monster *) {}
-// Will test sight, telepathy, monster detection and warning; until then a
-// placed monster that is not invisible counts as perceived.
-bool hero_perceives_monster(const monster *m) { return m->x != 0 && !m->invisible; }
+#include "display/vision.h"
+// Will test the squares of the tail segments too; no worm has a tail yet,
+// so the head's square decides.
+bool worm_segment_visible(const monster *m) { return is_in_sight(m->x, m->y); }
 
 #include "monsters/worms.h"
 // Will redraw every tail segment of the worm; no worm has a tail yet.

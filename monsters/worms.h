@@ -14,3 +14,5 @@ int take_worm_number();
 void make_worm_tail(monster *m, int segments);
 // Spreads the worm's tail over the squares around its head.
 void lay_out_worm_tail(monster *m);
+// Whether the hero sees the worm's head or one of its tail segments.
+bool worm_segment_visible(const monster *m);

@@ -11,6 +11,7 @@
 #include "core/file_areas.h"
 #include "core/options.h"
 #include "display/map_memory.h"
+#include "monsters/monster.h"
 #include "tests/core/option_fixture.h"
 
 namespace {
@@ -98,7 +99,6 @@ TEST_F(ConfigFile, NamesAreasAndSettings) {
          "WIZKIT=kit.txt\n"
          "SOUNDDIR=sounds\n"
          "SOUNDDIR=sounds2\n"
-         "SOUND=MESG \"hello\" x.wav\n"
          "ROLE=Nobody\n");
     EXPECT_STREQ(player_name, "Merlin");
     EXPECT_EQ(std::string(dog_name), std::string(62, 'd'));
@@ -272,6 +272,47 @@ TEST_F(ConfigFile, FileReadable) {
     EXPECT_FALSE(file_readable(dir.c_str()));
     EXPECT_FALSE(file_readable((dir / "missing").c_str()));
     EXPECT_FALSE(file_readable(nullptr));
+}
+
+TEST_F(ConfigFile, SoundLinesAreKeptNewestFirst) {
+    write_file("bell.wav", "RIFF");
+    write_file("horn.wav", "RIFF");
+    std::string folder = dir.string();
+    load("SOUNDDIR=" + folder + "\n"
+         "SOUND=MESG \"You hear a bell*\" \"bell.wav\" 50\n"
+         "SOUND=MESG \"*horn?\"\t\"horn.wav\" 80\n");
+    EXPECT_TRUE(raw_lines.empty()) << raw_lines.front();
+    ASSERT_NE(sound_mappings, nullptr);
+    EXPECT_STREQ(sound_mappings->pattern, "*horn?");
+    EXPECT_EQ(sound_mappings->path, folder + "/horn.wav");
+    EXPECT_EQ(sound_mappings->volume, 80);
+    ASSERT_NE(sound_mappings->next, nullptr);
+    EXPECT_STREQ(sound_mappings->next->pattern, "You hear a bell*");
+    EXPECT_EQ(sound_mappings->next->volume, 50);
+    EXPECT_EQ(sound_mappings->next->next, nullptr);
+
+    struct bad_line {
+        std::string line;
+        std::string report;
+    };
+    const bad_line bad[] = {
+        {"SOUND=MESG \"x\" \"bell.wav\"", "syntax error in SOUND"},  // no volume
+        {"SOUND=MESG \"x\" bell.wav 50", "syntax error in SOUND"},
+        {"SOUND=\"x\" \"bell.wav\" 50", "syntax error in SOUND"},
+        {"SOUND=MESG \"x\" \"missing.wav\" 50", "cannot read " + folder + "/missing.wav"},
+        {"SOUND=MESG \"x\" \"" + std::string(255 - folder.size(), 'f') + "\" 50", "sound file name too long"},
+    };
+    for (const bad_line &b : bad) {
+        raw_lines.clear();
+        load(b.line + "\n");
+        ASSERT_FALSE(raw_lines.empty()) << b.line;
+        EXPECT_EQ(raw_lines.front(), b.report) << b.line;
+    }
+    EXPECT_EQ(sound_mappings->next->next, nullptr) << "no bad line added a rule";
+    free_sound_mappings();
+    EXPECT_EQ(sound_mappings, nullptr);
+    std::free(user_sound_directory);
+    user_sound_directory = nullptr;
 }
 
 TEST_F(ConfigFile, DebugKitFile) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "core/hero.h"
 #include "core/messages.h"
 #include "frontend/window_port.h"
+#include "monsters/monster.h"
+#include "monsters/monster_kinds.h"
 
 namespace {
 
@@ -194,6 +197,87 @@ TEST_F(Messages, HeroStatusLine) {
     EXPECT_EQ(window_lines.back(),
               "Status of Merlin (neutral):  Level 4  HP 7(20)  AC 6, dying from food poisoning and illness, blind, "
               "covered by sticky goop, trapped, fast.");
+}
+
+TEST_F(Messages, MonsterStatusLine) {
+    monster warg{};
+    warg.kind = kind_of(mk_warg);
+    warg.level = 2;
+    warg.hit_points = 3;
+    warg.max_hit_points = 9;
+    warg.can_move = warg.can_see = true;
+    warg.invisible = true;  // the probe names it all the same
+    monster_status_line(&warg);
+    EXPECT_EQ(window_lines.back(), "Status of the warg (chaotic):  Level 2  HP 3(9)  AC 4, invisible.");
+    warg.invisible = false;
+
+    // The state words in their order; only the first of asleep, can't move,
+    // meditating and scared is given.
+    struct states_case {
+        void (*set)(monster *m);
+        const char *words;
+    };
+    const states_case cases[] = {
+        {[](monster *m) { m->peaceful = true; m->eating_turns = 2; m->cancelled = m->confused = true; },
+         ", peaceful, eating, cancelled, confused"},
+        {[](monster *m) { m->blind_timer = 4; m->stunned = true; m->asleep = true; m->fleeing = true; },
+         ", blind, stunned, asleep"},
+        {[](monster *m) { m->can_move = false; m->strategy = strategy_wait_for_hero; }, ", can't move"},
+        {[](monster *m) { m->strategy = strategy_wait_for_hero; m->fleeing = true; }, ", meditating"},
+        {[](monster *m) { m->fleeing = true; m->trapped = true; m->speed = speed_fast; m->hidden = true; },
+         ", scared, trapped, fast, concealed"},
+        {[](monster *m) { m->speed = speed_slow; }, ", slow"},
+        {[](monster *m) { m->speed = 7; }, ", ???? speed"},
+        {[](monster *m) { hero.holder = m; }, ", holding you"},
+        {[](monster *m) { hero.holder = m; hero.state_bits |= state_engulfed; }, ", engulfed you"},
+        {[](monster *m) { hero.steed = m; m->tameness = 10; }, ", tame, carrying you"},
+    };
+    for (const states_case &c : cases) {
+        monster m = warg;
+        hero.holder = hero.steed = nullptr;
+        hero.state_bits = 0;
+        c.set(&m);
+        monster_status_line(&m);
+        EXPECT_EQ(window_lines.back(), std::string("Status of the warg (chaotic):  Level 2  HP 3(9)  AC 4") + c.words + ".");
+    }
+    hero.holder = hero.steed = nullptr;
+    hero.state_bits = 0;
+}
+
+TEST_F(Messages, MonsterStatusLineInDebugModeAndOwnAlignments) {
+    gflags.debug_mode = true;
+    // A tame dog with its pet extension: hunger turn 1234, fetching skill 10.
+    std::vector<uint64_t> storage((sizeof(monster) + pet_extension_size) / 8 + 1, 0);
+    monster *dog = new (storage.data()) monster{};
+    dog->kind = kind_of(mk_little_dog);
+    dog->level = 2;
+    dog->hit_points = dog->max_hit_points = 13;
+    dog->tameness = 10;
+    dog->can_move = dog->can_see = true;
+    dog->extension_length = pet_extension_size;
+    uint8_t *ext = monster_extension(dog);
+    ext[8] = 10;
+    ext[16] = 1234 & 0xff;
+    ext[17] = 1234 >> 8;
+    monster_status_line(dog);
+    EXPECT_EQ(window_lines.back(), "Status of the little dog (neutral):  Level 2  HP 13(13)  AC 6, tame (10; hungry 1234; apport 10).");
+
+    // A lawful priest: the alignment comes from its extension, not its kind.
+    std::vector<uint64_t> priest_storage((sizeof(monster) + priest_extension_size) / 8 + 1, 0);
+    monster *priest = new (priest_storage.data()) monster{};
+    priest->kind = kind_of(mk_aligned_priest);
+    priest->level = 12;
+    priest->hit_points = priest->max_hit_points = 60;
+    priest->peaceful = true;
+    priest->temple_priest = true;
+    priest->extension_length = priest_extension_size;
+    monster_extension(priest)[0] = 1;
+    monster_status_line(priest);
+    EXPECT_NE(window_lines.back().find("(lawful)"), std::string::npos) << window_lines.back();
+    monster_extension(priest)[0] = static_cast<uint8_t>(-3);
+    monster_status_line(priest);
+    EXPECT_NE(window_lines.back().find("(chaotic)"), std::string::npos) << window_lines.back();
+    gflags.debug_mode = false;
 }
 
 TEST_F(Messages, InvisibleSelfRemark) {

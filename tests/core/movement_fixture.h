@@ -60,6 +60,7 @@ protected:
         hero.experience_level = 1;
         hero.hp = hero.hp_max = 30;
         hero.armour_class = 10;
+        hero.night_vision_range = 1;
         for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = hero.attributes.attr_max[a] = 14;
         hero_monster = monster{};
         hero_monster.kind = kind_of(mk_human);
@@ -164,7 +165,10 @@ protected:
         hero.x = static_cast<int8_t>(x);
         hero.y = static_cast<int8_t>(y);
         reset_sight_map();
+        bool ready = iflags.vision_ready;
+        iflags.vision_ready = true;
         recompute_vision(1);
+        iflags.vision_ready = ready;
     }
     void step(int dx, int dy) {
         hero.dx = static_cast<int8_t>(dx);

@@ -11,6 +11,11 @@
 #include "core/messages.h"
 #include "core/random.h"
 #include "core/turn_cycle.h"
+#include "display/vision.h"
+#include "dungeon/level.h"
+#include "monsters/monster_kinds.h"
+#include "objects/object.h"
+#include "objects/object_kinds.h"
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
 
@@ -197,5 +202,102 @@ TEST_F(TurnCycle, CountedOccupationsStopWithTheCount) {
     halt_occupation();
     EXPECT_EQ(shown.size(), before) << "no occupation, nothing to stop";
 }
+
+// A monster next to the hero interrupts a long action only when it could
+// strike and the hero knows it is there.
+class HostileNeighbour : public TurnCycle {
+protected:
+    void SetUp() override {
+        TurnCycle::SetUp();
+        clear_level_state();
+        setup_vision();
+        hero.own_kind = hero.polyform_kind = mk_human;
+        scroll = object{};
+        scroll.kind = kind_scroll_scare_monster;
+        scroll.corpse_kind = -1;
+    }
+    void TearDown() override {
+        clear_level_state();
+        setup_vision();
+        hero = hero_record{};
+        TurnCycle::TearDown();
+    }
+    // A hostile, awake monster of the kind east of the hero, in sight.
+    monster *neighbour(int kind, int x = 11, int y = 5) {
+        m = monster{};
+        m.kind = kind_of(kind);
+        m.kind_number = static_cast<int16_t>(kind);
+        m.hit_points = m.max_hit_points = 5;
+        m.can_move = m.can_see = true;
+        m.x = static_cast<uint8_t>(x);
+        m.y = static_cast<uint8_t>(y);
+        current_level.monsters[x][y] = &m;
+        current_sight.rows[y][x] |= sight_in_sight | sight_could_see;
+        return &m;
+    }
+    static void give(int property) { hero.properties[property].intrinsic |= from_outside; }
+    monster m{};
+    object scroll{};
+};
+
+TEST_F(HostileNeighbour, OnlyAMonsterThatCouldStrikeAndIsNoticedInterrupts) {
+    struct exemption {
+        const char *what;
+        int kind;
+        void (*set)(monster *m, object *scroll);
+        bool interrupts;
+    };
+    const exemption cases[] = {
+        {"a hostile jackal in sight", mk_jackal, [](monster *, object *) {}, true},
+        {"buried", mk_jackal, [](monster *m, object *) { m->buried = true; }, false},
+        {"posing as an object", mk_small_mimic,
+         [](monster *m, object *) { m->disguise_type = disguise_object; m->disguise = kind_boulder; }, false},
+        {"posing as furniture", mk_small_mimic,
+         [](monster *m, object *) { m->disguise_type = disguise_map_feature; m->disguise = 15; }, false},
+        {"peaceful", mk_jackal, [](monster *m, object *) { m->peaceful = true; }, false},
+        {"peaceful to a hallucinating hero", mk_jackal,
+         [](monster *m, object *) { m->peaceful = true; hero.properties[prop_hallucination].intrinsic = 30; }, true},
+        {"a hidden piercer", mk_rock_piercer, [](monster *m, object *) { m->hidden = true; }, false},
+        {"a floating eye, which has no attacks", mk_floating_eye, [](monster *, object *) {}, false},
+        {"a gas spore, which only explodes", mk_gas_spore, [](monster *, object *) {}, false},
+        {"unable to move", mk_jackal, [](monster *m, object *) { m->can_move = false; }, false},
+        {"asleep", mk_jackal, [](monster *m, object *) { m->asleep = true; }, false},
+        {"a scroll of scare monster under the hero", mk_jackal,
+         [](monster *, object *scroll) { current_level.objects[hero.x][hero.y] = scroll; }, false},
+        {"a human, whom the scroll does not scare", mk_watchman,
+         [](monster *, object *scroll) { current_level.objects[hero.x][hero.y] = scroll; }, true},
+        {"out of sight", mk_jackal,
+         [](monster *m, object *) { current_sight.rows[m->y][m->x] = 0; }, false},
+        {"out of sight, sensed by a blind telepath", mk_jackal,
+         [](monster *m, object *) {
+             current_sight.rows[m->y][m->x] = 0;
+             give(prop_telepathy);
+             hero.properties[prop_blinded].intrinsic = 10;
+         },
+         true},
+        {"invisible", mk_jackal, [](monster *m, object *) { m->invisible = true; }, false},
+        {"invisible to a hero who sees invisible", mk_jackal,
+         [](monster *m, object *) { m->invisible = true; give(prop_see_invisible); }, true},
+    };
+    for (const exemption &c : cases) {
+        hero = hero_record{};
+        hero.x = 10;
+        hero.y = 5;
+        hero.own_kind = hero.polyform_kind = mk_human;
+        clear_level_state();
+        setup_vision();
+        c.set(neighbour(c.kind), &scroll);
+        EXPECT_EQ(hostile_adjacent(), c.interrupts ? 1 : 0) << c.what;
+    }
+}
+
+TEST_F(HostileNeighbour, OnlyTheEightSquaresAroundCount) {
+    neighbour(mk_jackal, 12, 5);
+    EXPECT_EQ(hostile_adjacent(), 0) << "two squares away";
+    current_level.monsters[12][5] = nullptr;
+    neighbour(mk_jackal, 9, 4);
+    EXPECT_EQ(hostile_adjacent(), 1) << "diagonally next to the hero";
+}
+
 
 }  // namespace

@@ -86,8 +86,8 @@ TEST_F(LevelCreation, StairsMineralsVaultsAndTrapsOverManySeeds) {
 }
 
 TEST_F(LevelCreation, EveryRoomIsNumberedAndJoinedToTheFirst) {
-    for (uint32_t seed = 1; seed <= 50; ++seed) {
-        make_level(3, seed);
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        make_level(3 + seed % 10, seed);
         for (int i = 0; i < room_count; ++i) {
             const room_info &r = room_table[i];
             EXPECT_EQ(level_cell(r.lx, r.ly).room & room_number_mask, room_number_offset + i);
@@ -116,9 +116,30 @@ TEST_F(LevelCreation, EveryRoomIsNumberedAndJoinedToTheFirst) {
             ++ordinary;
             joined += reached[room_table[i].lx][room_table[i].ly];
         }
-        // A pass may stop early (1 in 50); nearly every level joins them all.
-        EXPECT_GE(joined * 10, ordinary * 7) << "seed " << seed;
+        EXPECT_EQ(joined, ordinary) << "seed " << seed;
     }
+}
+
+// Mimics made with a level take a disguise from the room they stand in,
+// though the rooms' squares are numbered only once the level is built.
+TEST_F(LevelCreation, MimicsInRoomsPoseAsWhatSuitsTheRoom) {
+    hero.experience_level = 14;
+    int in_rooms = 0, boulders = 0;
+    for (uint32_t seed = 1; seed <= 3000 && in_rooms < 40; ++seed) {
+        make_level(18 + seed % 5, seed);
+        if (current_level.level_flags.features & level_is_maze) continue;
+        for (monster *m = fmon; m; m = m->next) {
+            if (m->kind->mclass != mclass_mimic || m->disguise_type == disguise_none) continue;
+            if (level_cell(m->x, m->y).terrain != terrain_room) continue;
+            int number = level_cell(m->x, m->y).room & room_number_mask;
+            if (number < room_number_offset) continue;
+            ++in_rooms;
+            boulders += m->disguise_type == disguise_object && m->disguise == kind_boulder;
+        }
+    }
+    ASSERT_GE(in_rooms, 20) << "enough mimics stood in rooms";
+    // A boulder comes only from a random large stone, one room choice of eighteen.
+    EXPECT_LT(boulders * 4, in_rooms) << boulders << " of " << in_rooms << " pose as boulders";
 }
 
 TEST_F(LevelCreation, AShopDoorIsNeverTrappedNorAMimic) {

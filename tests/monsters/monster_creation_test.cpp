@@ -17,6 +17,7 @@
 #include "core/hero.h"
 #include "core/random.h"
 #include "core/roles.h"
+#include "display/vision.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "frontend/window_port.h"
@@ -587,7 +588,13 @@ TEST_F(MonsterCreation, FullLevelFailsCleanly) {
 }
 
 TEST_F(MonsterCreation, CreatingNearTheHeroReportsWhatWasSeen) {
+    setup_vision();
+    EXPECT_FALSE(create_monsters_near_hero(1, mk_newt)) << "made where the hero sees nothing";
+    free_monsters();
+    for (int x = hero.x - 1; x <= hero.x + 1; ++x)
+        for (int y = hero.y - 1; y <= hero.y + 1; ++y) current_sight.rows[y][x] |= sight_in_sight | sight_could_see;
     EXPECT_TRUE(create_monsters_near_hero(3, mk_newt));
+    setup_vision();
     EXPECT_EQ(monster_count(), 3);
     for (monster *m = fmon; m; m = m->next) {
         EXPECT_LE(std::abs(m->x - hero.x), 1);
@@ -644,7 +651,8 @@ TEST_F(MonsterCreation, MimicDisguiseSuitsItsSquare) {
     room_table[0].ly = 12;
     room_table[0].hy = 15;
     room_table[0].kind = room_temple;
-    level_cell(52, 13).room = room_number_offset;
+    room_table[1].hx = -1;
+    room_count = 1;
     monster *t = spawn_monster(mk_small_mimic, 52, 13, 0);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->disguise_type, disguise_map_feature);

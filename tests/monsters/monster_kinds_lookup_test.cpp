@@ -10,6 +10,7 @@
 
 #include "core/hero.h"
 #include "core/roles.h"
+#include "display/vision.h"
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
@@ -201,7 +202,13 @@ TEST(KindLookups, MonsndxOfRowsAndStrangers) {
 class MonsterPronouns : public ::testing::Test {
 protected:
     monster m{};
-    void SetUp() override { m.x = 10; m.y = 5; }
+    void SetUp() override {
+        m.x = 10;
+        m.y = 5;
+        setup_vision();
+        current_sight.rows[5][10] |= sight_in_sight | sight_could_see;
+    }
+    void TearDown() override { setup_vision(); }
     void as(int kind, bool female) {
         set_monster_kind(&m, kind_of(kind), 0);
         m.female = female;
