@@ -78,7 +78,7 @@ TEST_F(Boulders, AMonsterBeyondStopsThePush) {
     EXPECT_TRUE(said("You hear a monster behind the boulder.")) << "the boulder hides it; " << all_lines();
     EXPECT_EQ(hero.x, 12);
     movement_lines().clear();
-    hero.properties[prop_telepathy].extrinsic = worn_helmet;  // now sensed
+    hero.properties[prop_telepathy].extrinsic = worn_bit_helmet;  // now sensed
     step(1, 0);
     EXPECT_TRUE(said("There's a jackal on the other side.")) << all_lines();
     EXPECT_TRUE(said("Perhaps that's why you cannot move it.")) << all_lines();
