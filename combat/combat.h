@@ -15,6 +15,9 @@ struct volley_record {
     int32_t kind;
 };
 extern volley_record volley_state;
+// Set by the attack code for the current attack: a long worm's tail segment
+// was hit rather than its head.
+extern bool hit_on_worm_tail;
 
 // Skill levels.
 enum : uint8_t {

@@ -22,3 +22,6 @@ const char *random_ghost_name();
 const char *monster_plain_name(const monster *m);
 // The monster's name with "a" or "an" (its own name without one).
 const char *monster_a_name(const monster *m);
+// The colour word, or a made-up colour while the hero hallucinates (or when
+// none is given).
+const char *shown_colour_name(const char *colour);

@@ -31,6 +31,8 @@ object *set_object_name(object *o, const char *name) {
 #include "display/monster_names.h"
 // Will pick one of the ghost names; every ghost is nameless until then.
 const char *random_ghost_name() { return ""; }
+// Will pick a made-up colour while the hero hallucinates; the word itself until then.
+const char *shown_colour_name(const char *colour) { return colour ? colour : "colorless"; }
 
 #include "core/messages.h"
 #include "display/help_texts.h"

@@ -15,7 +15,34 @@ constexpr int body_finger = 3;
 constexpr int body_foot = 5;
 constexpr int body_hand = 6;
 constexpr int body_leg = 9;
+constexpr int body_neck = 11;
 const char *hero_body_part(int part);
+struct monster;
+// The same words for a monster's kind.
+const char *monster_body_part(const monster *m, int part);
+
+// What the artifacts' hits call on. Items of the class carried by the
+// monster (the hero's own record: the hero's inventory) are destroyed by
+// fire, cold or electricity (damage types 2, 3, 6), with their messages.
+void destroy_monster_items(monster *m, int object_class, int damage_type);
+// Adds hit points to the hero (or the current form); past the maximum the
+// maximum grows by max_increase and the hit points stop there.
+void heal_hero(int amount, int max_increase, bool cure_sickness, bool cure_blindness);
+// The monster's magic-resistance roll against an attack of the object
+// class; the (halved when resisted) damage is taken from its hit points.
+// True when it resisted.
+bool monster_resists_damage(monster *m, int object_class, int damage, bool tell);
+// Cancels the target (the hero's own record for the hero); nonzero when it
+// took effect.
+int apply_cancellation(monster *target, struct object *source, bool by_hero);
+// Shows the monster's inventory and status as a wand of probing does.
+void probe_monster(monster *m);
+// Set the hero's stun, confusion and hallucination timeouts with their
+// messages (0 cures). With a blocking mask, set_hallucination instead
+// gives (time 0) or takes the hallucination resistance of those worn slots.
+void set_stun(int32_t turns, bool talk);
+void set_confusion(int32_t turns, bool talk);
+void set_hallucination(int32_t turns, bool talk, uint32_t blocking_mask);
 
 struct object;
 // The value scaled by the share of nutrition left in partly eaten food.

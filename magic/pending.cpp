@@ -21,6 +21,7 @@ const char *hero_body_part(int part) {
         case body_finger: return "finger";
         case body_hand: return "hand";
         case body_leg: return "leg";
+        case body_neck: return "neck";
         default: return "body";
     }
 }
@@ -97,3 +98,43 @@ int hide_as_monster() { return 0; }
 int psychic_wave() { return 0; }
 // Will split the monster in two.
 bool divide_monster(struct monster *, struct object *) { return false; }
+
+#include "core/hero.h"
+#include "monsters/monster.h"
+// Will use the kind's own words (animals, snakes, jellies...); the human words until then.
+const char *monster_body_part(const monster *, int part) { return hero_body_part(part); }
+// Will burn, freeze or shock the carried items of the class; none are destroyed until then.
+void destroy_monster_items(monster *, int, int) {}
+// Will also cure sickness and blindness and redraw the status; hit points and maximum until then.
+void heal_hero(int amount, int max_increase, bool, bool) {
+    hero.hp += amount;
+    if (hero.hp > hero.hp_max) {
+        hero.hp_max += max_increase;
+        if (hero.hp > hero.hp_max) hero.hp = hero.hp_max;
+    }
+}
+// Will roll the attack level against the monster's magic resistance and kill it at 0; the damage only until then.
+bool monster_resists_damage(monster *m, int, int damage, bool) {
+    m->hit_points -= damage;
+    return false;
+}
+// Will cancel the target and its items; until then a monster is only marked cancelled.
+int apply_cancellation(monster *target, struct object *, bool) {
+    if (!target || target == &hero_monster) return 0;
+    target->cancelled = true;
+    return 1;
+}
+// Will list the monster's inventory and status.
+void probe_monster(monster *) {}
+// Will tell of the change and redraw the status; the timeouts only until then.
+void set_stun(int32_t turns, bool) { set_property_timeout(prop_stunned, turns); }
+void set_confusion(int32_t turns, bool) { set_property_timeout(prop_confused, turns); }
+void set_hallucination(int32_t turns, bool, uint32_t blocking_mask) {
+    if (!blocking_mask) {
+        set_property_timeout(prop_hallucination, turns);
+    } else if (turns == 0) {
+        hero.properties[prop_hallucination_resistance].extrinsic |= blocking_mask;
+    } else {
+        hero.properties[prop_hallucination_resistance].extrinsic &= ~blocking_mask;
+    }
+}

@@ -329,8 +329,15 @@ extern sound_mapping *sound_mappings;
 int parse_sound_option(const char *value);
 void free_sound_mappings();
 
-// The monster (or the hero's own record) resists level drain.
+// The monster (or the hero's own record) resists level drain, magic
+// missiles and magic, or cannot be blinded: by its kind, its state, its
+// wielded artifact, its worn things and its carried artifacts.
 bool resists_level_drain(const monster *m);
+bool resists_magic(const monster *m);
+bool resists_blinding(const monster *m);
+// The monster flees for that many turns (0: until told otherwise); first:
+// only when not fleeing already; with a message when tell.
+void make_monster_flee(monster *m, int turns, bool first, bool tell);
 // The cached random-generation weights of the kinds are rebuilt on the next
 // random choice (-1: all of them).
 int reset_kind_weight_cache(int kind);

@@ -86,8 +86,12 @@ void bill_picked_up_object(object *, bool, bool, bool) {}
 // Will keep used-up unpaid goods for the bill; frees the object until then.
 void obfree(object *o, object *) { dealloc_obj(o); }
 
-// Will test undead, demons, were-creatures, Death and the wielded artifact.
-bool resists_level_drain(const monster *) { return false; }
+// Will also drop the monster's hold on the hero and tell of the flight; the flag and timer until then.
+void make_monster_flee(monster *m, int turns, bool first, bool) {
+    if (first && m->fleeing) return;
+    m->fleeing = true;
+    if (turns > 0 && (!m->flee_timer || turns > m->flee_timer)) m->flee_timer = static_cast<uint8_t>(turns > 127 ? 127 : turns);
+}
 // Will add up the gold in carried containers.
 int32_t gold_in_containers() { return 0; }
 // Will change the game's copy of the kind's row.

@@ -784,7 +784,7 @@ bool proper_unique_item(const object *o) {
 
 int not_fully_identified(const object *o) {
     if (!o->known || !o->appearance_seen || !o->blessing_known || !kind_has(o->kind, kf_name_known)) return 1;
-    if (o->artifact && !artifact_discovered(o->artifact)) return 1;
+    if (o->artifact && artifact_undiscovered(o->artifact)) return 1;
     if (o->proofing_known) return 0;
     bool erodable_class = o->object_class == armor_class || o->object_class == weapon_class ||
                           o->object_class == ball_class || o->kind == kind_pick_axe ||

@@ -3,11 +3,11 @@
 // calls, and those of the inventory, artifact and worn-slot code that the
 // object record needs before that code exists.
 
+#include "objects/artifacts.h"
 #include "objects/grammar.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 
-void reset_artifact_state();
 void reapply_worn_armor();
 // n > 0 automatic pick-up, 0 interactive, n < 0 up to -n objects; nonzero when time passed.
 int pick_up_objects(int n);
@@ -29,14 +29,9 @@ bool names_food_kind(const char *name);
 // Gives the inventory its letters again in order (the fixinv option).
 void reassign_inventory_letters();
 
-// Artifacts: a new artifact made of the object (alignment -128: any), or the
-// object itself when none is made; whether the object carries luck; whether
-// the hero has identified artifact index; and the discovered artifacts
-// written into the window (the number of lines).
-object *choose_new_artifact(object *o, int alignment);
-bool carries_luck(const object *o);
-bool artifact_discovered(int index);
-int list_discovered_artifacts(int window);
+// Calls up the artifact's invoked power (a toggled one switches on or off);
+// 1 when time passed, 0 when the action was called off.
+int invoke_artifact_power(object *o);
 // The inventory: whether o merged into the stack (o is gone then); taking
 // an object out of the hero's inventory; the coins at a square.
 bool merge_objects(object *stack, object *o);

@@ -5,8 +5,6 @@
 #include "core/hero.h"
 #include "monsters/monster.h"
 
-// Will clear the artifact-exists flags and the discovered artifacts.
-void reset_artifact_state() {}
 // Will run the put-on effects of every worn armour piece.
 void reapply_worn_armor() {}
 // Will pick up objects at the hero's square.
@@ -26,14 +24,15 @@ void check_leash_strain(int, int) {}
 // Will give every inventory object its letter again.
 void reassign_inventory_letters() {}
 
-// Will pick an artifact of the object's kind that does not exist yet.
-object *choose_new_artifact(object *o, int) { return o; }
-// Will also count the luck-carrying artifacts.
-bool carries_luck(const object *o) { return o->kind == kind_luckstone; }
-// Will read the discovered-artifacts list.
-bool artifact_discovered(int) { return false; }
-// Will list the discovered artifacts under their heading.
-int list_discovered_artifacts(int) { return 0; }
+// Will run the artifact's power; until then a toggled power switched on by
+// invoking only switches off, and nothing else happens.
+int invoke_artifact_power(object *o) {
+    if (o->artifact < 1 || o->artifact > artifact_count) return 1;
+    int power = artifacts[o->artifact].invoke_power;
+    if (power > 0 && power < property_count)
+        hero.properties[power].extrinsic &= ~worn_bit_invoked_artifact;
+    return 1;
+}
 // Will merge like stacks by the inventory's rules; nothing merges until then.
 bool merge_objects(object *, object *) { return false; }
 // Will also clear worn slots, letters and the carried-item bits.
@@ -152,8 +151,6 @@ void reset_trap_arming() {}
 void release_leashed_monster(monster *m, bool) { m->leashed = false; }
 // Will fill a pool or sink into lava.
 int boulder_into_pool(object *, int, int, bool) { return 0; }
-// Will recognise the web-cutting artifact.
-bool object_cuts_webs(const object *) { return false; }
 // Will run the item's taking-off effects and message; for now the slots empty.
 void take_off_worn_item(object *o) {
     for (hero_property &p : hero.properties) p.extrinsic &= ~o->worn_mask;
