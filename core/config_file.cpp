@@ -4,9 +4,11 @@
 
 #include "core/config_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +55,28 @@ bool read_line(FILE *file, char *buffer, size_t size) {
     if (!std::fgets(buffer, static_cast<int>(size), file)) return false;
     if (!std::strchr(buffer, '\n') && std::strlen(buffer) == size - 1) skip_rest_of_line(file);
     return true;
+}
+
+// A configuration file holds a few hundred lines; what lies beyond this many
+// bytes is not read, so that no file can keep the reader going for ever.
+constexpr long config_read_limit = 256 * 1024;
+
+// Opens a file for reading as text when it is a regular file; a FIFO or a
+// device (which could block or never end) is refused with a message.
+FILE *open_text_file(const char *path) {
+    int fd = open_regular_file(path, O_RDONLY, 0);
+    if (fd < 0) {
+        if (errno == ENXIO) raw_print_formatted("%s is not a regular file, so it is not read.", path);
+        return nullptr;
+    }
+    FILE *file = fdopen(fd, "r");
+    if (!file) close(fd);
+    return file;
+}
+
+FILE *open_area_text_file(const char *name, int area) {
+    char buffer[file_name_size];
+    return open_text_file(fqname(name, area, buffer));
 }
 
 enum keyword_kind {
@@ -185,12 +209,12 @@ const char *safe_getenv(const char *name) {
 
 FILE *open_config_file(const char *name) {
     if (name) {
-        if (FILE *file = std::fopen(name, "r")) {
+        if (FILE *file = open_text_file(name)) {
             copy_bounded(config_file_name, sizeof config_file_name, name);
             return file;
         }
     }
-    return open_area_file(config_file_name, "r", config_area);
+    return open_area_text_file(config_file_name, config_area);
 }
 
 void load_config_file(const char *name) {
@@ -204,6 +228,12 @@ void read_config_lines(FILE *file) {
     set_option_dup_tracking(true);
     char line[config_line_size];
     while (read_line(file, line, sizeof line)) {
+        if (long read_so_far = std::ftell(file); read_so_far > config_read_limit) {
+            raw_print_formatted("%s is too long: only its first %ld bytes are read.", config_file_name,
+                                config_read_limit);
+            wait_for_output();
+            break;
+        }
         if (!handle_config_line(file, line)) {
             raw_print_formatted("Bad option line:  \"%.50s\"", line);
             wait_for_output();
@@ -307,6 +337,6 @@ FILE *open_debug_kit() {
     const char *from_environment = safe_getenv("WIZKIT");
     if (from_environment && *from_environment) copy_bounded(debug_kit_name, sizeof debug_kit_name, from_environment);
     if (!debug_kit_name[0]) return nullptr;
-    if (FILE *file = std::fopen(debug_kit_name, "r")) return file;
-    return open_area_file(debug_kit_name, "r", config_area);
+    if (FILE *file = open_text_file(debug_kit_name)) return file;
+    return open_area_text_file(debug_kit_name, config_area);
 }

@@ -18,6 +18,7 @@
 #include "core/roles.h"
 #include "core/version.h"
 #include "dungeon/dungeon.h"
+#include "frontend/system_glue.h"
 #include "frontend/window_port.h"
 #include "storage/game_end.h"
 
@@ -40,7 +41,22 @@ char save_name[save_name_size] = "";
 char bones_name[bones_name_size] = "bonesnn.xxx";
 char bones_identifier[8] = "";
 
-constexpr const char *save_suffix = ".Murkdelve-saved-game";
+constexpr char save_suffix[] = ".Murkdelve-saved-game";
+constexpr char emergency_mark[] = ".e";
+static_assert(lock_name_limit + sizeof save_suffix - 1 + sizeof emergency_mark - 1 < save_name_size);
+
+const char lock_safe_characters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_-";
+constexpr size_t digest_digits = 16;
+
+// 64-bit FNV-1a: the same text gives the same digest on every machine.
+uint64_t name_digest(const char *text) {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (const unsigned char *p = reinterpret_cast<const unsigned char *>(text); *p; ++p) {
+        hash ^= *p;
+        hash *= 0x100000001b3ull;
+    }
+    return hash;
+}
 
 void copy_text(char *to, size_t size, const char *from) { std::snprintf(to, size, "%s", from); }
 
@@ -82,11 +98,42 @@ bool aside_name(const char *path, char *out, size_t size) {
 
 }  // namespace
 
+int open_regular_file(const char *path, int flags, int mode) {
+    int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) return fd;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = ENXIO;
+        return -1;
+    }
+    // A regular file never blocks: reads and writes go on as without the flag.
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool descriptor_names_path(int fd, const char *path) {
+    struct stat held, named;
+    return fstat(fd, &held) == 0 && stat(path, &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
 const char *file_area_menu_name(int area) { return area >= 0 && area < file_area_count ? menu_names[area] : ""; }
 
 void set_area_prefix(const char *value, int area) {
     if (area < 0 || area >= file_area_count || !value) return;
-    copy_text(prefixes[area], sizeof prefixes[area], value);
+    size_t length = std::strcspn(value, ";");
+    if (length == 0) return;
+    // A prefix cut short would name another folder: one too long for the
+    // buffer is kept at full size, so that fqname refuses every name in it.
+    if (length > file_name_size - 1) length = file_name_size - 1;
+    std::memcpy(prefixes[area], value, length);
+    prefixes[area][length] = '\0';
+    append_path_separator(prefixes[area], sizeof prefixes[area]);
+}
+
+void clear_area_prefix(int area) {
+    if (area >= 0 && area < file_area_count) prefixes[area][0] = '\0';
 }
 
 const char *area_prefix(int area) { return area >= 0 && area < file_area_count ? prefixes[area] : ""; }
@@ -120,6 +167,24 @@ char *encode_file_name(const char *safe, char escape, const char *text, char *re
     }
     result[n] = '\0';
     return result;
+}
+
+void make_lock_name(const char *user, const char *player, char *result, size_t size) {
+    if (!result || size == 0) return;
+    char text[512], encoded[256];
+    std::snprintf(text, sizeof text, "%s-%s", user ? user : "", player ? player : "");
+    encode_file_name(lock_safe_characters, '%', text, encoded, sizeof encoded);
+    size_t length = std::strlen(encoded);
+    if (length > lock_name_limit) {
+        // '~' is never written by the encoding, so a shortened name can be
+        // no other name's whole encoding; an escape is not cut in two.
+        length = lock_name_limit - 1 - digest_digits;
+        if (encoded[length - 1] == '%') length -= 1;
+        else if (encoded[length - 2] == '%') length -= 2;
+        std::snprintf(encoded + length, sizeof encoded - length, "~%016llX",
+                      static_cast<unsigned long long>(name_digest(text)));
+    }
+    copy_text(result, size, encoded);
 }
 
 int check_file_areas(char *result, size_t size) {
@@ -165,24 +230,34 @@ void set_level_file_suffix(char *name, size_t size, int level) {
     std::snprintf(name + keep, size - keep, ".%d", level);
 }
 
+// The descriptor is opened for reading and writing whatever the mode asks,
+// so that a change of mode never lets go of the hold: the mode only says
+// whether a missing file is made (O_CREAT) and whether it is emptied (O_TRUNC).
 int open_levelfile_exclusively(const char *name, int, int mode) {
-    if (exclusive_fd >= 0 && exclusive_mode != mode) {
-        close(exclusive_fd);
-        exclusive_fd = -1;
-    }
     if (exclusive_fd < 0) {
-        int fd = open(name, mode, 0660);
-        if (fd < 0) return fd;
-        if (!hold_exclusively(fd)) {
-            close(fd);
+        for (int tries = 0; exclusive_fd < 0 && tries < 3; ++tries) {
+            int fd = open_regular_file(name, O_RDWR | (mode & O_CREAT), 0660);
+            if (fd < 0) return fd;
+            if (!hold_exclusively(fd)) {
+                close(fd);
+                errno = EACCES;
+                return -1;
+            }
+            // A game removes its level file 0 while it still holds it, so a
+            // file held here that name no longer names is an ended game's:
+            // open again, to find the file that is there now, if any.
+            if (descriptor_names_path(fd, name)) exclusive_fd = fd;
+            else close(fd);
+        }
+        if (exclusive_fd < 0) {
             errno = EACCES;
             return -1;
         }
-        exclusive_fd = fd;
-        exclusive_mode = mode;
     } else if (lseek(exclusive_fd, 0, SEEK_SET) < 0) {
         panic("open_levelfile_exclusively: lseek failed %d", errno);
     }
+    if ((mode & O_TRUNC) && ftruncate(exclusive_fd, 0) != 0) return -1;
+    exclusive_mode = mode;
     exclusive_in_use = true;
     return exclusive_fd;
 }
@@ -199,10 +274,8 @@ int level_file_create(int level, char *error_text, size_t error_size) {
     level_file_name(level, name, sizeof name);
     const char *path = fqname(name, level_area, buffer);
     int fd = level == 0 ? open_levelfile_exclusively(path, 0, O_WRONLY | O_CREAT | O_TRUNC)
-                        : open(path, O_WRONLY | O_CREAT | O_TRUNC, 0660);
+                        : open_regular_file(path, O_WRONLY | O_CREAT | O_TRUNC, 0660);
     if (fd >= 0) {
-        // A reused exclusive descriptor is only rewound: empty it as a new file is.
-        if (level == 0 && ftruncate(fd, 0) != 0) std::fprintf(stderr, "level file 0: %s\n", std::strerror(errno));
         if (level >= 0 && level < max_ledger) level_file_exists[level] = true;
     } else if (error_text && error_size) {
         std::snprintf(error_text, error_size, "Cannot create file \"%s\" for level %d (errno %d).", name, level, errno);
@@ -214,7 +287,7 @@ int level_file_open(int level, char *error_text, size_t error_size) {
     char name[file_name_size], buffer[file_name_size];
     level_file_name(level, name, sizeof name);
     const char *path = fqname(name, level_area, buffer);
-    int fd = level == 0 ? open_levelfile_exclusively(path, 0, O_RDONLY) : open(path, O_RDONLY);
+    int fd = level == 0 ? open_levelfile_exclusively(path, 0, O_RDONLY) : open_regular_file(path, O_RDONLY, 0);
     if (fd < 0 && error_text && error_size)
         std::snprintf(error_text, error_size, "Cannot open file \"%s\" for level %d (errno %d).", name, level, errno);
     return fd;
@@ -226,22 +299,21 @@ int level_file_close(int descriptor) {
         close(descriptor);
         return 0;
     }
-    // The game keeps its lock: level file 0 is reopened for reading and held.
-    close_exclusive_level_file();
-    level_file_open(0, nullptr, 0);
+    // The game keeps its lock: level file 0 stays open and held, rewound
+    // for the next reader.
+    if (lseek(descriptor, 0, SEEK_SET) < 0) panic("open_levelfile_exclusively: lseek failed %d", errno);
     exclusive_in_use = false;
     return 0;
 }
 
 void level_file_delete(int level) {
-    if (level == 0) {
-        close_exclusive_level_file();
-    } else if (level < 0 || level >= max_ledger || !level_file_exists[level]) {
-        return;
-    }
+    if (level != 0 && (level < 0 || level >= max_ledger || !level_file_exists[level])) return;
     char name[file_name_size], buffer[file_name_size];
     level_file_name(level, name, sizeof name);
+    // Level file 0 is removed while it is still held, so that no other game
+    // can hold the file between its release and its removal.
     unlink(fqname(name, level_area, buffer));
+    if (level == 0) close_exclusive_level_file();
     if (level >= 0 && level < max_ledger) level_file_exists[level] = false;
 }
 
@@ -303,8 +375,6 @@ int delete_bones_file(int ledger) {
 
 void finish_bones_file() {}
 
-bool save_file_name_fits() { return std::strlen(lock_name) + std::strlen(save_suffix) < save_name_size; }
-
 void set_save_file_name() { std::snprintf(save_name, sizeof save_name, "%s%s", lock_name, save_suffix); }
 
 const char *save_file_name() { return save_name; }
@@ -317,17 +387,17 @@ bool write_save_file_name(int descriptor) {
 
 void mark_emergency_save_name() {
     size_t n = std::strlen(save_name);
-    if (n + 2 < save_name_size) copy_text(save_name + n, save_name_size - n, ".e");
+    if (n + 2 < save_name_size) copy_text(save_name + n, save_name_size - n, emergency_mark);
 }
 
 int create_save_file() {
     char buffer[file_name_size];
-    return open(fqname(save_name, save_area, buffer), O_WRONLY | O_CREAT | O_TRUNC, 0660);
+    return open_regular_file(fqname(save_name, save_area, buffer), O_WRONLY | O_CREAT | O_TRUNC, 0660);
 }
 
 int open_save_file() {
     char buffer[file_name_size];
-    return open(fqname(save_name, save_area, buffer), O_RDONLY);
+    return open_regular_file(fqname(save_name, save_area, buffer), O_RDONLY, 0);
 }
 
 int delete_save_file() {
@@ -338,6 +408,12 @@ int delete_save_file() {
 int find_saved_game() {
     set_save_file_name();
     int fd = open_save_file();
+    if (fd < 0 && errno == ENXIO) {
+        char buffer[file_name_size];
+        raw_print_formatted("The save file %s is not a regular file, so it is not read;",
+                            fqname(save_name, save_area, buffer));
+        raw_print_formatted("it is left as it is, and a new game begins.");
+    }
     if (fd < 0) return -1;
     if (read_version_record(fd, save_name)) return fd;
     close(fd);
@@ -355,6 +431,53 @@ int find_saved_game() {
     return -1;
 }
 
+namespace {
+
+// Level file 0: the process id, the checkpoint level, the save name and the
+// version record, then the game state.
+constexpr size_t checkpoint_header_size = 4 + 4 + save_name_size + version_record_size;
+static_assert(checkpoint_header_size == 96);
+
+int checkpoint_level_of(const uint8_t *header) {
+    return static_cast<int>(header[4] | (header[5] << 8) | (header[6] << 16) | (uint32_t{header[7]} << 24));
+}
+
+// Reads up to size bytes from fd; how many came.
+size_t read_up_to(int fd, uint8_t *to, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = read(fd, to + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return got;
+}
+
+}  // namespace
+
+bool holds_checkpoint(int fd) {
+    uint8_t header[checkpoint_header_size];
+    if (lseek(fd, 0, SEEK_SET) < 0) return false;
+    size_t got = read_up_to(fd, header, sizeof header);
+    lseek(fd, 0, SEEK_SET);
+    if (got < sizeof header) return false;
+    int level = checkpoint_level_of(header);
+    return level >= 1 && level < max_ledger;
+}
+
+int remove_interrupted_game_files() {
+    int removed = 0;
+    for (int level = max_ledger - 1; level >= 0; --level) {
+        char name[file_name_size], buffer[file_name_size];
+        level_file_name(level, name, sizeof name);
+        if (unlink(fqname(name, level_area, buffer)) == 0) ++removed;
+        level_file_exists[level] = false;
+    }
+    close_exclusive_level_file();
+    return removed;
+}
+
 bool recover_interrupted_game() {
     char error[file_name_size + 64];
     int lock_fd = level_file_open(0, error, sizeof error);
@@ -362,24 +485,31 @@ bool recover_interrupted_game() {
         raw_print_formatted("%s", error);
         return false;
     }
-    uint8_t header[4 + 4 + save_name_size + 16];
-    ssize_t got = read(lock_fd, header, 4);
-    if (got != 4) {
+    uint8_t header[checkpoint_header_size];
+    size_t got = read_up_to(lock_fd, header, sizeof header);
+    if (got < 4) {
         raw_print_formatted("\nCheckpoint data incompletely written or subsequently clobbered. Recovery impossible.");
         close_exclusive_level_file();
         return false;
     }
-    if (read(lock_fd, header + 4, 4) != 4) {
+    if (got < 8) {
         raw_print_formatted("\nCheckpointing was not in effect for %s -- recovery impossible.\n", lock_name);
         close_exclusive_level_file();
         return false;
     }
-    if (read(lock_fd, header + 8, save_name_size + 16) != static_cast<ssize_t>(save_name_size + 16)) {
+    if (got < sizeof header) {
         raw_print_formatted("\nError reading %s -- can't recover.\n", lock_name);
         close_exclusive_level_file();
         return false;
     }
-    int checkpoint_level = static_cast<int>(header[4] | (header[5] << 8) | (header[6] << 16) | (uint32_t{header[7]} << 24));
+    // Ledger numbers start at 1; level 0 is this file itself.
+    int checkpoint_level = checkpoint_level_of(header);
+    if (checkpoint_level < 1 || checkpoint_level >= max_ledger) {
+        raw_print_formatted("\nThe checkpoint of %s names level %d, which no game has -- can't recover.\n", lock_name,
+                            checkpoint_level);
+        close_exclusive_level_file();
+        return false;
+    }
 
     set_save_file_name();
     int save_fd = create_save_file();
@@ -395,13 +525,14 @@ bool recover_interrupted_game() {
         raw_print_formatted("\n%s\n", error);
         ok = false;
     } else {
-        if (write(save_fd, header + 8 + save_name_size, 16) != 16) {
+        if (write(save_fd, header + 8 + save_name_size, version_record_size) !=
+            static_cast<ssize_t>(version_record_size)) {
             raw_print_formatted("\nError writing %s; recovery failed.", save_name);
             ok = false;
         }
         ok = ok && copy_file_contents(level_fd, save_fd);
-        close(level_fd);
-        if (checkpoint_level >= 0 && checkpoint_level < max_ledger) copied[checkpoint_level] = true;
+        level_file_close(level_fd);
+        copied[checkpoint_level] = true;
     }
     ok = ok && copy_file_contents(lock_fd, save_fd);
     for (int level = 1; ok && level < max_ledger; ++level) {
@@ -410,21 +541,23 @@ bool recover_interrupted_game() {
         if (fd < 0) continue;
         uint8_t number = static_cast<uint8_t>(level);
         ok = write(save_fd, &number, 1) == 1 && copy_file_contents(fd, save_fd);
-        close(fd);
+        level_file_close(fd);
         copied[level] = true;
     }
-    close_exclusive_level_file();
     if (close(save_fd) != 0) ok = false;
     if (!ok) {
+        close_exclusive_level_file();
         delete_save_file();
         return false;
     }
-    for (int level = 0; level < max_ledger; ++level) {
+    // Level file 0 goes last, while it is still held.
+    for (int level = max_ledger - 1; level >= 0; --level) {
         if (level != 0 && !copied[level]) continue;
         char name[file_name_size], buffer[file_name_size];
         level_file_name(level, name, sizeof name);
         unlink(fqname(name, level_area, buffer));
         level_file_exists[level] = false;
     }
+    close_exclusive_level_file();
     return true;
 }

@@ -24,14 +24,31 @@ constexpr size_t file_name_size = 512;
 
 // The keyword shown for an area in the options menu ("leveldir", ...).
 const char *file_area_menu_name(int area);
+// The folder of an area: the value up to its first ';', with a path
+// separator added; an empty value changes nothing.
 void set_area_prefix(const char *value, int area);
+// Back to no prefix: the area's files live in the current folder.
+void clear_area_prefix(int area);
 const char *area_prefix(int area);
 // The name completed with its area's folder in buffer (file_name_size bytes).
 const char *fqname(const char *name, int area, char *buffer);
+// Opens a file that must be a regular file, without waiting on a FIFO or a
+// device: anything else is refused with errno ENXIO. The descriptor, or -1.
+int open_regular_file(const char *path, int flags, int mode);
+// Whether path names the very file open on fd (a file removed or replaced
+// since it was opened does not).
+bool descriptor_names_path(int fd, const char *path);
 FILE *open_area_file(const char *name, const char *mode, int area);
 // Copies text with every character outside safe (and outside the hex digits)
 // written as escape + two hex digits; the result always ends within size.
 char *encode_file_name(const char *safe, char escape, const char *text, char *result, size_t size);
+// The base name of a player's files, from the login user name and the player
+// name: "user-player" encoded, with '.' escaped too (the level number
+// replaces what follows a name's last '.'). An encoded name too long for the
+// save name is cut and ends in '~' and a digest of the whole text, so that
+// every name gets files of its own.
+constexpr size_t lock_name_limit = 48;
+void make_lock_name(const char *user, const char *player, char *result, size_t size);
 // Nonzero when every configured area can take files; else result lists the bad ones.
 int check_file_areas(char *result, size_t size);
 void ensure_score_file_writable();
@@ -55,12 +72,11 @@ int open_bones_file(int ledger, const char **identifier);
 int delete_bones_file(int ledger);
 void finish_bones_file();
 
-// The save file: its name comes from the lock name.
+// The save file: its name comes from the lock name, which leaves room for
+// the suffix and the emergency mark.
 constexpr size_t save_name_size = 72;
 void set_save_file_name();
 const char *save_file_name();
-// Whether the lock name leaves room for the save file's suffix.
-bool save_file_name_fits();
 bool write_save_file_name(int descriptor);
 void mark_emergency_save_name();
 int create_save_file();
@@ -71,5 +87,11 @@ int delete_save_file();
 // the player is told, so that nothing is lost.
 int find_saved_game();
 
+// Whether level file 0, open on fd, holds a checkpoint that a game could be
+// rebuilt from (a game that ended before its first checkpoint left none).
+bool holds_checkpoint(int fd);
+// Removes every level file of the lock name, level file 0 last and while it
+// is still held; how many there were.
+int remove_interrupted_game_files();
 // Rebuilds a save file from the level files of an interrupted game.
 bool recover_interrupted_game();

@@ -5,7 +5,6 @@
 #include "core/game_lock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +15,7 @@
 #include "core/file_areas.h"
 #include "core/game.h"
 #include "core/lock_files.h"
+#include "core/messages.h"
 #include "frontend/system_glue.h"
 #include "frontend/window_port.h"
 
@@ -58,22 +58,35 @@ void acquire_game_lock() {
     set_level_file_suffix(name, sizeof name, 0);
     const char *path = fqname(name, level_area, buffer);
 
-    int fd = open(path, O_RDONLY);
-    if (fd >= 0 && flock(fd, LOCK_SH | LOCK_NB) != 0) {
-        close(fd);
-        fd = -1;
-        errno = EACCES;  // held by the game that is running
-    }
-    if (fd >= 0) {
-        close(fd);
+    // Found, level file 0 is held from here on: a game still running would
+    // have refused the hold, and no other start can take it from this one.
+    int fd = open_levelfile_exclusively(path, 0, O_RDONLY);
+    if (fd >= 0 && !holds_checkpoint(fd)) {
+        raw_print_formatted("A game under your name ended before it");
+        raw_print_formatted("could be saved. Nothing can be rebuilt");
+        raw_print_formatted("from its file:");
+        raw_print_formatted("%s", path);
+        const char *question = "Remove that game's files and start a new game?";
+        int answer = windows_up ? ask_choice(question, "yn", 'n') : ask_on_console(question);
+        if (answer != 'y' && answer != 'Y') {
+            close_exclusive_level_file();
+            release();
+            fatal_error_exit("Cannot start a new game.");
+        }
+        remove_interrupted_game_files();
+    } else if (fd >= 0) {
         const char *question = "There are files from a game in progress under your name. Recover?";
         int answer = windows_up ? ask_choice(question, "yn", 'n') : ask_on_console(question);
         if (answer != 'y' && answer != 'Y') {
+            close_exclusive_level_file();
             release();
             fatal_error_exit("Cannot start a new game.");
         }
         if (!recover_interrupted_game()) {
             release();
+            raw_print_formatted("The files of that game are kept as they");
+            raw_print_formatted("are, beside its file:");
+            raw_print_formatted("%s", path);
             fatal_error_exit("Couldn't recover old game.");
         }
         // Recovered: a new level file 0 is made below, so later starts are locked out again.
@@ -87,20 +100,29 @@ void acquire_game_lock() {
         std::strcat(text, "\n");
         release();
         fatal_error_exit("%s", text);
+    } else if (errno == ENXIO) {
+        release();
+        fatal_error_exit("%s is in the way of the game's lock: it is not a regular file.\n"
+                         "Remove it or play under another name.\n", path);
     } else if (errno != ENOENT) {
         int error = errno;
         release();
         fatal_error_exit("Bad directory or name: %s\n%s\n", path, std::strerror(error));
     }
 
-    fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0660);
-    int error = errno;
-    release();
-    if (fd < 0)
+    fd = open_levelfile_exclusively(path, 0, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd < 0) {
+        int error = errno;
+        release();
         fatal_error_exit("cannot creat file (%s.)\n%s\n%s\"%s\" exists?\n", path, std::strerror(error),
                          " Are you sure that the directory", area_prefix(level_area));
+    }
     uint8_t pid[4] = {static_cast<uint8_t>(game_pid), static_cast<uint8_t>(game_pid >> 8),
                       static_cast<uint8_t>(game_pid >> 16), static_cast<uint8_t>(game_pid >> 24)};
-    if (write(fd, pid, sizeof pid) != static_cast<ssize_t>(sizeof pid)) fatal_error_exit("cannot write lock (%s)", path);
-    if (close(fd) != 0) fatal_error_exit("cannot close lock (%s)", path);
+    bool written = write(fd, pid, sizeof pid) == static_cast<ssize_t>(sizeof pid);
+    if (!written) level_file_delete(0);  // an empty lock would only be in the next game's way
+    release();
+    if (!written) fatal_error_exit("cannot write lock (%s)", path);
+    // The descriptor stays open and held: the level-file layer keeps it.
+    level_file_close(fd);
 }

@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "core/file_areas.h"
@@ -30,6 +31,28 @@ void lock_file_path(const char *name, char *buffer, char *completed) {
     std::snprintf(buffer, file_name_size, "%s", path);
 }
 
+// One try at the lock; true when it is held. A holder removes its lock file
+// while it still holds it, so a file held here that path no longer names
+// was let go of, and the lock that counts is the file at path now: try that.
+bool try_lock(const char *path) {
+    for (int tries = 0; tries < 3; ++tries) {
+        int fd = open_regular_file(path, O_RDWR | O_CREAT, 0600);
+        if (fd < 0) return false;
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            errno = EWOULDBLOCK;
+            return false;
+        }
+        if (descriptor_names_path(fd, path)) {
+            lock_fd = fd;
+            return true;
+        }
+        close(fd);
+    }
+    errno = EWOULDBLOCK;
+    return false;
+}
+
 }  // namespace
 
 int lock_named_file(const char *name, int area, int attempts) {
@@ -43,12 +66,11 @@ int lock_named_file(const char *name, int area, int attempts) {
 
     lock_fd = lock_attempting;
     for (--attempts; attempts != 0 && lock_fd < 0; --attempts) {
-        int fd = open(path, O_RDWR | O_CREAT, 0600);
-        if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            lock_fd = fd;
+        if (try_lock(path)) break;
+        if (errno == ENXIO) {
+            raw_print_formatted("%s is not a regular file, so it cannot be a lock file.", path);
             break;
         }
-        if (fd >= 0) close(fd);
         raw_print_formatted("Waiting for access to %s.  (%d retries left).", guarded, attempts);
         sleep_milliseconds(50);
     }

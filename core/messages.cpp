@@ -148,7 +148,12 @@ void write_panic_log(const char *type, const char *reason) {
     if (FILE *f = open_area_file("paniclog", "a", trouble_area)) {
         char version[16];
         version_string(version, sizeof version);
-        std::fprintf(f, "%s %08ld: %s %s\n", version, static_cast<long>(date_number(0)), type, reason);
+        // One entry, one line: a reason that runs over lines is joined.
+        char joined[1024];
+        copy_bounded(joined, sizeof joined, reason ? reason : "");
+        for (char *c = joined; *c; ++c)
+            if (*c == '\n' || *c == '\r') *c = ' ';
+        std::fprintf(f, "%s %08ld: %s %s\n", version, static_cast<long>(date_number(0)), type, joined);
         std::fclose(f);
     }
     panic_log_busy = false;

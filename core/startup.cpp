@@ -73,10 +73,6 @@ const name_rule name_substitutions[] = {
 };
 static_assert(sizeof name_substitutions / sizeof name_substitutions[0] == 8);
 
-// '.' is escaped too: the level number replaces what follows a name's last
-// '.', so two names that differ only after a dot would share their files.
-const char lock_safe_characters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_-";
-
 void copy_name(char *to, size_t size, const char *from) { std::snprintf(to, size, "%s", from); }
 
 // The value of a switch: the rest of its argument, else the next argument
@@ -113,12 +109,6 @@ void take_directory_switch(int *argc, char ***argv) {
 void substitute_entered_name() {
     const char *replacement = substitute_player_name(player_name);
     if (replacement != player_name) copy_name(player_name, sizeof player_name, replacement);
-}
-
-void build_lock_name() {
-    char text[lock_name_size * 2];
-    std::snprintf(text, sizeof text, "%s-%s", login_user_name(nullptr), player_name);
-    encode_file_name(lock_safe_characters, '%', text, lock_name, sizeof lock_name);
 }
 
 void create_level_file_zero() {
@@ -381,10 +371,7 @@ void game_main(int argc, char **argv) {
     parse_name_suffix();
     substitute_entered_name();
     apply_debug_name_rule();
-    build_lock_name();
-    if (!save_file_name_fits())
-        fatal_error_exit("The names \"%s\" and \"%s\" make a save file name that is too long; "
-                         "please play under a shorter name.", login_user_name(nullptr), player_name);
+    make_lock_name(login_user_name(nullptr), player_name, lock_name, sizeof lock_name);
     acquire_game_lock();
     create_level_file_zero();
 

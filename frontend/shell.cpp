@@ -277,12 +277,13 @@ void poll_window_events() {
     if (plat_peek_event(&event)) plat_dispatch_event(event);
 }
 
-void final_exit_wait() {
+void final_exit_wait(int status) {
     stop_music();
     troxwin_raw_text("");
     troxwin_raw_text_bold("Press any key to exit");
     game_running = false;
     plat_event event;
     while (plat_wait_event(&event)) plat_dispatch_event(event);
-    plat_exit(event.code);
+    // A key or a close ends the wait with 0; a failed end keeps its own status.
+    plat_exit(event.code ? event.code : status);
 }

@@ -46,4 +46,6 @@ int process_entry(const char *command_line);
 // Window-port operations of the shell.
 int read_key();
 void poll_window_events();
-[[noreturn]] void final_exit_wait();
+// Waits for a key or a close, then ends the process: with the quit event's
+// code when it has one, else with status.
+[[noreturn]] void final_exit_wait(int status = 0);

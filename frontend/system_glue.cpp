@@ -104,9 +104,9 @@ void fatal_error_exit(const char *format, ...) {
     plat_exit(1);
 }
 
-void end_program(int) {
+void end_program(int status) {
     std::fflush(stdout);
-    final_exit_wait();
+    final_exit_wait(status);
 }
 
 void abort_game_process() { plat_abort(); }

@@ -18,14 +18,23 @@ void finish_and_exit(int status) { end_program(status); }
 // Will draw the tombstone with the player's name, gold, death and year.
 void compose_tombstone(int, int) {}
 
-// Will also log the panic and try an emergency save; for now reports and ends.
+namespace {
+bool panicking = false;
+}  // namespace
+
+// Will also try an emergency save under the marked name; for now reports,
+// logs and ends with a failure status. A panic inside a panic only ends.
 void panic(const char *format, ...) {
+    if (panicking) finish_and_exit(1);
+    panicking = true;
     char line[256];
     va_list args;
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     raw_print_formatted("%s", line);
+    raw_print_formatted("The game cannot go on. Please report the message above to its developers.");
+    write_panic_log("panic", line);
     finish_and_exit(1);
 }
 
@@ -76,7 +85,7 @@ void reset_restore_buffer() {}
 // Will read the score list; nothing is found until then.
 object *name_from_score_file(object *) { return nullptr; }
 
-// Will be true while panic reports, saves and ends the game.
-bool panic_in_progress() { return false; }
+// True while panic reports and ends the game (it will also save then).
+bool panic_in_progress() { return panicking; }
 // Will look for a bones file of the current level and load it; none until then.
 bool load_bones() { return false; }

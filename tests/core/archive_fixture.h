@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override {
         datalib_shutdown();
-        set_area_prefix("", data_area);
+        clear_area_prefix(data_area);
         active_port = window_port{};
         std::filesystem::remove_all(dir);
     }

@@ -502,7 +502,7 @@ TEST_F(Questions, ALongQueryIsCutAndLogged) {
     query += "?  ";  // 120 characters
     rec.answers = {'y'};
     EXPECT_EQ(ask_choice(query.c_str(), "yn", 'n'), 'y');
-    set_area_prefix("", trouble_area);
+    clear_area_prefix(trouble_area);
 
     ASSERT_EQ(rec.queries.size(), 1u);
     EXPECT_EQ(rec.queries[0].prompt, std::string(108, 'q') + "...") << "128 - 16 reserved - 4";
@@ -530,7 +530,7 @@ TEST_F(Questions, QueriesThatFitGoUnchanged) {
         std::string query(r.length, 'a');
         set_area_prefix("/nonexistent-folder/", trouble_area);  // the log line may fail quietly
         ask_choice(query.c_str(), r.choices, 0);
-        set_area_prefix("", trouble_area);
+        clear_area_prefix(trouble_area);
         ASSERT_EQ(rec.queries.size(), 1u);
         EXPECT_EQ(rec.queries[0].prompt != query, r.cut);
         EXPECT_LT(rec.queries[0].prompt.size(), 128u);

@@ -3,6 +3,9 @@
 // options variable's three forms, the length limit of safe_getenv, and the
 // debug-mode kit file.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -110,7 +113,7 @@ TEST_F(ConfigFile, NamesAreasAndSettings) {
     load("CHARACTER=Wizard\nROLE=random\n");
     EXPECT_EQ(gflags.initial_role, role_wizard) << "random is no role of the table";
     EXPECT_TRUE(raw_lines.empty()) << raw_lines.front();
-    set_area_prefix("", level_area);
+    clear_area_prefix(level_area);
 }
 
 TEST_F(ConfigFile, SymbolKeywords) {
@@ -251,6 +254,35 @@ TEST_F(ConfigFile, TheOptionsVariable) {
     setenv("MURKDELVEOPTIONS", "au", 1);
     setup_options();
     EXPECT_EQ(last(raw_lines), "Bad syntax in MURKDELVEOPTIONS: au.");
+}
+
+TEST_F(ConfigFile, FilesThatNeverEndAreNotRead) {
+    write_file("defaults.md", "OPTIONS=time\n");
+    std::string fifo = (dir / "pipe.md").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Before each start the reader could block or read for ever: a watchdog
+    // ends the test program instead of leaving it hanging.
+    alarm(20);
+    for (const std::string &named : {std::string("/dev/zero"), fifo}) {
+        option_test::reset_option_state();
+        raw_lines.clear();
+        setenv("MURKDELVEOPTIONS", ("@" + named).c_str(), 1);
+        setup_options();
+        EXPECT_EQ(raw_lines.front(), named + " is not a regular file, so it is not read.") << named;
+        EXPECT_TRUE(gflags.time) << named << ": the default file is read instead";
+    }
+    unsetenv("MURKDELVEOPTIONS");
+
+    // A regular file far longer than any configuration is read only so far.
+    std::string huge;
+    while (huge.size() < 400 * 1024) huge += "# a comment line that says nothing at all\n";
+    write_file("defaults.md", huge + "OPTIONS=showexp\n");
+    option_test::reset_option_state();
+    raw_lines.clear();
+    setup_options();
+    alarm(0);
+    EXPECT_FALSE(gflags.showexp);
+    EXPECT_EQ(last(raw_lines), "defaults.md is too long: only its first 262144 bytes are read.");
 }
 
 TEST_F(ConfigFile, ALongOptionsVariableIsParsedWhole) {

@@ -5,11 +5,15 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,6 +23,7 @@
 #include "core/game.h"
 #include "core/messages.h"
 #include "frontend/window_port.h"
+#include "tests/core/flock_hook.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +59,7 @@ protected:
     }
     void TearDown() override {
         close_exclusive_level_file();
-        for (int area = 0; area < file_area_count; ++area) set_area_prefix("", area);
+        for (int area = 0; area < file_area_count; ++area) clear_area_prefix(area);
         iflags.windows_ready = false;
         active_port = window_port{};
         fs::remove_all(dir);
@@ -65,7 +70,7 @@ protected:
 TEST_F(Files, CompletedNames) {
     char buffer[file_name_size];
     EXPECT_EQ(std::string(fqname("record", score_area, buffer)), dir.string() + "/record");
-    set_area_prefix("", score_area);
+    clear_area_prefix(score_area);
     EXPECT_STREQ(fqname("record", score_area, buffer), "record") << "no prefix: the current folder";
     EXPECT_STREQ(fqname("record", 9, buffer), "record");
     set_area_prefix(std::string(500, 'p').c_str(), score_area);
@@ -74,19 +79,70 @@ TEST_F(Files, CompletedNames) {
     EXPECT_EQ(lines[0].rfind("fqname too long: ", 0), 0u);
 }
 
-TEST(FileNames, Encoding) {
-    const char *safe = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_-";
+std::string lock_name_of(const char *user, const char *player) {
+    char name[lock_name_size];
+    make_lock_name(user, player, name, sizeof name);
+    return name;
+}
+
+TEST(FileNames, LockNames) {
     struct encode_case {
-        const char *text, *encoded;
+        const char *player, *encoded;
     };
     const encode_case cases[] = {
-        {"Joe Smith", "Joe%20Smith"}, {"100%", "100%25"}, {"caf\xe9", "caf%E9"},
-        {"A.x", "A%2Ex"},             {"me-Bob_2", "me-Bob_2"},
+        {"Joe Smith", "me-Joe%20Smith"}, {"100%", "me-100%25"}, {"caf\xe9", "me-caf%E9"},
+        {"A.x", "me-A%2Ex"},             {"Bob_2", "me-Bob_2"},
     };
-    for (const encode_case &c : cases) {
-        char out[256];
-        EXPECT_STREQ(encode_file_name(safe, '%', c.text, out, sizeof out), c.encoded) << c.text;
+    for (const encode_case &c : cases) EXPECT_EQ(lock_name_of("me", c.player), c.encoded) << c.player;
+
+    // The level number replaces what follows a name's last '.': two names
+    // that differ only after a dot must still get files of their own.
+    char first[lock_name_size], second[lock_name_size];
+    make_lock_name("me", "a.b", first, sizeof first);
+    make_lock_name("me", "a.c", second, sizeof second);
+    set_level_file_suffix(first, sizeof first, 0);
+    set_level_file_suffix(second, sizeof second, 0);
+    EXPECT_STRNE(first, second);
+}
+
+TEST(FileNames, EveryLegalNameGetsASaveNameOfItsOwn) {
+    const std::string long_user(32, 'u');
+    const std::string escaped(31, '%');  // "%25" each
+    const std::string names[][2] = {
+        {"me", escaped},
+        {"me", escaped.substr(0, 30) + "&"},  // differs only in its last character
+        {"me", escaped.substr(0, 30) + "a"},
+        {"me", "a" + escaped.substr(1)},
+        {long_user, std::string(31, 'a')},
+        {long_user, std::string(30, 'a') + "b"},
+        {long_user + "x", std::string(31, 'a')},
+        {"me", std::string(31, 'a')},
+    };
+    std::vector<std::string> saves;
+    for (const auto &pair : names) {
+        std::string lock = lock_name_of(pair[0].c_str(), pair[1].c_str());
+        EXPECT_LE(lock.size(), lock_name_limit) << lock;
+        EXPECT_EQ(lock, lock_name_of(pair[0].c_str(), pair[1].c_str())) << "the same name every time";
+        // No escape is cut in two: every '%' has its two hex digits.
+        for (size_t at = lock.find('%'); at != std::string::npos; at = lock.find('%', at + 1))
+            EXPECT_TRUE(at + 2 < lock.size() && std::isxdigit(lock[at + 1]) && std::isxdigit(lock[at + 2])) << lock;
+        std::snprintf(lock_name, sizeof lock_name, "%s", lock.c_str());
+        set_save_file_name();
+        mark_emergency_save_name();
+        std::string save = save_file_name();
+        EXPECT_LT(save.size(), save_name_size) << save;
+        EXPECT_EQ(save, lock + ".Murkdelve-saved-game.e") << "room for the emergency mark too";
+        saves.push_back(save);
     }
+    std::vector<std::string> sorted = saves;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end()) << "two names share a save file";
+    EXPECT_EQ(lock_name_of("me", std::string(31, 'a').c_str()), "me-" + std::string(31, 'a')) << "short names stay whole";
+    EXPECT_EQ(lock_name_of("me", escaped.c_str()).rfind("me-%25%25", 0), 0u) << "a shortened name begins as it would";
+}
+
+TEST(FileNames, EncodingWithinItsBuffer) {
+    const char *safe = "abcdefghijklmnopqrstuvwxyz";
     char small[8];
     std::memset(small, 'x', sizeof small);
     encode_file_name(safe, '%', "abc def", small, sizeof small);
@@ -103,13 +159,26 @@ TEST(FileNames, LevelSuffix) {
     EXPECT_STREQ(name, "me-Tester.12");
 }
 
-TEST_F(Files, SaveNameMustFit) {
-    std::snprintf(lock_name, sizeof lock_name, "%s", std::string(50, 'a').c_str());
-    EXPECT_TRUE(save_file_name_fits());
-    set_save_file_name();
-    EXPECT_EQ(std::string(save_file_name()), std::string(50, 'a') + ".Murkdelve-saved-game");
-    std::snprintf(lock_name, sizeof lock_name, "%s", std::string(51, 'a').c_str());
-    EXPECT_FALSE(save_file_name_fits());
+TEST_F(Files, AreaPrefixes) {
+    struct prefix_case {
+        const char *value, *prefix;
+    };
+    const prefix_case cases[] = {
+        {"/x/lv", "/x/lv/"},     {"/x/lv;junk", "/x/lv/"}, {"/x/lv/;", "/x/lv/"}, {"C:", "C:"},
+        {"d\\", "d\\"},          {";junk", "/kept/"},      {"", "/kept/"},
+    };
+    for (const prefix_case &c : cases) {
+        set_area_prefix("/kept/", save_area);
+        set_area_prefix(c.value, save_area);
+        EXPECT_STREQ(area_prefix(save_area), c.prefix) << c.value;
+    }
+    // Cut to fit, a prefix would name another folder: too long, it names none.
+    set_area_prefix(std::string(600, 'p').c_str(), save_area);
+    char buffer[file_name_size];
+    EXPECT_STREQ(fqname("x", save_area, buffer), "x");
+    EXPECT_EQ(lines.front().rfind("fqname too long: ", 0), 0u);
+    clear_area_prefix(save_area);
+    EXPECT_STREQ(area_prefix(save_area), "");
 }
 
 TEST_F(Files, LevelFilesAndTheirMarks) {
@@ -144,6 +213,40 @@ TEST_F(Files, LevelZeroIsHeldAgainstOtherProcesses) {
     EXPECT_EQ(WEXITSTATUS(status), 7) << "another process cannot hold it";
     level_file_delete(0);
     EXPECT_FALSE(fs::exists(path));
+}
+
+TEST_F(Files, LevelZeroRemovedByItsHolderAsItIsOpenedIsNotHeld) {
+    std::string path = (dir / "me-Tester.0").string();
+    write_all(path, "an ended game's");
+    // Between the open and the hold the game that had the file removes it
+    // as it ends, and a new game makes and holds its own level file 0.
+    std::unique_ptr<newcomer> other;
+    before_next_flock = [&](int, int) {
+        unlink(path.c_str());
+        other = std::make_unique<newcomer>(path);
+    };
+    char error[600];
+    EXPECT_LT(level_file_open(0, error, sizeof error), 0) << "the file that counts is the new game's";
+    EXPECT_EQ(errno, EACCES);
+}
+
+TEST_F(Files, FilesThatAreNoRegularFilesAreRefusedWithoutWaiting) {
+    alarm(20);  // opening a FIFO for reading or writing waits for the other end
+    ASSERT_EQ(mkfifo((dir / "me-Tester.0").c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo((dir / "me-Tester.3").c_str(), 0600), 0);
+    char error[600];
+    EXPECT_LT(level_file_open(0, error, sizeof error), 0);
+    EXPECT_EQ(errno, ENXIO);
+    EXPECT_LT(level_file_create(3, error, sizeof error), 0);
+    EXPECT_LT(level_file_open(3, error, sizeof error), 0);
+
+    std::string save = (dir / "me-Tester.Murkdelve-saved-game").string();
+    ASSERT_EQ(mkfifo(save.c_str(), 0600), 0);
+    EXPECT_EQ(find_saved_game(), -1);
+    alarm(0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"The save file " + save + " is not a regular file, so it is not read;",
+                                               "it is left as it is, and a new game begins."}));
+    EXPECT_TRUE(fs::is_fifo(save)) << "left where it is";
 }
 
 TEST_F(Files, UnusableAreasAreListed) {
@@ -193,6 +296,19 @@ TEST_F(Files, RecoveryRebuildsTheSaveFile) {
               version + "L2" + "STATE" + "\x05" + "L5" + "\x07" + std::string(1500, 'z'));
     for (const char *gone : {"me-Tester.0", "me-Tester.2", "me-Tester.5", "me-Tester.7"})
         EXPECT_FALSE(fs::exists(dir / gone)) << gone;
+}
+
+TEST_F(Files, RecoveryRefusesACheckpointOfLevelZero) {
+    // Level 0 is this file itself, not a level of the dungeon.
+    std::string save_field(save_name_size, '\0');
+    std::string lock = le32(1) + le32(0) + save_field + std::string(16, 'V') + "STATE";
+    write_all(dir / "me-Tester.0", lock);
+    write_all(dir / "me-Tester.1", "L1");
+    EXPECT_FALSE(recover_interrupted_game());
+    EXPECT_EQ(lines.back(), "\nThe checkpoint of me-Tester names level 0, which no game has -- can't recover.\n");
+    EXPECT_EQ(read_all(dir / "me-Tester.0"), lock);
+    EXPECT_TRUE(fs::exists(dir / "me-Tester.1"));
+    EXPECT_FALSE(fs::exists(dir / "me-Tester.Murkdelve-saved-game"));
 }
 
 TEST_F(Files, RecoveryWithoutTheCheckpointLevelKeepsEverything) {

@@ -23,7 +23,7 @@ class FuzzCorpus : public ::testing::Test {
 protected:
     void TearDown() override {
         option_fuzz::release_option_state();
-        for (int area = 0; area < file_area_count; ++area) set_area_prefix("", area);
+        for (int area = 0; area < file_area_count; ++area) clear_area_prefix(area);
         active_port = window_port{};
     }
 };

@@ -5,10 +5,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -17,8 +21,24 @@
 #include "core/flags.h"
 #include "core/lock_files.h"
 #include "frontend/window_port.h"
+#include "tests/core/flock_hook.h"
 
 namespace fs = std::filesystem;
+
+std::function<void(int, int)> before_next_flock;
+std::function<void(int)> on_exclusive_flock;
+
+// Stands in for the C library's flock in this program (the game's calls
+// bind to it), and passes every call on to the system.
+extern "C" int flock(int fd, int operation) noexcept {
+    if (before_next_flock) {
+        std::function<void(int, int)> hook = std::move(before_next_flock);
+        before_next_flock = nullptr;
+        hook(fd, operation);
+    }
+    if ((operation & LOCK_EX) && on_exclusive_flock) on_exclusive_flock(fd);
+    return static_cast<int>(syscall(SYS_flock, fd, operation));
+}
 
 namespace {
 
@@ -41,8 +61,8 @@ protected:
         iflags.windows_ready = true;
     }
     void TearDown() override {
-        set_area_prefix("", lock_area);
-        set_area_prefix("", score_area);
+        clear_area_prefix(lock_area);
+        clear_area_prefix(score_area);
         iflags.windows_ready = false;
         active_port = window_port{};
         fs::remove_all(dir);
@@ -96,6 +116,34 @@ TEST_F(Locks, AStaleLockFileDoesNotBlock) {
     EXPECT_TRUE(lines.empty());
     unlock_named_file("MDPERM");
     EXPECT_FALSE(fs::exists(dir / "MDPERM_lock"));
+}
+
+TEST_F(Locks, AFileLetGoAndRemovedAsItIsOpenedIsNoLock) {
+    std::string path = (dir / "record_lock").string();
+    std::ofstream(path) << "";
+    // Between this open and its lock, the holder lets go of the file and
+    // removes it, and a newcomer makes and holds a new one: the file opened
+    // here can be locked, and yet the lock is the newcomer's.
+    std::unique_ptr<newcomer> other;
+    before_next_flock = [&](int, int) {
+        unlink(path.c_str());
+        other = std::make_unique<newcomer>(path);
+    };
+    EXPECT_FALSE(lock_named_file("record", score_area, 3));
+    EXPECT_EQ(lines.back(), "I give up.  Sorry.");
+    other.reset();
+    EXPECT_TRUE(lock_named_file("record", score_area, 3)) << "the newcomer has let go";
+    unlock_named_file("record");
+}
+
+TEST_F(Locks, ALockFileThatIsNoRegularFileIsRefusedAtOnce) {
+    std::string path = (dir / "record_lock").string();
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    alarm(20);  // a blocking open would hang the test program
+    EXPECT_FALSE(lock_named_file("record", score_area, 10));
+    alarm(0);
+    EXPECT_EQ(lines, (std::vector<std::string>{path + " is not a regular file, so it cannot be a lock file.",
+                                               "I give up.  Sorry."}));
 }
 
 TEST_F(Locks, NestingIsReportedAndClaimed) {

@@ -146,25 +146,40 @@ TEST_F(Messages, ImpossibleWritesThePanicLog) {
     setenv("TZ", "UTC", 1);
     fix_calendar_time(1119700800);  // 25 June 2005, noon
     impossible("lost %d objects", 3);
+    impossible("a reason\nover two lines");
     fix_calendar_time(0);
-    set_area_prefix("", trouble_area);
+    clear_area_prefix(trouble_area);
     std::ifstream in(dir / "paniclog");
     std::string line;
     std::getline(in, line);
     EXPECT_EQ(line, "3.4.3 20050625: impossible lost 3 objects");
+    std::getline(in, line);
+    EXPECT_EQ(line, "3.4.3 20050625: impossible a reason over two lines") << "one entry, one line";
     fs::remove_all(dir);
 }
 
 void report_again(int, int, const char *) { impossible("while reporting"); }
 
 TEST_F(Messages, ImpossibleWithinImpossibleEndsTheGame) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("troxdelve_panic_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    set_area_prefix(dir.c_str(), trouble_area);
+    // The panic ends the program as a failure, and logs why.
     EXPECT_EXIT(
         {
             active_port.write_text = report_again;
             active_port.raw_text = [](const char *text) { fprintf(stderr, "%s\n", text); };
             impossible("first");
         },
-        ::testing::ExitedWithCode(0), "impossible called impossible");
+        ::testing::ExitedWithCode(1), "impossible called impossible");
+    clear_area_prefix(trouble_area);
+    std::ifstream in(dir / "paniclog");
+    std::vector<std::string> logged;
+    for (std::string line; std::getline(in, line);) logged.push_back(line.substr(line.find(": ") + 2));
+    EXPECT_EQ(logged, (std::vector<std::string>{"impossible first", "panic impossible called impossible"}));
+    fs::remove_all(dir);
 }
 
 TEST_F(Messages, HeroStatusLine) {

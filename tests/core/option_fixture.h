@@ -109,8 +109,8 @@ protected:
 
     void TearDown() override {
         reset_option_state();
-        set_area_prefix("", config_area);
-        set_area_prefix("", trouble_area);
+        clear_area_prefix(config_area);
+        clear_area_prefix(trouble_area);
         active_port = window_port{};
         unsetenv("MURKDELVEOPTIONS");
         unsetenv("DELVEOPTIONS");

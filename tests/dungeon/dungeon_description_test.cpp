@@ -793,7 +793,7 @@ TEST_F(DungeonDescription, InsideTheTower) {
     EXPECT_FALSE(rise_up_allowed(40, 10, wizard1));
     EXPECT_TRUE(rise_up_allowed(60, 10, wizard1));
 
-    set_area_prefix("", trouble_area);
+    clear_area_prefix(trouble_area);
     std::filesystem::remove_all(trouble);
     active_port = window_port{};
 }

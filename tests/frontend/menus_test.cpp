@@ -264,7 +264,7 @@ protected:
     }
     void TearDown() override {
         datalib_shutdown();
-        set_area_prefix("", data_area);
+        clear_area_prefix(data_area);
         Menus::TearDown();
     }
 };

@@ -75,6 +75,6 @@ inline bool archive_fuzz_one(const uint8_t *data, size_t size) {
         }
     }
     datalib_shutdown();
-    set_area_prefix("", data_area);
+    clear_area_prefix(data_area);
     return kept;
 }

@@ -150,16 +150,23 @@ TEST_F(Game, OneGamePerPlayerAndInterruptedGamesAreRecovered) {
     EXPECT_TRUE(frame_contains(refused.data(), "The files are locked or inaccessible."))
         << frame_text(refused.data())[2];
 
-    // The first game dies without saving: its files stay and may be recovered.
+    // The first game dies before its first checkpoint: its files stay, and
+    // the next start says that nothing can be rebuilt from them.
     kill(first, SIGKILL);
     finish(first);
     ASSERT_TRUE(fs::exists(level_zero));
-    EXPECT_EQ(run("char n\nchar x\n", {"-uLocke"}), 1);
+    std::ofstream(player_file("Locke", ".4"), std::ios::binary) << "LEVEL4";  // a level it left too
+    EXPECT_EQ(run("snap asked\nchar n\nchar x\n", {"-uLocke"}), 1);
+    std::vector<uint32_t> asked = frame("asked");
+    EXPECT_TRUE(frame_contains(asked.data(), "Nothing can be rebuilt")) << frame_text(asked.data())[0];
+    EXPECT_TRUE(frame_contains(asked.data(), "Remove that game's files and start a new"));
     EXPECT_TRUE(frame_contains(frame("last").data(), "Cannot start a new game."));
     EXPECT_TRUE(fs::exists(level_zero)) << "refusing keeps the old files";
 
-    EXPECT_EQ(run("char y\nchar x\n", {"-uLocke"}), 1) << "no checkpoint yet: nothing to rebuild";
-    EXPECT_TRUE(frame_contains(frame("last").data(), "Couldn't recover old game."));
+    // Agreeing clears them away and a new game begins.
+    EXPECT_EQ(run("char y\nchar y\nchar esc\nalt q\nchar x\n", {"-uLocke"}), 0) << output();
+    EXPECT_FALSE(fs::exists(level_zero));
+    EXPECT_FALSE(fs::exists(player_file("Locke", ".4")));
 
     // With a checkpoint and a level file, answering y rebuilds the save file.
     std::string header(4 + 4 + 72 + 16, '\0');
@@ -173,6 +180,42 @@ TEST_F(Game, OneGamePerPlayerAndInterruptedGamesAreRecovered) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(16, '\0') + "LEVEL1STATE");
     EXPECT_FALSE(fs::exists(player_file("Locke", ".1")));
     EXPECT_FALSE(fs::exists(level_zero)) << "the new game ended and removed its own lock";
+}
+
+TEST_F(Game, LevelFolderFromTheConfigurationFile) {
+    // The value is cut at its first ';' and gets its path separator.
+    fs::create_directories(dir / "lv");
+    for (const std::string &value : {(dir / "lv").string(), (dir / "lv").string() + ";junk"}) {
+        std::ofstream(dir / "defaults.md") << "OPTIONS=!news\nLEVELDIR=" << value << "\n";
+        pid_t pid = start("hold release\nchar y\nchar esc\nalt q\nchar x\n", {"-uLevy"});
+        fs::path expected = dir / "lv" / player_file("Levy", ".0").filename();
+        bool seen = false;
+        for (int i = 0; i < 3000 && !seen; ++i) {
+            seen = fs::exists(expected);
+            if (!seen) usleep(10000);
+        }
+        std::ofstream(dir / "release") << "go";
+        EXPECT_EQ(finish(pid), 0) << value << output();
+        EXPECT_TRUE(seen) << value << ": level file 0 not in " << (dir / "lv");
+        fs::remove(dir / "release");
+        for (const auto &entry : fs::directory_iterator(dir))
+            EXPECT_FALSE(entry.is_regular_file() && entry.path().filename().string().rfind("lv", 0) == 0)
+                << entry.path() << ": the folder's name became part of a file name";
+    }
+}
+
+TEST_F(Game, EveryLegalNameCanPlay) {
+    // 31 characters that each take three in a file name, and the same with
+    // another last character: both play, each with files of its own.
+    const std::string first(31, '%'), second = std::string(30, '%') + "&";
+    fs::path first_lock = player_file(first.c_str(), ".0"), second_lock = player_file(second.c_str(), ".0");
+    EXPECT_NE(first_lock, second_lock);
+    pid_t running = start("hold never\n", {"-u" + first});
+    for (int i = 0; i < 3000 && !fs::exists(first_lock); ++i) usleep(10000);
+    ASSERT_TRUE(fs::exists(first_lock)) << output();
+    EXPECT_EQ(run("char y\nchar esc\nalt q\nchar x\n", {"-u" + second}), 0) << output();
+    kill(running, SIGKILL);
+    finish(running);
 }
 
 TEST_F(Game, MenuCommandsWorkWhileRunning) {

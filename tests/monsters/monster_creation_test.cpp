@@ -80,7 +80,7 @@ protected:
         gflags = saved_flags;
         iflags.windows_ready = false;
         active_port = window_port{};
-        set_area_prefix("", trouble_area);
+        clear_area_prefix(trouble_area);
         std::filesystem::remove_all(trouble);
     }
 

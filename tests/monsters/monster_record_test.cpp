@@ -58,7 +58,7 @@ protected:
         clear_level_state();
         iflags.windows_ready = false;
         active_port = window_port{};
-        set_area_prefix("", trouble_area);
+        clear_area_prefix(trouble_area);
         std::filesystem::remove_all(trouble);
     }
 

@@ -119,11 +119,9 @@ protected:
 
     // The game's file for the player: "<user>-<player><suffix>".
     std::filesystem::path player_file(const char *player, const char *suffix) {
-        char text[300], encoded[300];
-        std::snprintf(text, sizeof text, "%s-%s", login_user_name(nullptr), player);
-        encode_file_name("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_-", '%', text, encoded,
-                         sizeof encoded);
-        return dir / (std::string(encoded) + suffix);
+        char base[lock_name_limit + 1];
+        make_lock_name(login_user_name(nullptr), player, base, sizeof base);
+        return dir / (std::string(base) + suffix);
     }
 
 #ifdef TROX_GOLDEN_DIR
