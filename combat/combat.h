@@ -59,3 +59,23 @@ int hero_attacks_monster(monster *m);
 void reveal_hidden_monster(monster *m);
 // n damage from the monster to the hero (or the hero's form).
 void monster_damages_hero(monster *m, int n);
+
+struct monster_kind;
+// The monster's attack round against the hero; nonzero when the attacker
+// died during it.
+int monster_attacks_hero(monster *m);
+// One monster's attacks on another: bit 1 a hit, 2 the defender died, 4 the
+// attacker died; 0 when no attack took place.
+int monster_attacks_monster(monster *attacker, monster *defender);
+// Under conflict the monster attacks a neighbouring monster; true when it fought.
+bool conflict_fight(monster *m);
+// The hero leaves the engulfer (of the kind it had when it engulfed).
+void expel_hero(monster *engulfer, const monster_kind *old_kind, bool flag);
+// 1 when the monster spent its move switching to the weapon its
+// weapon_check asks for.
+int monster_wields_chosen(monster *m);
+// The missile the monster would fire or throw, or none.
+object *choose_ranged_weapon(monster *m);
+// The monster's believed hero square lies in a straight, clear line from it,
+// less than 8 squares away.
+bool monster_lined_up_with_hero(monster *m);

@@ -29,3 +29,5 @@ void do_light_sources(uint8_t **rows);
 
 // The debug command "lightsources": the mobile light sources; no time.
 int show_light_sources();
+// Whether the level has any light source.
+bool any_light_sources();

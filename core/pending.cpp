@@ -55,6 +55,8 @@ void age_regions() {}
 void clear_hero_trail() {}
 // Will remember the hero's square.
 void record_hero_trail(int, int) {}
+// Will search the remembered squares, newest first; none is remembered until then.
+bool trail_point_near(int, int, int *, int *) { return false; }
 // Will blow the air level's clouds about.
 void air_level_storms() {}
 
@@ -158,6 +160,8 @@ void do_light_sources(uint8_t **) {}
 #include "core/light_sources.h"
 // Will add the light source to the level's list and flag a vision update.
 void new_light_source(int, int, int, int, void *) {}
+// Will look at the level's light sources; none is kept until then.
+bool any_light_sources() { return false; }
 
 #include "core/attributes.h"
 #include "core/debug_commands.h"
@@ -241,3 +245,5 @@ void list_conduct(int) {}
 #include "core/regions.h"
 // Will run the leave and enter effects of the regions crossed; no regions exist yet.
 bool hero_crosses_regions(int, int) { return true; }
+// Will apply the regions' leave and enter rules to the monster; every step is allowed until then.
+bool monster_crosses_regions(monster *, int, int) { return true; }

@@ -13,3 +13,6 @@ void show_region(region_info *region, int x, int y);
 // Whether the hero may step to (x, y): the regions left and entered agree,
 // with their leave and enter effects.
 bool hero_crosses_regions(int x, int y);
+struct monster;
+// Whether the monster may step to (x, y) as far as the regions go.
+bool monster_crosses_regions(monster *m, int x, int y);

@@ -25,3 +25,6 @@ const char *monster_a_name(const monster *m);
 // The colour word, or a made-up colour while the hero hallucinates (or when
 // none is given).
 const char *shown_colour_name(const char *colour);
+// The same capitalised, as a sentence begins.
+const char *monster_the_name_cap(const monster *m);
+const char *monster_a_name_cap(const monster *m);

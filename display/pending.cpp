@@ -12,6 +12,19 @@ void search_adjacent(int) {}
 #include "display/monster_names.h"
 // Will name the monster as the hero perceives it.
 const char *monster_the_name(const monster *) { return "it"; }
+// Will name the monster capitalised; the plain phrase with a capital until then.
+namespace {
+const char *capitalised_copy(const char *text) {
+    static char buffers[4][64];
+    static int next = 0;
+    char *out = buffers[next++ % 4];
+    std::snprintf(out, sizeof buffers[0], "%s", text);
+    if (out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    return out;
+}
+}  // namespace
+const char *monster_the_name_cap(const monster *m) { return capitalised_copy(monster_the_name(m)); }
+const char *monster_a_name_cap(const monster *m) { return capitalised_copy(monster_a_name(m)); }
 
 #include <cstring>
 #include "display/object_naming.h"

@@ -347,3 +347,18 @@ struct dig_state {
 extern dig_state dig_context;
 // A town watchman (none: any that sees it) may warn the hero digging at x, y.
 void town_watch_dig_warning(monster *watchman, int x, int y, bool zapped);
+
+// What the monster turn needs of the dungeon.
+// Moves the monster to a random valid square of the level (the ridden
+// steed: the hero is teleported instead).
+void rloc(monster *m, bool flag);
+// True on a level that forbids teleporting (with a message when the monster is seen).
+bool teleport_forbidden_for(monster *m);
+// The tunnelling monster digs its square out; true when it died.
+bool mdig_tunnel(monster *m);
+// The door the hero is picking the lock of, and the square being dug.
+bool hero_picking_lock_at(int *x, int *y);
+bool digging_in_progress(int *x, int *y);
+// What water and fire do to a monster's inventory.
+void soak_monster_inventory(monster *m);
+void scorch_monster_inventory(monster *m);

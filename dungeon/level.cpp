@@ -3,6 +3,7 @@
 // the room-table section of level files.
 
 #include "dungeon/level.h"
+#include "monsters/worms.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,7 @@ bool on_grid(int x, int y) { return x >= 0 && x < map_columns && y >= 0 && y < m
 }  // namespace
 
 void free_level_contents() {
+    free_all_worms();
     while (level_trap *t = current_level.traps) {
         current_level.traps = t->next;
         std::free(t);
@@ -86,6 +88,7 @@ void clear_level_state() {
     current_level.fobj = nullptr;
     current_level.buried_objects = nullptr;
     current_level.fmon = nullptr;
+    free_all_worms();
     current_level.damage = nullptr;
     current_level.traps = nullptr;
     current_level.level_flags = level_flag_set{};

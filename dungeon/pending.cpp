@@ -163,3 +163,34 @@ int mintrap(monster *) { return trap_result_none; }
 void booby_trap_blast(const char *, int) {}
 // Will let a town watchman warn the digging hero.
 void town_watch_dig_warning(monster *, int, int, bool) {}
+
+#include "display/map_memory.h"
+#include "display/vision.h"
+#include "monsters/monster.h"
+// Will choose a random valid square; the monster stays where it is until then.
+void rloc(monster *, bool) {}
+// Will also tell when the monster is seen.
+bool teleport_forbidden_for(monster *) { return current_level.level_flags.features & level_no_teleport; }
+// Will dig with the wielded tool, leaving rocks, breaking doors and the shop's walls; until
+// then rock under the monster becomes corridor and a door it stands in is broken.
+bool mdig_tunnel(monster *m) {
+    map_cell &c = level_cell(m->x, m->y);
+    if (c.terrain == terrain_door) {
+        if (c.flags & (door_closed | door_locked))
+            c.flags = static_cast<uint8_t>((c.flags & ~(door_state_mask | door_trapped)) | door_broken);
+    } else if (c.terrain < terrain_pool) {
+        c.terrain = terrain_corridor;
+        c.flags = 0;
+    } else {
+        return false;
+    }
+    mark_sight_clear(m->x, m->y);
+    update_square(m->x, m->y);
+    return false;
+}
+// Will read the lock-picking and digging contexts; neither is under way until then.
+bool hero_picking_lock_at(int *, int *) { return false; }
+bool digging_in_progress(int *, int *) { return false; }
+// Will dilute, rust and burn what the monster carries.
+void soak_monster_inventory(monster *) {}
+void scorch_monster_inventory(monster *) {}

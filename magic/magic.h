@@ -93,3 +93,7 @@ int psychic_wave();
 // Splits the monster (the hero's own record for the hero) in two; the
 // object is what caused it, or none. True when a copy was made.
 bool divide_monster(struct monster *m, struct object *cause);
+
+// The object resists destruction: percent for ordinary objects,
+// artifact_percent for artifacts; the invocation items always.
+bool object_resist_roll(const struct object *o, int percent, int artifact_percent);

@@ -138,3 +138,5 @@ void set_hallucination(int32_t turns, bool, uint32_t blocking_mask) {
         hero.properties[prop_hallucination_resistance].extrinsic &= ~blocking_mask;
     }
 }
+// Will protect the invocation items and roll the chances; nothing resists until then.
+bool object_resist_roll(const object *, int, int) { return false; }

@@ -541,11 +541,11 @@ monster *spawn_monster(int kind_number, int x, int y, int flags) {
     }
 
     if (kind_number == mk_long_worm) {
-        m->worm_number = static_cast<uint8_t>(take_worm_number());
+        m->worm_number = static_cast<uint8_t>(free_worm_number());
         if (m->worm_number) {
             int segments = rand_below(5);
-            make_worm_tail(m, segments);
-            if (segments) lay_out_worm_tail(m);
+            init_worm(m, segments);
+            if (segments) place_worm_tail_randomly(m, m->x, m->y);
         }
     }
     set_kill_alignment_value(m);

@@ -2,29 +2,13 @@
 
 #include "core/hero.h"
 #include "monsters/monster.h"
+#include "display/map_memory.h"
+#include "monsters/monster_turn.h"
+#include "monsters/worms.h"
 
 
-// Will run each monster's decision; for now every monster with 12 points
-// spends them on an action that does nothing.
-int move_all_monsters() {
-    bool can_still_act = false;
-    for (monster *m = fmon; m; m = m->next) {
-        if (m->movement >= 12) m->movement = static_cast<int16_t>(m->movement - 12);
-        if (m->movement >= 12) can_still_act = true;
-    }
-    return can_still_act;
-}
-// Will run the per-turn pass over the living monsters.
-void monster_upkeep_pass() {}
-// Will be the monster's speed with its random rounding.
-int monster_speed_gain(monster *) { return 12; }
 // Will move the monster to a free square next to the hero.
 void move_monster_near_hero(monster *) {}
-// Will guess from the monster's sight and the hero's displacement; the real square until then.
-void guess_hero_position(monster *m) {
-    m->believed_x = static_cast<uint8_t>(hero.x);
-    m->believed_y = static_cast<uint8_t>(hero.y);
-}
 // Will create the hero's starting pet.
 void make_starting_pet() {}
 // Will load the quest texts' index.
@@ -86,12 +70,6 @@ void bill_picked_up_object(object *, bool, bool, bool) {}
 // Will keep used-up unpaid goods for the bill; frees the object until then.
 void obfree(object *o, object *) { dealloc_obj(o); }
 
-// Will also drop the monster's hold on the hero and tell of the flight; the flag and timer until then.
-void make_monster_flee(monster *m, int turns, bool first, bool) {
-    if (first && m->fleeing) return;
-    m->fleeing = true;
-    if (turns > 0 && (!m->flee_timer || turns > m->flee_timer)) m->flee_timer = static_cast<uint8_t>(turns > 127 ? 127 : turns);
-}
 // Will add up the gold in carried containers.
 int32_t gold_in_containers() { return 0; }
 // Will change the game's copy of the kind's row.
@@ -99,19 +77,8 @@ void set_kind_sound(int, int) {}
 void change_kind_flags(int, int, uint32_t, uint32_t) {}
 void set_kind_alignment(int, int) {}
 
-#include "monsters/worms.h"
-// Will point the tail segments at the new record; no worm has a tail yet.
-void relink_worm_segments(monster *, monster *) {}
 // Will point the shop and its bill at the new record; no shops exist yet.
 void relink_shopkeeper(monster *, monster *) {}
-#include "display/vision.h"
-// Will test the squares of the tail segments too; no worm has a tail yet,
-// so the head's square decides.
-bool worm_segment_visible(const monster *m) { return is_in_sight(m->x, m->y); }
-
-#include "monsters/worms.h"
-// Will redraw every tail segment of the worm; no worm has a tail yet.
-void show_worm_tail(monster *) {}
 
 #include "core/light_sources.h"
 #include "core/flags.h"
@@ -141,19 +108,8 @@ monster *tame_monster(monster *, object *) { return nullptr; }
 // Will read the role's quest enemies.
 const monster_kind *quest_enemy_kind() { return nullptr; }
 // Will leave a corpse and do the death's bookkeeping; taken off the map until then.
-void monster_dies_maybe_corpse(monster *m) {
-    m->hit_points = 0;
-    if (unburied_monster_at(m->x, m->y) == m) remove_monster_at(m->x, m->y);
-    if (emits_light(m->kind)) del_light_source(light_owner_monster, m);
-    ++iflags.dead_monsters;
-}
+void monster_dies_maybe_corpse(monster *m) { monster_dies(m); }
 
-// Will hand out the free worm numbers; no worm gets a tail until then.
-int take_worm_number() { return 0; }
-// Will make the tail's segments.
-void make_worm_tail(monster *, int) {}
-// Will spread the tail around the head.
-void lay_out_worm_tail(monster *) {}
 // Will read the shop type's stock table; any class until then.
 int shop_mimic_stock(int) { return 0; }
 // Will record the damage on the level's shop-damage list.
@@ -163,6 +119,10 @@ void wake_monsters_around(int, int, int) {}
 // Will take the monster out of play; until then it is unlinked and freed.
 void remove_monster_no_corpse(monster *m) {
     if (!m) return;
+    if (m->worm_number) {
+        remove_worm_tail_from_map(m);
+        worm_gone(m);
+    }
     free_monster_items(m);
     relmon(m);
     free_monster_record(m);
@@ -203,8 +163,6 @@ void abuse_pet(monster *) {}
 void monster_yelps(monster *) {}
 // Will make the monster growl.
 void monster_growls(monster *) {}
-// Will drown or burn the monster.
-int liquid_effects_on_monster(monster *) { return 0; }
 // Will throw the hero off the steed.
 void dismount_hero(int) {}
 // Will follow the dismount under way.
@@ -221,3 +179,68 @@ void warn_unpaid_leaving(const char *, bool) {}
 void greet_shop_entry(const char *) {}
 // Will ask for payment for the damage.
 void demand_damage_payment(const char *, bool) {}
+
+#include "monsters/monster_turn.h"
+#include "monsters/worms.h"
+// Will do the death's bookkeeping, life saving and the messages; taken off
+// the map until then.
+void monster_dies(monster *m) {
+    m->hit_points = 0;
+    if (m->worm_number) worm_gone(m);
+    if (unburied_monster_at(m->x, m->y) == m) remove_monster_at(m->x, m->y);
+    if (hero.holder == m) {
+        hero.holder = nullptr;
+        hero.state_bits &= static_cast<uint8_t>(~state_engulfed);
+    }
+    if (emits_light(m->kind)) del_light_source(light_owner_monster, m);
+    update_square(m->x, m->y);
+    ++iflags.dead_monsters;
+}
+// Will record the cause and leave a corpse by the damage type.
+void monster_killed_by(monster *m, const char *, int) { monster_dies(m); }
+// Will let the hero go with the holder's messages.
+void release_held_hero(monster *m) {
+    if (hero.holder == m) hero.holder = nullptr;
+}
+// Will make the statue with the monster's record inside; it dies until then.
+void monster_turns_to_statue(monster *m) { monster_dies(m); }
+// Will test what the monster can use: nothing is wanted until then.
+bool monster_wants_item(const monster *, const object *) { return false; }
+// Will test the shop's room and its keeper; no shops until then.
+bool shopkeeper_in_own_shop(const monster *) { return false; }
+bool shopkeeper_follows_hero(const monster *) { return false; }
+// Will test the hero's temple, its priest and the hero's sins; no sanctuary until then.
+bool in_sanctuary(const monster *, int, int) { return false; }
+// Will note a nemesis next to the hero.
+void nemesis_battle_check(monster *) {}
+// Will let the quest's leader, guardians and nemesis speak.
+void quest_encounter(monster *) {}
+// Will go for the coveted item or the stairs.
+int covetous_tactics(monster *) { return 0; }
+// Will look for and use healing, escape and the other items; none until then.
+bool find_defensive_item(monster *) { return false; }
+int use_defensive_item(monster *) { return 0; }
+bool find_misc_item(monster *) { return false; }
+int use_misc_item(monster *) { return 0; }
+bool find_offensive_item(monster *) { return false; }
+// Will ask the hero for money.
+int demon_demands_bribe(monster *) { return 0; }
+// Will let a shrieker shriek and Medusa gaze.
+void monster_reacts_to_attack(monster *) {}
+// Will cast the kind's spells; none is cast until then.
+int monster_casts_spell(monster *, const attack_spec *, bool) { return 0; }
+// Will curse at the hero.
+void cuss_hero(monster *) {}
+// Will make the watch hostile.
+void anger_town_guards(bool) {}
+// Will move the pet after its master; it stays until then.
+int pet_step(monster *, int) { return step_stayed; }
+// Will move the shopkeeper, the guard and the priest by their duties; the
+// ordinary rules until then.
+int shopkeeper_turn(monster *) { return -1; }
+int vault_guard_turn(monster *) { return -1; }
+int priest_turn(monster *) { return -1; }
+// Will take up the shop's bill again.
+void restore_active_bill(monster *) {}
+// Will change a were-creature between its forms.
+void lycanthrope_change_check(monster *) {}

@@ -120,3 +120,6 @@ void take_off_worn_item(object *o);
 // Lets the hero take objects from the monster's inventory (the engulfer's);
 // *count limits how many (0: ask). Nonzero when time passed.
 int loot_monster_inventory(monster *m, int *count);
+
+// The hero's iron ball or chain comes off the chain (a monster ate it).
+void unchain_ball_or_chain(object *o);

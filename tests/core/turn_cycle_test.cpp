@@ -57,7 +57,10 @@ protected:
 
 TEST_F(TurnCycle, AHeroWith36PointsActsThreeTimesBeforeTheNewTurn) {
     monster slow{};
-    slow.movement = 36;  // could act three times in a row
+    slow.kind = kind_of(mk_jackal);  // speed 12
+    slow.hit_points = slow.max_hit_points = 5;
+    slow.can_move = false;  // held still: each action does nothing
+    slow.movement = 36;     // could act three times in a row
     fmon = &slow;
     hero_monster.movement = 36;
 

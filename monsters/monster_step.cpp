@@ -1,0 +1,569 @@
+// One step of a monster: the special movers first, then a goal (the hero
+// as the monster believes, a point of the hero's trail, or an object it
+// wants) and an approach mode, the choice among the candidate squares, and
+// what follows the step: doors opened, unlocked, broken or flowed under,
+// iron bars, digging, an engulfed hero dragged along, eating and picking up,
+// hiding. Also where a monster believes the hero is.
+
+#include <cstdlib>
+
+#include "combat/combat.h"
+#include "core/attributes.h"
+#include "core/commands.h"
+#include "core/flags.h"
+#include "core/hero.h"
+#include "core/messages.h"
+#include "core/movement.h"
+#include "core/random.h"
+#include "core/regions.h"
+#include "core/text_utils.h"
+#include "core/trail.h"
+#include "display/glyph_buffer.h"
+#include "display/map_memory.h"
+#include "display/monster_names.h"
+#include "display/vision.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/level.h"
+#include "dungeon/traps.h"
+#include "magic/magic.h"
+#include "monsters/monster.h"
+#include "monsters/monster_turn.h"
+#include "monsters/shops.h"
+#include "monsters/worms.h"
+#include "objects/grammar.h"
+#include "objects/object.h"
+#include "objects/object_kinds.h"
+#include "objects/objects.h"
+
+namespace {
+
+bool kind_is(const monster *m, int kind) { return m->kind == kind_of(kind); }
+
+bool has_conflict() { return has_property(prop_conflict); }
+
+constexpr int skill_axe = 3;
+constexpr int skill_pick_axe = 4;
+
+bool wields_skill(const monster *m, int skill) {
+    const object *w = m->wielded;
+    return w && (w->object_class == weapon_class || w->object_class == tool_class) &&
+           std::abs(object_kinds[w->kind].skill) == skill;
+}
+
+bool carries(const monster *m, int kind) {
+    for (object *o = m->minvent; o; o = o->next)
+        if (o->kind == kind) return true;
+    return false;
+}
+
+bool riders_or_villain(const monster *m) {
+    return m->arch_villain || kind_is(m, mk_death) || kind_is(m, mk_pestilence) || kind_is(m, mk_famine);
+}
+
+bool unicorn_kind(const monster_kind *k) { return k->mclass == mclass_unicorn && kind_has2(k, mf2::likes_gems); }
+
+bool inside_shop(int x, int y) {
+    if (!(current_level.level_flags.special_rooms & level_has_shop)) return false;
+    return rooms_at_square(x, y, room_shop_base)[0] != 0;
+}
+
+// What a monster wants of the objects around it.
+struct appetites {
+    bool computed;
+    bool gold, gems, uses_items, objects, magic, boulders, conceals;
+};
+
+void compute_appetites(const monster *m, appetites *a) {
+    const monster_kind *k = m->kind;
+    int load = monster_inventory_weight(m) * 100 / monster_max_load(m);
+    a->computed = true;
+    a->gold = kind_has2(k, mf2::likes_gold) && load < 95;
+    a->gems = kind_has2(k, mf2::likes_gems) && load < 85;
+    a->uses_items = !kind_has1(k, mf1::mindless | mf1::animal) && load < 75;
+    a->objects = (kind_has2(k, mf2::likes_objects) || has_attack_type(k, attack_weapon)) && load < 75;
+    a->magic = kind_has2(k, mf2::likes_magic) && load < 85;
+    a->boulders = kind_has2(k, mf2::throws_boulders) && load < 50 && !hero_in_dovarod();
+    a->conceals = kind_has1(k, mf1::hides_under);
+}
+
+bool any_appetite(const appetites &a) {
+    return a.gold || a.gems || a.objects || a.magic || a.boulders || a.conceals;
+}
+
+bool class_in(int object_class, const char *classes) {
+    for (const char *c = classes; *c; ++c)
+        if (object_class == static_cast<uint8_t>(*c)) return true;
+    return false;
+}
+
+const char practical_classes[] = {weapon_class, armor_class, gem_class, food_class, 0};
+const char magical_classes[] = {amulet_class, potion_class, scroll_class, wand_class, ring_class, spellbook_class, 0};
+const char indigestible_classes[] = {ball_class, rock_class, 0};
+const char boulder_classes[] = {rock_class, 0};
+const char gem_classes[] = {gem_class, 0};
+
+bool wanted_object(const monster *m, const object *o, const appetites &a) {
+    if (o->object_class == coin_class && a.gold) return true;
+    if (class_in(o->object_class, practical_classes) && a.objects) {
+        if (o->kind != kind_corpse) return true;
+        if (m->kind->mclass == mclass_nymph && !(o->corpse_kind == mk_death || o->corpse_kind == mk_pestilence ||
+                                                  o->corpse_kind == mk_famine))
+            return true;
+    }
+    if (class_in(o->object_class, magical_classes) && a.magic) return true;
+    if (a.uses_items && monster_wants_item(m, o)) return true;
+    if (o->kind == kind_boulder && a.boulders) return true;
+    if (o->object_class == gem_class && kind_material(o->kind) != mat_stone && a.gems) return true;
+    if (a.conceals && !is_in_sight(o->x, o->y)) return true;
+    if (kind_is(m, mk_gelatinous_cube) && !class_in(o->object_class, indigestible_classes) &&
+        !(o->kind == kind_corpse && (o->corpse_kind == mk_cockatrice || o->corpse_kind == mk_chickatrice)))
+        return true;
+    return false;
+}
+
+// The door the monster stepped into: opened, unlocked, broken or flowed
+// under. Returns step_died when a booby trap killed it.
+int pass_door(monster *m, bool can_see_it, bool opens, bool unlocks) {
+    int x = m->x, y = m->y;
+    uint8_t &flags = level_cell(x, y).flags;
+    bool locked = flags & door_locked, closed = flags & door_closed, trapped = flags & door_trapped;
+    bool shut = locked || closed;
+    auto set_door = [&](uint8_t state) {
+        flags = static_cast<uint8_t>((flags & ~(door_state_mask | door_trapped)) | state);
+    };
+    auto door_news = [&](const char *seen, const char *heard) {
+        if (!gflags.verbose) return;
+        if (can_see_it) msg_you("%s", seen);
+        else if (gflags.sound) msg_you_hear("%s", heard);
+    };
+    auto explode = [&]() {
+        set_door(door_none);
+        update_square(x, y);
+        mark_sight_clear(x, y);
+        return booby_trapped_door_explodes(m) ? step_died : step_moved;
+    };
+    if (shut && kind_has1(m->kind, mf1::amorphous)) {
+        if (gflags.verbose && hero_sees_monster(m))
+            show_message("%s %s under the door.", monster_the_name_cap(m),
+                         kind_is(m, mk_fog_cloud) || kind_is(m, mk_yellow_light) ? "flows" : "oozes");
+    } else if (locked && unlocks) {
+        if (trapped) return explode();
+        door_news("see a door unlock and open.", "a door unlock and open.");
+        set_door(door_open);
+        update_square(x, y);
+        mark_sight_clear(x, y);
+    } else if ((flags & (door_state_mask | door_trapped)) == door_closed && opens) {
+        door_news("see a door open.", "a door open.");
+        set_door(door_open);
+        update_square(x, y);
+        mark_sight_clear(x, y);
+    } else if (shut) {
+        if (trapped) return explode();
+        door_news("see a door crash open.", "a door crash open.");
+        set_door((locked && !rand_below(2)) ? door_none : door_broken);
+        update_square(x, y);
+        mark_sight_clear(x, y);
+        if (inside_shop(x, y)) add_shop_damage(x, y, 0);
+    }
+    return step_moved;
+}
+
+}  // namespace
+
+bool square_accessible(int x, int y) { return level_cell(x, y).terrain >= terrain_door && !door_is_shut(x, y); }
+
+bool can_ooze_under_door(const monster *m) {
+    if (!kind_has1(m->kind, mf1::amorphous)) return false;
+    bool hero_record = m == &hero_monster;
+    if ((hero_record ? hero.gold : m->gold) > 100) return false;
+    for (const object *o = hero_record ? invent : m->minvent; o; o = o->next) {
+        int k = o->kind;
+        if (o->object_class == gem_class || o->object_class == amulet_class || o->object_class == ring_class ||
+            o->object_class == venom_class)
+            continue;
+        if ((k >= kind_arrow && k <= kind_boomerang) || (k >= kind_dagger && k <= kind_crysknife) || k == kind_sling)
+            continue;
+        if (o->object_class == armor_class) {
+            int slot = object_kinds[k].skill;
+            if (slot == slot_cloak || slot == slot_gloves || slot == slot_shirt) continue;
+            if (k == kind_fedora || k == kind_leather_jacket) continue;
+            return false;
+        }
+        if (k == kind_credit_card) continue;
+        if (k == kind_corpse && valid_kind_number(o->corpse_kind) && kind_of(o->corpse_kind)->size == size_tiny)
+            continue;
+        if (k == kind_lump_of_royal_jelly || k == kind_candy_bar || k == kind_fortune_cookie || k == kind_pancake ||
+            k == kind_lembas_wafer)
+            continue;
+        bool small_tool = k == kind_sack || k == kind_oilskin_sack || k == kind_bag_of_holding ||
+                          k == kind_bag_of_tricks || k == kind_tallow_candle || k == kind_wax_candle ||
+                          k == kind_leash || k == kind_stethoscope || k == kind_blindfold || k == kind_towel ||
+                          k == kind_tin_whistle || k == kind_magic_whistle || k == kind_magic_marker ||
+                          k == kind_tin_opener || k == kind_skeleton_key || k == kind_lock_pick;
+        if (!small_tool) return false;
+        if (k >= kind_large_box && k <= kind_bag_of_tricks && o->contents) return false;
+    }
+    return true;
+}
+
+void guess_hero_position(monster *m) {
+    if (m->tameness > 0 || hero.holder == m || (m->believed_x == hero.x && m->believed_y == hero.y)) {
+        m->believed_x = static_cast<uint8_t>(hero.x);
+        m->believed_y = static_cast<uint8_t>(hero.y);
+        return;
+    }
+    bool not_seen = !m->can_see || (hero_is_invisible() && !kind_has1(m->kind, mf1::sees_invisible));
+    bool displaced = hero.properties[prop_displaced].extrinsic != 0;
+    int disp;
+    if (not_seen || hero_under_water()) {
+        disp = (kind_is(m, mk_xorn) && hero.gold > 0 && !hero_under_water()) ? 0 : 1;
+    } else if (displaced) {
+        disp = is_could_see(m->believed_x, m->believed_y) ? 2 : 1;
+    } else {
+        disp = 0;
+    }
+    bool knows = disp == 0 || (not_seen ? !rand_below(3) : displaced ? !rand_below(4) : false);
+    if (!knows) {
+        for (int tries = 0; tries < 200; ++tries) {
+            int x = hero.x - disp + rand_below(2 * disp + 1);
+            int y = hero.y - disp + rand_below(2 * disp + 1);
+            if (!within_map(x, y)) continue;
+            if (disp != 2 && x == m->x && y == m->y) continue;
+            bool passable = (x == hero.x && y == hero.y) || kind_has1(m->kind, mf1::passes_walls) ||
+                            (level_cell(x, y).terrain >= terrain_door &&
+                             (!door_is_shut(x, y) || can_ooze_under_door(m)));
+            if (!passable || !is_could_see(x, y)) continue;
+            m->believed_x = static_cast<uint8_t>(x);
+            m->believed_y = static_cast<uint8_t>(y);
+            return;
+        }
+    }
+    m->believed_x = static_cast<uint8_t>(hero.x);
+    m->believed_y = static_cast<uint8_t>(hero.y);
+}
+
+int monster_step(monster *m, int after) {
+    const monster_kind *k = m->kind;
+    if (m->trapped) {
+        int t = mintrap(m);
+        if (t >= trap_result_died) {
+            update_square(m->x, m->y);
+            return step_died;
+        }
+        if (t == trap_result_trapped) return step_stayed;
+    }
+    if (m->eating_turns > 0) {
+        --m->eating_turns;
+        return step_stayed_no_attack;
+    }
+    if (kind_has1(k, mf1::hides_under) && object_piles[m->x][m->y] && rand_below(10)) return step_stayed;
+    guess_hero_position(m);
+
+    bool tunnels = kind_has1(k, mf1::tunnels) && !on_rogue_level();
+    bool opens = !kind_has1(k, mf1::no_hands) && k->size != size_tiny;
+    bool unlocks = (opens && carries(m, kind_skeleton_key)) || riders_or_villain(m);
+    bool breaks = kind_has2(k, mf2::giant);
+    bool worm_with_tail = m->worm_number && worm_tail_length(m) > 0;
+
+    int result = step_stayed;
+    appetites wants = {};
+    bool special = false;
+    if (!worm_with_tail) {
+        if (m->tameness > 0) {
+            result = pet_step(m, after);
+            special = true;
+        } else if (m->shopkeeper || m->vault_guard || m->temple_priest) {
+            int r = m->shopkeeper ? shopkeeper_turn(m) : m->vault_guard ? vault_guard_turn(m) : priest_turn(m);
+            if (r == -2) return step_died;
+            if (r >= 0) {
+                result = r;
+                special = true;
+            }
+        } else if (kind_has3(k, mf3::covets_any)) {
+            int gx = (m->strategy >> 16) & 0xFF, gy = (m->strategy >> 8) & 0xFF;
+            result = step_stayed;
+            if (squared_distance(m->x, m->y, gx, gy) < 2) {
+                monster *other = unburied_monster_at(gx, gy);
+                if (other && other != m) {
+                    int hit = monster_attacks_monster(m, other);
+                    if (hit & 4) return step_died;
+                    result = step_moved;
+                }
+            }
+            special = true;
+        } else if (kind_is(m, mk_tengu) && !rand_below(5) && !m->cancelled && !teleport_forbidden_for(m)) {
+            if (m->hit_points < 7 || m->peaceful || rand_below(2)) rloc(m, false);
+            else move_monster_near_hero(m);
+            result = step_moved;
+            special = true;
+        }
+    }
+
+    int old_x = m->x, old_y = m->y;
+    bool can_see_it = false;
+    bool dig_now = false;
+    if (!special) {
+        if (hero_engulfed() && !m->fleeing && hero.holder != m) return step_moved;
+        int goal_x = m->believed_x, goal_y = m->believed_y;
+        int approach = m->fleeing ? -1 : 1;
+        if (m->confused || (hero_engulfed() && hero.holder == m)) {
+            approach = 0;
+        } else {
+            bool goal_lit = level_cell(goal_x, goal_y).flags & cell_lit;
+            bool own_lit = level_cell(m->x, m->y).flags & cell_lit;
+            bool should_see = is_could_see(m->x, m->y) && (goal_lit || !own_lit) &&
+                              squared_distance(m->x, m->y, goal_x, goal_y) <= 36;
+            bool hero_hidden_as_object = hero_monster.disguise_type == disguise_object;
+            if (!m->can_see ||
+                (should_see && hero_is_invisible() && !kind_has1(k, mf1::sees_invisible) && rand_below(11)) ||
+                (hero_hidden_as_object && hero_monster.disguise == kind_strange_object) || hero_hiding() ||
+                (hero_hidden_as_object && hero_monster.disguise == kind_gold_piece &&
+                 !kind_has2(k, mf2::likes_gold)) ||
+                (m->peaceful && !m->shopkeeper) ||
+                ((kind_is(m, mk_stalker) || k->mclass == mclass_bat || k->mclass == mclass_light) && !rand_below(3)))
+                approach = 0;
+            if (kind_is(m, mk_leprechaun) && approach == 1 && m->gold > hero.gold) approach = -1;
+            if (!should_see && can_track_hero(k)) {
+                int tx = 0, ty = 0;
+                if (trail_point_near(m->x, m->y, &tx, &ty)) {
+                    goal_x = tx;
+                    goal_y = ty;
+                }
+            }
+        }
+
+        bool hostile = !m->peaceful;
+        if ((hostile || (m->peaceful && !rand_below(10))) && !on_rogue_level()) {
+            int reach = valid_kind_number(hero.polyform_kind) &&
+                                kind_has2(kind_of(hero.polyform_kind), mf2::throws_boulders)
+                            ? 20
+                            : condensed_strength() / 2 + 1;
+            bool in_line = monster_lined_up_with_hero(m) &&
+                           chebyshev_distance(m->x, m->y, m->believed_x, m->believed_y) <= reach;
+            if (approach != 1 || !in_line) compute_appetites(m, &wants);
+        }
+
+        int radius = 5;
+        if (hostile && chebyshev_distance(m->believed_x, m->believed_y, m->x, m->y) < 5) radius = 4;
+        if (hostile && kind_has2(k, mf2::mercenary)) radius = 1;
+        bool in_shop = inside_shop(m->x, m->y);
+        bool search = false;
+        if (wants.computed && any_appetite(wants) && (!in_shop || (!rand_below(25) && !m->shopkeeper))) {
+            search = true;
+        } else if (wants.computed && wants.gold) {
+            wants.gems = wants.uses_items = wants.objects = wants.magic = wants.boulders = wants.conceals = false;
+            search = true;
+        }
+        if (search) {
+            int lx = m->x - radius, hx = m->x + radius, ly = m->y - radius, hy = m->y + radius;
+            for (object *o = fobj; o; o = o->next) {
+                if (o->kind == kind_rock) continue;
+                if (o->x < lx || o->x > hx || o->y < ly || o->y > hy) continue;
+                if (o->x < 1 || o->x > 79 || o->y < 0 || o->y > 20) continue;
+                if (monster *under = unburied_monster_at(o->x, o->y)) {
+                    if (under->asleep || under->hidden || (under->disguise_type && !m->arch_villain) ||
+                        under->kind->speed == 0)
+                        continue;
+                }
+                if (!wanted_object(m, o, wants)) continue;
+                if (!artifact_touch_test(o, m) || !monster_can_carry(m, o)) continue;
+                if (boulder_at(o->x, o->y) && !kind_has2(k, mf2::throws_boulders)) continue;
+                if (kind_has2(k, mf2::likes_gems) && k->mclass == mclass_unicorn &&
+                    kind_material(o->kind) != mat_gemstone)
+                    continue;
+                if (square_scares_monster(o->x, o->y, m)) continue;
+                radius = chebyshev_distance(m->x, m->y, o->x, o->y);
+                lx = m->x - radius, hx = m->x + radius, ly = m->y - radius, hy = m->y + radius;
+                goal_x = o->x;
+                goal_y = o->y;
+                if (goal_x == m->x && goal_y == m->y) {
+                    result = step_stayed_no_attack;
+                    break;
+                }
+            }
+        }
+        if (result != step_stayed_no_attack) {
+            if (radius < 5 && approach == -1) {
+                if (chebyshev_distance(m->x, m->y, m->believed_x, m->believed_y) <= 3) {
+                    goal_x = m->believed_x;
+                    goal_y = m->believed_y;
+                } else {
+                    approach = 1;
+                }
+            }
+
+            dig_now = tunnels;
+            if (dig_now && kind_has1(k, mf1::needs_pick) && (hostile || has_conflict()) &&
+                squared_distance(m->x, m->y, m->believed_x, m->believed_y) <= 8)
+                dig_now = false;
+
+            bool may_attack_hero = hostile || (has_conflict() && !monster_resists_damage(m, ring_class, 0, false));
+            bool no_teleport = current_level.level_flags.features & level_no_teleport;
+            uint32_t permissions = 0;
+            if (may_attack_hero) permissions |= allow::hero_square;
+            else permissions |= allow::sanctuary | allow::scary;
+            if (kind_has2(k, mf2::minion_kind) || riders_or_villain(m)) permissions |= allow::sanctuary;
+            if (kind_has2(k, mf2::human) || kind_is(m, mk_minotaur)) permissions |= allow::scary;
+            if (unicorn_kind(k) && !no_teleport) permissions |= allow::not_in_line;
+            if (opens) permissions |= allow::open_doors;
+            if (unlocks) permissions |= allow::unlock_doors;
+            if (breaks) permissions |= allow::break_doors;
+            if (kind_has2(k, mf2::throws_boulders) || kind_has1(k, mf1::passes_walls)) permissions |= allow::boulders;
+            if (kind_has1(k, mf1::passes_walls)) permissions |= allow::walls;
+            if (dig_now) permissions |= allow::dig;
+            if (squeezes_through_bars(k)) permissions |= allow::bars;
+            if (kind_has2(k, mf2::undead) && k->mclass != mclass_ghost) permissions |= allow::no_garlic;
+
+            candidate_square squares[max_candidates];
+            uint32_t info[max_candidates];
+            int count = candidate_squares(m, squares, info, permissions);
+            int track_checks = count - 1 < 4 ? count - 1 : 4;
+            int best_dist = squared_distance(m->x, m->y, goal_x, goal_y);
+            int chosen = -1, random_count = 0;
+            if (hostile && approach == 1 && (current_level.level_flags.features & level_short_sighted) &&
+                best_dist > (is_could_see(m->x, m->y) ? 144 : 36))
+                approach = 0;
+            bool avoid = false;
+            if (unicorn_kind(k) && no_teleport) {
+                for (int i = 0; i < count; ++i)
+                    if (!(info[i] & allow::not_in_line)) avoid = true;
+            }
+            for (int i = 0; i < count; ++i) {
+                if (avoid && (info[i] & allow::not_in_line)) continue;
+                int x = squares[i].x, y = squares[i].y;
+                if (approach != 0) {
+                    bool skip = false;
+                    for (int j = 0; j < track_checks; ++j) {
+                        if (m->track[j].x == x && m->track[j].y == y) {
+                            if (rand_below(4 * (count - j))) skip = true;
+                            break;
+                        }
+                    }
+                    if (skip) continue;
+                }
+                int d = squared_distance(x, y, goal_x, goal_y);
+                bool nearer = d < best_dist;
+                if ((approach == 1 && nearer) || (approach == -1 && !nearer) ||
+                    (approach == 0 && !rand_below(++random_count)) || chosen < 0) {
+                    best_dist = d;
+                    chosen = i;
+                }
+            }
+
+            if (chosen >= 0) {
+                int tx = squares[chosen].x, ty = squares[chosen].y;
+                if ((tx != hero.x || ty != hero.y) && monster_stuck_to_hero(m)) return step_stayed_no_attack;
+                int t = level_cell(tx, ty).terrain;
+                bool shut_door = t == terrain_door && door_is_shut(tx, ty);
+                if (dig_now && kind_has1(k, mf1::needs_pick) && ((t < terrain_pool && square_diggable(tx, ty)) || shut_door)) {
+                    bool tree = t == terrain_tree ||
+                                (t == terrain_stone && (current_level.level_flags.layout & level_arboreal));
+                    if (shut_door) {
+                        if (!wields_skill(m, skill_pick_axe) && !wields_skill(m, skill_axe))
+                            m->weapon_check = weapon_check_pick_or_axe;
+                    } else if (tree) {
+                        if (!wields_skill(m, skill_axe)) m->weapon_check = weapon_check_axe;
+                    } else if (!wields_skill(m, skill_pick_axe)) {
+                        m->weapon_check = weapon_check_pick;
+                    }
+                    if (m->weapon_check >= weapon_check_pick && monster_wields_chosen(m))
+                        return step_stayed_no_attack;
+                }
+                if (info[chosen] & allow::hero_square) {
+                    tx = m->believed_x;
+                    ty = m->believed_y;
+                }
+                if (tx == hero.x && ty == hero.y) {
+                    m->believed_x = static_cast<uint8_t>(tx);
+                    m->believed_y = static_cast<uint8_t>(ty);
+                    return step_stayed;
+                }
+                if ((info[chosen] & allow::monster) || (tx == m->believed_x && ty == m->believed_y)) {
+                    monster *other = unburied_monster_at(tx, ty);
+                    int hit = other ? monster_attacks_monster(m, other) : 0;
+                    if (hit & 4) return step_died;
+                    if ((hit & 1) && !(hit & 2) && rand_below(4) && other->movement >= 12) {
+                        other->movement = static_cast<int16_t>(other->movement - 12);
+                        if (monster_attacks_monster(other, m) & 2) return step_died;
+                    }
+                    return step_stayed_no_attack;
+                }
+                if (!monster_crosses_regions(m, tx, ty)) return step_stayed_no_attack;
+                m->step_phase = !m->step_phase;
+                set_monster_facing(m, m->x, tx);
+                remove_monster_at(m->x, m->y);
+                put_monster_at(m, tx, ty);
+                for (int j = track_length - 1; j > 0; --j) m->track[j] = m->track[j - 1];
+                m->track[0].x = static_cast<uint8_t>(old_x);
+                m->track[0].y = static_cast<uint8_t>(old_y);
+                if (m->worm_number) worm_moved(m);
+                result = step_moved;
+            } else {
+                if (unicorn_kind(k) && rand_below(2) && !teleport_forbidden_for(m)) {
+                    rloc(m, false);
+                    return step_moved;
+                }
+                if (m->worm_number) worm_stood_still(m);
+                result = step_stayed;
+            }
+        }
+    }
+
+    if (result == step_moved || result == step_stayed_no_attack) {
+        can_see_it = is_in_sight(m->x, m->y);
+        if (result == step_moved) {
+            update_square(old_x, old_y);
+            if (mintrap(m) >= trap_result_died) {
+                if (m->x) update_square(m->x, m->y);
+                return step_died;
+            }
+            if (m->hit_points <= 0) return step_died;
+        }
+        int t = level_cell(m->x, m->y).terrain;
+        if (result == step_moved && t == terrain_door && !kind_has1(k, mf1::passes_walls) && !dig_now) {
+            if (pass_door(m, can_see_it, opens, unlocks) == step_died) return step_died;
+        } else if (result == step_moved && t == terrain_iron_bars && gflags.verbose && hero_sees_monster(m)) {
+            show_message_once("%s %s %s the iron bars.", monster_the_name_cap(m),
+                              plural_of(locomotion_verb(k, "pass")),
+                              kind_has1(k, mf1::passes_walls) ? "through" : "between");
+        }
+        if (result == step_moved && dig_now && mdig_tunnel(m)) return step_died;
+        if (result == step_moved && hero_engulfed() && hero.holder == m) {
+            hero.prev_x = hero.x;
+            hero.prev_y = hero.y;
+            hero.x = static_cast<int8_t>(m->x);
+            hero.y = static_cast<int8_t>(m->y);
+            show_engulfed_view(0);
+        } else {
+            update_square(m->x, m->y);
+        }
+        if (object_piles[m->x][m->y] && m->can_move) {
+            if (wants.computed) compute_appetites(m, &wants);
+            if (kind_has1(k, mf1::eats_metal) && monster_eats_metal(m) == 2) return step_died;
+            if (wants.gold && gold_pile_at(m->x, m->y)) monster_picks_up_gold(m);
+            if (kind_is(m, mk_gelatinous_cube) && monster_engulfs_objects(m) == 2) return step_died;
+            if (!inside_shop(m->x, m->y) || !rand_below(25)) {
+                bool picked = false;
+                if (wants.objects) picked = monster_picks_up_classes(m, practical_classes) || picked;
+                if (wants.magic) picked = monster_picks_up_classes(m, magical_classes) || picked;
+                if (wants.boulders) picked = monster_picks_up_classes(m, boulder_classes) || picked;
+                if (wants.gems) picked = monster_picks_up_classes(m, gem_classes) || picked;
+                if (wants.uses_items) picked = monster_picks_up_classes(m, nullptr) || picked;
+                if (picked) result = step_stayed_no_attack;
+            }
+            if (m->invisible) {
+                update_square(m->x, m->y);
+                if (m->worm_number) show_worm_tail(m);
+            }
+        }
+        if (kind_has1(k, mf1::hides_under) || k->mclass == mclass_sea) {
+            if (m->hidden || (m->can_move && !m->asleep && rand_below(5))) {
+                m->hidden = k->mclass == mclass_sea ? is_water_square(m->x, m->y) && !on_water_level()
+                                                    : object_piles[m->x][m->y] != nullptr;
+                update_square(m->x, m->y);
+            }
+        }
+        if (m->shopkeeper) restore_active_bill(m);
+    }
+    return result;
+}
