@@ -65,6 +65,8 @@ constexpr uint8_t keys_number_pad[key_rows][3] = {
 static_assert(sizeof keys_letters / sizeof keys_letters[0] == key_rows);
 static_assert(sizeof keys_number_pad / sizeof keys_number_pad[0] == key_rows);
 
+constexpr int delete_row = 14;
+
 int key_row(plat_key key) {
     switch (key) {
         case PLAT_KEY_INSERT: return 0;
@@ -77,7 +79,7 @@ int key_row(plat_key key) {
         case PLAT_KEY_HOME: return 7;
         case PLAT_KEY_UP: return 8;
         case PLAT_KEY_PAGE_UP: return 9;
-        case PLAT_KEY_DELETE: return 14;
+        case PLAT_KEY_DELETE: return delete_row;
         default: return -1;
     }
 }
@@ -155,14 +157,12 @@ int key_ring_pop() {
     return key_ring.codes[key_ring.read++];
 }
 
-int translate_key(plat_key key, bool shift, bool ctrl_held, bool num_lock, bool number_pad) {
+int translate_key(plat_key key, bool keypad, bool shift, bool ctrl_held, bool num_lock, bool number_pad) {
     int row = key_row(key);
     if (row < 0) return 0;
+    if (keypad && num_lock) return row == delete_row ? '.' : row <= 9 ? '0' + row : 0;
     int column = ctrl_held ? 2 : shift ? 1 : 0;
-    int code = (number_pad ? keys_number_pad : keys_letters)[row][column];
-    if (code == 0) return 0;
-    if (num_lock) code = (code + 0x80) & 0xFF;
-    return code;
+    return (number_pad ? keys_number_pad : keys_letters)[row][column];
 }
 
 int split_command_line(char *line, char *argv[max_arguments]) {
@@ -210,7 +210,8 @@ void window_procedure(const plat_event &event) {
         case PLAT_EV_KEY_DOWN:
         case PLAT_EV_KEY_UP:
             if (event.key_held) {
-                int code = translate_key(event.key, event.shift, event.ctrl, event.num_lock, iflags.number_pad);
+                int code = translate_key(event.key, event.keypad, event.shift, event.ctrl, event.num_lock,
+                                         iflags.number_pad);
                 if (code) key_ring_push(code);
             }
             break;

@@ -31,8 +31,10 @@ bool key_ring_empty();
 int key_ring_pop();
 
 // The byte a translated key gives (0: none): the key's row, the column chosen
-// by Ctrl, else Shift, else plain, the table by number_pad, +0x80 for Num Lock.
-int translate_key(plat_key key, bool shift, bool ctrl, bool num_lock, bool number_pad);
+// by Ctrl, else Shift, else plain, the table by number_pad. The dedicated
+// cursor keys ignore Num Lock; a keypad key gives its digit (Delete its '.')
+// while Num Lock is on.
+int translate_key(plat_key key, bool keypad, bool shift, bool ctrl, bool num_lock, bool number_pad);
 
 // Splits a command line into at most 32 arguments, the first "Troxdelve.EXE";
 // double quotes group words and are removed; empty arguments are dropped. The

@@ -54,6 +54,7 @@ struct plat_event {
     bool shift = false;
     bool ctrl = false;
     bool num_lock = false;
+    bool keypad = false;    // key events: the key is on the numeric keypad, not a dedicated cursor key
     bool key_held = false;  // key events: the key is down now (false for a release)
 };
 

@@ -4,9 +4,12 @@
 // Events come from a script: the file named by TROXDELVE_SCRIPT at start, or
 // lines and events queued by a test. One command per line, '#' starts a
 // comment:
-//   key NAME [shift] [ctrl] [numlock]   press and release a key (insert, end,
+//   key NAME [shift] [ctrl] [numlock] [keypad]
+//                                       press and release a key (insert, end,
 //                                       down, pagedown, left, clear, right,
-//                                       home, up, pageup, delete)
+//                                       home, up, pageup, delete): the
+//                                       dedicated key, or with keypad the
+//                                       numeric keypad's
 //   keydown NAME [mods] / keyup NAME    one half of a press
 //   char C                              one character: a single character, ^X
 //                                       for Ctrl+X, enter, esc, backspace,

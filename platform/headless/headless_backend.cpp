@@ -157,6 +157,7 @@ bool parse_line(const std::string &raw, std::vector<script_item> *out, std::stri
             if (m == "shift") ev.shift = true;
             else if (m == "ctrl") ev.ctrl = true;
             else if (m == "numlock") ev.num_lock = true;
+            else if (m == "keypad") ev.keypad = true;
             else return *why = "unknown modifier '" + words[i] + "'", false;
         }
         if (verb != "keyup") {

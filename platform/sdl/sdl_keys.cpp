@@ -94,10 +94,11 @@ int alt_character(SDL_Keycode sym, SDL_Scancode scancode) {
     return 0;
 }
 
-plat_event key_event(plat_key key, uint16_t mod, bool down) {
+plat_event key_event(plat_key key, bool keypad, uint16_t mod, bool down) {
     plat_event event{};
     event.kind = down ? PLAT_EV_KEY_DOWN : PLAT_EV_KEY_UP;
     event.key = key;
+    event.keypad = keypad;
     event.shift = (mod & KMOD_SHIFT) != 0;
     event.ctrl = (mod & KMOD_CTRL) != 0;
     event.num_lock = (mod & KMOD_NUM) != 0;
@@ -134,6 +135,12 @@ void sdl_queue_clear(sdl_event_queue *queue) {
     queue->count = 0;
 }
 
+bool sdl_keypad_scancode(SDL_Scancode scancode) {
+    for (const movement_entry &entry : movement_keys)
+        if (entry.scancode == scancode) return entry.keypad;
+    return false;
+}
+
 plat_key sdl_movement_key(SDL_Scancode scancode, uint16_t mod) {
     bool num_lock = (mod & KMOD_NUM) != 0;
     for (const movement_entry &entry : movement_keys)
@@ -151,7 +158,7 @@ void sdl_keyboard_key(sdl_keyboard *keyboard, sdl_event_queue *queue, SDL_Keycod
 
     plat_key key = sdl_movement_key(scancode, mod);
     if (key != PLAT_KEY_NONE) {
-        sdl_queue_push(queue, key_event(key, mod, down));
+        sdl_queue_push(queue, key_event(key, sdl_keypad_scancode(scancode), mod, down));
         return;
     }
     if (alt) {
@@ -163,7 +170,7 @@ void sdl_keyboard_key(sdl_keyboard *keyboard, sdl_event_queue *queue, SDL_Keycod
         if (down) keyboard->drop_next_text = false;
         return;
     }
-    sdl_queue_push(queue, key_event(PLAT_KEY_OTHER, mod, down));
+    sdl_queue_push(queue, key_event(PLAT_KEY_OTHER, false, mod, down));
     if (!down) return;
     if (int c = control_character(sym)) {
         sdl_queue_push(queue, char_event(PLAT_EV_CHAR, c));

@@ -35,6 +35,8 @@ struct sdl_keyboard {
 // The movement key for a scancode: the dedicated keys always, the keypad
 // only while Num Lock is off. PLAT_KEY_NONE for everything else.
 plat_key sdl_movement_key(SDL_Scancode scancode, uint16_t mod);
+// Whether the scancode is a key of the numeric keypad among the movement keys.
+bool sdl_keypad_scancode(SDL_Scancode scancode);
 
 // One SDL key-down (down) or key-up. mod is the SDL modifier state with the
 // event (KMOD_*). Appends the resulting events, if any, to queue.

@@ -59,6 +59,7 @@ struct translation_case {
     plat_key key;
     bool shift, ctrl, num_lock, number_pad;
     int code;
+    bool keypad = false;
 };
 
 TEST(KeyTranslation, Table) {
@@ -68,7 +69,22 @@ TEST(KeyTranslation, Table) {
         {PLAT_KEY_LEFT, true, false, false, false, 'H'},
         {PLAT_KEY_LEFT, false, true, false, false, C('H')},
         {PLAT_KEY_LEFT, true, true, false, false, C('H')},  // Ctrl wins over Shift
-        {PLAT_KEY_LEFT, false, false, true, false, 0xE8},   // Num Lock adds 0x80
+        // the dedicated cursor keys ignore Num Lock
+        {PLAT_KEY_LEFT, false, false, true, false, 'h'},
+        {PLAT_KEY_UP, true, false, true, false, 'K'},
+        {PLAT_KEY_HOME, false, true, true, false, C('Y')},
+        {PLAT_KEY_INSERT, false, false, true, false, 'i'},
+        {PLAT_KEY_DELETE, false, false, true, false, '.'},
+        {PLAT_KEY_PAGE_DOWN, false, false, true, true, '3'},
+        // the keypad follows the table with Num Lock off and gives digits with it on
+        {PLAT_KEY_LEFT, false, false, false, false, 'h', true},
+        {PLAT_KEY_LEFT, false, false, true, false, '4', true},
+        {PLAT_KEY_LEFT, true, false, true, true, '4', true},
+        {PLAT_KEY_INSERT, false, false, true, false, '0', true},
+        {PLAT_KEY_CLEAR, false, false, true, false, '5', true},
+        {PLAT_KEY_PAGE_UP, false, true, true, false, '9', true},
+        {PLAT_KEY_DELETE, false, false, true, false, '.', true},
+        {PLAT_KEY_END, true, false, false, true, 0xB1, true},
         {PLAT_KEY_END, false, false, false, false, 'b'},
         {PLAT_KEY_DOWN, false, false, false, false, 'j'},
         {PLAT_KEY_PAGE_DOWN, true, false, false, false, 'N'},
@@ -90,7 +106,6 @@ TEST(KeyTranslation, Table) {
         {PLAT_KEY_END, true, false, false, true, 0xB1},
         {PLAT_KEY_END, false, true, false, true, '1'},
         {PLAT_KEY_LEFT, false, false, false, true, '4'},
-        {PLAT_KEY_LEFT, false, false, true, true, '4' + 0x80},
         {PLAT_KEY_UP, true, false, false, true, 0xB8},
         {PLAT_KEY_PAGE_UP, false, false, false, true, '9'},
         {PLAT_KEY_CLEAR, false, false, false, true, 'g'},
@@ -98,15 +113,14 @@ TEST(KeyTranslation, Table) {
         {PLAT_KEY_CLEAR, false, true, false, true, 'g'},
         {PLAT_KEY_INSERT, true, false, false, true, 'I'},
         {PLAT_KEY_DELETE, false, false, false, true, '.'},
-        // Shift with Num Lock wraps a Meta digit back into plain ASCII
-        {PLAT_KEY_END, true, false, true, true, '1'},
+        {PLAT_KEY_END, true, false, true, true, 0xB1},
         // keys the table does not know give nothing
         {PLAT_KEY_OTHER, false, false, false, false, 0},
         {PLAT_KEY_NONE, true, true, true, true, 0},
     };
     for (const translation_case &c : cases) {
-        EXPECT_EQ(translate_key(c.key, c.shift, c.ctrl, c.num_lock, c.number_pad), c.code)
-            << "key " << int(c.key) << " shift " << c.shift << " ctrl " << c.ctrl << " numlock " << c.num_lock
+        EXPECT_EQ(translate_key(c.key, c.keypad, c.shift, c.ctrl, c.num_lock, c.number_pad), c.code)
+            << "key " << int(c.key) << " keypad " << c.keypad << " shift " << c.shift << " ctrl " << c.ctrl << " numlock " << c.num_lock
             << " number_pad " << c.number_pad;
     }
 }

@@ -41,7 +41,7 @@ TEST_F(Headless, ScriptLinesBecomeEvents) {
                                     "char enter\n"
                                     "char 0x41\n"
                                     "alt q\n"
-                                    "key left shift numlock\n"
+                                    "key left shift numlock keypad\n"
                                     "command 202\n"
                                     "close\n"
                                     "menu\n"
@@ -59,7 +59,7 @@ TEST_F(Headless, ScriptLinesBecomeEvents) {
     EXPECT_EQ(ev[4].code, 'q');
     EXPECT_EQ(ev[5].kind, PLAT_EV_KEY_DOWN);
     EXPECT_EQ(ev[5].key, PLAT_KEY_LEFT);
-    EXPECT_TRUE(ev[5].shift && ev[5].num_lock && !ev[5].ctrl && ev[5].key_held);
+    EXPECT_TRUE(ev[5].shift && ev[5].num_lock && ev[5].keypad && !ev[5].ctrl && ev[5].key_held);
     EXPECT_EQ(ev[6].kind, PLAT_EV_KEY_UP);
     EXPECT_FALSE(ev[6].key_held);
     EXPECT_EQ(ev[7].kind, PLAT_EV_COMMAND);

@@ -145,10 +145,14 @@ TEST(SdlKeyboard, KeyEventsCarryModifiersAndHeldState) {
     run.key(SDLK_HOME, SDL_SCANCODE_HOME, KMOD_LSHIFT | KMOD_RCTRL | KMOD_NUM, true);
     run.key(SDLK_HOME, SDL_SCANCODE_HOME, KMOD_NUM, false);
     run.key(SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_LALT, true);  // Alt does not hide a movement key
-    ASSERT_EQ(run.take(), (std::vector<ev>{key_down(PLAT_KEY_HOME), key_up(PLAT_KEY_HOME), key_down(PLAT_KEY_LEFT)}));
+    run.key(SDLK_KP_4, SDL_SCANCODE_KP_4, KMOD_NONE, true);
+    ASSERT_EQ(run.take(), (std::vector<ev>{key_down(PLAT_KEY_HOME), key_up(PLAT_KEY_HOME), key_down(PLAT_KEY_LEFT),
+                                           key_down(PLAT_KEY_LEFT)}));
     const plat_event &down = run.raw[0], &up = run.raw[1];
     EXPECT_TRUE(down.shift && down.ctrl && down.num_lock && down.key_held);
     EXPECT_TRUE(!up.shift && !up.ctrl && up.num_lock && !up.key_held);
+    EXPECT_FALSE(down.keypad || run.raw[2].keypad) << "the dedicated keys";
+    EXPECT_TRUE(run.raw[3].keypad) << "the keypad's 4";
 }
 
 TEST(SdlKeyboard, OnlyTheTextOfAHandledKeyIsDropped) {
