@@ -135,7 +135,10 @@ int pick_map_position(map_pos *pos, int forced, const char *goal) {
     for (;;) {
         int click_x = 0, click_y = 0, modifiers = 0;
         int key = active_port.read_key_or_click(&click_x, &click_y, &modifiers);
-        if (key == escape_key) {
+        if (key == escape_key || key == meta_key('q')) {
+            // A close request (the quit command) ends the picking as ESC and
+            // waits for the command prompt.
+            if (key == meta_key('q')) push_key(key);
             at = {-10, -10};
             result = -1;
             break;

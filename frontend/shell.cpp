@@ -8,18 +8,22 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/file_areas.h"
 #include "core/flags.h"
 #include "core/game.h"
+#include "frontend/window_port.h"
 #include "frontend/screen.h"
 #include "frontend/sound.h"
 #include "frontend/troxwin.h"
 
 key_ring_state key_ring = {};
 bool game_running = false;
+bool close_requested = false;
 
 namespace {
 
 char *command_line_copy = nullptr;
+constexpr int key_escape_code = 27;
 
 constexpr uint8_t ctrl(char c) { return static_cast<uint8_t>(c & 0x1F); }
 
@@ -109,6 +113,14 @@ void on_destroy() {
     plat_post_quit(0);
 }
 
+// The close box, File > Quit and Alt+q while the game runs: the quit
+// command goes into the ring, and every wait for a key that meets it first
+// ends as ESC would (read_key), until the command prompt takes it.
+void request_close() {
+    close_requested = true;
+    key_ring_push(quit_command_key);
+}
+
 void on_command(int command) {
     switch (command) {
         case command_quit: {
@@ -136,8 +148,29 @@ void on_alt_char(int code) {
     if (code == 18) return;
     int c = std::tolower(code & 0xFF);
     if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return;
-    key_ring_push(c | 0x80);
+    // Meta-q is the quit command; while the game runs it is a close request.
     if (c == 'q' && game_running) on_command(command_quit);
+    else key_ring_push(c | 0x80);
+}
+
+// A close request before the game runs (the name prompt, the character
+// choice, the start-up questions): the program ends, removing the level
+// files only when this process made level file 0.
+[[noreturn]] void end_before_play() {
+    if (game_pid) level_files_delete_all();
+    if (active_port.close_port) active_port.close_port("");
+    game_running = false;
+    plat_exit(0);
+}
+
+// The next key of the ring, waiting for one; 0 when the window is gone.
+int next_ring_key() {
+    plat_event event;
+    while (key_ring_empty()) {
+        if (!plat_wait_event(&event)) return 0;
+        plat_dispatch_event(event);
+    }
+    return key_ring_pop();
 }
 
 }  // namespace
@@ -201,7 +234,7 @@ void window_procedure(const plat_event &event) {
             break;
         case PLAT_EV_CLOSE:
             if (game_running) {
-                key_ring_push(quit_command_key);
+                request_close();
             } else {
                 on_destroy();
                 plat_close_window();
@@ -265,12 +298,19 @@ int process_entry(const char *command_line) {
 }
 
 int read_key() {
-    plat_event event;
-    while (key_ring_empty()) {
-        if (!plat_wait_event(&event)) return 0;
-        plat_dispatch_event(event);
+    int key = next_ring_key();
+    if (key == quit_command_key && close_requested) {
+        if (!iflags.windows_ready) end_before_play();
+        --key_ring.read;  // left at the front of the ring for the command prompt
+        return key_escape_code;
     }
-    return key_ring_pop();
+    return key;
+}
+
+int read_command_key() {
+    int key = next_ring_key();
+    if (key == quit_command_key) close_requested = false;
+    return key;
 }
 
 void poll_window_events() {

@@ -18,6 +18,9 @@ extern key_ring_state key_ring;
 extern bool game_running;
 
 constexpr int quit_command_key = 0xF1;  // Meta-q
+// A close request (the close box, File > Quit, Alt+q) not yet taken by the
+// command prompt.
+extern bool close_requested;
 
 // Menu commands.
 constexpr int command_quit = 100;
@@ -45,8 +48,13 @@ int split_command_line(char *line, char *argv[max_arguments]);
 void window_procedure(const plat_event &event);
 int process_entry(const char *command_line);
 
-// Window-port operations of the shell.
+// Window-port operations of the shell. read_key serves every wait for a key
+// (more-markers, pagers, menus, prompts): a pending close request ends each
+// of them as ESC, and before the game runs it ends the program.
+// read_command_key serves the command prompt: a close request comes as the
+// quit command.
 int read_key();
+int read_command_key();
 void poll_window_events();
 // Waits for a key or a close, then ends the process: with the quit event's
 // code when it has one, else with status.

@@ -143,7 +143,7 @@ void keep_in_view(int, int) {}
 void keypad_mode_changed(int) {}
 void option_changed(const char *) {}
 
-int read_key_or_click(int *, int *, int *) { return read_key(); }
+int read_key_or_click(int *, int *, int *) { return read_command_key(); }
 
 void pause_output() {
     for (int i = 0; i < 5; ++i) {

@@ -312,6 +312,7 @@ bool headless_next_input(plat_event *event, uint32_t timeout_ms) {
     if (++s.closes_after_end > closes_before_giving_up) {
         std::fprintf(stderr, "headless: the script ended while the program still waits for input\n");
         std::fflush(stdout);
+        headless_shutdown();
         std::_Exit(3);
     }
     *event = plat_event{};

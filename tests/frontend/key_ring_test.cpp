@@ -25,12 +25,15 @@ protected:
         plat_set_event_handler(window_procedure);
         key_ring = key_ring_state{};
         game_running = true;
+        close_requested = false;
         iflags.number_pad = false;
         iflags.rasterskip = true;
         create_bitmap();
     }
     void TearDown() override {
         game_running = false;
+        close_requested = false;
+        iflags.windows_ready = false;
         plat_shutdown();
     }
 
@@ -162,7 +165,9 @@ TEST_F(Shell, KeyTranslationAppliesOnlyWhileTheKeyIsDown) {
 
 TEST_F(Shell, AltCharactersBecomeMetaKeys) {
     window_procedure(ev(PLAT_EV_ALT_CHAR, 'q'));
-    EXPECT_EQ(ring(), (std::vector<int>{'q' | 0x80, quit_command_key})) << "Alt+q also asks to close";
+    EXPECT_EQ(ring(), std::vector<int>{quit_command_key}) << "Alt+q is a close request";
+    EXPECT_TRUE(close_requested);
+    close_requested = false;
     window_procedure(ev(PLAT_EV_ALT_CHAR, '5'));
     window_procedure(ev(PLAT_EV_ALT_CHAR, 'X'));
     window_procedure(ev(PLAT_EV_ALT_CHAR, 18));
@@ -178,6 +183,31 @@ TEST_F(Shell, CloseWhileRunningAsksTheGameToQuit) {
     EXPECT_TRUE(screen_bitmap.exists);
     window_procedure(ev(PLAT_EV_COMMAND, command_quit));
     EXPECT_EQ(ring(), std::vector<int>{quit_command_key});
+}
+
+// Every wait for a key that meets a close request ends as ESC, until the
+// command prompt takes the quit command.
+TEST_F(Shell, ACloseEndsEachWaitAsEscapeUntilTheCommandPrompt) {
+    iflags.windows_ready = true;
+    key_ring_push('a');
+    window_procedure(ev(PLAT_EV_CLOSE));
+    key_ring_push('b');
+    EXPECT_EQ(read_key(), 'a') << "keys typed before the close come first";
+    EXPECT_EQ(read_key(), 27) << "a more-marker, pager, menu or prompt ends as ESC";
+    EXPECT_EQ(read_key(), 27) << "and so does the next one";
+    EXPECT_EQ(read_command_key(), quit_command_key) << "the command prompt quits";
+    EXPECT_FALSE(close_requested);
+    EXPECT_EQ(read_key(), 'b');
+
+    // Meta-q typed with no close pending is an ordinary key to a wait.
+    key_ring_push(quit_command_key);
+    EXPECT_EQ(read_key(), quit_command_key);
+}
+
+TEST_F(Shell, ACloseBeforeTheGameRunsEndsTheProgram) {
+    iflags.windows_ready = false;  // the name prompt or the character choice
+    window_procedure(ev(PLAT_EV_COMMAND, command_quit));
+    EXPECT_EXIT(read_key(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Shell, AfterTheGameAnyKeyOrCloseEndsThePump) {

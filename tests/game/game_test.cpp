@@ -242,6 +242,40 @@ TEST_F(Game, AltQAndWindowCloseQuit) {
     EXPECT_EQ(run("char y\nchar esc\nclose\nclose\n"), 0) << output() << "a close in the final wait ends it too";
 }
 
+// A close (the close box, File > Quit or Alt+q) at any wait for a key:
+// before the game runs it ends the program; once it runs the wait ends as
+// ESC would and the game quits at the command prompt.
+TEST_F(Game, ACloseEndsEveryWait) {
+    struct close_case {
+        const char *where;
+        std::vector<std::string> args;
+        const char *options;
+        const char *script;
+        bool game_ran;
+    };
+    const close_case cases[] = {
+        {"the name prompt", {"-n"}, "OPTIONS=!news\n", "close\n", false},
+        {"the character choice", {"-uTester"}, "OPTIONS=!news\n", "command 100\n", false},
+        {"a more-marker", {"-uTester"}, "OPTIONS=!news\n", "char y\nsnap waiting\nalt q\nsnap after\n", true},
+        {"the news at the start", {"-uTester"}, "", "char y\nsnap waiting\nclose\nsnap after\n", true},
+        {"a menu", {"-uTester"}, "OPTIONS=!news\n",
+         "char y\nchar esc\nchar #\nchar ?\nchar enter\nsnap waiting\nclose\nsnap after\n", true},
+    };
+    for (const close_case &c : cases) {
+        std::ofstream(dir / "defaults.md") << c.options;
+        std::vector<std::string> args = c.args;
+        EXPECT_EQ(run(c.script, args), 0) << c.where << ": " << output();
+        EXPECT_EQ(output().find("script ended"), std::string::npos) << c.where << ": the close was not ignored";
+        EXPECT_FALSE(fs::exists(player_file("Tester", ".0"))) << c.where << ": no level file is left behind";
+        if (c.game_ran) {
+            EXPECT_FALSE(frame_contains(frame("waiting").data(), "Press any key to exit")) << c.where;
+            EXPECT_TRUE(frame_contains(frame("after").data(), "Press any key to exit")) << c.where;
+            fs::remove(dir / "waiting.png");
+            fs::remove(dir / "after.png");
+        }
+    }
+}
+
 TEST_F(Game, HostileCommandLineAndKeyFloodsAreHarmless) {
     std::vector<std::string> args = {"-uTester"};
     for (int i = 0; i < 200; ++i) args.push_back(i % 3 ? "\"%s%n\"" : std::string(5000, 'a' + i % 26));

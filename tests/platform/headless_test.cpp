@@ -106,7 +106,12 @@ TEST_F(Headless, WaitAdvancesTheClockOnlyWhenBlocking) {
     EXPECT_EQ(plat_tick_count(), 290u);
 }
 
-TEST_F(Headless, UsedUpScriptClosesThenGivesUp) {
+TEST_F(Headless, UsedUpScriptClosesThenGivesUpWritingTheLastFrame) {
+    std::filesystem::path last = std::filesystem::temp_directory_path() / "troxdelve_given_up_last.png";
+    std::filesystem::remove(last);
+    setenv("TROXDELVE_LAST_FRAME", last.c_str(), 1);
+    std::vector<uint32_t> frame(static_cast<size_t>(plat_client_width) * plat_client_height, 0x336699u);
+    plat_present(frame.data());
     plat_event ev;
     ASSERT_TRUE(plat_wait_event(&ev));
     EXPECT_EQ(ev.kind, PLAT_EV_CLOSE);
@@ -116,6 +121,13 @@ TEST_F(Headless, UsedUpScriptClosesThenGivesUp) {
             for (;;) plat_wait_event(&ev);
         },
         ::testing::ExitedWithCode(3), "script ended");
+    unsetenv("TROXDELVE_LAST_FRAME");
+    std::vector<uint32_t> back;
+    int w = 0, h = 0;
+    std::string error;
+    ASSERT_TRUE(read_png_file(last.c_str(), &back, &w, &h, &error)) << "the give-up keeps the last frame: " << error;
+    EXPECT_EQ(back, frame);
+    std::filesystem::remove(last);
 }
 
 TEST_F(Headless, QuitEndsTheWait) {
