@@ -101,6 +101,8 @@ void fatal_error_exit(const char *format, ...) {
     } else {
         console_printf("\n%s\n", text);
     }
+    // In the game's window the message stays until a key or a close.
+    if (game_running) final_exit_wait(1);
     plat_exit(1);
 }
 

@@ -163,7 +163,7 @@ window_record *menu_window_record(int id) {
 namespace {
 
 // Raw text may hold line breaks (the usage text does): each part is a line.
-void raw_lines(const char *text, int flags) {
+void raw_lines(const char *text, int attribute) {
     if (!text) text = "";
     char line[text_columns * 8];
     for (;;) {
@@ -172,7 +172,8 @@ void raw_lines(const char *text, int flags) {
         if (n >= sizeof line) n = sizeof line - 1;
         std::memcpy(line, text, n);
         line[n] = '\0';
-        text_out(line, flags | text_new_line);
+        // Each line blanks the rest of its row, as text written to the text screen does.
+        write_text_screen(attribute, line);
         if (!end) break;
         text = end + 1;
     }
@@ -183,7 +184,7 @@ void raw_lines(const char *text, int flags) {
 
 void troxwin_raw_text(const char *text) { raw_lines(text, 0); }
 
-void troxwin_raw_text_bold(const char *text) { raw_lines(text, text_inverse); }
+void troxwin_raw_text_bold(const char *text) { raw_lines(text, 1); }
 
 const window_port troxwin_port = {
     "troxwin",

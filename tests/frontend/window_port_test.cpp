@@ -101,6 +101,21 @@ TEST_F(Port, WriteTextOnTheTextScreenBlanksTheRestOfTheRow) {
     EXPECT_TRUE(plane_cell_inverse(0, 2));
 }
 
+TEST_F(Port, RawTextBlanksTheRestOfItsRowsToo) {
+    active_port.blank_window(text_screen_id);
+    text_out("You have a game in progress under that name.", 0);  // wraps onto row 1
+    place_text_cursor(0, 0);
+    active_port.raw_text("Cannot start a new game.\nTry again.");
+    EXPECT_EQ(plane_row_text(0), "Cannot start a new game.");
+    EXPECT_EQ(plane_row_text(1), "Try again.");
+    EXPECT_EQ(text_cursor.row, 2);
+    place_text_cursor(0, 0);
+    active_port.raw_text_bold("Bye");
+    EXPECT_EQ(plane_row_text(0), "Bye");
+    EXPECT_TRUE(plane_cell_inverse(0, 0));
+    EXPECT_FALSE(plane_cell_inverse(5, 0)) << "the blanks after a bold text are plain";
+}
+
 TEST_F(Port, WriteTextToTheMapWindowDrawsNothing) {
     std::vector<uint8_t> before(&screen_planes[0][0], &screen_planes[0][0] + sizeof screen_planes);
     active_port.write_text(map_window_id, 0, "nothing");

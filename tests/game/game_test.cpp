@@ -276,6 +276,13 @@ TEST_F(Game, ACloseEndsEveryWait) {
     }
 }
 
+TEST_F(Game, AFatalErrorWaitsInTheWindowUntilAKey) {
+    EXPECT_EQ(run("snap fatal\nchar x\n", {"-d"}), 1) << output();
+    std::vector<uint32_t> shown = frame("fatal");
+    EXPECT_TRUE(frame_contains(shown.data(), "Flag -d must be followed")) << frame_text(shown.data())[5];
+    EXPECT_TRUE(frame_contains(shown.data(), "Press any key to exit"));
+}
+
 TEST_F(Game, HostileCommandLineAndKeyFloodsAreHarmless) {
     std::vector<std::string> args = {"-uTester"};
     for (int i = 0; i < 200; ++i) args.push_back(i % 3 ? "\"%s%n\"" : std::string(5000, 'a' + i % 26));
