@@ -1,10 +1,12 @@
 // The plane converters against a plain copy of the whole 640x432 bitmap
-// (1,105,920 bytes): every present converts the whole screen, so each
-// converter should stay within three times the copy.
+// (1,105,920 bytes): a present that finds the screen changed converts all of
+// it, so each converter, in every palette and raster mode, should stay
+// within twice the copy. The same program is built twice, at the players'
+// optimisation level and at -O3, and `make bench` runs them one after the
+// other, so a compiler's choice cannot hide a slow path.
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -13,9 +15,11 @@
 
 namespace {
 
+uint8_t planes[3][plane_bytes];
+
 void fill_planes() {
     std::mt19937 random(7);
-    for (auto &plane : screen_planes)
+    for (auto &plane : planes)
         for (uint8_t &b : plane) b = static_cast<uint8_t>(random());
 }
 
@@ -25,10 +29,13 @@ void converter(benchmark::State &state) {
     fill_planes();
     std::vector<uint32_t> pixels(bitmap_pixels);
     for (auto _ : state) {
-        convert_planes(screen_planes, pixels.data(), mode, skip);
+        convert_planes(planes, pixels.data(), mode, skip);
         benchmark::DoNotOptimize(pixels.data());
         benchmark::ClobberMemory();
     }
+#ifdef TROX_BENCH_LABEL
+    state.SetLabel(TROX_BENCH_LABEL);
+#endif
     state.SetBytesProcessed(state.iterations() * bitmap_pixels * int64_t{sizeof(uint32_t)});
 }
 BENCHMARK(converter)->ArgNames({"mode", "skip"})->ArgsProduct({{0, 1, 2}, {0, 1}});

@@ -1,7 +1,8 @@
 // The tile view's full redraw (81 tiles with their backgrounds, flags and the
 // cursor box) and the present that follows it, beside a plain copy of the
-// whole 640x432 bitmap (1,105,920 bytes). Runs on the headless backend, whose
-// present keeps a copy of the frame.
+// whole 640x432 bitmap (1,105,920 bytes). Runs on the headless backend. A
+// present converts only what changed on the screen, so each redraw shows one
+// square with a new tile, as a step of the hero's does.
 
 #include <benchmark/benchmark.h>
 
@@ -53,11 +54,14 @@ void set_up_view() {
 // show_window of the map: every view square drawn, then present.
 void view_redraw_and_present(benchmark::State &state) {
     set_up_view();
+    uint32_t next = 0;
     for (auto _ : state) {
+        int x = tile_view.x0 + next % view_squares, y = tile_view.y0 + next / view_squares % view_squares;
+        square_tiles[x][y].foreground = (square_tiles[x][y].foreground + 1) % foreground_tile_count;
+        ++next;
         tile_map_show();
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * bitmap_pixels * int64_t{sizeof(uint32_t)});
 }
 BENCHMARK(view_redraw_and_present);
 

@@ -1,5 +1,6 @@
-// The three-plane virtual screen, its text drawing and cursor, and the
-// converters that turn the planes into the window's 32-bit bitmap.
+// The three-plane virtual screen, its text drawing and cursor, and its
+// presentation in the window's 32-bit bitmap (the converters are in
+// screen_convert.cpp).
 
 #include "frontend/screen.h"
 
@@ -99,69 +100,41 @@ void outline_plane(int plane, int x0, int y0, int x1, int y1, int width, bool se
     fill_plane(plane, x1 - width + 1, y0, x1, y1, set);
 }
 
-// Per byte of a channel mask, its eight pixels with that channel at full
-// intensity: the converters OR three of these rows together.
-struct channel_tables {
-    uint32_t red[256][8];
-    uint32_t green[256][8];
-    uint32_t blue[256][8];
+// What the last present converted: while palette mode and raster mode stay
+// the same, the bitmap already holds the picture of these planes, and only
+// the parts of the planes that changed since need converting again.
+struct converted_record {
+    bool valid;
+    bool clear_first;  // the bitmap is to be black before the next conversion
+    int palette_mode;
+    bool skip;
+    uint8_t planes[3][plane_bytes];
 };
+converted_record converted = {};
 
-constexpr channel_tables make_channel_tables() {
-    channel_tables t{};
-    for (int b = 0; b < 256; ++b)
-        for (int i = 0; i < 8; ++i) {
-            bool on = b & (0x80 >> i);
-            t.red[b][i] = on ? 0xFF0000u : 0;
-            t.green[b][i] = on ? 0x00FF00u : 0;
-            t.blue[b][i] = on ? 0x0000FFu : 0;
-        }
-    return t;
-}
-constexpr channel_tables channels = make_channel_tables();
-
-template <int mode>
-inline void channel_masks(uint8_t p0, uint8_t p1, uint8_t p2, uint8_t *r, uint8_t *g, uint8_t *b) {
-    uint8_t white = p1 & p2;
-    uint8_t only_p0 = p0 & static_cast<uint8_t>(~(p1 | p2));
-    uint8_t none = static_cast<uint8_t>(~(p0 | p1 | p2));
-    if constexpr (mode == 0) {
-        *b = none | white;
-        *r = p2 | only_p0;
-        *g = white | only_p0;
-    } else if constexpr (mode == 1) {
-        *b = none | white;
-        *r = p2;
-        *g = white | only_p0;
-    } else {
-        *b = white | only_p0;
-        *r = p2 | only_p0;
-        *g = static_cast<uint8_t>(~(p1 ^ p2));
-    }
-}
-
-template <int mode, bool skip>
-void convert(const uint8_t planes[3][plane_bytes], uint32_t *pixels) {
+// Converts the runs of 8-byte chunks in which any plane differs from the
+// planes last converted, and takes them into the record; false when none did.
+bool convert_changed_chunks() {
+    constexpr int chunk = 8;
+    bool any = false;
     for (int row = 0; row < screen_height; ++row) {
-        const uint8_t *p0 = planes[0] + row * plane_row_bytes;
-        const uint8_t *p1 = planes[1] + row * plane_row_bytes;
-        const uint8_t *p2 = planes[2] + row * plane_row_bytes;
-        uint32_t *out = pixels + static_cast<size_t>(2 * row) * bitmap_width;
-        for (int x = 0; x < plane_row_bytes; ++x) {
-            uint8_t r, g, b;
-            channel_masks<mode>(p0[x], p1[x], p2[x], &r, &g, &b);
-            uint32_t *o = out + 8 * x;
-            for (int i = 0; i < 8; ++i) o[i] = channels.red[r][i] | channels.green[g][i] | channels.blue[b][i];
+        size_t at = static_cast<size_t>(row) * plane_row_bytes;
+        int run = -1;  // first byte of the changed run being gathered
+        for (int x = 0; x <= plane_row_bytes; x += chunk) {
+            bool changed = false;
+            for (int p = 0; p < 3 && x < plane_row_bytes && !changed; ++p)
+                changed = std::memcmp(screen_planes[p] + at + x, converted.planes[p] + at + x, chunk) != 0;
+            if (changed && run < 0) run = x;
+            if (changed || run < 0) continue;
+            convert_plane_bytes(screen_planes, screen_bitmap.pixels, converted.palette_mode, converted.skip, row, run, x - run);
+            for (int p = 0; p < 3; ++p)
+                std::memcpy(converted.planes[p] + at + run, screen_planes[p] + at + run, static_cast<size_t>(x - run));
+            run = -1;
+            any = true;
         }
-        if constexpr (!skip) std::memcpy(out + bitmap_width, out, bitmap_width * sizeof(uint32_t));
     }
+    return any;
 }
-
-using converter = void (*)(const uint8_t planes[3][plane_bytes], uint32_t *pixels);
-const converter converters[6] = {
-    convert<0, false>, convert<0, true>, convert<1, false>,
-    convert<1, true>,  convert<2, false>, convert<2, true>,
-};
 
 }  // namespace
 
@@ -282,15 +255,28 @@ void create_bitmap() {
 
 void free_bitmap() { screen_bitmap.exists = false; }
 
-void clear_screen_bitmap() { std::memset(bitmap_storage, 0, sizeof bitmap_storage); }
-
-void convert_planes(const uint8_t planes[3][plane_bytes], uint32_t *pixels, int mode, bool skip) {
-    if (mode < 0 || mode > 2) mode = 0;
-    converters[2 * mode + (skip ? 1 : 0)](planes, pixels);
+// The bitmap keeps the frame last shown until the next present, as the
+// backend may show it from there again; that present starts from black.
+void clear_screen_bitmap() {
+    converted.valid = false;
+    converted.clear_first = true;
 }
 
 void present() {
     if (!screen_bitmap.exists) return;
-    convert_planes(screen_planes, screen_bitmap.pixels, palette_mode, iflags.rasterskip);
-    plat_present(screen_bitmap.pixels);
+    bool skip = iflags.rasterskip;
+    bool changed;
+    if (converted.valid && converted.palette_mode == palette_mode && converted.skip == skip) {
+        changed = std::memcmp(converted.planes, screen_planes, sizeof screen_planes) != 0 && convert_changed_chunks();
+    } else {
+        if (converted.clear_first) std::memset(bitmap_storage, 0, sizeof bitmap_storage);
+        converted.clear_first = false;
+        convert_planes(screen_planes, screen_bitmap.pixels, palette_mode, skip);
+        std::memcpy(converted.planes, screen_planes, sizeof screen_planes);
+        converted.palette_mode = palette_mode;
+        converted.skip = skip;
+        converted.valid = true;
+        changed = true;
+    }
+    plat_present(screen_bitmap.pixels, changed);
 }

@@ -67,8 +67,15 @@ void draw_map_frame();
 void create_bitmap();
 void free_bitmap();
 void clear_screen_bitmap();
+// Converts the planes into the bitmap and shows it. While palette mode and
+// raster mode are those of the last present, only the parts of the planes
+// that changed since are converted, and a bitmap with no change is shown as
+// it is (the backend is told, so it need not copy it again).
 void present();
 
 // Converts the planes into pixels for one palette mode and raster mode
 // (skip: plane rows on even bitmap rows only, odd rows untouched).
 void convert_planes(const uint8_t planes[3][plane_bytes], uint32_t *pixels, int mode, bool skip);
+// The same for the bytes first..first+count-1 of one plane row (8 pixels a byte).
+void convert_plane_bytes(const uint8_t planes[3][plane_bytes], uint32_t *pixels, int mode, bool skip, int row,
+                         int first, int count);

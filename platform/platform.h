@@ -98,7 +98,12 @@ void plat_set_timer(int timer_id, uint32_t period_ms, plat_timer_callback callba
 void plat_kill_timer(int timer_id);
 
 // 640x432 pixels, top row first, red in bits 16..23, green 8..15, blue 0..7.
-void plat_present(const uint32_t *pixels);
+// The buffer must stay alive, holding that frame, until the next present:
+// the backends show the frame from there again (the headless one keeps no
+// copy; the SDL one fills a lost texture from it). changed false says the
+// pixels are those of the last present, from the same buffer, so they need
+// not be copied into the window again.
+void plat_present(const uint32_t *pixels, bool changed = true);
 
 // Sound: a WAV image in memory, played asynchronously (returns at once and
 // replaces what plays) or synchronously (returns when it ends). Images that

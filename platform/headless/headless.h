@@ -46,7 +46,9 @@ void headless_set_login_name(const char *name);
 
 uint32_t headless_clock();
 int headless_present_count();
-const uint32_t *headless_last_frame();  // nullptr before the first present
+// The last presented frame, in the buffer it was presented from; nullptr
+// before the first present.
+const uint32_t *headless_last_frame();
 const std::string &headless_trace();
 
 // Writes 640x432 (or any size) 32-bit pixels as an RGB PNG file.

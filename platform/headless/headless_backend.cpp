@@ -29,7 +29,9 @@ struct script_item {
 struct headless_state {
     std::deque<script_item> script;
     uint32_t clock = 0;
-    std::vector<uint32_t> frame;
+    // The last presented frame, in the caller's buffer, which holds it until
+    // the next present: nothing needs copying.
+    const uint32_t *frame = nullptr;
     int presents = 0;
     std::string trace;
     int closes_after_end = 0;
@@ -214,8 +216,8 @@ void snap(const std::string &name) {
     std::string path = (dir && *dir) ? std::string(dir) + "/" : std::string();
     path += name + ".png";
     std::vector<uint32_t> black;
-    const uint32_t *pixels = s.frame.data();
-    if (s.frame.empty()) {
+    const uint32_t *pixels = s.frame;
+    if (!pixels) {
         black.assign(static_cast<size_t>(plat_client_width) * plat_client_height, 0);
         pixels = black.data();
     }
@@ -264,9 +266,9 @@ bool headless_init() {
 // program ends, however it ends (a fatal error included).
 void headless_shutdown() {
     const char *path = std::getenv("TROXDELVE_LAST_FRAME");
-    if (!path || !*path || state().frame.empty()) return;
+    if (!path || !*path || !state().frame) return;
     std::string error;
-    if (!write_png_file(path, state().frame.data(), plat_client_width, plat_client_height, &error))
+    if (!write_png_file(path, state().frame, plat_client_width, plat_client_height, &error))
         std::fprintf(stderr, "headless: %s\n", error.c_str());
 }
 bool headless_open_window(const char *, const plat_menu *, int) { return true; }
@@ -320,9 +322,9 @@ bool headless_next_input(plat_event *event, uint32_t timeout_ms) {
     return true;
 }
 
-void headless_present(const uint32_t *pixels) {
+void headless_present(const uint32_t *pixels, bool) {
     headless_state &s = state();
-    s.frame.assign(pixels, pixels + static_cast<size_t>(plat_client_width) * plat_client_height);
+    s.frame = pixels;
     ++s.presents;
 }
 
@@ -412,5 +414,5 @@ void headless_set_login_name(const char *name) {
 
 uint32_t headless_clock() { return state().clock; }
 int headless_present_count() { return state().presents; }
-const uint32_t *headless_last_frame() { return state().frame.empty() ? nullptr : state().frame.data(); }
+const uint32_t *headless_last_frame() { return state().frame; }
 const std::string &headless_trace() { return state().trace; }

@@ -35,7 +35,6 @@
 namespace {
 
 constexpr int sound_channel = 0;
-constexpr int client_pixels = plat_client_width * plat_client_height;
 
 // Colours, 0xRRGGBB.
 constexpr uint32_t colour_bar = 0xC8C8C8;
@@ -54,6 +53,9 @@ struct sdl_state {
     SDL_Renderer *renderer = nullptr;
     SDL_Texture *texture = nullptr;
     bool have_frame = false;
+    // The buffer of the last present, which stays alive until the next one:
+    // a lost texture is filled again from it.
+    const uint32_t *frame = nullptr;
     bool repaint_pending = false;
     bool dropdown_deferred = false;  // a dropdown opened; it is drawn once the game had its say
     bool escape_taken = false;       // Escape closed a dropdown; its release is not the game's either
@@ -65,7 +67,6 @@ struct sdl_state {
 
 sdl_state st;
 sdl_menu_bar bar;
-uint32_t last_frame[client_pixels];  // the last presented picture, for a lost texture
 
 // ---- drawing ----
 
@@ -180,7 +181,7 @@ bool make_texture() {
     if (!st.texture) return false;
     SDL_SetTextureBlendMode(st.texture, SDL_BLENDMODE_NONE);
     if (st.have_frame)
-        SDL_UpdateTexture(st.texture, nullptr, last_frame, plat_client_width * static_cast<int>(sizeof(uint32_t)));
+        SDL_UpdateTexture(st.texture, nullptr, st.frame, plat_client_width * static_cast<int>(sizeof(uint32_t)));
     return true;
 }
 
@@ -389,6 +390,7 @@ void sdl_close_window() {
     st.renderer = nullptr;
     st.window = nullptr;
     st.have_frame = false;
+    st.frame = nullptr;
     st.repaint_pending = false;
     st.dropdown_deferred = false;
     sdl_menu_bar_set(&bar, nullptr, 0);
@@ -510,10 +512,12 @@ bool sdl_next_input(plat_event *event, uint32_t timeout_ms) {
     }
 }
 
-void sdl_present(const uint32_t *pixels) {
+// One copy per changed frame, straight into the texture.
+void sdl_present(const uint32_t *pixels, bool changed) {
     if (!st.texture || !pixels) return;
-    std::memcpy(last_frame, pixels, sizeof last_frame);
-    SDL_UpdateTexture(st.texture, nullptr, last_frame, plat_client_width * static_cast<int>(sizeof(uint32_t)));
+    if (changed || !st.have_frame || pixels != st.frame)
+        SDL_UpdateTexture(st.texture, nullptr, pixels, plat_client_width * static_cast<int>(sizeof(uint32_t)));
+    st.frame = pixels;
     st.have_frame = true;
     repaint();
 }

@@ -254,3 +254,51 @@ TEST_F(TextScreen, PresentNeedsTheBitmap) {
 }
 
 }  // namespace
+
+// Presents after edits of every size and place, with palette and raster
+// changes between them: each frame shown is the whole conversion of the
+// planes at that moment, however little the present converted itself.
+TEST_F(TextScreen, EveryPresentShowsTheWholeConversion) {
+    std::mt19937 random(99);
+    for (auto &plane : screen_planes)
+        for (uint8_t &b : plane) b = static_cast<uint8_t>(random());
+    auto expect_whole_conversion = [&](int step) {
+        int presents = headless_present_count();
+        present();
+        ASSERT_EQ(headless_present_count(), presents + 1) << "an unchanged screen is presented all the same";
+        std::vector<uint32_t> want(bitmap_pixels, 0);  // the bitmap is black after a raster change
+        convert_planes(screen_planes, want.data(), palette_mode, iflags.rasterskip);
+        ASSERT_EQ(std::memcmp(headless_last_frame(), want.data(), want.size() * sizeof(uint32_t)), 0)
+            << "step " << step << ", mode " << palette_mode << ", skip " << iflags.rasterskip;
+    };
+    expect_whole_conversion(-1);
+    for (int step = 0; step < 60; ++step) {
+        switch (step % 6) {
+            case 0:  // nothing changed
+                break;
+            case 1: {  // one byte of one plane: first, last, either side of a chunk edge, anywhere
+                const int places[] = {0, plane_bytes - 1, 7, 8, 79, 80, static_cast<int>(random() % plane_bytes)};
+                int at = places[(step / 6) % 7];
+                screen_planes[random() % 3][at] ^= static_cast<uint8_t>(1 + random() % 255);
+                break;
+            }
+            case 2:  // a run of bytes across rows and chunks
+                for (int at = static_cast<int>(random() % (plane_bytes - 300)), n = 0; n < 300; ++n)
+                    screen_planes[2][at + n] = static_cast<uint8_t>(random());
+                break;
+            case 3:
+                palette_mode = (palette_mode + 1) % 3;
+                break;
+            case 4:  // as the raster commands do
+                iflags.rasterskip = !iflags.rasterskip;
+                clear_screen_bitmap();
+                break;
+            case 5:  // a change undone before the present
+                screen_planes[1][500] ^= 0xFF;
+                screen_planes[1][500] ^= 0xFF;
+                break;
+        }
+        expect_whole_conversion(step);
+    }
+    palette_mode = 0;
+}
