@@ -1,7 +1,8 @@
 # make play: install what is missing, build, and start the game.
 # make test: install what is missing, build, and run every test.
 # make test-sanitize: the same tests under AddressSanitizer and UBSan.
-# make bench: build and run the benchmarks.
+# make bench: build what make play builds and run the benchmarks (the plane
+#   converters both at that optimisation level and at -O3).
 # make fuzz: build the fuzzers with clang and run each on its corpus for FUZZ_SECONDS.
 
 JOBS ?= $(shell nproc)
