@@ -234,11 +234,8 @@ void draw_map_frame() {
     fill_plane(1, 16, 26, 375, 205, false);
     outline_plane(1, 15, 25, 376, 206, 1, true);
 
-    // The status panel: blue and yellow dots edged in black.
+    // The status panel: a plain yellow ground edged in black (P0 is already set).
     fill_plane(1, 392, 20, 631, 211, false);
-    for (int y = 20; y <= 211; ++y)
-        for (int x = 392 / 8; x <= 631 / 8; ++x)
-            screen_planes[0][y * plane_row_bytes + x] = (y % 2) ? 0xAA : 0x55;
     outline_plane(1, 391, 19, 632, 212, 1, true);
 
     // The minimap well: black inside a red border.

@@ -30,14 +30,27 @@ constexpr int panel_top = 24;
 constexpr int panel_bottom = 159;
 constexpr int panel_cells = status_word_line_size;  // 14
 
-// How text is coloured over the panel's dotted background: only the glyph's
-// own pixels are drawn, the rest lets the background show.
+// How text is coloured: only the glyph's own pixels are drawn in P1 and P2,
+// the rest lets the ground in P0 show. The panel's ground is yellow, on which
+// the black labels and the red names read well; the white values each sit on
+// a blue ground of their own, as far as their last letter.
 enum class ink { label, value, name };
+
+void set_ground(int x, int y, int cells, bool yellow) {
+    for (int r = 0; r < cell_height; ++r)
+        std::memset(screen_planes[0] + (y + r) * plane_row_bytes + x / 8, yellow ? 0xFF : 0x00,
+                    static_cast<size_t>(2 * cells));
+}
 
 void draw_at(int x, int y, const char *text, ink colour, int count = panel_cells) {
     int value_mask = colour == ink::label ? plane_p1 : colour == ink::value ? (plane_p1 | plane_p2) : plane_p2;
     int cells = (panel_right + 1 - x) / 16;
     if (count > cells) count = cells;
+    if (colour == ink::value) {
+        int shown = static_cast<int>(strnlen(text, static_cast<size_t>(count)));
+        while (shown > 0 && text[shown - 1] == ' ') --shown;
+        set_ground(x, y, shown, false);
+    }
     draw_text_cells(text, count, x / 8, y, plane_p1 | plane_p2, value_mask);
 }
 
@@ -47,10 +60,12 @@ void draw_number(int x, int y, const char *format, int value, ink colour) {
     draw_at(x, y, text, colour);
 }
 
+// Blanks the text and brings back the yellow ground.
 void clear_panel() {
     for (int y = panel_top; y <= panel_bottom; ++y) {
         size_t at = static_cast<size_t>(y) * plane_row_bytes + panel_left / 8;
         size_t n = (panel_right + 1 - panel_left) / 8;
+        std::memset(screen_planes[0] + at, 0xFF, n);
         std::memset(screen_planes[1] + at, 0, n);
         std::memset(screen_planes[2] + at, 0, n);
     }

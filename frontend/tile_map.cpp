@@ -79,12 +79,15 @@ void draw_square_at(int i, int j, const square_tile &t) {
     }
 }
 
+// The outside of the map on a ground of its own (P0 set), so that every
+// off-map position looks the same whatever it showed before.
 void draw_outside_at(int i, int j) {
     int base = view_offset(i, j);
     for (int r = 0; r < tile_rows; ++r)
         for (int b = 0; b < tile_bytes; ++b) {
             int k = r * tile_bytes + b;
             int at = base + r * plane_row_bytes + b;
+            screen_planes[0][at] = 0xFF;
             screen_planes[1][at] = outside_map_tile[k];
             screen_planes[2][at] = outside_map_tile[tile_plane_bytes + k];
         }

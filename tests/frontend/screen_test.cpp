@@ -236,9 +236,10 @@ TEST_F(TextScreen, MapFrameColoursInModeZero) {
     EXPECT_EQ(at(100, 5), black) << "message rows";
     EXPECT_EQ(at(200, 100), yellow) << "tile view background";
     EXPECT_EQ(at(15, 100), black) << "tile view edge";
-    EXPECT_EQ(at(500, 60), blue) << "panel dots";
-    EXPECT_EQ(at(501, 60), yellow) << "panel dots";
-    EXPECT_EQ(at(500, 61), yellow) << "panel dots";
+    EXPECT_EQ(at(500, 60), yellow) << "panel ground";
+    EXPECT_EQ(at(501, 60), yellow) << "panel ground";
+    EXPECT_EQ(at(500, 61), yellow) << "panel ground";
+    EXPECT_EQ(at(391, 60), black) << "panel edge";
     EXPECT_EQ(at(500, 190), black) << "minimap well";
     EXPECT_EQ(at(500, 164), red) << "minimap border";
 }

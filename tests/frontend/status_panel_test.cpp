@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/flags.h"
 #include "core/game.h"
@@ -75,6 +77,36 @@ protected:
         }
         return text;
     }
+    static double luminance(uint32_t pixel) {
+        // Every colour is made of full or empty channels.
+        return 0.2126 * ((pixel >> 16) & 0xFF) / 255.0 + 0.7152 * ((pixel >> 8) & 0xFF) / 255.0 +
+               0.0722 * (pixel & 0xFF) / 255.0;
+    }
+    // The lowest contrast ratio between a lit and an unlit pixel of the same
+    // text cell, read from the presented frame's plane rows; 99 for blank cells.
+    static double weakest_contrast(const uint32_t *frame, int x, int y, int cells) {
+        double weakest = 99;
+        for (int i = 0; i < cells; ++i) {
+            uint8_t p1[16], p2[16];
+            cell_bits(x + 16 * i, y, p1, p2);
+            std::vector<uint32_t> lit, unlit;
+            for (int r = 0; r < cell_height; ++r)
+                for (int px = 0; px < 16; ++px) {
+                    int b = 2 * r + px / 8;
+                    bool on = ((p1[b] | p2[b]) >> (7 - px % 8)) & 1;
+                    uint32_t colour = frame[(2 * (y + r)) * 640 + x + 16 * i + px] & 0xFFFFFF;
+                    (on ? lit : unlit).push_back(colour);
+                }
+            for (uint32_t a : lit)
+                for (uint32_t b : unlit) {
+                    double la = luminance(a), lb = luminance(b);
+                    double ratio = (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+                    weakest = std::min(weakest, ratio);
+                }
+        }
+        return weakest;
+    }
+
     // The colour of the text's lit pixels, blank cells aside.
     static ink ink_at(int x, int y, int cells) {
         ink seen = ink::none;
@@ -139,6 +171,31 @@ TEST_F(Panel, EveryRowInItsPlaceAndColour) {
         EXPECT_EQ(ink_at(r.x, r.y, cells), r.colour) << r.text;
     }
     expect_golden("status_panel", headless_last_frame());
+
+    // Every letter stands out from the ground right beside it, with doubled
+    // rows and with scan lines: the contrast of each lit pixel's colour with
+    // every unlit pixel of its cell is at least 3.5 to 1.
+    for (bool skip : {false, true}) {
+        iflags.rasterskip = skip;
+        present();
+        const uint32_t *frame = headless_last_frame();
+        for (const row_case &r : rows) {
+            int cells = static_cast<int>(std::strlen(r.text));
+            EXPECT_GE(weakest_contrast(frame, r.x, r.y, cells), 3.5) << r.text << (skip ? " with scan lines" : "");
+        }
+    }
+    iflags.rasterskip = true;
+}
+
+TEST_F(Panel, LowHitPointsReadOnTheirGround) {
+    hero.hp = 2;
+    redraw();
+    for (bool skip : {false, true}) {
+        iflags.rasterskip = skip;
+        present();
+        EXPECT_GE(weakest_contrast(headless_last_frame(), 472, 48, 3), 3.5);
+    }
+    iflags.rasterskip = true;
 }
 
 TEST_F(Panel, StrengthForms) {

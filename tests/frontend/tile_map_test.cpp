@@ -59,22 +59,23 @@ protected:
 
 TEST_F(TileMap, ViewAtTheLeftEdgeShowsTheOutsideTile) {
     room(2, 5, 6, 9);
-    hero.x = 1;
+    hero.x = 5;
     hero.y = 6;
     terrain(1, 6, terrain_door, symbol_doorway);
     show_level();
+    show_square(5, 6, mk_human * 4);
+    centre_on_hero();  // the view first shows the room where the outside will be
+    hero.x = 1;
     show_square(1, 6, mk_human * 4);
     centre_on_hero();
     EXPECT_EQ(tile_view.x0, -3);
     EXPECT_EQ(tile_view.y0, 2);
-    // Columns -3..0 are off the map (column 0 is never shown): the outside tile.
+    // Columns -3..0 are off the map (column 0 is never shown): the outside
+    // tile on its own yellow ground, whatever the position showed before.
+    std::vector<uint8_t> want(100, 0xFF);
+    want.insert(want.end(), outside_map_tile, outside_map_tile + 200);
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 9; ++j) {
-            std::vector<uint8_t> got = view_tile_bytes(i, j);
-            std::vector<uint8_t> want(got.begin(), got.begin() + 100);
-            want.insert(want.end(), outside_map_tile, outside_map_tile + 200);
-            ASSERT_EQ(got, want) << i << "," << j;
-        }
+        for (int j = 0; j < 9; ++j) ASSERT_EQ(view_tile_bytes(i, j), want) << i << "," << j;
     // Column 1 is drawn from its tiles: the hero's square has its background in P0.
     std::vector<uint8_t> hero_square = view_tile_bytes(4, 4);
     const square_tile &t = square_tiles[1][6];
