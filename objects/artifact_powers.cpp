@@ -34,10 +34,6 @@ namespace {
 constexpr int fatal_damage_bonus = 200;
 constexpr int hero_hurt_effect = 2;
 
-const artifact_info *row_of(const object *o) {
-    return o && o->artifact >= 1 && o->artifact <= artifact_count ? &artifacts[o->artifact] : nullptr;
-}
-
 bool is_hero(const monster *m) { return m == &hero_monster; }
 bool hero_polymorphed() { return hero.polyform_kind != hero.own_kind; }
 
@@ -75,7 +71,7 @@ constexpr effect_property effect_properties[] = {
 void other_carried(const object *except, uint32_t *effects, bool defends[256]) {
     *effects = 0;
     for (const object *o = invent; o; o = o->next) {
-        const artifact_info *row = row_of(o);
+        const artifact_info *row = artifact_row(o);
         if (o == except || !row) continue;
         *effects |= row->carried_effects;
         defends[row->carried_defence.damage] = true;
@@ -106,7 +102,12 @@ bool defender_resists(const monster *m, int property, uint8_t resistance_bit) {
     return m->resistances & resistance_bit;
 }
 
+// Magic resistance from any source, and the narrower test of the special
+// attacks: from worn or carried things, or from the form.
 bool hero_magic_resistant() {
+    return has_property(prop_magic_resistance) || (hero_polymorphed() && resists_magic(&hero_monster));
+}
+bool hero_shielded_from_magic_attacks() {
     return hero.properties[prop_magic_resistance].extrinsic || (hero_polymorphed() && resists_magic(&hero_monster));
 }
 
@@ -132,7 +133,7 @@ const char *weapon_the_name(object *weapon) {
 // Properties
 
 void apply_artifact_properties(object *o, bool on, uint32_t mask) {
-    const artifact_info *row = row_of(o);
+    const artifact_info *row = artifact_row(o);
     if (!row) return;
     bool carried = mask == worn_bit_artifact;
     uint32_t effects = carried ? row->carried_effects : row->effects;
@@ -174,7 +175,7 @@ void apply_artifact_properties(object *o, bool on, uint32_t mask) {
 // Touching
 
 int artifact_touch_test(object *o, monster *toucher) {
-    const artifact_info *row = row_of(o);
+    const artifact_info *row = artifact_row(o);
     if (!row || !toucher) return 1;
     bool intelligent = row->effects & af::intelligent;
     bool restricted = row->effects & af::restricted;
@@ -241,7 +242,7 @@ bool artifact_attack_applies(const artifact_info &row, monster *defender) {
             case damage_poison_str: return !defender_resists(defender, prop_poison_resistance, mres::poison);
             case damage_magic_missile:
             case damage_stun:
-                if (yours) return !hero_magic_resistant();
+                if (yours) return !hero_shielded_from_magic_attacks();
                 return rand_below(100) >= (k ? k->magic_resistance : 0);
             case damage_drain_life: return !resists_level_drain(defender);
             case damage_stone: return !defender_resists(defender, prop_stoning_resistance, mres::stoning);
@@ -252,13 +253,13 @@ bool artifact_attack_applies(const artifact_info &row, monster *defender) {
 }
 
 int artifact_hit_bonus(object *o, monster *defender) {
-    const artifact_info *row = row_of(o);
+    const artifact_info *row = artifact_row(o);
     if (row && row->attack.dice && artifact_attack_applies(*row, defender)) return roll_die(row->attack.dice);
     return 0;
 }
 
 int artifact_damage_bonus(object *o, monster *defender, int base) {
-    const artifact_info *row = row_of(o);
+    const artifact_info *row = artifact_row(o);
     bool has_attack = row && (row->attack.damage || row->attack.dice || row->attack.sides);
     special_attack_applied = has_attack && artifact_attack_applies(*row, defender);
     if (!special_attack_applied) return 0;
@@ -392,7 +393,7 @@ int life_drain_hit(monster *attacker, monster *defender, object *weapon, int *da
 }  // namespace
 
 int artifact_special_hit(monster *attacker, monster *defender, object *weapon, int *damage, int die_roll) {
-    const artifact_info *row = row_of(weapon);
+    const artifact_info *row = artifact_row(weapon);
     if (!row || !defender) return 0;
     bool you_attack = is_hero(attacker), you_defend = is_hero(defender);
     bool seen = (attacker && !you_attack && is_in_sight(attacker->x, attacker->y)) ||

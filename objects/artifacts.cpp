@@ -28,10 +28,6 @@ namespace {
 
 bool valid_artifact(int artifact) { return artifact >= 1 && artifact <= artifact_count; }
 
-const artifact_info *row_of(const object *o) {
-    return o && valid_artifact(o->artifact) ? &artifacts[o->artifact] : nullptr;
-}
-
 // The text after a leading "the " (any case).
 const char *without_the(const char *text) { return strncasecmp(text, "the ", 4) == 0 ? text + 4 : text; }
 
@@ -115,6 +111,10 @@ bool read_artifact_state(byte_reader &in, const char **error) {
 
 // ---------------------------------------------------------------------------
 // Creation and names
+
+const artifact_info *artifact_row(const object *o) {
+    return o && valid_artifact(o->artifact) ? &artifacts[o->artifact] : nullptr;
+}
 
 const char *artifact_name_of(int artifact) { return valid_artifact(artifact) ? artifacts[artifact].name : ""; }
 
@@ -205,36 +205,36 @@ bool artifact_name_restricted(const object *o, const char *name) {
 // Row look-ups
 
 bool artifact_has_flag(const object *o, uint32_t flags) {
-    const artifact_info *row = row_of(o);
+    const artifact_info *row = artifact_row(o);
     return row && (row->effects & flags);
 }
 
 bool carries_luck(const object *o) { return o->kind == kind_luckstone || artifact_has_flag(o, af::luck); }
 
 bool artifact_gives_reflection(const object *o) {
-    const artifact_info *row = row_of(o);
+    const artifact_info *row = artifact_row(o);
     if (!row) return false;
     if ((row->effects & af::reflection) && (o->worn_mask & ~worn_bit_artifact)) return true;
     return row->carried_effects & af::reflection;
 }
 
 bool artifact_attack_type_is(int damage_type, const object *o) {
-    const artifact_info *row = row_of(o);
+    const artifact_info *row = artifact_row(o);
     return row && row->attack.damage == damage_type;
 }
 
 bool artifact_resists_type(int damage_type, const object *o) {
-    const artifact_info *row = row_of(o);
+    const artifact_info *row = artifact_row(o);
     return row && row->defence.damage == damage_type;
 }
 
 bool artifact_carried_resists_type(int damage_type, const object *o) {
-    const artifact_info *row = row_of(o);
+    const artifact_info *row = artifact_row(o);
     return row && row->carried_defence.damage == damage_type;
 }
 
 uint32_t artifact_target(const object *o) {
-    const artifact_info *row = row_of(o);
+    const artifact_info *row = artifact_row(o);
     return row ? row->target : 0;
 }
 
@@ -243,12 +243,12 @@ bool artifact_gives_light(const object *o) { return o && o->artifact == art_suns
 bool object_cuts_webs(const object *o) { return o && o->artifact == art_sting; }
 
 bool artifact_invoke_prop_is(const object *o, int power) {
-    const artifact_info *row = row_of(o);
+    const artifact_info *row = artifact_row(o);
     return row && row->invoke_power == power;
 }
 
 int32_t artifact_base_cost(const object *o) {
-    const artifact_info *row = row_of(o);
+    const artifact_info *row = artifact_row(o);
     int32_t kind_cost = object_kinds[o->kind].cost;
     if (!row) return kind_cost;
     return row->cost ? row->cost : 100 * kind_cost;

@@ -158,6 +158,8 @@ bool read_artifact_state(byte_reader &in, const char **error);
 // follow the hero's alignment, Excalibur keeps its role only for a knight.
 void fit_artifacts_to_hero();
 
+// The object's row, or none when it is no artifact.
+const artifact_info *artifact_row(const object *o);
 // Its name; "" outside 1..35.
 const char *artifact_name_of(int artifact);
 // A new artifact. With alignment -128 and an object: one of the object's

@@ -9,12 +9,11 @@
 
 #include "core/messages.h"
 #include "core/text_utils.h"
+#include "objects/artifacts.h"
 #include "objects/object.h"
 #include "objects/object_names.h"
 
 namespace {
-
-constexpr int eyes_of_the_overworld = 28;  // its name is plural, its verbs are not
 
 bool starts_with(const char *text, const char *prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
@@ -368,7 +367,8 @@ const char *verb_for_subject(const char *subject, const char *verb) {
 }
 
 const char *verb_for_object(const object *o, const char *verb) {
-    if (o->quantity == 1 && o->artifact != eyes_of_the_overworld) return verb_for_subject(nullptr, verb);
+    // The Eyes of the Overworld, one object, take the plural verb of their name.
+    if (o->quantity == 1 && o->artifact != art_eyes_of_the_overworld) return verb_for_subject(nullptr, verb);
     return in_ring(verb ? verb : "");
 }
 

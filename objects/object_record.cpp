@@ -69,7 +69,8 @@ void init_armor(object *o, bool artifact_chance, object **result) {
     } else {
         maybe_bless_or_curse(o, 10);
     }
-    if (artifact_chance && !rand_below(40)) *result = choose_new_artifact(o, -128);
+    // Becoming an artifact may move the record: go on with the one it became.
+    if (artifact_chance && !rand_below(40)) o = *result = choose_new_artifact(o, -128);
     if (o->kind == kind_splint_mail && hero.own_kind == mk_samurai &&
         (turn_count <= 1 || in_quest_dungeon(hero.level))) {
         o->erodeproof = true;

@@ -86,7 +86,8 @@ TEST_F(ArtifactTest, WrongRoleAndAlignmentTogetherEvadeTheGrasp) {
     hero.hp = 60;
     EXPECT_EQ(artifact_touch_test(orb, &hero_monster), 0);
     EXPECT_LT(hero.hp, 60);
-    EXPECT_TRUE(shown("your grasp!"));
+    EXPECT_TRUE(shown("You are blasted by the Orb of Fate's power!"));
+    EXPECT_TRUE(shown("The Orb of Fate evades your grasp!"));
     // The right role and alignment hold it unharmed.
     become(role_valkyrie, race_human, alignment_neutral);
     orb = kept(artifact(art_orb_of_fate));
@@ -368,23 +369,43 @@ TEST_F(ArtifactTest, BrandsTellOfTheirElement) {
 }
 
 TEST_F(ArtifactTest, MagicbaneProbesStunsScaresAndCancels) {
-    object *magicbane = artifact(art_magicbane);
-    int cancelled = 0;
-    for (uint32_t seed = 1; seed <= 40; ++seed) {
+    object *magicbane = kept(artifact(art_magicbane));
+    // At enchantment 0 a roll of 1 always cancels, 2 to 3 always scares.
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
         seed_random(seed);
-        monster *jackal = creature(mk_jackal, 50);
+        monster *cancelled = creature(mk_jackal, 50);
         int damage = 3;
-        artifact_special_hit(&hero_monster, jackal, magicbane, &damage, 1);
-        EXPECT_GT(damage, 3);
-        cancelled += jackal->cancelled;
+        EXPECT_EQ(artifact_special_hit(&hero_monster, cancelled, magicbane, &damage, 1), 1);
+        EXPECT_TRUE(cancelled->cancelled);
+        EXPECT_GE(damage, 3 + 3);  // three d4 at least
+        monster *scared = creature(mk_jackal, 50);
+        damage = 3;
+        artifact_special_hit(&hero_monster, scared, magicbane, &damage, 3);
+        EXPECT_TRUE(scared->fleeing);
+        EXPECT_FALSE(scared->cancelled);
     }
-    EXPECT_GT(cancelled, 0);  // a roll of 1 at enchantment 0 cancels
+    EXPECT_TRUE(shown("The magic-absorbing blade cancels"));
+    EXPECT_TRUE(shown("The magic-absorbing blade scares"));
+
+    // A magic-resistant hero resists the scare and stays free to act.
+    hero.properties[prop_magic_resistance].extrinsic = worn_bit_cloak;
+    shown_lines().clear();
+    int damage = 3;
+    EXPECT_TRUE(magic_absorbing_hit(creature(mk_soldier), &hero_monster, magicbane, &damage, 3, true, "you"));
+    EXPECT_TRUE(shown("You resist!"));
+    EXPECT_EQ(multi_turns, 0);
+    hero.properties[prop_magic_resistance].extrinsic = 0;
+    damage = 3;
+    magic_absorbing_hit(creature(mk_soldier), &hero_monster, magicbane, &damage, 3, true, "you");
+    EXPECT_EQ(multi_turns, -3);
+    multi_turns = 0;
+
     // Past a roll of 8 it is an ordinary blade.
     monster *jackal = creature(mk_jackal, 50);
-    int damage = 3;
+    damage = 3;
     EXPECT_EQ(artifact_special_hit(&hero_monster, jackal, magicbane, &damage, 12), 0);
     EXPECT_FALSE(jackal->cancelled);
-    EXPECT_FALSE(jackal->stunned);
+    EXPECT_FALSE(jackal->fleeing);
 }
 
 // ---------------------------------------------------------------------------
