@@ -349,7 +349,7 @@ TEST_F(ArtifactTest, StormbringerDrainsLevels) {
 }
 
 TEST_F(ArtifactTest, BrandsTellOfTheirElement) {
-    object *fire_brand = artifact(art_fire_brand);
+    object *fire_brand = kept(artifact(art_fire_brand));
     int damage = 4;
     EXPECT_EQ(artifact_special_hit(&hero_monster, creature(mk_jackal), fire_brand, &damage, 10), 1);
     EXPECT_EQ(damage, 8);
