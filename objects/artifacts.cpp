@@ -31,7 +31,8 @@ bool valid_artifact(int artifact) { return artifact >= 1 && artifact <= artifact
 // The text after a leading "the " (any case).
 const char *without_the(const char *text) { return strncasecmp(text, "the ", 4) == 0 ? text + 4 : text; }
 
-// The alignment the hero chose at character creation.
+// The alignment the hero chose at character creation: the settled choice
+// while a new game is set up (before the hero record has it).
 int chosen_alignment() {
     int choice = gflags.initial_alignment;
     if (choice >= 0 && choice < choosable_alignment_count) return alignment_table[choice].value;
@@ -48,8 +49,9 @@ bool race_hated(const artifact_info &row) {
 // ---------------------------------------------------------------------------
 // State
 
-void fit_artifacts_to_hero() {
-    int alignment = chosen_alignment();
+namespace {
+
+void fit_to(int alignment) {
     int role_kind = hero_role.monster_kind;
     for (int a = 1; a <= artifact_count; ++a)
         if (artifacts[a].role == role_kind && artifacts[a].alignment != artifact_unaligned)
@@ -61,6 +63,10 @@ void fit_artifacts_to_hero() {
         artifacts[quest].role = static_cast<int16_t>(role_kind);
     }
 }
+
+}  // namespace
+
+void fit_artifacts_to_hero() { fit_to(chosen_alignment()); }
 
 void reset_artifact_state() {
     std::memset(artifact_made_flags, 0, sizeof artifact_made_flags);
@@ -104,8 +110,10 @@ bool read_artifact_state(byte_reader &in, const char **error) {
     }
     std::memcpy(artifact_made_flags, made, sizeof made);
     std::memcpy(discovered_artifacts, found, sizeof found);
+    // A restored game's choice is the one its hero record keeps, whatever
+    // the options of this session say.
     artifacts = pristine_artifacts;
-    fit_artifacts_to_hero();
+    fit_to(hero.alignment_at_birth);
     return true;
 }
 

@@ -152,7 +152,8 @@ void write_artifact_state(byte_writer &out);
 // Refuses a short block, made flags other than 0 and 1 (or set on the empty
 // and end rows) and discovery slots that name no artifact, list one twice or
 // follow the first 0, with the reason in *error; a refused block changes
-// nothing. On success the table is fitted to the hero again.
+// nothing. On success the table is fitted to the hero again, by the
+// alignment of the hero record (which is read before this state).
 bool read_artifact_state(byte_reader &in, const char **error);
 // Lawful, neutral or chaotic as the hero chose them; the role's artifacts
 // follow the hero's alignment, Excalibur keeps its role only for a knight.

@@ -181,13 +181,14 @@ TEST_F(ArtifactTest, TheStateRoundTripsAndRefusesDamage) {
 
     become(role_wizard, race_human, alignment_chaotic);
     EXPECT_EQ(count_existing_artifacts(), 0);
+    gflags.initial_alignment = alignment_lawful;  // this session's option, not the saved hero's
     byte_reader in(bytes.data(), bytes.size());
     const char *error = nullptr;
     ASSERT_TRUE(read_artifact_state(in, &error));
     EXPECT_EQ(count_existing_artifacts(), 2);
     EXPECT_FALSE(artifact_undiscovered(art_sting));
     EXPECT_EQ(discovered_artifacts[0], art_orb_of_fate);
-    EXPECT_EQ(artifacts[art_magicbane].alignment, -1);  // fitted again
+    EXPECT_EQ(artifacts[art_magicbane].alignment, -1);  // fitted again, to the saved hero
 
     struct damage {
         const char *what;
