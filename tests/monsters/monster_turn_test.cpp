@@ -436,6 +436,62 @@ TEST_F(MonsterLife, ARustMonsterEatsIron) {
 }
 
 // ---------------------------------------------------------------------------
+// Predicates
+
+TEST_F(MonsterLife, WhatCanBlind) {
+    monster *attacker = put_monster(mk_jackal, 20, 8);
+    monster *eyed = put_monster(mk_jackal, 21, 8);
+    monster *eyeless = put_monster(mk_ochre_jelly, 22, 8);
+    object *pie = make_object(kind_cream_pie, false, false);
+    object *potion = make_object(kind_potion_blindness, false, false);
+    object *dagger = make_object(kind_dagger, false, false);
+    struct {
+        monster *defender;
+        int type;
+        object *o;
+        bool blinds;
+    } cases[] = {
+        {eyed, attack_claw, nullptr, true},     {eyeless, attack_claw, nullptr, false},
+        {eyed, attack_weapon, pie, true},       {eyed, attack_weapon, potion, true},
+        {eyed, attack_weapon, dagger, false},   {eyed, attack_spit, nullptr, false},
+        {eyed, attack_touch, nullptr, true},    {eyed, attack_gaze, nullptr, true},
+        {eyed, attack_bite, nullptr, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(blindable_by_attack(attacker, c.defender, c.type, c.o), c.blinds)
+            << c.defender->kind->name << " attack type " << c.type;
+    attacker->cancelled = true;
+    EXPECT_FALSE(blindable_by_attack(attacker, eyed, attack_touch, nullptr)) << "a cancelled touch";
+    EXPECT_FALSE(blindable_by_attack(attacker, eyed, attack_gaze, nullptr)) << "a cancelled gaze";
+    attacker->cancelled = false;
+    eyed->asleep = true;
+    EXPECT_FALSE(blindable_by_attack(attacker, eyed, attack_gaze, nullptr)) << "closed eyes resist a gaze";
+    EXPECT_FALSE(blindable_by_attack(attacker, eyed, attack_engulf, nullptr)) << "a sleeper engulfed";
+    // The hero's eyewear keeps claws off.
+    object *blindfold = carry(kind_blindfold);
+    blindfold->worn_mask = worn_bit_eyewear;
+    EXPECT_FALSE(blindable_by_attack(attacker, &hero_monster, attack_claw, nullptr));
+    blindfold->worn_mask = 0;
+    for (object *o : {pie, potion, dagger}) dealloc_obj(o);
+}
+
+TEST_F(MonsterLife, WhoFollowsTheHero) {
+    monster *pet = put_monster(mk_little_dog, 20, 8);
+    pet->tameness = 10;
+    EXPECT_TRUE(monster_follows_hero(pet));
+    monster *jackal = put_monster(mk_jackal, 21, 8);
+    EXPECT_FALSE(monster_follows_hero(jackal));
+    monster *flayer = put_monster(mk_mind_flayer, 22, 8);  // a follower by kind
+    EXPECT_TRUE(monster_follows_hero(flayer));
+    flayer->fleeing = true;
+    EXPECT_FALSE(monster_follows_hero(flayer)) << "not while it flees";
+    hero.carried_specials |= carry_amulet;
+    EXPECT_TRUE(monster_follows_hero(flayer)) << "unless the hero carries the Amulet";
+    add_to_minv(pet, make_object(kind_amulet_of_vadova, false, false));
+    EXPECT_FALSE(monster_follows_hero(pet)) << "one that carries the Amulet stays";
+}
+
+// ---------------------------------------------------------------------------
 // Long worms
 
 TEST_F(MonsterLife, AWormGrowsMovesAndShrinks) {
