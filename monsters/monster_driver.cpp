@@ -138,7 +138,7 @@ void monster_upkeep_pass() {
             catch_up_vision();
             if (liquid_effects_on_monster(m)) continue;
         }
-        monster_regenerate(m, true);
+        monster_regenerate(m, false);  // a meal goes on in the monster's own step
         if (m->shape_changer && !rand_below(6)) change_monster_form(m, nullptr, false, false);
         lycanthrope_change_check(m);
         if (m->blind_timer && !--m->blind_timer) m->can_see = true;
