@@ -5,35 +5,20 @@
 // offers. Whatever the bytes, nothing may crash, and no read may leave its
 // member's bounds. Shared by the libFuzzer target and the corpus test.
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "core/datalib.h"
 #include "core/file_areas.h"
-
-// The folder is made on the first run and removed when the program ends.
-struct archive_fuzz_area {
-    std::string folder;
-    archive_fuzz_area() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "troxdelve_archive_fuzz_XXXXXX").string();
-        if (mkdtemp(pattern.data())) folder = pattern;
-    }
-    ~archive_fuzz_area() {
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-    }
-};
+#include "tests/fuzz/fuzz_folder.h"
 
 // True when every read kept within its member.
 inline bool archive_fuzz_one(const uint8_t *data, size_t size) {
-    static archive_fuzz_area made;
-    if (made.folder.empty()) return true;
-    std::string area = made.folder + "/";
+    static fuzz_folder made("troxdelve_archive_fuzz");
+    if (made.path.empty()) return true;
+    std::string area = made.path;
     std::string path = area + data_archive_name;
     FILE *file = std::fopen(path.c_str(), "wb");
     if (!file) return true;

@@ -1,0 +1,99 @@
+#pragma once
+// One run of the recovery of an interrupted game over arbitrary bytes: the
+// first byte says which of the level files 1..8 lie beside level file 0
+// (bit n for level n + 1, each holding a short text of its own), the rest is
+// level file 0. Whatever they hold, nothing may crash; a level file 0 that
+// holds no checkpoint is never rebuilt from; a failed recovery leaves every
+// file as it was and no save file; a recovery that works writes the save
+// file from the pieces in their order and removes what it took. Shared by
+// the libFuzzer target and the corpus test.
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/file_areas.h"
+#include "core/game.h"
+#include "frontend/window_port.h"
+#include "tests/fuzz/fuzz_folder.h"
+
+namespace recovery_fuzz {
+
+inline void quiet_text(const char *) {}
+inline void quiet_window_text(int, int, const char *) {}
+
+inline std::string read_whole(const std::string &path, bool *found) {
+    std::ifstream in(path, std::ios::binary);
+    *found = static_cast<bool>(in);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void write_whole(const std::string &path, const std::string &bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string level_text(int level) { return "level " + std::to_string(level) + " of the game"; }
+
+}  // namespace recovery_fuzz
+
+// True when the files came out as they must; recovered, when given, tells
+// whether a save file was rebuilt.
+inline bool recovery_fuzz_one(const uint8_t *data, size_t size, bool *recovered_out = nullptr) {
+    using namespace recovery_fuzz;
+    static fuzz_folder made("troxdelve_recovery_fuzz");
+    if (made.path.empty() || size == 0) return true;
+    made.empty();
+    active_port = window_port{};
+    active_port.raw_text = quiet_text;
+    active_port.write_text = quiet_window_text;
+    for (int area : {level_area, save_area}) set_area_prefix(made.path.c_str(), area);
+    std::snprintf(lock_name, sizeof lock_name, "%s", "fuzz-Player");
+    const std::string base = made.path + "fuzz-Player";
+    const std::string save = base + ".Murkdelve-saved-game";
+
+    const unsigned present = data[0];
+    const std::string lock(reinterpret_cast<const char *>(data + 1), size - 1);
+    write_whole(base + ".0", lock);
+    for (int level = 1; level <= 8; ++level)
+        if (present & (1u << (level - 1))) write_whole(base + "." + std::to_string(level), level_text(level));
+
+    char error[file_name_size + 64];
+    int fd = level_file_open(0, error, sizeof error);
+    bool checkpoint = fd >= 0 && holds_checkpoint(fd);
+    close_exclusive_level_file();
+    bool recovered = recover_interrupted_game();
+    if (recovered_out) *recovered_out = recovered;
+
+    bool sound = !(recovered && !checkpoint);
+    bool found = false;
+    std::string saved = read_whole(save, &found);
+    if (!recovered) {
+        sound = sound && !found && read_whole(base + ".0", &found) == lock && found;
+        for (int level = 1; level <= 8; ++level) {
+            bool there = false;
+            read_whole(base + "." + std::to_string(level), &there);
+            if (there != ((present & (1u << (level - 1))) != 0)) sound = false;
+        }
+    } else {
+        // The version record, the checkpoint level, the game state, then
+        // every other level behind its number.
+        int checkpoint_level = static_cast<uint8_t>(lock[4]) | (static_cast<uint8_t>(lock[5]) << 8) |
+                               (static_cast<uint8_t>(lock[6]) << 16) | (static_cast<uint8_t>(lock[7]) << 24);
+        std::string expected = lock.substr(80, 16) + level_text(checkpoint_level) + lock.substr(96);
+        for (int level = 1; level <= 8; ++level)
+            if (level != checkpoint_level && (present & (1u << (level - 1))))
+                expected += static_cast<char>(level) + level_text(level);
+        sound = sound && found && saved == expected;
+        for (int level = 0; level <= 8; ++level) {
+            bool there = false;
+            read_whole(base + "." + std::to_string(level), &there);
+            if (there) sound = false;
+        }
+    }
+    made.empty();
+    for (int area : {level_area, save_area}) clear_area_prefix(area);
+    active_port = window_port{};
+    return sound;
+}
