@@ -223,6 +223,45 @@ TEST_F(MonsterLife, AWaiterStaysUntilHurt) {
     EXPECT_FALSE(m->strategy & strategy_wait_for_hero) << "hurt, it stops waiting";
 }
 
+TEST_F(MonsterLife, WhereAMonsterBelievesTheHeroIs) {
+    place_hero(12, 7);
+    // An invisible hero is guessed at, near the real square.
+    hero.properties[prop_invisible].intrinsic = from_outside;
+    monster *m = put_monster(mk_jackal, 20, 8);
+    int misses = 0;
+    for (int i = 0; i < 60; ++i) {
+        m->believed_x = m->believed_y = 0;
+        guess_hero_position(m);
+        EXPECT_LE(std::abs(m->believed_x - hero.x), 1);
+        EXPECT_LE(std::abs(m->believed_y - hero.y), 1);
+        misses += m->believed_x != hero.x || m->believed_y != hero.y;
+    }
+    EXPECT_GT(misses, 0) << "an unseen hero is sometimes guessed wrong";
+    // A xorn smells the gold the hero carries.
+    hero.gold = 5;
+    monster *xorn = put_monster(mk_xorn, 22, 8);
+    for (int i = 0; i < 30; ++i) {
+        xorn->believed_x = xorn->believed_y = 0;
+        guess_hero_position(xorn);
+        EXPECT_EQ(xorn->believed_x, hero.x);
+        EXPECT_EQ(xorn->believed_y, hero.y);
+    }
+}
+
+TEST_F(MonsterLife, AHiderOutOfSightHidesOnRoomFloor) {
+    room(40, 14, 50, 18);  // dark, and out of the hero's sight
+    place_hero(12, 7);
+    monster *piercer = put_monster(mk_rock_piercer, 45, 16);
+    EXPECT_TRUE(hider_stays_hidden(piercer));
+    EXPECT_TRUE(piercer->hidden);
+    piercer->hidden = false;
+    piercer->cancelled = true;
+    EXPECT_FALSE(hider_stays_hidden(piercer)) << "a cancelled hider does not hide";
+    set(46, 16, terrain_corridor);
+    monster *other = put_monster(mk_rock_piercer, 46, 16);
+    EXPECT_FALSE(hider_stays_hidden(other)) << "only on room floor";
+}
+
 // ---------------------------------------------------------------------------
 // Approaching and attacking
 
