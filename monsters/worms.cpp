@@ -301,7 +301,12 @@ void worm_tail_attacks(monster *m) {
     }
 }
 
-void relink_worm_segments(monster *, monster *) {}
+void relink_worm_segments(monster *old, monster *replacement) {
+    int w = old->worm_number;
+    if (!w || w >= worm_number_limit) return;
+    for (worm_segment *s = worm_tails[w]; s; s = s->next)
+        if (s->x && monster_grid[s->x][s->y] == old) monster_grid[s->x][s->y] = replacement;
+}
 
 void free_all_worms() {
     for (int w = 1; w < worm_number_limit; ++w) {

@@ -50,8 +50,8 @@ int worm_tail_length(const monster *m);
 bool worm_segment_visible(const monster *m);
 // Each tail segment next to the hero attacks once.
 void worm_tail_attacks(monster *m);
-// The worm's segments now belong to the record that replaces it (the lists
-// are kept by worm number, so nothing moves).
+// The worm's segments now belong to the record that replaces it: the lists
+// are kept by worm number, and the grid squares of the tail point to it.
 void relink_worm_segments(monster *old, monster *replacement);
 // Frees every list (a level being left or cleared).
 void free_all_worms();

@@ -599,6 +599,19 @@ TEST_F(MonsterLife, WithEveryWormNumberTakenACutMakesNoNewWorm) {
     EXPECT_TRUE(said("You cut part of the tail off of it.")) << all_lines();
 }
 
+TEST_F(MonsterLife, ANamedWormKeepsItsTail) {
+    place_hero(12, 7);
+    monster *worm = put_monster(mk_long_worm, 20, 8);
+    worm->worm_number = 2;
+    init_worm(worm, 3);
+    place_worm_tail_randomly(worm, 20, 8);
+    ASSERT_EQ(worm_tail_length(worm), 3);
+    monster *named = set_monster_name(worm, "Wriggles");
+    ASSERT_NE(named, worm) << "a name needs a bigger record";
+    std::replace(monsters.begin(), monsters.end(), worm, named);
+    for (worm_segment *s = worm_tails[2]; s; s = s->next) EXPECT_EQ(monster_at(s->x, s->y), named);
+}
+
 TEST_F(MonsterLife, WormSegmentsSurviveTheLevelFile) {
     place_hero(12, 7);
     monster *worm = put_monster(mk_long_worm, 20, 8);
