@@ -67,7 +67,7 @@ void show_as_pick(monster *m, int pick) {
         return;
     }
     show_as_object(m, sample->kind);
-    dealloc_obj(sample);
+    free_object_tree(sample);  // a statue comes with its contents
 }
 
 // Wall segments that continue eastward: a door east of one runs west to east.
