@@ -4,11 +4,13 @@
 # make bench: build what make play builds and run the benchmarks (the plane
 #   converters both at that optimisation level and at -O3).
 # make fuzz: build the fuzzers with clang and run each on its corpus for FUZZ_SECONDS.
+# Warnings are errors, as in CI; WERROR=OFF lets a build with warnings through.
 
 JOBS ?= $(shell nproc)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
-CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+WERROR ?= ON
+CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROX_WERROR=$(WERROR)
 
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60

@@ -199,9 +199,9 @@ int translate_key(plat_key key, bool keypad, bool shift, bool ctrl_held, bool nu
 }
 
 int split_command_line(char *line, char *argv[max_arguments]) {
-    static char program_name[] = "Troxdelve.EXE";
+    static char executable_name[] = "Troxdelve.EXE";
     int argc = 0;
-    argv[argc++] = program_name;
+    argv[argc++] = executable_name;
     char *p = line;
     while (*p && argc < max_arguments) {
         while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;

@@ -215,9 +215,9 @@ protected:
         clear_level_state();
         setup_vision();
         hero.own_kind = hero.polyform_kind = mk_human;
-        scroll = object{};
-        scroll.kind = kind_scroll_scare_monster;
-        scroll.corpse_kind = -1;
+        scare_scroll = object{};
+        scare_scroll.kind = kind_scroll_scare_monster;
+        scare_scroll.corpse_kind = -1;
     }
     void TearDown() override {
         clear_level_state();
@@ -227,20 +227,20 @@ protected:
     }
     // A hostile, awake monster of the kind east of the hero, in sight.
     monster *neighbour(int kind, int x = 11, int y = 5) {
-        m = monster{};
-        m.kind = kind_of(kind);
-        m.kind_number = static_cast<int16_t>(kind);
-        m.hit_points = m.max_hit_points = 5;
-        m.can_move = m.can_see = true;
-        m.x = static_cast<uint8_t>(x);
-        m.y = static_cast<uint8_t>(y);
-        current_level.monsters[x][y] = &m;
+        next_to_hero = monster{};
+        next_to_hero.kind = kind_of(kind);
+        next_to_hero.kind_number = static_cast<int16_t>(kind);
+        next_to_hero.hit_points = next_to_hero.max_hit_points = 5;
+        next_to_hero.can_move = next_to_hero.can_see = true;
+        next_to_hero.x = static_cast<uint8_t>(x);
+        next_to_hero.y = static_cast<uint8_t>(y);
+        current_level.monsters[x][y] = &next_to_hero;
         current_sight.rows[y][x] |= sight_in_sight | sight_could_see;
-        return &m;
+        return &next_to_hero;
     }
     static void give(int property) { hero.properties[property].intrinsic |= from_outside; }
-    monster m{};
-    object scroll{};
+    monster next_to_hero{};
+    object scare_scroll{};
 };
 
 TEST_F(HostileNeighbour, OnlyAMonsterThatCouldStrikeAndIsNoticedInterrupts) {
@@ -289,7 +289,7 @@ TEST_F(HostileNeighbour, OnlyAMonsterThatCouldStrikeAndIsNoticedInterrupts) {
         hero.own_kind = hero.polyform_kind = mk_human;
         clear_level_state();
         setup_vision();
-        c.set(neighbour(c.kind), &scroll);
+        c.set(neighbour(c.kind), &scare_scroll);
         EXPECT_EQ(hostile_adjacent(), c.interrupts ? 1 : 0) << c.what;
     }
 }
