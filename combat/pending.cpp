@@ -1,10 +1,6 @@
-// The least the combat code does until it is built: nothing is in flight.
+// The least the combat code does until it is built.
 
 #include "combat/combat.h"
-
-object *object_in_flight = nullptr;
-volley_record volley_state = {};
-bool hit_on_worm_tail = false;
 
 // Will set every skill's level and maximum from the list and the inventory.
 void skill_init(const skill_limit *) {}

@@ -28,6 +28,7 @@
 #include "core/turn_cycle.h"
 #include "core/version.h"
 #include "frontend/window_port.h"
+#include "objects/object.h"
 #include "storage/game_end.h"
 
 // Will show the options' help text in a text window.
@@ -65,64 +66,6 @@ void air_level_storms() {}
 // Will check the timer queue's order and owners.
 void check_timer_queue() {}
 
-#include "core/timers.h"
-#include "objects/object.h"
-namespace {
-// The entries of the timer queue, kept in the order they fall due.
-struct pending_timer {
-    int64_t due;
-    int kind;
-    int function;
-    void *argument;
-};
-std::vector<pending_timer> pending_timers;
-}  // namespace
-// Will keep the timer queue with its ids, clean-ups and files; for now it
-// keeps the entries without firing them.
-bool start_timer(int32_t delay, int kind, int function, void *argument) {
-    pending_timer t{world_clock + delay, kind, function, argument};
-    auto at = pending_timers.begin();
-    while (at != pending_timers.end() && at->due < t.due) ++at;
-    pending_timers.insert(at, t);
-    if (kind == timer_kind_object) ++static_cast<object *>(argument)->timer_count;
-    return true;
-}
-// Will also run the function's clean-up.
-int64_t cancel_timer(int function, void *argument) {
-    for (auto at = pending_timers.begin(); at != pending_timers.end(); ++at) {
-        if (at->function != function || at->argument != argument) continue;
-        int64_t due = at->due;
-        if (at->kind == timer_kind_object) --static_cast<object *>(argument)->timer_count;
-        pending_timers.erase(at);
-        return due;
-    }
-    return 0;
-}
-// Will also run the clean-ups.
-void drop_object_timers(object *o) {
-    for (size_t i = 0; i < pending_timers.size();)
-        if (pending_timers[i].kind == timer_kind_object && pending_timers[i].argument == o)
-            pending_timers.erase(pending_timers.begin() + static_cast<long>(i));
-        else
-            ++i;
-    o->timer_count = 0;
-}
-// Will copy every object timer of from for to.
-void copy_object_timers(object *from, object *to) {
-    std::vector<pending_timer> copies;
-    for (const pending_timer &t : pending_timers)
-        if (t.kind == timer_kind_object && t.argument == from) copies.push_back(t);
-    for (const pending_timer &t : copies) start_timer(static_cast<int32_t>(t.due - world_clock), t.kind, t.function, to);
-}
-// Will move every object timer of from to to.
-void obj_move_timers(object *from, object *to) {
-    for (pending_timer &t : pending_timers)
-        if (t.kind == timer_kind_object && t.argument == from) {
-            t.argument = to;
-            ++to->timer_count;
-        }
-    from->timer_count = 0;
-}
 // Will start the egg's hatching timer.
 void schedule_egg_hatch(object *) {}
 // Will start the figurine's change timer.

@@ -113,8 +113,6 @@ void make_magic_portal(int x, int y, level_id destination) {
 
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
-// The digging code keeps it; the hero's chewing shares it.
-dig_state dig_context = {};
 // Will push the hero about by the water level's currents.
 void water_turbulence() {}
 // Will ask the shopkeeper whether it blocks the door.

@@ -39,11 +39,6 @@ int hero_form_level() { return 1; }
 bool hero_form_resists_hallucination() { return false; }
 bool hero_form_always_stunned() { return false; }
 
-char dog_name[pet_name_size] = "";
-char cat_name[pet_name_size] = "";
-char horse_name[pet_name_size] = "";
-char preferred_pet = 0;
-
 #include "monsters/monster_life.h"
 #include "monsters/shops.h"
 #include "objects/object.h"

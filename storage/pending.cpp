@@ -38,9 +38,6 @@ void panic(const char *format, ...) {
     finish_and_exit(1);
 }
 
-int killer_format = 0;
-char killer_text[killer_text_size] = "";
-
 // Will read the save file back; no game can be saved yet.
 int restore_game(int) { return 0; }
 

@@ -1,0 +1,6 @@
+// Digging: the dig in progress, which the hero's chewing through rock and
+// doors shares.
+
+#include "dungeon/dungeon.h"
+
+dig_state dig_context = {};
