@@ -21,7 +21,6 @@
 #include "display/map_memory.h"
 #include "display/vision.h"
 #include "dungeon/dungeon.h"
-#include "frontend/screen.h"
 #include "frontend/system_glue.h"
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
@@ -904,7 +903,7 @@ bool handle_boolean(char *part, bool negated) {
         } else if (row->flag == &gflags.fixinv) {
             if (gflags.fixinv) reassign_inventory_letters();
         } else if (row->flag == &iflags.rasterskip) {
-            clear_screen_bitmap();
+            clear_screen_for_redraw();
             redraw_map();
         } else if (row->flag == &gflags.lit_corridor) {
             recompute_vision(2);

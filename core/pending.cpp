@@ -108,7 +108,7 @@ bool any_light_sources() { return false; }
 
 #include "core/attributes.h"
 #include "core/debug_commands.h"
-#include "frontend/tile_map.h"
+#include "frontend/system_glue.h"
 #include "core/light_sources.h"
 #include "core/options.h"
 #include "core/timers.h"
@@ -118,7 +118,7 @@ int debug_reveal_command() {
     return 0;
 }
 // Will map the level first in debug mode; every mode shows the overview map.
-int overview_map_command() { return show_overview_map(); }
+int overview_map_command() { return show_overview_map_window(); }
 // Will create a monster by name in debug mode.
 int debug_create_monster_command() {
     if (!gflags.debug_mode) show_message("Unavailable command '^G'.");

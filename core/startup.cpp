@@ -32,7 +32,6 @@
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
 #include "objects/objects.h"
-#include "platform/platform.h"
 #include "storage/game_end.h"
 
 #ifndef TROX_DEBUG_NAME
@@ -118,7 +117,7 @@ void create_level_file_zero() {
         raw_print_formatted("Cannot create lock file");
         return;
     }
-    game_pid = plat_process_id();
+    game_pid = game_process_id();
     uint8_t bytes[4] = {static_cast<uint8_t>(game_pid), static_cast<uint8_t>(game_pid >> 8),
                         static_cast<uint8_t>(game_pid >> 16), static_cast<uint8_t>(game_pid >> 24)};
     ssize_t written = write(fd, bytes, sizeof bytes);
@@ -186,7 +185,7 @@ const char *executable_folder(const char *argv0) {
     static char folder[257];
     folder[0] = '\0';
     if (!argv0) return folder;
-    if (!plat_executable_path(folder, sizeof folder)) {
+    if (!executable_path(folder, sizeof folder)) {
         folder[0] = '\0';
         return folder;
     }
@@ -327,8 +326,7 @@ void greet_player(bool new_game) {
 void game_main(int argc, char **argv) {
     choose_window_port("troxwin");
     // Scripted runs fix the calendar (and with it the seed, the moon and the date).
-    if (const char *fixed = std::getenv("TROXDELVE_TIME"); fixed && plat_is_headless())
-        fix_calendar_time(static_cast<std::time_t>(std::strtoll(fixed, nullptr, 10)));
+    if (int64_t fixed; fixed_calendar_seconds(&fixed)) fix_calendar_time(static_cast<std::time_t>(fixed));
 
     char current[directory_name_size];
     if (!getcwd(current, sizeof current)) fatal_error_exit("Murkdelve: current directory path too long");
@@ -349,7 +347,7 @@ void game_main(int argc, char **argv) {
     char bad_area[256];
     if (!check_file_areas(bad_area, sizeof bad_area)) {
         raw_print_formatted("Some invalid directory locations were specified:\n\t%s\n", bad_area);
-        plat_exit(1);
+        exit_process(1);
     }
     if (!game_directory[0]) copy_name(game_directory, sizeof game_directory, current);
 

@@ -1,5 +1,5 @@
-// The version record: its layout, writing and check, the version texts and
-// the version commands.
+// The version record in files (writing, reading and the check), the version
+// texts and the version commands.
 
 #include "core/version.h"
 
@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <vector>
 
 #include "core/bytes.h"
 #include "core/messages.h"
@@ -24,31 +23,6 @@ void wait_for_output() {
 }
 
 }  // namespace
-
-version_record this_build_version_record() {
-    return version_record{this_version_number, this_feature_word, this_entity_count_word, this_structure_size_word};
-}
-
-void encode_version_record(const version_record &record, uint8_t bytes[version_record_size]) {
-    std::vector<uint8_t> out;
-    byte_writer writer{&out};
-    writer.put_u32(record.version);
-    writer.put_u32(record.features);
-    writer.put_u32(record.entity_counts);
-    writer.put_u32(record.structure_sizes);
-    for (int i = 0; i < version_record_size; ++i) bytes[i] = out[i];
-}
-
-version_record decode_version_record(const uint8_t bytes[version_record_size]) {
-    byte_reader reader(bytes, version_record_size);
-    version_record record{};
-    // Sixteen bytes always hold the four words.
-    reader.get_u32(&record.version);
-    reader.get_u32(&record.features);
-    reader.get_u32(&record.entity_counts);
-    reader.get_u32(&record.structure_sizes);
-    return record;
-}
 
 bool write_version_record(int fd) {
     uint8_t bytes[version_record_size];

@@ -11,7 +11,9 @@
 #include <cstring>
 
 #include "core/messages.h"
+#include "frontend/screen.h"
 #include "frontend/shell.h"
+#include "frontend/tile_map.h"
 #include "platform/platform.h"
 #include "storage/game_end.h"
 
@@ -112,6 +114,25 @@ void end_program(int status) {
 }
 
 void abort_game_process() { plat_abort(); }
+
+uint32_t game_process_id() { return plat_process_id(); }
+
+bool executable_path(char *buffer, size_t size) { return plat_executable_path(buffer, size); }
+
+void exit_process(int status) { plat_exit(status); }
+
+bool fixed_calendar_seconds(int64_t *seconds) {
+    const char *fixed = std::getenv("TROXDELVE_TIME");
+    if (!fixed || !plat_is_headless()) return false;
+    *seconds = std::strtoll(fixed, nullptr, 10);
+    return true;
+}
+
+void object_kinds_changed() { build_object_tile_table(); }
+
+void clear_screen_for_redraw() { clear_screen_bitmap(); }
+
+int show_overview_map_window() { return show_overview_map(); }
 
 void note_temp_folder_hint(int reason, const char *name, const char *directory) {
     if (reason != 1) return;

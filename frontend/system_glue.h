@@ -2,6 +2,7 @@
 // Small platform services beside the shell, and the window-port registry.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "frontend/window_port.h"
 
@@ -25,6 +26,25 @@ void console_printf(const char *format, ...) __attribute__((format(printf, 1, 2)
 [[noreturn]] void fatal_error_exit(const char *format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void end_program(int status);
 [[noreturn]] void abort_game_process();
+
+// Services of the platform layer that the game needs at start-up.
+uint32_t game_process_id();
+// The executable's full path; false when it cannot be had.
+bool executable_path(char *buffer, size_t size);
+// Ends the process at once with the status, without the final wait.
+[[noreturn]] void exit_process(int status);
+// The calendar time (seconds since 1970) a run is fixed at: a headless run's
+// TROXDELVE_TIME. False when the game follows the clock.
+bool fixed_calendar_seconds(int64_t *seconds);
+
+// What the game tells the front end's insides.
+// The object kinds were set up, shuffled or restored: the tile view's table
+// of object tiles follows them.
+void object_kinds_changed();
+// The raster mode changed: the screen bitmap is cleared, to be drawn anew.
+void clear_screen_for_redraw();
+// The overview map of the level; returns when the player leaves it.
+int show_overview_map_window();
 
 // The hint shown when the data files cannot be found from a temporary folder.
 void note_temp_folder_hint(int reason, const char *name, const char *directory);

@@ -20,7 +20,6 @@
 #include "core/turn_cycle.h"
 #include "dungeon/dungeon.h"
 #include "frontend/system_glue.h"
-#include "frontend/tile_map.h"
 #include "frontend/window_port.h"
 #include "objects/object_names.h"
 #include "objects/objects.h"
@@ -108,7 +107,7 @@ void init_object_kinds() {
         first = end;
     }
     shuffle_descriptions();
-    build_object_tile_table();
+    object_kinds_changed();
 }
 
 void shuffle_kind_range(int first, int last, bool with_materials) {
@@ -466,6 +465,6 @@ bool restore_object_kinds(byte_reader &in, std::string *error) {
         object_kinds[k].user_name = names[k];
         names[k] = nullptr;
     }
-    build_object_tile_table();
+    object_kinds_changed();
     return true;
 }
