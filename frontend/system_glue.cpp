@@ -122,6 +122,7 @@ bool executable_path(char *buffer, size_t size) { return plat_executable_path(bu
 void exit_process(int status) { plat_exit(status); }
 
 bool fixed_calendar_seconds(int64_t *seconds) {
+    if (plat_recording_time(seconds)) return true;
     const char *fixed = std::getenv("TROXDELVE_TIME");
     if (!fixed || !plat_is_headless()) return false;
     *seconds = std::strtoll(fixed, nullptr, 10);

@@ -34,7 +34,8 @@ bool executable_path(char *buffer, size_t size);
 // Ends the process at once with the status, without the final wait.
 [[noreturn]] void exit_process(int status);
 // The calendar time (seconds since 1970) a run is fixed at: a headless run's
-// TROXDELVE_TIME. False when the game follows the clock.
+// TROXDELVE_TIME, or the time a recorded session runs at. False when the
+// game follows the clock.
 bool fixed_calendar_seconds(int64_t *seconds);
 
 // What the game tells the front end's insides.

@@ -36,5 +36,14 @@ constexpr uint32_t plat_forever = 0xFFFFFFFFu;
 extern const plat_backend sdl_backend;
 extern const plat_backend headless_backend;
 
+// The key names of the headless key script, which the session recorder
+// writes too.
+struct script_key_name {
+    const char *name;
+    plat_key key;
+};
+constexpr int script_key_name_count = 12;
+extern const script_key_name script_key_names[script_key_name_count];
+
 // Shared by both backends: the operating system's own services.
 bool posix_login_name(char *buffer, size_t size);

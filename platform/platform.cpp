@@ -3,9 +3,18 @@
 
 #include "platform/platform.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/backend.h"
+
+const script_key_name script_key_names[script_key_name_count] = {
+    {"insert", PLAT_KEY_INSERT}, {"end", PLAT_KEY_END},           {"down", PLAT_KEY_DOWN},
+    {"pagedown", PLAT_KEY_PAGE_DOWN}, {"left", PLAT_KEY_LEFT},    {"clear", PLAT_KEY_CLEAR},
+    {"right", PLAT_KEY_RIGHT},   {"home", PLAT_KEY_HOME},         {"up", PLAT_KEY_UP},
+    {"pageup", PLAT_KEY_PAGE_UP}, {"delete", PLAT_KEY_DELETE},    {"other", PLAT_KEY_OTHER},
+};
 
 namespace {
 
@@ -64,6 +73,109 @@ bool take_timer_event(plat_event *event) {
     return true;
 }
 
+// The session being recorded as a key script (TROXDELVE_RECORD), or none.
+struct session_recording {
+    FILE *file = nullptr;
+    int64_t seconds = 0;   // the calendar time the session runs at
+    uint32_t waited = 0;   // milliseconds spent waiting for input since the last line
+};
+session_recording recording;
+
+// The longest wait a script line may hold.
+constexpr uint32_t longest_script_wait = 86400000;
+
+void start_recording(bool headless) {
+    const char *path = std::getenv("TROXDELVE_RECORD");
+    if (!path || !*path) return;
+    recording = session_recording{};
+    recording.seconds = static_cast<int64_t>(std::time(nullptr));
+    if (const char *fixed = std::getenv("TROXDELVE_TIME"); fixed && headless)
+        recording.seconds = std::strtoll(fixed, nullptr, 10);
+    recording.file = std::fopen(path, "w");
+    if (!recording.file) {
+        std::fprintf(stderr, "Troxdelve: cannot record the session to %s\n", path);
+        return;
+    }
+    std::fprintf(recording.file,
+                 "# A session recorded by Troxdelve. Replay it headless with\n"
+                 "# TROXDELVE_HEADLESS=1 TROXDELVE_TIME=%lld TROXDELVE_SCRIPT=<this file>\n",
+                 static_cast<long long>(recording.seconds));
+    std::fflush(recording.file);
+}
+
+void stop_recording() {
+    if (recording.file) std::fclose(recording.file);
+    recording = session_recording{};
+}
+
+// A character as the script writes it: itself when it is printable, a name,
+// ^X for a control code, else its code in hexadecimal.
+void script_char_word(int code, char *word, size_t size) {
+    switch (code) {
+        case ' ': std::snprintf(word, size, "space"); return;
+        case 13: std::snprintf(word, size, "enter"); return;
+        case 27: std::snprintf(word, size, "esc"); return;
+        case 8: std::snprintf(word, size, "backspace"); return;
+        case 9: std::snprintf(word, size, "tab"); return;
+        default: break;
+    }
+    if (code > ' ' && code < 0x7F)
+        std::snprintf(word, size, "%c", code);
+    else if (code >= 1 && code <= 26)
+        std::snprintf(word, size, "^%c", 'A' + code - 1);
+    else
+        std::snprintf(word, size, "0x%02x", code & 0xFF);
+}
+
+const char *script_key_word(plat_key key) {
+    for (const script_key_name &k : script_key_names)
+        if (k.key == key) return k.name;
+    return nullptr;
+}
+
+// One line of the key script for an input event, after the wait that led to
+// it. Paint requests change nothing the game holds and are left out.
+void record_event(const plat_event &event) {
+    if (event.kind == PLAT_EV_PAINT || event.kind == PLAT_EV_NONE) return;
+    FILE *f = recording.file;
+    if (recording.waited) {
+        std::fprintf(f, "wait %u\n", recording.waited < longest_script_wait ? recording.waited : longest_script_wait);
+        recording.waited = 0;
+    }
+    char word[8];
+    switch (event.kind) {
+        case PLAT_EV_KEY_DOWN:
+        case PLAT_EV_KEY_UP:
+            if (const char *name = script_key_word(event.key))
+                std::fprintf(f, "%s %s%s%s%s\n", event.kind == PLAT_EV_KEY_DOWN ? "keydown" : "keyup", name,
+                             event.shift ? " shift" : "", event.ctrl ? " ctrl" : "", event.num_lock ? " numlock" : "");
+            break;
+        case PLAT_EV_CHAR:
+        case PLAT_EV_ALT_CHAR:
+            script_char_word(event.code, word, sizeof word);
+            std::fprintf(f, "%s %s\n", event.kind == PLAT_EV_CHAR ? "char" : "alt", word);
+            break;
+        case PLAT_EV_COMMAND: std::fprintf(f, "command %d\n", event.code); break;
+        case PLAT_EV_CLOSE: std::fprintf(f, "close\n"); break;
+        case PLAT_EV_MENU_OPEN: std::fprintf(f, "menu\n"); break;
+        default: break;
+    }
+    // Kept on disk at once: a session that ends in a crash keeps the keys
+    // that led to it.
+    std::fflush(f);
+}
+
+// The backend's next input event, recorded when a session is.
+bool next_input(plat_event *event, uint32_t timeout_ms) {
+    if (!recording.file) return backend->next_input(event, timeout_ms);
+    uint32_t before = backend->tick_count();
+    bool got = backend->next_input(event, timeout_ms);
+    uint32_t waited = backend->tick_count() - before;
+    recording.waited = recording.waited + waited < recording.waited ? longest_script_wait : recording.waited + waited;
+    if (got) record_event(*event);
+    return got;
+}
+
 bool take_quit_event(plat_event *event) {
     if (!quit_pending) return false;
     *event = plat_event{};
@@ -82,13 +194,21 @@ bool plat_init() {
     backend = chosen;
     quit_pending = false;
     for (timer_slot &t : timers) t = timer_slot{};
+    start_recording(chosen == &headless_backend);
     return true;
 }
 
 bool plat_is_headless() { return backend == &headless_backend; }
 
+bool plat_recording_time(int64_t *seconds) {
+    if (!recording.file) return false;
+    *seconds = recording.seconds;
+    return true;
+}
+
 void plat_shutdown() {
     if (!backend) return;
+    stop_recording();
     backend->shutdown();
     backend = nullptr;
     event_handler = nullptr;
@@ -120,7 +240,7 @@ bool plat_wait_event(plat_event *event) {
             return false;
         }
         if (take_timer_event(event)) return true;
-        if (backend->next_input(event, wait_budget(backend->tick_count()))) return true;
+        if (next_input(event, wait_budget(backend->tick_count()))) return true;
     }
 }
 
@@ -131,7 +251,7 @@ bool plat_peek_event(plat_event *event) {
         return true;
     }
     if (take_timer_event(event)) return true;
-    return backend->next_input(event, 0);
+    return next_input(event, 0);
 }
 
 void plat_dispatch_event(const plat_event &event) {

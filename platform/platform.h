@@ -67,6 +67,13 @@ bool plat_init();
 bool plat_is_headless();
 void plat_shutdown();
 
+// With TROXDELVE_RECORD naming a file, plat_init starts recording the session
+// into it as a headless key script: every input event the game is given, one
+// line each, after a wait for the time spent waiting for it (paint requests
+// are left out). The script's head says the calendar time the session runs
+// at, which a replay passes as TROXDELVE_TIME. False when nothing is recorded.
+bool plat_recording_time(int64_t *seconds);
+
 // The window. The menu is a row of popups, each a list of items; the backend
 // shows it above the client area. Item check marks follow plat_check_menu_item.
 struct plat_menu_item {

@@ -58,17 +58,6 @@ void trace_line(const std::string &line) {
     }
 }
 
-struct key_name {
-    const char *name;
-    plat_key key;
-};
-const key_name key_names[] = {
-    {"insert", PLAT_KEY_INSERT}, {"end", PLAT_KEY_END},     {"down", PLAT_KEY_DOWN},
-    {"pagedown", PLAT_KEY_PAGE_DOWN}, {"left", PLAT_KEY_LEFT}, {"clear", PLAT_KEY_CLEAR},
-    {"right", PLAT_KEY_RIGHT},   {"home", PLAT_KEY_HOME},   {"up", PLAT_KEY_UP},
-    {"pageup", PLAT_KEY_PAGE_UP}, {"delete", PLAT_KEY_DELETE}, {"other", PLAT_KEY_OTHER},
-};
-
 std::vector<std::string> split_words(const std::string &line) {
     std::vector<std::string> words;
     size_t i = 0;
@@ -149,7 +138,7 @@ bool parse_line(const std::string &raw, std::vector<script_item> *out, std::stri
     if (verb == "key" || verb == "keydown" || verb == "keyup") {
         if (words.size() < 2) return *why = "a key name is missing", false;
         plat_key key = PLAT_KEY_NONE;
-        for (const key_name &k : key_names)
+        for (const script_key_name &k : script_key_names)
             if (lower(words[1]) == k.name) key = k.key;
         if (key == PLAT_KEY_NONE) return *why = "unknown key '" + words[1] + "'", false;
         plat_event ev{};

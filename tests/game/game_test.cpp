@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,25 @@ TEST_F(Game, NewGameGreetsRestsAndQuits) {
 
     // The exit screen looks exactly as it should.
     expect_golden_frame("exit", "exit_screen.png");
+}
+
+// A session recorded as a key script, replayed, plays the same game to the
+// same last frame: the way a fault seen in the window becomes a test.
+TEST_F(Game, ARecordedSessionReplaysToTheSameScreen) {
+    fs::path recorded = dir / "recorded.txt";
+    extra_environment = {"TROXDELVE_RECORD=" + recorded.string()};
+    ASSERT_EQ(run("char space\ntext llljjj\nwait 300\nkey right shift\ntext 5s\nchar ^X\nchar esc\n"
+                  "alt q\nchar x\n"),
+              0)
+        << output();
+    std::vector<uint32_t> played = frame("last");
+    std::ifstream in(recorded);
+    std::string keys((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(keys.find("wait 300\nkeydown right shift\nkeyup right shift\n"), std::string::npos) << keys;
+
+    extra_environment.clear();
+    ASSERT_EQ(run(keys), 0) << output();
+    EXPECT_TRUE(frame("last") == played) << "the replay ends on another screen";
 }
 
 TEST_F(Game, StartUpSwitches) {

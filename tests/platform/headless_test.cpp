@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,64 @@ TEST_F(Headless, LoginNameCanBeWithheld) {
     EXPECT_STREQ(name, "delver");
     headless_set_login_name(nullptr);
     EXPECT_FALSE(plat_login_name(name, sizeof name));
+}
+
+// A session recorded as a key script replays as the same events after the
+// same waits; the script's head names the calendar time the session ran at.
+TEST_F(Headless, ARecordedSessionReplaysAsTheSameEvents) {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "troxdelve_recorded_keys.txt";
+    plat_shutdown();
+    headless_reset();
+    setenv("TROXDELVE_RECORD", path.c_str(), 1);
+    setenv("TROXDELVE_TIME", "1700000000", 1);
+    ASSERT_TRUE(plat_init());
+    int64_t seconds = 0;
+    ASSERT_TRUE(plat_recording_time(&seconds));
+    EXPECT_EQ(seconds, 1700000000);
+    std::string error;
+    ASSERT_TRUE(headless_add_script("char a\nchar #\nchar space\nchar ^C\nchar enter\nchar 0xe9\nchar 0x7f\n"
+                                    "wait 250\nalt q\nkey left shift numlock\nkeydown home ctrl\nkeyup home ctrl\n"
+                                    "key other\ncommand 202\npaint\nmenu\nclose\ntext x y\n",
+                                    &error))
+        << error;
+    std::vector<plat_event> played;
+    for (const plat_event &ev : drain())
+        if (ev.kind != PLAT_EV_PAINT) played.push_back(ev);
+    uint32_t clock = plat_tick_count();
+    plat_shutdown();
+    unsetenv("TROXDELVE_RECORD");
+    unsetenv("TROXDELVE_TIME");
+
+    std::ifstream in(path);
+    std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(recorded.find("TROXDELVE_TIME=1700000000"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("char 0x7f\nwait 250\nalt q\n"), std::string::npos) << recorded;
+    EXPECT_EQ(recorded.find("paint"), std::string::npos) << recorded;
+
+    headless_reset();
+    ASSERT_TRUE(plat_init());
+    EXPECT_FALSE(plat_recording_time(&seconds));
+    ASSERT_TRUE(headless_add_script(recorded, &error)) << error;
+    std::vector<plat_event> replayed = drain();
+    ASSERT_EQ(replayed.size(), played.size());
+    for (size_t i = 0; i < played.size(); ++i) {
+        const plat_event &a = played[i], &b = replayed[i];
+        EXPECT_TRUE(a.kind == b.kind && a.key == b.key && a.code == b.code && a.shift == b.shift &&
+                    a.ctrl == b.ctrl && a.num_lock == b.num_lock && a.key_held == b.key_held)
+            << "event " << i;
+    }
+    EXPECT_EQ(plat_tick_count(), clock);
+    std::filesystem::remove(path);
+}
+
+// A file that cannot be written leaves the session unrecorded, not refused.
+TEST_F(Headless, AnUnwritableRecordingIsSkipped) {
+    plat_shutdown();
+    setenv("TROXDELVE_RECORD", "/nonexistent-folder/keys.txt", 1);
+    EXPECT_TRUE(plat_init());
+    int64_t seconds;
+    EXPECT_FALSE(plat_recording_time(&seconds));
+    unsetenv("TROXDELVE_RECORD");
 }
 
 }  // namespace

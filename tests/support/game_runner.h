@@ -27,6 +27,8 @@ extern char **environ;
 class game_run_fixture : public ::testing::Test {
 protected:
     std::filesystem::path dir;
+    // More environment settings (NAME=value) for the runs to come.
+    std::vector<std::string> extra_environment;
 
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
@@ -59,6 +61,7 @@ protected:
             "TROXDELVE_TIME=1773144000",  // a plain Tuesday: no moon or Friday messages
             "TZ=UTC",
         };
+        env_text.insert(env_text.end(), extra_environment.begin(), extra_environment.end());
         for (char **e = environ; *e; ++e) {
             std::string v = *e;
             if (v.rfind("TROXDELVE_", 0) != 0 && v.rfind("MURKDELVE", 0) != 0 && v.rfind("DELVE", 0) != 0 &&
