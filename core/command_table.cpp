@@ -134,8 +134,8 @@ const command_entry key_commands[] = {
 static_assert(sizeof key_commands / sizeof key_commands[0] == key_command_count + 1);
 
 // Direction number:                                  0   1   2  3  4  5  6   7  8   9
-const char letter_direction_keys[direction_count + 1] = "hykulnjb><";
-const char number_pad_direction_keys[direction_count + 1] = "47896321><";
+const char letter_direction_keys[] = "hykulnjb><";
+const char number_pad_direction_keys[] = "47896321><";
 const int8_t direction_dx[direction_count] = {-1, -1, 0, 1, 1, 1, 0, -1, 0, 0};
 const int8_t direction_dy[direction_count] = {0, -1, -1, -1, 0, 1, 1, 1, 0, 0};
 const int8_t direction_dz[direction_count] = {0, 0, 0, 0, 0, 0, 0, 0, 1, -1};

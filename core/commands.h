@@ -22,13 +22,13 @@ struct command_entry {
 };
 // 95 rows in the documented order, then the end row.
 constexpr int key_command_count = 95;
-extern const command_entry key_commands[key_command_count + 1];
+extern const command_entry key_commands[];
 
 // The direction tables, indexed by direction number: 0..7 the compass
 // directions from west clockwise, 8 down ('>'), 9 up ('<').
 constexpr int direction_count = 10;
-extern const char letter_direction_keys[direction_count + 1];      // "hykulnjb><"
-extern const char number_pad_direction_keys[direction_count + 1];  // "47896321><"
+extern const char letter_direction_keys[];      // "hykulnjb><"
+extern const char number_pad_direction_keys[];  // "47896321><"
 extern const int8_t direction_dx[direction_count];
 extern const int8_t direction_dy[direction_count];
 extern const int8_t direction_dz[direction_count];
@@ -99,10 +99,10 @@ struct ext_command_entry {
 // debug commands fill; the first row without a name ends the table.
 constexpr int extended_command_base_rows = 23;
 constexpr int extended_command_rows = 34;
-extern ext_command_entry extended_commands[extended_command_rows];
+extern ext_command_entry extended_commands[];
 // The 10 debug-mode rows and their end row.
 constexpr int wizard_command_count = 10;
-extern const ext_command_entry wizard_commands[wizard_command_count + 1];
+extern const ext_command_entry wizard_commands[];
 // Inserts the debug rows in alphabetical order before "?"; once, in debug mode.
 void add_wizard_commands();
 

@@ -17,7 +17,7 @@
 
 // clang-format off
 // symbol, explanation, colour
-constexpr map_symbol_row map_symbol_table[map_symbol_rows] = {
+constexpr map_symbol_row map_symbol_table[] = {
     {' ', "dark part of a room", colour_transparent},   // 0
     {'|', "wall", colour_gray},                          // 1 vertical wall
     {'-', "wall", colour_gray},                          // 2 horizontal wall
@@ -144,7 +144,7 @@ constexpr char default_monster_class_symbols[monster_class_symbol_count] = {
 const char default_warning_symbols[warning_symbol_count] = {'0', '1', '2', '3', '4', '5'};
 
 // IBM (code page 437) and DEC special-graphics sets, rows 0..91; 0 keeps the default.
-const uint8_t ibm_map_symbols[map_symbol_rows] = {
+const uint8_t ibm_map_symbols[] = {
     0, 179, 196, 218, 191, 192, 217, 197, 193, 194, 180, 195,   // 0..11
     250, 254, 254, 0, 0, 240, 241, 250, 176, 177,               // 12..21
     0, 0, 0, 0, 0, 0, 0, 0, 244, 247, 250, 247,                 // 22..33
@@ -155,7 +155,7 @@ const uint8_t ibm_map_symbols[map_symbol_rows] = {
     0, 0, 0, 179, 179, 0, 0, 0,                                 // 75..82
     0, 0, 0, 179, 0, 179, 0, 0, 0,                              // 83..91
 };
-const uint8_t dec_map_symbols[map_symbol_rows] = {
+const uint8_t dec_map_symbols[] = {
     0, 248, 241, 236, 235, 237, 234, 238, 246, 247, 245, 244,   // 0..11
     254, 225, 225, 0, 0, 251, 231, 254, 0, 0,                   // 12..21
     0, 0, 249, 250, 0, 0, 0, 0, 0, 224, 254, 224,               // 22..33

@@ -128,10 +128,10 @@ struct map_symbol_row {
     uint8_t colour;
 };
 constexpr int map_symbol_rows = 92;
-extern const map_symbol_row map_symbol_table[map_symbol_rows];
+extern const map_symbol_row map_symbol_table[];
 // The two alternative sets; a zero byte keeps the default symbol.
-extern const uint8_t ibm_map_symbols[map_symbol_rows];
-extern const uint8_t dec_map_symbols[map_symbol_rows];
+extern const uint8_t ibm_map_symbols[];
+extern const uint8_t dec_map_symbols[];
 // Object-class symbols of the rogue tribute level, plain and IBM.
 extern const uint8_t rogue_object_class_symbols[18];
 extern const uint8_t rogue_ibm_object_class_symbols[18];

@@ -51,7 +51,7 @@ square_redraw vision_redraw_square = update_square;
 
 // clang-format off
 // half-widths for row distance 0, 1, ... r, one radius per line
-const uint8_t circle_widths[circle_width_count] = {
+const uint8_t circle_widths[] = {
     1, 1,                                                          // radius 1, start 0
     2, 2, 1,                                                       // radius 2, start 2
     3, 3, 2, 1,                                                    // radius 3, start 5
@@ -70,7 +70,7 @@ const uint8_t circle_widths[circle_width_count] = {
     16,                                                            // closes the last radius
 };
 // where each radius's entries begin; radius 0 is not used
-const uint8_t circle_start[circle_start_count] = {
+const uint8_t circle_start[] = {
     0, 0, 2, 5, 9, 14, 20, 27, 35, 44, 54, 65, 77, 90, 104, 119,
 };
 // clang-format on

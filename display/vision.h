@@ -68,8 +68,8 @@ extern uint8_t vision_recalc_pending;
 constexpr int circle_width_count = 136;
 constexpr int circle_start_count = 16;
 constexpr int max_sight_range = 15;
-extern const uint8_t circle_widths[circle_width_count];
-extern const uint8_t circle_start[circle_start_count];
+extern const uint8_t circle_widths[];
+extern const uint8_t circle_start[];
 // The bit a square in sight adds to its seen-from bits, by its row relative
 // to the hero (below, same, above) and column (left, same, right).
 extern const uint8_t seen_from_bits[3][3];

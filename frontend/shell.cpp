@@ -31,7 +31,7 @@ constexpr uint8_t ctrl(char c) { return static_cast<uint8_t>(c & 0x1F); }
 // Home 7, Up 8, Page Up 9, Delete 14); columns plain, Shift, Ctrl.
 constexpr int key_rows = 15;
 // row  plain  shift  ctrl
-constexpr uint8_t keys_letters[key_rows][3] = {
+constexpr uint8_t keys_letters[][3] = {
     {'i', 'I', ctrl('I')},  // 0 Insert
     {'b', 'B', ctrl('B')},  // 1 End
     {'j', 'J', ctrl('J')},  // 2 Down
@@ -49,7 +49,7 @@ constexpr uint8_t keys_letters[key_rows][3] = {
     {'.', ':', ':'},        // 14 Delete
 };
 // row  plain  shift  ctrl
-constexpr uint8_t keys_number_pad[key_rows][3] = {
+constexpr uint8_t keys_number_pad[][3] = {
     {'i', 'I', ctrl('I')},  // 0 Insert
     {'1', 0xB1, '1'},       // 1 End
     {'2', 0xB2, '2'},       // 2 Down

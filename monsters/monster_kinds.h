@@ -365,9 +365,9 @@ struct monster_kind {
 
 constexpr int monster_kind_count = 381;
 // Kinds 0..380 and an all-zero row 381 that ends the table.
-extern const monster_kind monster_kinds[monster_kind_count + 1];
+extern const monster_kind monster_kinds[];
 // The generation difficulty of each kind, 1..57.
-extern const int32_t kind_difficulty[monster_kind_count];
+extern const int32_t kind_difficulty[];
 // The size of one row in a file's address arithmetic: a stored kind
 // reference is the table's stored base plus row * this.
 constexpr uint32_t kind_row_file_size = 60;
@@ -398,7 +398,7 @@ struct grown_up_pair {
 };
 constexpr int grown_up_pair_count = 66;
 // The pairs, ended by an entry of -1.
-extern const grown_up_pair grown_up_pairs[grown_up_pair_count + 1];
+extern const grown_up_pair grown_up_pairs[];
 
 struct alternate_kind_name {
     const char *text;
@@ -406,7 +406,7 @@ struct alternate_kind_name {
 };
 constexpr int alternate_kind_name_count = 27;
 // Ended by an entry with an empty text.
-extern const alternate_kind_name alternate_kind_names[alternate_kind_name_count + 1];
+extern const alternate_kind_name alternate_kind_names[];
 
 // ---------------------------------------------------------------------------
 // Attack look-ups

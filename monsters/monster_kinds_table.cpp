@@ -93,7 +93,7 @@ constexpr monster_class_info monster_classes[monster_class_count] = {
 // alignment, generation (frequency, flags), attacks {type, damage, dice,
 // sides}, corpse weight, corpse nutrition, extension length, sound, size,
 // resistances, conveyed resistances, flags1, flags2, flags3, colour.
-constexpr monster_kind monster_kinds[monster_kind_count + 1] = {
+constexpr monster_kind monster_kinds[] = {
     {"giant ant", mclass_ant, 2, 18, 3, 0, 0, gen(3, genocidable | small_groups), {{attack_bite, damage_physical, 1, 4}}, 10, 10, 0, sound_silent, size_tiny, 0, 0, no_hands | animal | lays_eggs | carnivore, hostile, 0, clr_brown},  // 0
     {"killer bee", mclass_ant, 1, 18, -1, 0, 0, gen(2, genocidable | large_groups), {{attack_sting, damage_poison_str, 1, 3}}, 1, 5, 0, sound_buzz, size_tiny, poison, poison, flies | no_hands | animal | lays_eggs | poisonous, female | hostile, 0, clr_yellow},  // 1
     {"soldier ant", mclass_ant, 3, 18, 3, 0, 0, gen(2, genocidable | small_groups), {{attack_bite, damage_physical, 2, 4}, {attack_sting, damage_poison_str, 3, 4}}, 20, 5, 0, sound_silent, size_tiny, poison, poison, no_hands | animal | lays_eggs | poisonous | carnivore, hostile, 0, clr_blue},  // 2
@@ -896,7 +896,7 @@ static_assert(class_counts_match(), "a class's kind count is off");
 }  // namespace
 
 // One per kind, parallel to monster_kinds.
-constexpr int32_t kind_difficulty[monster_kind_count] = {
+constexpr int32_t kind_difficulty[] = {
     4,  // 0 giant ant
     4,  // 1 killer bee
     6,  // 2 soldier ant
@@ -1282,7 +1282,7 @@ constexpr int32_t kind_difficulty[monster_kind_count] = {
 static_assert(sizeof kind_difficulty / sizeof kind_difficulty[0] == monster_kind_count);
 
 // Little kind, grown-up kind.
-const grown_up_pair grown_up_pairs[grown_up_pair_count + 1] = {
+const grown_up_pair grown_up_pairs[] = {
     {mk_chickatrice, mk_cockatrice},
     {mk_little_dog, mk_dog},
     {mk_dog, mk_large_dog},
@@ -1354,7 +1354,7 @@ const grown_up_pair grown_up_pairs[grown_up_pair_count + 1] = {
 static_assert(sizeof grown_up_pairs / sizeof grown_up_pairs[0] == grown_up_pair_count + 1);
 
 // Text, kind. The first row whose text begins a name wins.
-const alternate_kind_name alternate_kind_names[alternate_kind_name_count + 1] = {
+const alternate_kind_name alternate_kind_names[] = {
     {"grey dragon", mk_gray_dragon},
     {"baby grey dragon", mk_baby_gray_dragon},
     {"grey unicorn", mk_gray_unicorn},

@@ -28,7 +28,7 @@ class Extended : public CommandFixture {
 protected:
     void SetUp() override {
         CommandFixture::SetUp();
-        std::copy(std::begin(extended_commands), std::end(extended_commands), saved_rows);
+        std::copy(extended_commands, extended_commands + extended_command_rows, saved_rows);
     }
     void TearDown() override {
         std::copy(std::begin(saved_rows), std::end(saved_rows), extended_commands);
