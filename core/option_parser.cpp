@@ -682,42 +682,41 @@ void option_monsters(char *part, bool negated) {
 }
 void option_boulder(char *part, bool negated) { set_boulder(part, negated); }
 
+namespace {
+
+// role, race, gender and align: a name the look-up knows becomes the
+// initial choice, before the game starts only; an unknown name is bad
+// syntax. The value when the choice was made.
+char *set_initial_choice(char *part, bool negated, const char *name, int (*lookup)(const char *), int32_t *choice) {
+    if (negated) {
+        report_bad_negation(name, false);
+        return nullptr;
+    }
+    char *value = initial_value_of(name, part, false);
+    if (!value) return nullptr;
+    *choice = lookup(value);
+    if (*choice != choice_none) return value;
+    report_bad_syntax(part);
+    return nullptr;
+}
+
+}  // namespace
+
 // role, or its other name character.
 void option_role(char *part, bool negated) {
     const char *name = begins_nocase(part, "c") ? "character" : "role";
-    if (negated) {
-        report_bad_negation(name, false);
-    } else if (char *value = initial_value_of(name, part, false)) {
-        gflags.initial_role = role_index_by_name(value);
-        if (gflags.initial_role == choice_none)
-            report_bad_syntax(part);
-        else
-            copy_name_part(role_choice_text, sizeof role_choice_text, value);
-    }
+    if (char *value = set_initial_choice(part, negated, name, role_index_by_name, &gflags.initial_role))
+        copy_name_part(role_choice_text, sizeof role_choice_text, value);
 }
 
 void option_race(char *part, bool negated) {
-    if (negated) {
-        report_bad_negation("race", false);
-    } else if (char *value = initial_value_of("race", part, false)) {
-        gflags.initial_race = race_index_by_name(value);
-        if (gflags.initial_race == choice_none)
-            report_bad_syntax(part);
-        else
-            option_race_letter = *value;
-    }
+    if (char *value = set_initial_choice(part, negated, "race", race_index_by_name, &gflags.initial_race))
+        option_race_letter = *value;
 }
 
 void option_gender(char *part, bool negated) {
-    if (negated) {
-        report_bad_negation("gender", false);
-    } else if (char *value = initial_value_of("gender", part, false)) {
-        gflags.initial_gender = gender_index_by_name(value);
-        if (gflags.initial_gender == choice_none)
-            report_bad_syntax(part);
-        else
-            gflags.female = gflags.initial_gender == gender_female;
-    }
+    if (set_initial_choice(part, negated, "gender", gender_index_by_name, &gflags.initial_gender))
+        gflags.female = gflags.initial_gender == gender_female;
 }
 
 void option_altkeyhandler(char *part, bool negated) {
@@ -740,12 +739,7 @@ void option_align_message(char *part, bool negated) {
 }
 
 void option_align(char *part, bool negated) {
-    if (negated) {
-        report_bad_negation("align", false);
-    } else if (char *value = initial_value_of("align", part, false)) {
-        gflags.initial_alignment = alignment_index_by_name(value);
-        if (gflags.initial_alignment == choice_none) report_bad_syntax(part);
-    }
+    set_initial_choice(part, negated, "align", alignment_index_by_name, &gflags.initial_alignment);
 }
 
 void option_packorder(char *part, bool negated) {
