@@ -6,10 +6,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -140,6 +142,21 @@ TEST_F(GameLock, AFailedRecoveryNamesTheFilesKept) {
     EXPECT_EXIT(acquire_game_lock(), ::testing::ExitedWithCode(1),
                 "are, beside its file:\n" + level_zero.string() + "\n(.|\n)*Couldn't recover old game.");
     EXPECT_EQ(read_all(level_zero), header + "STATE");
+}
+
+TEST_F(GameLock, ALockThatCannotBeWrittenIsNotLeftBehind) {
+    // As on a full disk: files can be made, but nothing written into them
+    // (the death test's own record of what was said cannot be written either).
+    EXPECT_EXIT(
+        {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit none{};
+            setrlimit(RLIMIT_FSIZE, &none);
+            acquire_game_lock();
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_FALSE(fs::exists(level_zero)) << "an empty lock would only be in the next start's way";
+    EXPECT_FALSE(fs::exists(dir / "MDPERM_lock"));
 }
 
 TEST_F(GameLock, ALevelFileZeroThatIsNoRegularFileEndsTheStartAtOnce) {
