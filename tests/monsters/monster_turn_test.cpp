@@ -284,6 +284,16 @@ TEST_F(MonsterLife, AHostileMonsterComesToTheHeroAndAttacks) {
     EXPECT_TRUE(said("It misses.")) << all_lines();
 }
 
+TEST_F(MonsterLife, AFleeingMonsterFourStepsAwayStillClosesIn) {
+    place_hero(12, 7);
+    monster *m = awake(mk_jackal, 16, 7);
+    make_monster_flee(m, 20, false, false);
+    EXPECT_EQ(monster_step(m, 0), step_moved);
+    EXPECT_EQ(m->x, 15) << "four steps away it approaches";
+    EXPECT_EQ(monster_step(m, 0), step_moved);
+    EXPECT_EQ(m->x, 16) << "three steps away it flees";
+}
+
 TEST_F(MonsterLife, APeacefulMonsterNeverAttacks) {
     place_hero(12, 7);
     monster *m = awake(mk_jackal, 13, 7);
