@@ -35,6 +35,14 @@ protected:
         m->movement = 12;
         return m;
     }
+    // A long worm with its number and a tail of that many segments laid out around it.
+    monster *worm_with_tail(int number, int length, int x, int y) {
+        monster *worm = put_monster(mk_long_worm, x, y);
+        worm->worm_number = static_cast<uint8_t>(number);
+        init_worm(worm, length);
+        place_worm_tail_randomly(worm, x, y);
+        return worm;
+    }
     int candidates(monster *m, uint32_t permissions, uint32_t *info_out = nullptr) {
         candidate_square squares[max_candidates];
         uint32_t info[max_candidates];
@@ -545,11 +553,8 @@ TEST_F(MonsterLife, WhoFollowsTheHero) {
 
 TEST_F(MonsterLife, AWormGrowsMovesAndShrinks) {
     place_hero(12, 7);
-    monster *worm = put_monster(mk_long_worm, 20, 8);
-    worm->worm_number = static_cast<uint8_t>(free_worm_number());
-    ASSERT_EQ(worm->worm_number, 1);
-    init_worm(worm, 3);
-    place_worm_tail_randomly(worm, 20, 8);
+    ASSERT_EQ(free_worm_number(), 1);
+    monster *worm = worm_with_tail(1, 3, 20, 8);
     EXPECT_EQ(worm_tail_length(worm), 3);
     for (worm_segment *s = worm_tails[1]; s; s = s->next) EXPECT_EQ(monster_at(s->x, s->y), worm);
 
@@ -589,11 +594,8 @@ TEST_F(MonsterLife, WithEveryWormNumberTakenACutMakesNoNewWorm) {
         *worm_tails[w] = worm_segment{};
     }
     EXPECT_EQ(free_worm_number(), 1);
-    monster *worm = put_monster(mk_long_worm, 20, 8);
-    worm->worm_number = 1;
+    monster *worm = worm_with_tail(1, 6, 20, 8);
     worm->level = 8;
-    init_worm(worm, 6);
-    place_worm_tail_randomly(worm, 20, 8);
     ASSERT_EQ(free_worm_number(), 0);
     size_t before = monsters.size();
     int count_before = 0;
@@ -611,10 +613,7 @@ TEST_F(MonsterLife, WithEveryWormNumberTakenACutMakesNoNewWorm) {
 
 TEST_F(MonsterLife, ANamedWormKeepsItsTail) {
     place_hero(12, 7);
-    monster *worm = put_monster(mk_long_worm, 20, 8);
-    worm->worm_number = 2;
-    init_worm(worm, 3);
-    place_worm_tail_randomly(worm, 20, 8);
+    monster *worm = worm_with_tail(2, 3, 20, 8);
     ASSERT_EQ(worm_tail_length(worm), 3);
     monster *named = set_monster_name(worm, "Wriggles");
     ASSERT_NE(named, worm) << "a name needs a bigger record";
@@ -624,10 +623,7 @@ TEST_F(MonsterLife, ANamedWormKeepsItsTail) {
 
 TEST_F(MonsterLife, WormSegmentsSurviveTheLevelFile) {
     place_hero(12, 7);
-    monster *worm = put_monster(mk_long_worm, 20, 8);
-    worm->worm_number = 3;
-    init_worm(worm, 2);
-    place_worm_tail_randomly(worm, 20, 8);
+    monster *worm = worm_with_tail(3, 2, 20, 8);
     worm_grow_time[3] = 777;
     std::vector<uint8_t> bytes;
     byte_writer out{&bytes};
