@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/commands.h"
 #include "core/flags.h"
 #include "display/glyphs.h"
 #include "display/map_memory.h"
@@ -127,6 +128,11 @@ TEST_F(Picking, EscapeGivesUp) {
     EXPECT_EQ(pick(40, 10, {'l', 27}, &at), -1);
     EXPECT_EQ(at.x, -10);
     EXPECT_EQ(at.y, -10);
+    // A close request (the quit command) gives up too, even when the picking
+    // is forced, and is kept for the command prompt.
+    EXPECT_EQ(pick(40, 10, {'l', meta_key('q')}, &at, 1), -1);
+    EXPECT_EQ(next_queued_key(), meta_key('q'));
+    EXPECT_EQ(next_queued_key(), 0);
 }
 
 TEST_F(Picking, TheNumberPadMovesByDigitsAndCapitalsStillJump) {
