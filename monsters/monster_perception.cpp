@@ -10,6 +10,7 @@
 #include "dungeon/level.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
+#include "monsters/monster_turn.h"
 #include "monsters/worms.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
@@ -19,11 +20,6 @@ namespace {
 // The kind of the hero's current form, when it is a kind of the table.
 const monster_kind *hero_form() {
     return valid_kind_number(hero.polyform_kind) ? kind_of(hero.polyform_kind) : nullptr;
-}
-
-bool hero_sees_invisible() {
-    const monster_kind *form = hero_form();
-    return has_property(prop_see_invisible) || (form && kind_has1(form, mf1::sees_invisible));
 }
 
 bool hero_has_infravision() {
