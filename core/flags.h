@@ -3,7 +3,12 @@
 // (its field order is part of the save format); iflags describes the
 // interface and lives for the run only.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+
+struct byte_writer;
+struct byte_reader;
 
 struct game_flags {
     bool autodig;
@@ -157,3 +162,14 @@ extern char bgm_file[bgm_file_size];
 // The next identifier for an object or a monster (one counter for both, kept
 // in gflags and saved with the game); 0 is never handed out.
 uint32_t take_next_id();
+
+// The game-state row of gflags: its 164 stored bytes. The reader refuses a
+// short block, counters and modes out of range and class lists without their
+// terminating zero, leaving gflags as it was.
+constexpr size_t stored_game_flags_size = 164;
+void save_game_flags(byte_writer &out);
+bool restore_game_flags(byte_reader &in, std::string *error);
+// Clears what play changes in gflags (the turn's marks, the shared id
+// counter, the counts of made monsters, the pantheon) and keeps the options
+// and the character choice, which are set before a game begins.
+void reset_game_flag_counters();

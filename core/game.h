@@ -27,10 +27,6 @@ extern int status_window;
 extern int map_window;
 extern int inventory_window;
 
-// Level creation's maze extent: 79 columns and 20 rows rounded down to even.
-extern int maze_max_x;
-extern int maze_max_y;
-
 // The player name that may enter debug mode: set at build time with
 // -DTROX_DEBUG_NAME=\"...\", "quorin" by default. It is never shown or logged.
 const char *configured_debug_name();

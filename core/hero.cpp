@@ -1,9 +1,9 @@
 #include "core/hero.h"
 
-#include <cstdarg>
-#include <cstdio>
 
 #include "core/bytes.h"
+#include "core/record_codec.h"
+#include "monsters/monster.h"
 
 hero_record hero;
 
@@ -56,43 +56,20 @@ bool hero_hallucinating() {
 
 namespace {
 
-struct hero_writer {
-    byte_writer w;
-
-    void i8(int8_t v) { w.put_i8(v); }
-    void u8(uint8_t v) { w.put_u8(v); }
-    void u16(uint16_t v) { w.put_u16(v); }
-    void i32(int32_t v) { w.put_i32(v); }
-    void u32(uint32_t v) { w.put_u32(v); }
-    void pad(size_t n) { w.put_zeros(n); }
-    void bytes(const int8_t *v, size_t n) { w.put_bytes(v, n); }
-    void bytes(const uint8_t *v, size_t n) { w.put_bytes(v, n); }
-    // A zero-terminated text in a fixed field: the last byte is always 0.
-    void text(const char *v, size_t n) {
-        w.put_bytes(v, n - 1);
-        w.put_u8(0);
-    }
-    // Stored as a monster identifier; identifiers are not assigned yet, so
-    // every reference is written as 0 (none).
-    void monster_ref(monster *) { w.put_u32(0); }
+// The hero's walkers: the common field walkers, and the holder and steed
+// references stored as the identifiers of the monsters they point at.
+struct hero_writer : field_writer {
+    void monster_ref(monster *m) { w.put_u32(m ? m->id : 0); }
 };
 
-struct hero_reader {
-    byte_reader r;
-    bool ok = true;
+struct hero_reader : field_reader {
+    hero_monster_ids ids{};
+    int refs_read = 0;
 
-    void i8(int8_t &v) { ok = ok && r.get_i8(&v); }
-    void u8(uint8_t &v) { ok = ok && r.get_u8(&v); }
-    void u16(uint16_t &v) { ok = ok && r.get_u16(&v); }
-    void i32(int32_t &v) { ok = ok && r.get_i32(&v); }
-    void u32(uint32_t &v) { ok = ok && r.get_u32(&v); }
-    void pad(size_t n) { ok = ok && r.skip(n); }
-    void bytes(int8_t *v, size_t n) { ok = ok && r.get_bytes(v, n); }
-    void bytes(uint8_t *v, size_t n) { ok = ok && r.get_bytes(v, n); }
-    void text(char *v, size_t n) { ok = ok && r.get_bytes(v, n); }
     void monster_ref(monster *&v) {
         uint32_t id = 0;
         ok = ok && r.get_u32(&id);
+        (refs_read++ == 0 ? ids.holder : ids.steed) = id;
         v = nullptr;
     }
 };
@@ -222,23 +199,6 @@ void walk_hero_fields(IO &io, H &h) {
     io.pad(3);
 }
 
-__attribute__((format(printf, 2, 3)))
-void set_error(std::string *error, const char *format, ...) {
-    if (!error) return;
-    char line[160];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    *error = line;
-}
-
-bool terminated(const char *text, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        if (text[i] == 0) return true;
-    return false;
-}
-
 // Checks the values that later code uses as indices, radii or table rows.
 // Monster kinds and level ids are checked by their owners on restore, where
 // the table sizes are known; here only what the record itself bounds.
@@ -266,7 +226,7 @@ bool check_hero_values(const hero_record &h, std::string *error) {
     };
     for (const range &c : ranges) {
         if (c.value < c.lo || c.value > c.hi) {
-            set_error(error, "hero record: %s is %ld, outside %ld..%ld", c.field, c.value, c.lo,
+            set_codec_error(error, "hero record: %s is %ld, outside %ld..%ld", c.field, c.value, c.lo,
                       c.hi);
             return false;
         }
@@ -279,8 +239,8 @@ bool check_hero_values(const hero_record &h, std::string *error) {
         {"shops_left", h.shops_left},
     };
     for (const auto &list : rooms) {
-        if (!terminated(list.text, room_list_size)) {
-            set_error(error, "hero record: %s has no terminating 0 within %d bytes", list.field,
+        if (!text_terminated(list.text, room_list_size)) {
+            set_codec_error(error, "hero record: %s has no terminating 0 within %d bytes", list.field,
                       room_list_size);
             return false;
         }
@@ -288,13 +248,13 @@ bool check_hero_values(const hero_record &h, std::string *error) {
         for (int i = 0; list.text[i] != 0; ++i) {
             uint8_t room = static_cast<uint8_t>(list.text[i]);
             if (room < 3) {
-                set_error(error, "hero record: %s holds room number %d", list.field, room);
+                set_codec_error(error, "hero record: %s holds room number %d", list.field, room);
                 return false;
             }
         }
     }
-    if (!terminated(h.sickness_cause, sickness_cause_size)) {
-        set_error(error, "hero record: sickness_cause has no terminating 0 within %d bytes",
+    if (!text_terminated(h.sickness_cause, sickness_cause_size)) {
+        set_codec_error(error, "hero record: sickness_cause has no terminating 0 within %d bytes",
                   sickness_cause_size);
         return false;
     }
@@ -308,7 +268,7 @@ bool check_hero_values(const hero_record &h, std::string *error) {
     for (const auto &row : attribute_rows) {
         for (int a = 0; a < attribute_count; ++a) {
             if (row.row[a] < 0 || row.row[a] > 125) {
-                set_error(error, "hero record: %s of attribute %d is %d, outside 0..125", row.field,
+                set_codec_error(error, "hero record: %s of attribute %d is %d, outside 0..125", row.field,
                           a, row.row[a]);
                 return false;
             }
@@ -317,7 +277,7 @@ bool check_hero_values(const hero_record &h, std::string *error) {
 
     for (int i = 0; i < h.skills_advanced; ++i) {
         if (h.skill_record[i] >= skill_count) {
-            set_error(error, "hero record: skill_record entry %d names skill %d", i,
+            set_codec_error(error, "hero record: skill_record entry %d names skill %d", i,
                       h.skill_record[i]);
             return false;
         }
@@ -328,24 +288,60 @@ bool check_hero_values(const hero_record &h, std::string *error) {
 }  // namespace
 
 void encode_hero_record(const hero_record &h, std::vector<uint8_t> *out) {
-    hero_writer io{byte_writer{out}};
+    hero_writer io{{byte_writer{out}}};
     walk_hero_fields(io, h);
 }
 
-bool decode_hero_record(const uint8_t *data, size_t size, hero_record *out, std::string *error) {
+bool decode_hero_record(const uint8_t *data, size_t size, hero_record *out, hero_monster_ids *ids,
+                        std::string *error) {
     if (size != hero_record_size) {
-        set_error(error, "hero record: image is %zu bytes, expected %zu", size, hero_record_size);
+        set_codec_error(error, "hero record: image is %zu bytes, expected %zu", size, hero_record_size);
         return false;
     }
     hero_record h{};
-    hero_reader io{byte_reader(data, size)};
+    hero_reader io{{byte_reader(data, size)}};
     walk_hero_fields(io, h);
     if (!io.ok || io.r.remaining() != 0) {
-        set_error(error, "hero record: image did not match the stored layout (%zu bytes left)",
+        set_codec_error(error, "hero record: image did not match the stored layout (%zu bytes left)",
                   io.r.remaining());
         return false;
     }
     if (!check_hero_values(h, error)) return false;
     *out = h;
+    if (ids) *ids = io.ids;
     return true;
 }
+
+namespace {
+
+// The current level's monster with the identifier, or none.
+monster *level_monster_with_id(uint32_t id) {
+    for (monster *m = fmon; m; m = m->next)
+        if (m->id == id) return m;
+    return nullptr;
+}
+
+}  // namespace
+
+void save_hero_state(byte_writer &out) { encode_hero_record(hero, out.out); }
+
+bool restore_hero_state(byte_reader &in, std::string *error) {
+    if (in.remaining() < hero_record_size) return set_codec_error(error, "hero record: cut short");
+    hero_record h{};
+    hero_monster_ids ids{};
+    if (!decode_hero_record(in.data + in.pos, hero_record_size, &h, &ids, error)) return false;
+    // The level section comes first, so the monsters named are back already.
+    monster *holder = ids.holder ? level_monster_with_id(ids.holder) : nullptr;
+    monster *steed = ids.steed ? level_monster_with_id(ids.steed) : nullptr;
+    if (ids.holder && !holder) return set_codec_error(error, "hero record: holder %u is no monster here", ids.holder);
+    if (ids.steed && !steed) return set_codec_error(error, "hero record: steed %u is no monster here", ids.steed);
+    in.skip(hero_record_size);
+    h.holder = holder;
+    h.steed = steed;
+    // A steed stands under the hero, not on the square's monster grid.
+    if (steed && monster_grid[steed->x][steed->y] == steed) monster_grid[steed->x][steed->y] = nullptr;
+    hero = h;
+    return true;
+}
+
+void reset_hero_state() { hero = hero_record{}; }

@@ -15,6 +15,8 @@
 #include "dungeon/level_id.h"
 
 struct monster;
+struct byte_writer;
+struct byte_reader;
 
 // ---------------------------------------------------------------------------
 // Properties. Each property has three words: the worn slots whose items give
@@ -381,15 +383,31 @@ inline int hero_crowning() {
 constexpr size_t hero_record_size = 1480;
 
 // Appends the record's 1480 stored bytes: every field in order at its stored
-// width, little-endian, padding as zeros. holder and steed are stored as
-// monster identifiers and written as 0 (none); the restore code re-points
-// the references after the monsters are back. The last byte of each text
-// field is written as 0 so that the stored text is always terminated.
+// width, little-endian, padding as zeros. holder and steed are stored as the
+// identifiers of the monsters they point at (0 for none). The last byte of
+// each text field is written as 0 so that the stored text is always
+// terminated.
 void encode_hero_record(const hero_record &h, std::vector<uint8_t> *out);
+
+// The monster identifiers a stored image names for holder and steed.
+struct hero_monster_ids {
+    uint32_t holder;
+    uint32_t steed;
+};
 
 // Reads a 1480-byte image. Refuses a wrong size and values that later code
 // would use as indices or radii beyond their tables (an unterminated text, a
 // hold or hunger state out of range, an experience level outside 0..30, ...)
 // with a message in *error, leaving *out unchanged. On success holder and
-// steed are nullptr until the restore code re-points them.
-bool decode_hero_record(const uint8_t *data, size_t size, hero_record *out, std::string *error);
+// steed are nullptr and their stored identifiers are in *ids (may be null),
+// for the restore code to re-point once the monsters are back.
+bool decode_hero_record(const uint8_t *data, size_t size, hero_record *out, hero_monster_ids *ids,
+                        std::string *error);
+
+// The game-state row of the hero: the image of `hero`; reading it back
+// re-points holder and steed at the current level's monsters of those
+// identifiers (refusing an identifier that names none); the reset empties
+// the record.
+void save_hero_state(byte_writer &out);
+bool restore_hero_state(byte_reader &in, std::string *error);
+void reset_hero_state();

@@ -5,6 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+struct byte_writer;
+struct byte_reader;
 
 // Option modes.
 constexpr int option_mode_initial = 0;  // only before the game starts
@@ -118,6 +122,19 @@ extern int current_fruit;  // the number of the favourite fruit
 // records the result as the current fruit.
 int add_fruit_name(char *name);
 void free_fruit_list();
+
+// Sections of the saved game state: the role choice text, the favourite
+// fruit's name and its number; and the fruit chain (fruits with a negative
+// number are left out). The readers refuse damaged bytes and keep what was.
+void save_choice_names(byte_writer &out);
+bool restore_choice_names(byte_reader &in, std::string *error);
+void save_fruit_chain(byte_writer &out);
+bool restore_fruit_chain(byte_reader &in, std::string *error);
+
+// Everything the options and the configuration file set, back to nothing:
+// both flag records, the names, the fruits, the menu key map, heap texts
+// released.
+void clear_option_state();
 
 // The menu key map: up to 32 keys typed and the menu command keys they stand for.
 constexpr int menu_key_map_size = 32;

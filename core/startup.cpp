@@ -33,6 +33,7 @@
 #include "monsters/monster.h"
 #include "objects/objects.h"
 #include "storage/game_end.h"
+#include "storage/game_state.h"
 
 #ifndef TROX_DEBUG_NAME
 #define TROX_DEBUG_NAME "quorin"
@@ -46,8 +47,6 @@ int message_window = -1;
 int status_window = -1;
 int map_window = -1;
 int inventory_window = -1;
-int maze_max_x = 0;
-int maze_max_y = 0;
 
 namespace {
 
@@ -272,10 +271,10 @@ void open_game_windows() {
 }
 
 void setup_new_game() {
-    gflags.next_id = 1;
-    reset_kind_vitals();
+    // Everything a save holds starts from nothing; the options and the
+    // character choice, made before, stay.
+    reset_whole_game();
     init_object_kinds();
-    gflags.pantheon = -1;
     apply_role_choice();
     init_dungeons();
     reset_artifact_state();
@@ -373,8 +372,6 @@ void game_main(int argc, char **argv) {
     acquire_game_lock();
     create_level_file_zero();
 
-    maze_max_x = 79 & ~1;
-    maze_max_y = 20 & ~1;
     setup_vision();
     datalib_init();
 

@@ -5,6 +5,7 @@
 #include "core/turn_cycle.h"
 
 #include "core/attributes.h"
+#include "core/bytes.h"
 #include "core/calendar.h"
 #include "core/commands.h"
 #include "core/flags.h"
@@ -13,6 +14,7 @@
 #include "core/messages.h"
 #include "core/movement.h"
 #include "core/random.h"
+#include "core/record_codec.h"
 #include "core/regions.h"
 #include "core/roles.h"
 #include "core/status.h"
@@ -466,3 +468,20 @@ void game_loop() {
     start_game_loop();
     for (;;) run_loop_iteration();
 }
+
+// The turn counters as a section of the saved game state.
+void save_turn_counters(byte_writer &out) {
+    out.put_i32(static_cast<int32_t>(turn_count));
+    out.put_i32(static_cast<int32_t>(world_clock));
+}
+
+bool restore_turn_counters(byte_reader &in, std::string *error) {
+    int32_t turns, clock;
+    if (!in.get_i32(&turns) || !in.get_i32(&clock)) return set_codec_error(error, "turn counters: cut short");
+    if (turns < 1 || clock < 1) return set_codec_error(error, "turn counters: turn %d, clock %d", turns, clock);
+    turn_count = turns;
+    world_clock = clock;
+    return true;
+}
+
+void reset_turn_counters() { turn_count = world_clock = 1; }

@@ -3,6 +3,10 @@
 // the occupation and the end of helplessness.
 
 #include <cstdint>
+#include <string>
+
+struct byte_writer;
+struct byte_reader;
 
 // The turn number shown on the status line, and the one timers and object
 // ages compare with; both grow by one a turn.
@@ -44,3 +48,9 @@ void run_monster_phase();
 void run_loop_iteration();
 // The work done once before the loop starts.
 void start_game_loop();
+
+// The turn counters as a section of the saved game state (32 bits each),
+// and their values at the start of a game.
+void save_turn_counters(byte_writer &out);
+bool restore_turn_counters(byte_reader &in, std::string *error);
+void reset_turn_counters();

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "dungeon/level_id.h"
 
@@ -197,6 +198,10 @@ void clear_dungeon_structure();
 // short or damaged section with a message in *error.
 void write_dungeon_layout(byte_writer &out, bool write, bool release);
 bool read_dungeon_layout(byte_reader &in, const char **error);
+// The chain of placed special levels as a section of the saved game state;
+// the reader refuses a damaged chain and keeps the one it had.
+void save_special_level_chain(byte_writer &out);
+bool restore_special_level_chain(byte_reader &in, std::string *error);
 
 // Numbering.
 inline bool same_level(level_id a, level_id b) { return a == b; }

@@ -14,6 +14,7 @@
 #include "core/file_areas.h"
 #include "core/flags.h"
 #include "core/messages.h"
+#include "core/record_codec.h"
 #include "core/random.h"
 #include "core/roles.h"
 #include "core/version.h"
@@ -482,6 +483,8 @@ void clear_dungeon_structure() {
     next_branch_id = 0;
     dungeon_landmarks = dungeon_landmark_set{};
     std::memset(level_tune, 0, sizeof level_tune);
+    std::memset(ledger_flags, 0, sizeof ledger_flags);
+    invocation_position = {0, 0};
 }
 
 bool build_dungeon_structure(const uint8_t *bytes, size_t size, bool debug_mode, char *error, size_t error_size) {
@@ -721,5 +724,66 @@ bool read_dungeon_layout(byte_reader &in, const char **error) {
     invocation_position.x = invocation_x;
     invocation_position.y = invocation_y;
     *error = nullptr;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The special-level chain of the saved game state: a count, then each
+// placed special level's 28-byte record in chain order.
+
+namespace {
+
+constexpr size_t stored_special_level_size = 28;
+
+template <class IO, class S>
+void walk_special_level(IO &io, S &s, uint32_t &next_mark) {
+    io.u32(next_mark);
+    io.i8(s.placed.dungeon);
+    io.i8(s.placed.level);
+    io.text(s.name, sizeof s.name);
+    io.ch(s.bones_letter);
+    io.u8(s.variant_count);
+    io.u8(s.flags);
+    io.pad(4);
+}
+
+}  // namespace
+
+void save_special_level_chain(byte_writer &out) {
+    int count = 0;
+    for (const special_level_info *s = special_levels; s; s = s->next) ++count;
+    out.put_i32(count);
+    field_writer io{out};
+    for (const special_level_info *s = special_levels; s; s = s->next) {
+        uint32_t next_mark = s->next ? 1 : 0;
+        walk_special_level(io, *s, next_mark);
+    }
+}
+
+bool restore_special_level_chain(byte_reader &in, std::string *error) {
+    int32_t count;
+    if (!in.get_i32(&count)) return set_codec_error(error, "special levels: cut short");
+    if (count < 0 || count > max_level_records)
+        return set_codec_error(error, "special levels: %d is outside 0..%d", count, max_level_records);
+    if (in.remaining() < static_cast<size_t>(count) * stored_special_level_size)
+        return set_codec_error(error, "special levels: cut short");
+    special_level_info read[max_level_records] = {};
+    field_reader io{in};
+    for (int i = 0; i < count; ++i) {
+        uint32_t next_mark = 0;
+        walk_special_level(io, read[i], next_mark);
+        const special_level_info &s = read[i];
+        if (!text_terminated(s.name, sizeof s.name) || s.placed.dungeon < 0 ||
+            s.placed.dungeon >= max_dungeon_count || s.placed.level < 1 || s.placed.level > max_levels_per_dungeon)
+            return set_codec_error(error, "special levels: level %d is damaged", i);
+    }
+    in = io.r;
+    special_levels = nullptr;
+    for (int i = 0; i < count; ++i) {
+        special_level_pool[i] = read[i];
+        special_level_pool[i].next = i + 1 < count ? &special_level_pool[i + 1] : nullptr;
+    }
+    special_levels_used = count;
+    if (count) special_levels = &special_level_pool[0];
     return true;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/bytes.h"
+#include "core/record_codec.h"
 #include "core/random.h"
 #include "core/regions.h"
 #include "display/glyphs.h"
@@ -17,25 +18,33 @@
 #include "monsters/monster.h"
 #include "objects/object.h"
 
-level_state current_level;
+level_state current_level = [] {
+    level_state level{};
+    level.vault_corner = {-1, 0};
+    return level;
+}();
 
-room_info room_table[room_table_size];
-int room_count = 0;
-int subroom_count = 0;
-map_pos door_table[DOORMAX];
-int door_count = 0;
+room_info (&room_table)[room_table_size] = current_level.rooms;
+int &room_count = current_level.room_count;
+int &subroom_count = current_level.subroom_count;
+map_pos (&door_table)[DOORMAX] = current_level.doors;
+int &door_count = current_level.door_count;
+stairway &up_stairs = current_level.up_stairs, &down_stairs = current_level.down_stairs,
+         &up_ladder = current_level.up_ladder, &down_ladder = current_level.down_ladder,
+         &branch_stairs = current_level.branch_stairs;
+arrival_area &arrival_from_below = current_level.arrival_from_below,
+             &arrival_from_above = current_level.arrival_from_above;
+map_pos &vault_corner = current_level.vault_corner;
+bool &branch_placed = current_level.branch_placed;
 
-stairway up_stairs, down_stairs, up_ladder, down_ladder, branch_stairs;
-arrival_area arrival_from_below, arrival_from_above;
 map_pos invocation_position = {0, 0};
 bool making_level = false;
 bool &level_building = making_level;
-map_pos vault_corner = {-1, 0};
-bool branch_placed = false;
 
 // The plain names of the level's chains, used all over the game.
 object *&fobj = current_level.fobj;
 object *&buried_objects = current_level.buried_objects;
+object *&bill_objects = current_level.bill_objects;
 object *(&object_piles)[map_columns][map_rows] = current_level.objects;
 monster *&fmon = current_level.fmon;
 monster *(&monster_grid)[map_columns][map_rows] = current_level.monsters;
@@ -62,7 +71,7 @@ void free_level_contents() {
         free_monster_items(m);
         free_monster_record(m);
     }
-    for (object **head : {&current_level.fobj, &current_level.buried_objects})
+    for (object **head : {&current_level.fobj, &current_level.buried_objects, &current_level.bill_objects})
         while (object *o = *head) {
             obj_extract_self(o);
             free_object_tree(o);
@@ -75,37 +84,29 @@ void free_level_contents() {
 }
 
 void clear_level_state() {
-    map_cell blank = {};
-    blank.remembered = cmap_to_glyph(symbol_stone);
-    blank.background = 0;
-    blank.terrain = terrain_stone;
+    clear_level_map();
     for (int x = 0; x < map_columns; ++x)
         for (int y = 0; y < map_rows; ++y) {
-            current_level.map[x][y] = blank;
             current_level.objects[x][y] = nullptr;
             current_level.monsters[x][y] = nullptr;
         }
     current_level.fobj = nullptr;
     current_level.buried_objects = nullptr;
+    current_level.bill_objects = nullptr;
     current_level.fmon = nullptr;
     free_all_worms();
     current_level.damage = nullptr;
     current_level.traps = nullptr;
-    current_level.level_flags = level_flag_set{};
-    current_level.level_flags.features = level_keeps_memory;
-
-    room_count = 0;
-    mark_end(0);
-    subroom_count = 0;
-    mark_end(subroom_start);
-    door_count = 0;
+    clear_level_flags();
+    clear_room_table();
+    clear_door_table();
+    clear_stairways();
+    clear_arrival_areas();
+    current_level.saved_time = 0;
+    current_level.maze_max_x = (map_columns - 1) & ~1;
+    current_level.maze_max_y = (map_rows - 1) & ~1;
     reset_free_rects();
     vault_corner = {-1, 0};
-    for (stairway *s : {&up_stairs, &down_stairs, &up_ladder, &down_ladder, &branch_stairs}) {
-        s->x = 0;
-        s->y = 0;
-        s->room = nullptr;
-    }
     branch_placed = false;
     clear_regions();
 }
@@ -268,6 +269,7 @@ void write_room(byte_writer &out, const room_info &r) {
 struct room_reader {
     byte_reader &in;
     const char *error = nullptr;
+    int doors_used = 0;
 
     bool fail(const char *why) {
         if (!error) error = why;
@@ -303,6 +305,7 @@ struct room_reader {
         r.lit = lit != 0;
         r.door_count = door_n;
         r.first_door = first;
+        if (first + door_n > doors_used) doors_used = first + door_n;
         r.irregular = irregular != 0;
         r.resident = nullptr;
         for (int i = 0; i < sub_n; ++i) {
@@ -319,22 +322,22 @@ struct room_reader {
     }
 };
 
-void empty_room_tables() {
+}  // namespace
+
+void clear_room_table() {
     room_count = 0;
     subroom_count = 0;
     mark_end(0);
     mark_end(subroom_start);
 }
 
-}  // namespace
-
 void save_rooms(byte_writer &out) {
     out.put_i32(room_count);
     for (int i = 0; i < room_count && i < room_table_size; ++i) write_room(out, room_table[i]);
 }
 
-bool restore_rooms(byte_reader &in, const char **error) {
-    empty_room_tables();
+bool restore_rooms(byte_reader &in, std::string *error) {
+    clear_room_table();
     int32_t count;
     room_reader reader{in};
     bool ok = true;
@@ -354,11 +357,12 @@ bool restore_rooms(byte_reader &in, const char **error) {
         }
     }
     if (!ok) {
-        if (error) *error = reader.error;
         std::memset(static_cast<void *>(room_table), 0, sizeof room_table);
-        empty_room_tables();
-        return false;
+        clear_room_table();
+        return set_codec_error(error, "rooms: %s", reader.error);
     }
+    // The doors in use are the rooms' slices of the door table.
+    door_count = reader.doors_used;
     mark_end(room_count);
     // A cave's rooms may run into the subroom half; its marker then follows the rooms.
     if (subroom_start + subroom_count >= room_count) mark_end(subroom_start + subroom_count);

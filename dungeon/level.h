@@ -9,6 +9,7 @@
 // 0 <= y <= 20.
 
 #include <cstdint>
+#include <string>
 
 #include "dungeon/level_id.h"
 
@@ -174,26 +175,6 @@ constexpr uint8_t level_cavernous = 0x01;
 constexpr uint8_t level_arboreal = 0x02;       // corridors dug as room floor, no minerals; rock shows as trees
 
 // ---------------------------------------------------------------------------
-// The level record.
-
-struct level_state {
-    map_cell map[map_columns][map_rows];
-    object *objects[map_columns][map_rows];    // the top object of each square's pile
-    monster *monsters[map_columns][map_rows];  // the monster standing on each square
-    object *fobj;                              // the floor-object chain
-    object *buried_objects;
-    monster *fmon;                             // the monster list
-    shop_damage *damage;                       // the shop-damage list
-    level_trap *traps;                         // the trap list, newest first
-    level_flag_set level_flags;
-};
-extern level_state current_level;
-
-// The cell at x, y; the caller keeps x, y within 0..79, 0..20.
-inline map_cell &level_cell(int x, int y) { return current_level.map[x][y]; }
-inline bool level_keeps_memory_flag() { return current_level.level_flags.features & level_keeps_memory; }
-
-// ---------------------------------------------------------------------------
 // Rooms.
 
 constexpr int max_rooms = 40;            // rooms of ordinary creation, indices 0..39
@@ -234,14 +215,7 @@ struct room_info {
     monster *resident;                   // shopkeeper or priest
 };
 
-// The record after the last used one of each half has hx = -1.
-extern room_info room_table[room_table_size];
-extern int room_count;
-extern int subroom_count;
-
 constexpr int DOORMAX = 120;
-extern map_pos door_table[DOORMAX];
-extern int door_count;
 
 // ---------------------------------------------------------------------------
 // Stairways, arrival areas and other positions.
@@ -252,24 +226,68 @@ struct stairway {
     bool up;                             // the branch stairs: whether they lead up
     room_info *room;                     // the up, down and branch stairs: the room they stand in
 };
-extern stairway up_stairs, down_stairs, up_ladder, down_ladder, branch_stairs;
 
 struct arrival_area {
     int8_t lx, ly, hx, hy;               // lx 0: no area
     int8_t exclude_lx, exclude_ly, exclude_hx, exclude_hy;
 };
-extern arrival_area arrival_from_below;  // used by a hero coming up
-extern arrival_area arrival_from_above;
 
 extern map_pos invocation_position;      // (0, 0) off the invocation level
 extern bool making_level;                // create_level is running
-extern map_pos vault_corner;             // x -1: no vault reserved
-extern bool branch_placed;
+
+// ---------------------------------------------------------------------------
+// The level record: everything a level file holds, and the few bounds and
+// marks of the level being built, so that clearing, writing and reading a
+// level walk this one record.
+
+struct level_state {
+    map_cell map[map_columns][map_rows];
+    object *objects[map_columns][map_rows];    // the top object of each square's pile
+    monster *monsters[map_columns][map_rows];  // the monster standing on each square
+    object *fobj;                              // the floor-object chain
+    object *buried_objects;
+    object *bill_objects;                      // used-up goods kept for shop bills
+    monster *fmon;                             // the monster list
+    shop_damage *damage;                       // the shop-damage list
+    level_trap *traps;                         // the trap list, newest first
+    level_flag_set level_flags;
+    // The record after the last used one of each half has hx = -1.
+    room_info rooms[room_table_size];
+    int room_count;
+    int subroom_count;
+    map_pos doors[DOORMAX];
+    int door_count;
+    stairway up_stairs, down_stairs, up_ladder, down_ladder, branch_stairs;
+    arrival_area arrival_from_below;           // used by a hero coming up
+    arrival_area arrival_from_above;
+    int32_t saved_time;                        // the clock when the level was last written
+    int maze_max_x, maze_max_y;                // the last column and row a maze may use
+    map_pos vault_corner;                      // x -1: no vault reserved
+    bool branch_placed;                        // the branch exit has been put down
+};
+extern level_state current_level;
+
+// The plain names of the record's tables, used all over the game.
+extern room_info (&room_table)[room_table_size];
+extern int &room_count;
+extern int &subroom_count;
+extern map_pos (&door_table)[DOORMAX];
+extern int &door_count;
+extern stairway &up_stairs, &down_stairs, &up_ladder, &down_ladder, &branch_stairs;
+extern arrival_area &arrival_from_below, &arrival_from_above;
+extern map_pos &vault_corner;
+extern bool &branch_placed;
+
+// The cell at x, y; the caller keeps x, y within 0..79, 0..20.
+inline map_cell &level_cell(int x, int y) { return current_level.map[x][y]; }
+inline bool level_keeps_memory_flag() { return current_level.level_flags.features & level_keeps_memory; }
 
 // ---------------------------------------------------------------------------
 // Operations.
 
-// Empties the level before a new one is built.
+// Empties the level before a new one is built: every table of the record
+// cleared, the chain heads and squares emptied (what they held must have
+// been freed or moved already).
 void clear_level_state();
 // Frees every trap, monster and object of the current level and empties
 // its object and monster squares; the map itself stays as it is.
@@ -301,6 +319,33 @@ void add_door_to_room(int x, int y, room_info *room);
 // and door slices that do not fit the tables with a message in *error,
 // leaving the tables emptied.
 void save_rooms(byte_writer &out);
-bool restore_rooms(byte_reader &in, const char **error);
+bool restore_rooms(byte_reader &in, std::string *error);
+void clear_room_table();
 // The size of one stored room record.
 constexpr int stored_room_size = 112;
+
+// The record's other sections of a level file, each with its clearing. The
+// map is stored as runs of equal cells (a count 1..254 and the cell), row by
+// row; the readers refuse damaged bytes with a message in *error and leave
+// the record as it was.
+void save_level_map(byte_writer &out);
+bool restore_level_map(byte_reader &in, std::string *error);
+void clear_level_map();
+// The clock at writing; read back into current_level.saved_time.
+void save_level_time(byte_writer &out);
+bool restore_level_time(byte_reader &in, std::string *error);
+// Up stairs, down stairs, up ladder, down ladder, branch stairs, 5 bytes
+// each; read back, each finds its room by the room number of its square.
+void save_stairways(byte_writer &out);
+bool restore_stairways(byte_reader &in, std::string *error);
+void clear_stairways();
+void save_arrival_areas(byte_writer &out);
+bool restore_arrival_areas(byte_reader &in, std::string *error);
+void clear_arrival_areas();
+void save_level_flags(byte_writer &out);
+bool restore_level_flags(byte_reader &in, std::string *error);
+void clear_level_flags();
+// All 120 entries; the count in use follows from the rooms read after it.
+void save_door_table(byte_writer &out);
+bool restore_door_table(byte_reader &in, std::string *error);
+void clear_door_table();

@@ -13,6 +13,7 @@
 #include "core/hero.h"
 #include "core/movement.h"
 #include "core/random.h"
+#include "core/record_codec.h"
 #include "display/map_memory.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
@@ -283,5 +284,77 @@ int random_level_trap_kind() {
         default: break;
         }
         return kind;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The traps section of level files: each trap's 16-byte image in list order,
+// then a zero record.
+
+namespace {
+
+constexpr size_t stored_trap_size = 16;
+
+template <class IO, class T>
+void walk_trap_fields(IO &io, T &t, uint32_t &next_mark) {
+    io.u32(next_mark);
+    io.i8(t.x);
+    io.i8(t.y);
+    io.i8(t.destination.dungeon);
+    io.i8(t.destination.level);
+    io.i8(t.launch_x);
+    io.i8(t.launch_y);
+    io.u8(t.kind);
+    io.packed_u8(bit(t.seen), bit(t.once), bit(t.made_by_hero));
+    io.i16(t.launch_data);
+    io.pad(2);
+}
+
+}  // namespace
+
+void save_traps(byte_writer &out) {
+    field_writer io{out};
+    for (const level_trap *t = current_level.traps; t; t = t->next) {
+        uint32_t next_mark = t->next ? 1 : 0;
+        walk_trap_fields(io, *t, next_mark);
+    }
+    out.put_zeros(stored_trap_size);
+}
+
+bool restore_traps(byte_reader &in, std::string *error) {
+    level_trap *first = nullptr;
+    level_trap **link = &first;
+    auto fail = [&](const char *why, int x, int y) {
+        while (level_trap *t = first) {
+            first = t->next;
+            std::free(t);
+        }
+        return set_codec_error(error, "traps: %s (%d,%d)", why, x, y);
+    };
+    field_reader io{in};
+    for (;;) {
+        level_trap t{};
+        uint32_t next_mark = 0;
+        walk_trap_fields(io, t, next_mark);
+        if (!io.ok) return fail("cut short", 0, 0);
+        if (t.kind == 0 && next_mark == 0 && t.x == 0 && t.y == 0) break;
+        if (t.kind < 1 || t.kind > trap_kind_count) return fail("a trap of no known kind", t.x, t.y);
+        if (t.x < 1 || t.x >= map_columns || t.y < 0 || t.y >= map_rows) return fail("a trap off the map", t.x, t.y);
+        level_trap *kept = static_cast<level_trap *>(checked_alloc(sizeof(level_trap)));
+        *kept = t;
+        kept->next = nullptr;
+        *link = kept;
+        link = &kept->next;
+    }
+    in = io.r;
+    free_level_traps();
+    current_level.traps = first;
+    return true;
+}
+
+void free_level_traps() {
+    while (level_trap *t = current_level.traps) {
+        current_level.traps = t->next;
+        std::free(t);
     }
 }

@@ -2,6 +2,7 @@
 // Traps of the current level: one record per trap on one list, newest first.
 
 #include <cstdint>
+#include <string>
 
 #include "dungeon/level_id.h"
 
@@ -75,3 +76,12 @@ int random_level_trap_kind();
 // One random trap (kind 0: random) in the room, or in the maze, or at the
 // given spot (none: a random square).
 void place_random_trap(int kind, bool in_maze, room_info *room, const map_pos *spot);
+
+struct byte_writer;
+struct byte_reader;
+// The traps section of level files, and the freeing of the level's traps.
+// The reader refuses unknown kinds and squares off the map, keeping the
+// list it had.
+void save_traps(byte_writer &out);
+bool restore_traps(byte_reader &in, std::string *error);
+void free_level_traps();

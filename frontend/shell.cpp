@@ -265,19 +265,18 @@ void window_procedure(const plat_event &event) {
     }
 }
 
-int process_entry(const char *command_line) {
+bool open_shell(const char *command_line, int *argc, char **argv) {
     if (!plat_init()) {
         std::fprintf(stderr, "Troxdelve: no window system could be started.\n");
-        return 1;
+        return false;
     }
     plat_set_event_handler(window_procedure);
 
     size_t length = std::strlen(command_line);
     command_line_copy = static_cast<char *>(std::malloc(length + 1));
-    if (!command_line_copy) return 1;
+    if (!command_line_copy) return false;
     std::memcpy(command_line_copy, command_line, length + 1);
-    char *argv[max_arguments + 1] = {};
-    int argc = split_command_line(command_line_copy, argv);
+    *argc = split_command_line(command_line_copy, argv);
 
     screen_bitmap.exists = false;
     text_cursor.byte_column = 0;
@@ -286,12 +285,18 @@ int process_entry(const char *command_line) {
     if (!plat_open_window("Troxdelve", window_menu, 3)) {
         std::fprintf(stderr, "Troxdelve: the game window could not be opened.\n");
         plat_shutdown();
-        return 1;
+        return false;
     }
     on_create();
     check_raster_item(command_raster_skip);
     game_running = true;
+    return true;
+}
 
+int process_entry(const char *command_line) {
+    char *argv[max_arguments + 1] = {};
+    int argc = 0;
+    if (!open_shell(command_line, &argc, argv)) return 1;
     game_main(argc, argv);
     start_music();
     game_loop();

@@ -46,6 +46,11 @@ constexpr int max_arguments = 32;
 int split_command_line(char *line, char *argv[max_arguments]);
 
 void window_procedure(const plat_event &event);
+// Starts the platform layer and opens the game window for the command line,
+// whose arguments land in argv (at least max_arguments + 1 entries); false
+// when the window system or the window cannot be had. The process entry
+// runs the game after it.
+bool open_shell(const char *command_line, int *argc, char **argv);
 int process_entry(const char *command_line);
 
 // Window-port operations of the shell. read_key serves every wait for a key

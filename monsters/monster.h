@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "monsters/monster_kinds.h"
@@ -203,7 +204,7 @@ inline bool kind_genocided(int kind) { return kind_vitals[kind].flags & vital_ge
 inline bool kind_leaves_corpse_now(int kind) { return !(kind_vitals[kind].flags & vital_no_corpse); }
 // The 1143 stored bytes: born, died, flags for each kind.
 void write_kind_vitals(byte_writer &out);
-bool read_kind_vitals(byte_reader &in);
+bool read_kind_vitals(byte_reader &in, std::string *error);
 
 // ---------------------------------------------------------------------------
 // Stored images
@@ -232,6 +233,16 @@ void write_monster_chain(byte_writer &out, const monster *head);
 // On a damaged chain nothing is kept, *head is none and error says what is
 // wrong.
 bool read_monster_chain(byte_reader &in, monster **head, char *error, size_t error_size);
+
+// The chains as sections of save and level files, each with its freeing
+// (records and inventories). The level's chain read back puts every monster
+// on its square; the readers refuse a damaged chain, keeping the one they had.
+void save_level_monsters(byte_writer &out);
+bool restore_level_monsters(byte_reader &in, std::string *error);
+void free_level_monsters();
+void save_migrating_monsters(byte_writer &out);
+bool restore_migrating_monsters(byte_reader &in, std::string *error);
+void free_migrating_monsters();
 
 // The record image a corpse or statue carries: the stored image with the
 // list link, the kind reference and the inventory cleared, and the current

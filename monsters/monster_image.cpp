@@ -15,9 +15,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/bytes.h"
 #include "core/messages.h"
+#include "core/record_codec.h"
 #include "monsters/monster.h"
 #include "objects/object.h"
 
@@ -25,9 +27,6 @@ namespace {
 
 constexpr int max_extension_length = shopkeeper_extension_size + pet_extension_size;
 constexpr int max_tail_length = max_extension_length + monster_name_max + 1;
-// Containers inside containers inside an inventory: deeper than this is a
-// damaged file, not a game.
-constexpr int max_container_depth = 32;
 
 uint32_t kind_reference(const monster_kind *kind, uint32_t kinds_base) {
     if (!kind) return 0;
@@ -286,79 +285,11 @@ monster *read_record(byte_reader &in, int32_t tail_length, uint32_t kinds_base, 
     return m;
 }
 
-// ---- Inventories: the object chain format, containers nested inside ----
-
-void write_object_chain(byte_writer &out, const object *head) {
-    for (const object *o = head; o; o = o->next) {
-        out.put_i32(o->data_length + o->name_length);
-        write_object_image(out, o);
-        if (o->contents) write_object_chain(out, o->contents);
-    }
-    out.put_i32(-1);
-}
-
-void discard_objects(object *head) {
-    while (head) {
-        object *o = head;
-        head = o->next;
-        discard_objects(o->contents);
-        o->contents = nullptr;
-        o->next = nullptr;
-        o->carrier = nullptr;
-        o->container = nullptr;
-        o->location = loc_free;
-        dealloc_obj(o);
-    }
-}
-
-// Reads a chain into *head, each object placed as the carrier's inventory
-// or the container's contents.
-bool read_object_chain(byte_reader &in, object **head, monster *carrier, object *container, int depth, char *error,
-                       size_t error_size) {
-    *head = nullptr;
-    object **link = head;
-    for (;;) {
-        int32_t length;
-        if (!in.get_i32(&length)) {
-            set_error(error, error_size, "the file ends inside its inventory");
-            return false;
-        }
-        if (length == -1) return true;
-        const char *why = nullptr;
-        bool has_contents = false;
-        object *o = length < 0 ? nullptr : read_object_image(in, length, &has_contents, &why);
-        if (!o) {
-            char what[160];
-            std::snprintf(what, sizeof what, "an object of its inventory is damaged (%s)",
-                          why ? why : "a negative length");
-            set_error(error, error_size, what);
-            return false;
-        }
-        o->next = nullptr;
-        if (container) {
-            o->location = loc_contained;
-            o->container = container;
-        } else {
-            o->location = loc_minvent;
-            o->carrier = carrier;
-        }
-        *link = o;
-        link = &o->next;
-        if (has_contents) {
-            if (depth >= max_container_depth) {
-                set_error(error, error_size, "its containers nest too deep");
-                return false;
-            }
-            if (!read_object_chain(in, &o->contents, nullptr, o, depth + 1, error, error_size)) return false;
-        }
-    }
-}
-
 void discard_chain(monster *head) {
     while (head) {
         monster *m = head;
         head = m->next;
-        discard_objects(m->minvent);
+        free_object_chain(m->minvent);
         m->minvent = nullptr;
         free_monster_record(m);
     }
@@ -411,7 +342,11 @@ bool read_monster_chain(byte_reader &in, monster **head, char *error, size_t err
         }
         *link = m;
         link = &m->next;
-        if (!read_object_chain(in, &m->minvent, m, nullptr, 0, error, error_size)) {
+        std::string why;
+        if (!read_object_chain(in, &m->minvent, loc_minvent, m, &why)) {
+            char what[200];
+            std::snprintf(what, sizeof what, "its inventory is damaged (%s)", why.c_str());
+            set_error(error, error_size, what);
             discard_chain(first);
             return false;
         }
@@ -450,3 +385,54 @@ monster *monster_from_record_copy(const uint8_t *data, size_t length, bool copy)
     view = m;
     return view;
 }
+
+// ---- The chains as file sections ----
+
+namespace {
+
+void free_chain_at(monster **head) {
+    discard_chain(*head);
+    *head = nullptr;
+}
+
+bool read_chain_section(byte_reader &in, monster **read, const char *what, std::string *error) {
+    char why[200] = "";
+    if (!read_monster_chain(in, read, why, sizeof why)) return set_codec_error(error, "%s: %s", what, why);
+    return true;
+}
+
+}  // namespace
+
+void save_level_monsters(byte_writer &out) { write_monster_chain(out, fmon); }
+
+bool restore_level_monsters(byte_reader &in, std::string *error) {
+    monster *read = nullptr;
+    if (!read_chain_section(in, &read, "the level's monsters", error)) return false;
+    for (monster *m = read; m; m = m->next)
+        if (m->x < 1 || m->x >= 80 || m->y >= 21) {
+            discard_chain(read);
+            return set_codec_error(error, "the level's monsters: %d,%d is off the map", m->x, m->y);
+        }
+    free_level_monsters();
+    fmon = read;
+    for (monster *m = read; m; m = m->next) monster_grid[m->x][m->y] = m;
+    return true;
+}
+
+void free_level_monsters() {
+    for (monster *m = fmon; m; m = m->next)
+        if (monster_grid[m->x][m->y] == m) monster_grid[m->x][m->y] = nullptr;
+    free_chain_at(&fmon);
+}
+
+void save_migrating_monsters(byte_writer &out) { write_monster_chain(out, migrating_monsters); }
+
+bool restore_migrating_monsters(byte_reader &in, std::string *error) {
+    monster *read = nullptr;
+    if (!read_chain_section(in, &read, "migrating monsters", error)) return false;
+    free_migrating_monsters();
+    migrating_monsters = read;
+    return true;
+}
+
+void free_migrating_monsters() { free_chain_at(&migrating_monsters); }

@@ -11,6 +11,7 @@
 #include "core/hero.h"
 #include "core/light_sources.h"
 #include "core/messages.h"
+#include "core/record_codec.h"
 #include "core/roles.h"
 #include "dungeon/dungeon.h"
 #include "monsters/monster.h"
@@ -192,15 +193,18 @@ void write_kind_vitals(byte_writer &out) {
     }
 }
 
-bool read_kind_vitals(byte_reader &in) {
+bool read_kind_vitals(byte_reader &in, std::string *error) {
     constexpr uint8_t known_flags = vital_extinct | vital_genocided | vital_no_corpse;
-    if (in.remaining() < static_cast<size_t>(3 * monster_kind_count)) return false;
+    if (in.remaining() < static_cast<size_t>(3 * monster_kind_count))
+        return set_codec_error(error, "kind counts: cut short");
     kind_vital read[monster_kind_count];
     for (kind_vital &v : read) {
         in.get_u8(&v.born);
         in.get_u8(&v.died);
         in.get_u8(&v.flags);
-        if (v.flags & ~known_flags) return false;
+        if (v.flags & ~known_flags)
+            return set_codec_error(error, "kind counts: kind %d has unknown flags 0x%02x",
+                                   static_cast<int>(&v - read), v.flags);
     }
     std::memcpy(kind_vitals, read, sizeof read);
     return true;

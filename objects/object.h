@@ -10,6 +10,7 @@
 // the chains: nothing is repaired.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct monster;
@@ -99,14 +100,14 @@ inline bool is_poisoned(const object *o) { return o->trapped; }
 // goods on shop bills.
 constexpr int pile_columns = 80;  // the map's columns and rows
 constexpr int pile_rows = 21;
-// fobj, object_piles and buried_objects are fields of current_level
-// (dungeon/level.h) and are defined there.
+// fobj, object_piles, buried_objects and bill_objects are fields of
+// current_level (dungeon/level.h) and are defined there.
 extern object *&fobj;
 extern object *(&object_piles)[pile_columns][pile_rows];
 extern object *&buried_objects;
+extern object *&bill_objects;
 extern object *invent;
 extern object *migrating_objects;
-extern object *bill_objects;
 
 // The bypass loops' flag: while set, objects with their bypass mark are skipped.
 extern bool bypass_flag;
@@ -175,5 +176,34 @@ void write_object_image(byte_writer &out, const object *o);
 // on success *has_contents tells whether the stored contents mark was set.
 // The new object keeps its stored location and id but no links.
 object *read_object_image(byte_reader &in, int32_t tail_length, bool *has_contents, const char **error);
+// A chain as files hold it: per object its tail length D + N (32-bit), its
+// image, and its contents' chain when it has contents; -1 ends each chain.
+void write_object_chain(byte_writer &out, const object *head);
+// Reads a chain into *head in stored order. Each object gets the location
+// (loc_*; the carrier for loc_minvent) and no other links; contents are
+// contained in their container. A damaged chain keeps nothing: *head is none
+// and *error says what is wrong.
+bool read_object_chain(byte_reader &in, object **head, uint8_t location, monster *carrier, std::string *error);
+// Frees every object of a chain that is on no list but its own, and their contents.
+void free_object_chain(object *head);
+
+// The chains as sections of save and level files, each with its freeing.
+// A floor chain read back is put into the squares' piles in the order it was
+// written; every reader refuses a damaged chain, keeping the one it had.
+void save_floor_objects(byte_writer &out);
+bool restore_floor_objects(byte_reader &in, std::string *error);
+void free_floor_objects();
+void save_buried_objects(byte_writer &out);
+bool restore_buried_objects(byte_reader &in, std::string *error);
+void free_buried_objects();
+void save_bill_objects(byte_writer &out);
+bool restore_bill_objects(byte_reader &in, std::string *error);
+void free_bill_objects();
+void save_inventory(byte_writer &out);
+bool restore_inventory(byte_reader &in, std::string *error);
+void free_inventory();
+void save_migrating_objects(byte_writer &out);
+bool restore_migrating_objects(byte_reader &in, std::string *error);
+void free_migrating_objects();
 
 void check_object_chains();

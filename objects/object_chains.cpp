@@ -5,12 +5,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "combat/combat.h"
+#include "core/bytes.h"
 #include "core/flags.h"
 #include "core/game.h"
 #include "core/light_sources.h"
 #include "core/messages.h"
+#include "core/record_codec.h"
 #include "core/timers.h"
 #include "display/map_memory.h"
 #include "display/vision.h"
@@ -26,7 +30,6 @@
 
 object *invent = nullptr;
 object *migrating_objects = nullptr;
-object *bill_objects = nullptr;
 bool bypass_flag = false;
 
 const char *object_location_word(int location) {
@@ -311,3 +314,88 @@ void check_object_chains() {
         }
     }
 }
+
+// ---------------------------------------------------------------------------
+// The object chains of save and level files: the level's floor, buried and
+// bill chains, the hero's inventory and the objects migrating between levels.
+
+namespace {
+
+void free_chain_at(object **head) {
+    while (object *o = *head) {
+        obj_extract_self(o);
+        free_object_tree(o);
+    }
+}
+
+// A chain read back and put where it belongs; false (nothing kept) when damaged.
+bool restore_chain(byte_reader &in, object **head, uint8_t location, const char *what, std::string *error) {
+    object *read = nullptr;
+    std::string why;
+    if (!read_object_chain(in, &read, location, nullptr, &why))
+        return set_codec_error(error, "%s: %s", what, why.c_str());
+    free_chain_at(head);
+    *head = read;
+    return true;
+}
+
+}  // namespace
+
+void save_floor_objects(byte_writer &out) { write_object_chain(out, fobj); }
+
+bool restore_floor_objects(byte_reader &in, std::string *error) {
+    object *read = nullptr;
+    std::string why;
+    if (!read_object_chain(in, &read, loc_floor, nullptr, &why))
+        return set_codec_error(error, "floor objects: %s", why.c_str());
+    for (object *o = read; o; o = o->next)
+        if (!on_map(o->x, o->y)) {
+            free_object_chain(read);
+            return set_codec_error(error, "floor objects: %d,%d is off the map", o->x, o->y);
+        }
+    free_floor_objects();
+    // Put back last first: each goes on top of its pile and to the front of
+    // the chain, so chain and piles come back in the order they were.
+    std::vector<object *> order;
+    for (object *o = read; o; o = o->next) order.push_back(o);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        object *o = *it;
+        object **pile = &object_piles[o->x][o->y];
+        if (*pile && (*pile)->kind == kind_boulder && o->kind != kind_boulder) {
+            o->nexthere = (*pile)->nexthere;
+            (*pile)->nexthere = o;
+        } else {
+            o->nexthere = *pile;
+            *pile = o;
+        }
+        o->next = fobj;
+        fobj = o;
+    }
+    return true;
+}
+
+void free_floor_objects() { free_chain_at(&fobj); }
+
+void save_buried_objects(byte_writer &out) { write_object_chain(out, buried_objects); }
+bool restore_buried_objects(byte_reader &in, std::string *error) {
+    return restore_chain(in, &buried_objects, loc_buried, "buried objects", error);
+}
+void free_buried_objects() { free_chain_at(&buried_objects); }
+
+void save_bill_objects(byte_writer &out) { write_object_chain(out, bill_objects); }
+bool restore_bill_objects(byte_reader &in, std::string *error) {
+    return restore_chain(in, &bill_objects, loc_onbill, "objects on bills", error);
+}
+void free_bill_objects() { free_chain_at(&bill_objects); }
+
+void save_inventory(byte_writer &out) { write_object_chain(out, invent); }
+bool restore_inventory(byte_reader &in, std::string *error) {
+    return restore_chain(in, &invent, loc_invent, "inventory", error);
+}
+void free_inventory() { free_chain_at(&invent); }
+
+void save_migrating_objects(byte_writer &out) { write_object_chain(out, migrating_objects); }
+bool restore_migrating_objects(byte_reader &in, std::string *error) {
+    return restore_chain(in, &migrating_objects, loc_migrating, "migrating objects", error);
+}
+void free_migrating_objects() { free_chain_at(&migrating_objects); }

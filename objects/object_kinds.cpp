@@ -73,6 +73,12 @@ void reset_object_kinds() {
     name_fruit_kind(false);
 }
 
+void reset_discoveries() {
+    const char *fruit_name = kind_texts[kind_slime_mold].name;
+    reset_object_kinds();
+    kind_texts[kind_slime_mold].name = fruit_name;
+}
+
 void init_object_kinds() {
     std::memset(class_first_kind, 0, sizeof class_first_kind);
     for (int k = 0; k < object_kind_count; ++k) {

@@ -182,6 +182,9 @@ int class_last_kind(int object_class);
 // Puts the whole table back as it was built (the names, shuffles and
 // probabilities of a game are lost; the player's names are released).
 void reset_object_kinds();
+// The same, keeping the fruit kind's name as the options left it: the
+// discoveries' reset at the start of a game.
+void reset_discoveries();
 // Start of a new game: class rows, probabilities, gems, shuffles.
 void init_object_kinds();
 void shuffle_kind_range(int first, int last, bool with_materials);

@@ -15,6 +15,7 @@
 #include "core/messages.h"
 #include "core/options.h"
 #include "core/random.h"
+#include "core/record_codec.h"
 #include "core/timers.h"
 #include "core/turn_cycle.h"
 #include "dungeon/dungeon.h"
@@ -674,4 +675,78 @@ object *read_object_image(byte_reader &in, int32_t tail_length, bool *has_conten
     o->worn_mask = worn;
     *has_contents = contents_mark != 0;
     return o;
+}
+
+// ---- Chains: the image of each object, then its contents' chain ----
+
+namespace {
+
+// Containers inside containers: deeper than this is a damaged file, not a game.
+constexpr int max_container_depth = 32;
+
+bool read_chain_into(byte_reader &in, object **head, uint8_t location, monster *carrier, object *container, int depth,
+                     std::string *error) {
+    *head = nullptr;
+    object **link = head;
+    for (;;) {
+        int32_t length;
+        if (!in.get_i32(&length)) return set_codec_error(error, "an object chain is cut short");
+        if (length == -1) return true;
+        const char *why = nullptr;
+        bool has_contents = false;
+        object *o = length < 0 ? nullptr : read_object_image(in, length, &has_contents, &why);
+        if (!o) return set_codec_error(error, "%s", why ? why : "an object's length is negative");
+        o->next = nullptr;
+        o->nexthere = nullptr;
+        o->carrier = nullptr;
+        o->container = nullptr;
+        o->contents = nullptr;
+        if (container) {
+            o->location = loc_contained;
+            o->container = container;
+        } else {
+            o->location = location;
+            if (location == loc_minvent) o->carrier = carrier;
+        }
+        *link = o;
+        link = &o->next;
+        if (has_contents) {
+            if (depth >= max_container_depth) return set_codec_error(error, "containers nest too deep");
+            if (!read_chain_into(in, &o->contents, location, nullptr, o, depth + 1, error)) return false;
+        }
+    }
+}
+
+}  // namespace
+
+void write_object_chain(byte_writer &out, const object *head) {
+    for (const object *o = head; o; o = o->next) {
+        out.put_i32(o->data_length + o->name_length);
+        write_object_image(out, o);
+        if (o->contents) write_object_chain(out, o->contents);
+    }
+    out.put_i32(-1);
+}
+
+bool read_object_chain(byte_reader &in, object **head, uint8_t location, monster *carrier, std::string *error) {
+    if (!read_chain_into(in, head, location, carrier, nullptr, 0, error)) {
+        free_object_chain(*head);
+        *head = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void free_object_chain(object *head) {
+    while (head) {
+        object *o = head;
+        head = o->next;
+        free_object_chain(o->contents);
+        o->contents = nullptr;
+        o->next = nullptr;
+        o->carrier = nullptr;
+        o->container = nullptr;
+        o->location = loc_free;
+        dealloc_obj(o);
+    }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "monsters/monster.h"
 
 namespace {
 
@@ -421,11 +422,12 @@ TEST(HeroImage, FieldsSitAtTheirStoredOffsets) {
     }
 }
 
-TEST(HeroImage, PaddingAndMonsterReferencesAreWrittenAsZeros) {
-    // Every byte of the in-memory record nonzero, struct padding and the two
-    // pointers included: none of it may leak into the image.
+TEST(HeroImage, PaddingAndAbsentMonstersAreWrittenAsZeros) {
+    // Every byte of the in-memory record nonzero, struct padding included:
+    // none of it may leak into the image. No holder and no steed are id 0.
     hero_record h;
     std::memset(&h, 0xA5, sizeof h);
+    h.holder = h.steed = nullptr;
     const std::vector<uint8_t> b = encoded(h);
     ASSERT_EQ(b.size(), hero_record_size);
     struct zero_run { const char *what; size_t at, length; };
@@ -439,7 +441,7 @@ TEST(HeroImage, PaddingAndMonsterReferencesAreWrittenAsZeros) {
         {"padding after specials",       1057,  3},
         {"padding after alignment",      1141,  3},
         {"padding after protection",     1158,  2},
-        {"holder and steed",             1220,  8},
+        {"no holder and no steed",       1220,  8},
         {"padding at the end",           1477,  3},
         // The last byte of each text field terminates it.
         {"end of rooms_here",            44,    1},
@@ -459,20 +461,30 @@ TEST(HeroImage, PaddingAndMonsterReferencesAreWrittenAsZeros) {
     EXPECT_EQ(zeros, expected_zeros);
 }
 
-TEST(HeroImage, RoundTripKeepsEveryField) {
+TEST(HeroImage, RoundTripKeepsEveryFieldAndNamesHolderAndSteedByTheirIds) {
     hero_record h = distinctive_hero();
-    monster *some_monster = reinterpret_cast<monster *>(&h);  // never dereferenced
-    h.holder = some_monster;
-    h.steed = some_monster;
+    monster holder{}, steed{};
+    holder.id = 0x01020304;
+    steed.id = 77;
+    h.holder = &holder;
+    h.steed = &steed;
     const std::vector<uint8_t> b = encoded(h);
+    EXPECT_EQ(stored_u32(b, 1220), 0x01020304u);
+    EXPECT_EQ(stored_u32(b, 1224), 77u);
 
     hero_record back;
     std::memset(&back, 0x5A, sizeof back);
     std::string error;
-    ASSERT_TRUE(decode_hero_record(b.data(), b.size(), &back, &error)) << error;
-    EXPECT_EQ(encoded(back), b);
+    hero_monster_ids ids{};
+    ASSERT_TRUE(decode_hero_record(b.data(), b.size(), &back, &ids, &error)) << error;
+    EXPECT_EQ(ids.holder, 0x01020304u);
+    EXPECT_EQ(ids.steed, 77u);
+    // The links wait for the monsters to be back.
     EXPECT_EQ(back.holder, nullptr);
     EXPECT_EQ(back.steed, nullptr);
+    back.holder = &holder;
+    back.steed = &steed;
+    EXPECT_EQ(encoded(back), b);
     EXPECT_EQ(back.pending_level, (level_id{-3, 9}));
     EXPECT_STREQ(back.sickness_cause, "a tainted lichen corpse");
     EXPECT_STREQ(back.shops_left, "\x0d\x0e\x0f\x10");
@@ -487,14 +499,14 @@ TEST(HeroImage, ClearedRecordAndOverlongTextDecode) {
     std::string error;
     hero_record back{};
     const std::vector<uint8_t> cleared = encoded(hero_record{});
-    EXPECT_TRUE(decode_hero_record(cleared.data(), cleared.size(), &back, &error)) << error;
+    EXPECT_TRUE(decode_hero_record(cleared.data(), cleared.size(), &back, nullptr, &error)) << error;
 
     // A text filling its whole field is cut to keep the stored terminator.
     hero_record h = distinctive_hero();
     std::memset(h.sickness_cause, 'z', sizeof h.sickness_cause);
     std::memset(h.rooms_here, 4, sizeof h.rooms_here);
     const std::vector<uint8_t> b = encoded(h);
-    ASSERT_TRUE(decode_hero_record(b.data(), b.size(), &back, &error)) << error;
+    ASSERT_TRUE(decode_hero_record(b.data(), b.size(), &back, nullptr, &error)) << error;
     EXPECT_EQ(std::strlen(back.sickness_cause), 82u);
     EXPECT_STREQ(back.rooms_here, "\x04\x04\x04\x04");
 }
@@ -540,7 +552,7 @@ TEST(HeroImage, DecodeRefusesDamagedImagesAndLeavesTheRecordAlone) {
         hero_record out = distinctive_hero();
         out.hp = 4242;
         std::string error;
-        EXPECT_FALSE(decode_hero_record(b.data(), b.size(), &out, &error));
+        EXPECT_FALSE(decode_hero_record(b.data(), b.size(), &out, nullptr, &error));
         EXPECT_NE(error.find(c.error_part), std::string::npos) << error;
         EXPECT_EQ(out.hp, 4242);
         EXPECT_EQ(out.experience_level, 14);
@@ -553,7 +565,7 @@ TEST(HeroImage, SkillRecordEntriesPastTheAdvancesAreNotChecked) {
     b[1256 + 10] = 0xFF;
     hero_record out;
     std::string error;
-    EXPECT_TRUE(decode_hero_record(b.data(), b.size(), &out, &error)) << error;
+    EXPECT_TRUE(decode_hero_record(b.data(), b.size(), &out, nullptr, &error)) << error;
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "monsters/monster_kinds.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
+#include "storage/game_state.h"
 #include "tests/support/single_dungeon.h"
 
 inline std::vector<std::string> &level_messages() {
@@ -44,29 +45,23 @@ protected:
         active_port.write_text = [](int, int, const char *text) { level_messages().push_back(text); };
         active_port.raw_text = [](const char *text) { std::fprintf(stderr, "%s\n", text); };
         iflags.windows_ready = true;
-        hero = hero_record{};
+        reset_whole_game();
         hero.own_kind = hero.polyform_kind = mk_human;
         hero.experience_level = 1;
         hero_monster = monster{};
         hero_monster.kind = kind_of(mk_human);
         gflags.debug_mode = false;
-        turn_count = world_clock = 1;
-        reset_object_kinds();
         seed_random(1);
         init_object_kinds();
-        reset_kind_vitals();
         reset_kind_weight_cache(-1);
         set_up_dungeon(main_levels);
-        clear_level_state();
         std::memset(static_cast<void *>(room_table), 0, sizeof room_table);
         room_table[0].hx = -1;
         room_table[subroom_start].hx = -1;
         seed_random(1);
     }
     void TearDown() override {
-        free_level_contents();
-        clear_level_state();
-        clear_dungeon_structure();
+        reset_whole_game();
         reset_object_kinds();
         iflags.windows_ready = false;
         active_port = window_port{};

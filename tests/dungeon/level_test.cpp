@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/bytes.h"
@@ -291,7 +292,7 @@ protected:
         byte_writer out{&bytes};
         save_rooms(out);
     }
-    bool restore(const char **error) {
+    bool restore(std::string *error) {
         byte_reader in(bytes.data(), bytes.size());
         return restore_rooms(in, error);
     }
@@ -328,7 +329,7 @@ TEST_F(RoomFile, RoomsWithSubroomsComeBackWithTheirBoxesKindsDoorsAndLinks) {
 
     std::memset(static_cast<void *>(room_table), 0x5A, sizeof room_table);
     room_count = subroom_count = 0;
-    const char *error = nullptr;
+    std::string error;
     ASSERT_TRUE(restore(&error)) << error;
 
     ASSERT_EQ(room_count, 2);
@@ -379,9 +380,9 @@ TEST_F(RoomFile, ADamagedSectionIsRefusedAndLeavesNoRooms) {
             bytes[1] = bytes[2] = bytes[3] = d.value < 0 ? 0xFF : 0;
         } else bytes[d.offset] = static_cast<uint8_t>(d.value);
         if (d.offset == 4 + 7) bytes[4 + 6] = 3;  // 118 + 3 doors > 120
-        const char *error = nullptr;
+        std::string error;
         EXPECT_FALSE(restore(&error)) << d.what;
-        EXPECT_NE(error, nullptr) << d.what;
+        EXPECT_FALSE(error.empty()) << d.what;
         EXPECT_EQ(room_count, 0) << d.what;
         EXPECT_EQ(subroom_count, 0) << d.what;
         EXPECT_EQ(room_table[0].hx, -1) << d.what;

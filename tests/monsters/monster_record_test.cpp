@@ -495,16 +495,16 @@ TEST_F(MonsterRecords, KindVitalsStartFromTheNoCorpseBitAndRoundTrip) {
     ASSERT_EQ(bytes.size(), 1143u);
     reset_kind_vitals();
     byte_reader in(bytes.data(), bytes.size());
-    ASSERT_TRUE(read_kind_vitals(in));
+    ASSERT_TRUE(read_kind_vitals(in, nullptr));
     EXPECT_EQ(kind_vitals[mk_erinys].born, 3);
     EXPECT_EQ(kind_vitals[mk_newt].died, 200);
     EXPECT_TRUE(kind_genocided(mk_newt));
     // Short data or unknown flag bits leave the counts as they were.
     bytes[3 * mk_jackal + 2] = 0x80;
     byte_reader bad(bytes.data(), bytes.size());
-    EXPECT_FALSE(read_kind_vitals(bad));
+    EXPECT_FALSE(read_kind_vitals(bad, nullptr));
     byte_reader short_data(bytes.data(), 1142);
-    EXPECT_FALSE(read_kind_vitals(short_data));
+    EXPECT_FALSE(read_kind_vitals(short_data, nullptr));
     EXPECT_EQ(kind_vitals[mk_jackal].flags, 0);
     reset_kind_vitals();
 }

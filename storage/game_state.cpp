@@ -1,0 +1,183 @@
+// The game-state manifest: the rows of the level section and of the
+// game-state section in the order a save writes them, and the walks over
+// them. The operations belong to the owners of the pieces; the few rows
+// defined here only frame a section or adapt an owner's older interface.
+
+#include "storage/game_state.h"
+
+#include "core/bytes.h"
+#include "core/flags.h"
+#include "core/game.h"
+#include "core/hero.h"
+#include "core/options.h"
+#include "core/record_codec.h"
+#include "core/turn_cycle.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/level.h"
+#include "dungeon/traps.h"
+#include "monsters/monster.h"
+#include "objects/object.h"
+#include "objects/object_kinds.h"
+
+namespace {
+
+// ---- Rows whose framing is the manifest's own ----
+
+void clear_saved_time() { current_level.saved_time = 0; }
+
+constexpr uint32_t stored_user_id = 1;
+
+void write_user_id(byte_writer &out) { out.put_u32(stored_user_id); }
+bool read_user_id(byte_reader &in, std::string *error) {
+    uint32_t id;
+    if (!in.get_u32(&id)) return set_codec_error(error, "game state: cut short");
+    if (id != stored_user_id) return set_codec_error(error, "game state: user id %u, not %u", id, stored_user_id);
+    return true;
+}
+
+// The holder's and the steed's identifiers once more after the hero, each
+// present only when the hero is held (or engulfed) or rides; the reader
+// knows which from the hero record read before them.
+void write_ids_at_save(byte_writer &out, const monster *m) {
+    if (m) out.put_u32(m->id);
+}
+bool read_id_at_save(byte_reader &in, const monster *m, const char *what, std::string *error) {
+    if (!m) return true;
+    uint32_t id;
+    if (!in.get_u32(&id)) return set_codec_error(error, "%s id: cut short", what);
+    if (id != m->id) return set_codec_error(error, "%s id %u is not the hero record's %u", what, id, m->id);
+    return true;
+}
+void write_holder_id(byte_writer &out) { write_ids_at_save(out, hero.holder); }
+bool read_holder_id(byte_reader &in, std::string *error) { return read_id_at_save(in, hero.holder, "holder", error); }
+void write_steed_id(byte_writer &out) { write_ids_at_save(out, hero.steed); }
+bool read_steed_id(byte_reader &in, std::string *error) { return read_id_at_save(in, hero.steed, "steed", error); }
+
+// ---- Adapters to owners' older reader interfaces ----
+
+void write_kind_counts(byte_writer &out) { write_kind_vitals(out); }
+
+void write_dungeon(byte_writer &out) { write_dungeon_layout(out, true, false); }
+bool read_dungeon(byte_reader &in, std::string *error) {
+    const char *why = nullptr;
+    if (read_dungeon_layout(in, &why)) return true;
+    return set_codec_error(error, "%s", why ? why : "The dungeon section is damaged.");
+}
+
+void write_discoveries(byte_writer &out) { save_object_kinds(out, save_mode_write); }
+
+}  // namespace
+
+// The level section. Before its rows: the writer's process id (32-bit) and
+// the ledger number (1 byte), written by write_level_section itself.
+// Not kept yet, and so in no row until their owners exist: the level's
+// timers and light sources (after the rooms), the long worms' segments
+// (after the monsters), the engravings, the shop damage and the regions
+// (after the bill objects).
+const state_row level_section_rows[] = {
+    // name                 write                    read                        reset
+    {"map",                 save_level_map,          restore_level_map,          clear_level_map},
+    {"saved time",          save_level_time,         restore_level_time,         clear_saved_time},
+    {"stairways",           save_stairways,          restore_stairways,          clear_stairways},
+    {"arrival areas",       save_arrival_areas,      restore_arrival_areas,      clear_arrival_areas},
+    {"level flags",         save_level_flags,        restore_level_flags,        clear_level_flags},
+    {"door table",          save_door_table,         restore_door_table,         clear_door_table},
+    {"rooms",               save_rooms,              restore_rooms,              clear_room_table},
+    {"monsters",            save_level_monsters,     restore_level_monsters,     free_level_monsters},
+    {"traps",               save_traps,              restore_traps,              free_level_traps},
+    {"floor objects",       save_floor_objects,      restore_floor_objects,      free_floor_objects},
+    {"buried objects",      save_buried_objects,     restore_buried_objects,     free_buried_objects},
+    {"objects on bills",    save_bill_objects,       restore_bill_objects,       free_bill_objects},
+};
+const size_t level_section_row_count = sizeof level_section_rows / sizeof level_section_rows[0];
+static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 12);
+
+// The game-state section. Not kept yet, and so in no row until their owners
+// exist: the timers and light sources of the global range (after the hero),
+// the quest state and the known spells (after the turn counters), the
+// artifacts' state and the oracle index (before the holder id), and the
+// water level's bubbles (last, only on that level).
+const state_row game_state_rows[] = {
+    // name                 write                    read                        reset
+    {"user id",             write_user_id,           read_user_id,               nullptr},
+    {"game flags",          save_game_flags,         restore_game_flags,         reset_game_flag_counters},
+    {"hero",                save_hero_state,         restore_hero_state,         reset_hero_state},
+    {"inventory",           save_inventory,          restore_inventory,          free_inventory},
+    {"migrating objects",   save_migrating_objects,  restore_migrating_objects,  free_migrating_objects},
+    {"migrating monsters",  save_migrating_monsters, restore_migrating_monsters, free_migrating_monsters},
+    {"kind counts",         write_kind_counts,       read_kind_vitals,           reset_kind_vitals},
+    {"dungeon",             write_dungeon,           read_dungeon,               clear_dungeon_structure},
+    {"special levels",      save_special_level_chain, restore_special_level_chain, nullptr},
+    {"turn counters",       save_turn_counters,      restore_turn_counters,      reset_turn_counters},
+    {"holder id",           write_holder_id,         read_holder_id,             nullptr},
+    {"steed id",            write_steed_id,          read_steed_id,              nullptr},
+    // The options set these before a game begins; clear_option_state clears them.
+    {"choice names",        save_choice_names,       restore_choice_names,       nullptr},
+    {"fruits",              save_fruit_chain,        restore_fruit_chain,        nullptr},
+    {"discoveries",         write_discoveries,       restore_object_kinds,       reset_discoveries},
+};
+const size_t game_state_row_count = sizeof game_state_rows / sizeof game_state_rows[0];
+static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 15);
+
+namespace {
+
+void write_rows(const state_row *rows, size_t count, byte_writer &out, int mode) {
+    if (mode & section_write)
+        for (size_t i = 0; i < count; ++i) rows[i].write(out);
+    if (mode & section_free)
+        for (size_t i = 0; i < count; ++i)
+            if (rows[i].reset) rows[i].reset();
+}
+
+bool read_rows(const state_row *rows, size_t count, byte_reader &in, std::string *error) {
+    for (size_t i = 0; i < count; ++i) {
+        std::string why;
+        if (!rows[i].read(in, &why)) return set_codec_error(error, "%s: %s", rows[i].name, why.c_str());
+    }
+    return true;
+}
+
+}  // namespace
+
+void write_level_section(byte_writer &out, int ledger, int mode) {
+    if (mode & section_write) {
+        out.put_u32(game_pid);
+        out.put_u8(static_cast<uint8_t>(ledger));
+    }
+    write_rows(level_section_rows, level_section_row_count, out, mode);
+    if (mode & section_free) clear_level_state();
+}
+
+bool read_level_section(byte_reader &in, int *ledger, uint32_t *writer_pid, std::string *error) {
+    reset_level_section();
+    uint32_t pid;
+    uint8_t number;
+    if (!in.get_u32(&pid) || !in.get_u8(&number)) return set_codec_error(error, "level section: cut short");
+    if (writer_pid) *writer_pid = pid;
+    if (ledger) *ledger = number;
+    if (read_rows(level_section_rows, level_section_row_count, in, error)) return true;
+    reset_level_section();
+    return false;
+}
+
+void reset_level_section() {
+    for (size_t i = 0; i < level_section_row_count; ++i)
+        if (level_section_rows[i].reset) level_section_rows[i].reset();
+    clear_level_state();
+}
+
+void write_game_state(byte_writer &out, int mode) { write_rows(game_state_rows, game_state_row_count, out, mode); }
+
+bool read_game_state(byte_reader &in, std::string *error) {
+    return read_rows(game_state_rows, game_state_row_count, in, error);
+}
+
+void reset_game_state() {
+    for (size_t i = 0; i < game_state_row_count; ++i)
+        if (game_state_rows[i].reset) game_state_rows[i].reset();
+}
+
+void reset_whole_game() {
+    reset_level_section();
+    reset_game_state();
+}

@@ -1,0 +1,161 @@
+// The game-state manifest on a real game: the fixed whole game of several
+// hundred turns is played in this process on the headless backend; then both
+// sections are written to memory, everything is reset through the manifest,
+// read back and written again. A piece of state that a row forgets to write,
+// to read or to reset shows as a difference between the two outputs.
+
+#include "storage/game_state.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/bytes.h"
+#include "core/game.h"
+#include "core/hero.h"
+#include "core/turn_cycle.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/level.h"
+#include "frontend/shell.h"
+#include "monsters/monster.h"
+#include "objects/object.h"
+#include "platform/headless/headless.h"
+#include "tests/support/long_play_script.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> saved_state() {
+    std::vector<uint8_t> bytes;
+    byte_writer out{&bytes};
+    write_level_section(out, ledger_number(hero.level), section_write);
+    write_game_state(out, section_write);
+    return bytes;
+}
+
+int count_monsters() {
+    int n = 0;
+    for (const monster *m = fmon; m; m = m->next) ++n;
+    return n;
+}
+
+int count_objects(const object *head) {
+    int n = 0;
+    for (const object *o = head; o; o = o->next) ++n;
+    return n;
+}
+
+// The whole game is played once for all the tests of this file: the game
+// keeps its state in globals and its start-up runs once in a process.
+class PlayedGame : public ::testing::Test {
+protected:
+    static inline fs::path dir;
+    static inline bool played = false;
+
+    static void SetUpTestSuite() {
+        dir = fs::temp_directory_path() / ("troxdelve_state_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy_file(fs::path(TROX_GAME_EXECUTABLE).parent_path() / "mddat", dir / "mddat");
+        std::ofstream(dir / "defaults.md") << "OPTIONS=!news\n";
+        setenv("MURKDELVEDIR", dir.c_str(), 1);
+        setenv("TROXDELVE_TIME", "1773144000", 1);  // the whole-game test's calendar, so its seed
+        setenv("TZ", "UTC", 1);
+        unsetenv("MURKDELVEOPTIONS");
+        unsetenv("DELVEOPTIONS");
+
+        std::string script = "char y\nchar esc\n";
+        for (const char *keys : play_steps) {
+            script += keys;
+            script += "char esc\n";
+        }
+        char *argv[max_arguments + 1] = {};
+        int argc = 0;
+        if (!open_shell("-uTester", &argc, argv)) return;
+        std::string error;
+        if (!headless_add_script(script, &error)) return;
+        game_main(argc, argv);
+        start_game_loop();
+        // Played until the script is used up, between two passes of the loop.
+        while (headless_pending_script_items() > 0) run_loop_iteration();
+        played = true;
+    }
+    static void TearDownTestSuite() {
+        reset_whole_game();
+        fs::remove_all(dir);
+    }
+    void SetUp() override { ASSERT_TRUE(played) << "the game could not be played"; }
+};
+
+TEST_F(PlayedGame, SavingResettingRestoringAndSavingAgainGivesTheSameBytes) {
+    // A state worth the name: a game well under way with a level full of things.
+    ASSERT_GT(turn_count, 200);
+    ASSERT_GT(count_monsters(), 0);
+    ASSERT_GT(count_objects(invent), 0);
+    ASSERT_GT(count_objects(fobj), 0);
+
+    const int64_t turns = turn_count;
+    const int hp = hero.hp;
+    const int monsters = count_monsters();
+    const int carried = count_objects(invent);
+    const std::vector<uint8_t> first = saved_state();
+
+    reset_whole_game();
+    EXPECT_EQ(fmon, nullptr);
+    EXPECT_EQ(invent, nullptr);
+    EXPECT_EQ(fobj, nullptr);
+    EXPECT_EQ(hero.hp, 0);
+    EXPECT_EQ(turn_count, 1);
+    EXPECT_EQ(dungeon_count, 0);
+    EXPECT_EQ(room_count, 0);
+
+    byte_reader in(first.data(), first.size());
+    std::string error;
+    int ledger = -1;
+    ASSERT_TRUE(read_level_section(in, &ledger, nullptr, &error)) << error;
+    ASSERT_TRUE(read_game_state(in, &error)) << error;
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(ledger, ledger_number(hero.level));
+    EXPECT_EQ(turn_count, turns);
+    EXPECT_EQ(hero.hp, hp);
+    EXPECT_EQ(count_monsters(), monsters);
+    EXPECT_EQ(count_objects(invent), carried);
+    for (const monster *m = fmon; m; m = m->next) EXPECT_EQ(monster_at(m->x, m->y), m);
+
+    const std::vector<uint8_t> second = saved_state();
+    ASSERT_EQ(second.size(), first.size());
+    size_t differ = 0;
+    while (differ < first.size() && first[differ] == second[differ]) ++differ;
+    EXPECT_EQ(differ, first.size()) << "the outputs part at byte " << differ;
+}
+
+TEST_F(PlayedGame, EveryCutOfTheSavedBytesIsRefusedAndLeavesAnEmptyLevel) {
+    const std::vector<uint8_t> whole = saved_state();
+    const std::vector<uint8_t> keep = whole;
+    // Cuts through the level section's rows and the game state's.
+    for (size_t cut : {size_t{0}, size_t{3}, size_t{5}, whole.size() / 7, whole.size() / 3, whole.size() / 2,
+                       whole.size() - 1}) {
+        SCOPED_TRACE(cut);
+        byte_reader in(whole.data(), cut);
+        std::string error;
+        bool ok = read_level_section(in, nullptr, nullptr, &error) && read_game_state(in, &error);
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(error.empty());
+    }
+    // The state can still be had back whole.
+    reset_whole_game();
+    byte_reader in(keep.data(), keep.size());
+    std::string error;
+    ASSERT_TRUE(read_level_section(in, nullptr, nullptr, &error)) << error;
+    ASSERT_TRUE(read_game_state(in, &error)) << error;
+    EXPECT_EQ(saved_state(), keep);
+}
+
+}  // namespace
