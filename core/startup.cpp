@@ -277,6 +277,7 @@ void setup_new_game() {
     init_object_kinds();
     apply_role_choice();
     init_dungeons();
+    // Fitted to the hero's role and alignment, chosen after the reset above.
     reset_artifact_state();
     init_hero();
     show_news();

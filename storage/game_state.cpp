@@ -16,6 +16,7 @@
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
 #include "monsters/monster.h"
+#include "objects/artifacts.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 
@@ -66,6 +67,12 @@ bool read_dungeon(byte_reader &in, std::string *error) {
 
 void write_discoveries(byte_writer &out) { save_object_kinds(out, save_mode_write); }
 
+bool read_artifacts(byte_reader &in, std::string *error) {
+    const char *why = nullptr;
+    if (read_artifact_state(in, &why)) return true;
+    return set_codec_error(error, "%s", why ? why : "the artifacts' state is damaged");
+}
+
 }  // namespace
 
 // The level section. Before its rows: the writer's process id (32-bit) and
@@ -95,8 +102,8 @@ static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 12);
 // The game-state section. Not kept yet, and so in no row until their owners
 // exist: the timers and light sources of the global range (after the hero),
 // the quest state and the known spells (after the turn counters), the
-// artifacts' state and the oracle index (before the holder id), and the
-// water level's bubbles (last, only on that level).
+// oracle index (before the holder id), and the water level's bubbles (last,
+// only on that level).
 const state_row game_state_rows[] = {
     // name                 write                    read                        reset
     {"user id",             write_user_id,           read_user_id,               nullptr},
@@ -109,6 +116,7 @@ const state_row game_state_rows[] = {
     {"dungeon",             write_dungeon,           read_dungeon,               clear_dungeon_structure},
     {"special levels",      save_special_level_chain, restore_special_level_chain, nullptr},
     {"turn counters",       save_turn_counters,      restore_turn_counters,      reset_turn_counters},
+    {"artifacts",           write_artifact_state,    read_artifacts,             reset_artifact_state},
     {"holder id",           write_holder_id,         read_holder_id,             nullptr},
     {"steed id",            write_steed_id,          read_steed_id,              nullptr},
     // The options set these before a game begins; clear_option_state clears them.
@@ -117,7 +125,7 @@ const state_row game_state_rows[] = {
     {"discoveries",         write_discoveries,       restore_object_kinds,       reset_discoveries},
 };
 const size_t game_state_row_count = sizeof game_state_rows / sizeof game_state_rows[0];
-static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 15);
+static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 16);
 
 namespace {
 
