@@ -16,6 +16,7 @@
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
 #include "monsters/monster.h"
+#include "monsters/worms.h"
 #include "objects/artifacts.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
@@ -65,6 +66,16 @@ bool read_dungeon(byte_reader &in, std::string *error) {
     return set_codec_error(error, "%s", why ? why : "The dungeon section is damaged.");
 }
 
+// The worms' segments come back onto the squares of their worms, which the
+// monsters row before has put back.
+bool read_worms(byte_reader &in, std::string *error) {
+    const char *why = nullptr;
+    if (!restore_worms(in, &why)) return set_codec_error(error, "%s", why ? why : "damaged worm segments");
+    for (monster *m = fmon; m; m = m->next)
+        if (m->worm_number) place_worm_segments(m);
+    return true;
+}
+
 void write_discoveries(byte_writer &out) { save_object_kinds(out, save_mode_write); }
 
 bool read_artifacts(byte_reader &in, std::string *error) {
@@ -77,10 +88,9 @@ bool read_artifacts(byte_reader &in, std::string *error) {
 
 // The level section. Before its rows: the writer's process id (32-bit) and
 // the ledger number (1 byte), written by write_level_section itself.
-// Not kept yet, and so in no row until their owners exist: the level's
-// timers and light sources (after the rooms), the long worms' segments
-// (after the monsters), the engravings, the shop damage and the regions
-// (after the bill objects).
+// Not kept yet, and so in no row until their stored forms exist: the level's
+// timers and light sources (after the rooms), the engravings, the shop
+// damage and the regions (after the bill objects).
 const state_row level_section_rows[] = {
     // name                 write                    read                        reset
     {"map",                 save_level_map,          restore_level_map,          clear_level_map},
@@ -91,16 +101,17 @@ const state_row level_section_rows[] = {
     {"door table",          save_door_table,         restore_door_table,         clear_door_table},
     {"rooms",               save_rooms,              restore_rooms,              clear_room_table},
     {"monsters",            save_level_monsters,     restore_level_monsters,     free_level_monsters},
+    {"worms",               save_worms,              read_worms,                 free_all_worms},
     {"traps",               save_traps,              restore_traps,              free_level_traps},
     {"floor objects",       save_floor_objects,      restore_floor_objects,      free_floor_objects},
     {"buried objects",      save_buried_objects,     restore_buried_objects,     free_buried_objects},
     {"objects on bills",    save_bill_objects,       restore_bill_objects,       free_bill_objects},
 };
 const size_t level_section_row_count = sizeof level_section_rows / sizeof level_section_rows[0];
-static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 12);
+static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 13);
 
-// The game-state section. Not kept yet, and so in no row until their owners
-// exist: the timers and light sources of the global range (after the hero),
+// The game-state section. Not kept yet, and so in no row until their stored
+// forms exist: the timers and light sources of the global range (after the hero),
 // the quest state and the known spells (after the turn counters), the
 // oracle index (before the holder id), and the water level's bubbles (last,
 // only on that level).
