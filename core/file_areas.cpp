@@ -293,6 +293,16 @@ int level_file_open(int level, char *error_text, size_t error_size) {
     return fd;
 }
 
+const char *level_file_path(int level, char *buffer) {
+    char name[file_name_size];
+    level_file_name(level, name, sizeof name);
+    return fqname(name, level_area, buffer);
+}
+
+void note_level_file_made(int level) {
+    if (level >= 0 && level < max_ledger) level_file_exists[level] = true;
+}
+
 int level_file_close(int descriptor) {
     if (descriptor < 0) return 0;
     if (descriptor != exclusive_fd) {

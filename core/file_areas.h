@@ -58,6 +58,11 @@ void set_level_file_suffix(char *name, size_t size, int level);
 int level_file_create(int level, char *error_text, size_t error_size);
 int level_file_open(int level, char *error_text, size_t error_size);
 int level_file_close(int descriptor);
+// The full name of a level file in buffer (file_name_size bytes), for the
+// writers that replace a level file whole; they mark it made with
+// note_level_file_made.
+const char *level_file_path(int level, char *buffer);
+void note_level_file_made(int level);
 void level_file_delete(int level);
 void level_files_delete_all();
 int open_levelfile_exclusively(const char *name, int level, int mode);

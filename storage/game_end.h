@@ -22,6 +22,8 @@ void end_game(int cause);
 // The quit and save commands; nonzero when time passed.
 int quit_command();
 int save_command();
+// Writes the save file of the game in play; 1 saved, 0 not (the game goes on).
+int save_game_file();
 
 // The death reason read by end_game: form 0 "killed by a/an ...", 1
 // "killed by ...", 2 the text alone.

@@ -38,9 +38,6 @@ void panic(const char *format, ...) {
     finish_and_exit(1);
 }
 
-// Will read the save file back; no game can be saved yet.
-int restore_game(int) { return 0; }
-
 // Will run life saving, the disclosure questions, bones, the tombstone and
 // the score list; for now deletes the level files and ends.
 void end_game(int) {
@@ -54,30 +51,6 @@ int quit_command() {
     return 0;
 }
 
-// Will save the game; for now refuses.
-int save_command() {
-    show_message("Saving is not available yet.");
-    return 0;
-}
-
-// Will switch the save writer's zero-run compression on for fd.
-void compression_on(int) {}
-// Will flush what was compressed and write plainly from here on.
-void compression_off(int) {}
-// Will write through the save writer's buffer; for now writes to fd directly.
-bool write_bytes(int fd, const void *data, size_t n) {
-    const char *p = static_cast<const char *>(data);
-    while (n > 0) {
-        ssize_t written = write(fd, p, n);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        p += written;
-        n -= static_cast<size_t>(written);
-    }
-    return true;
-}
-// Will empty the restore reader's buffer.
-void reset_restore_buffer() {}
 
 // Will read the score list; nothing is found until then.
 object *name_from_score_file(object *) { return nullptr; }

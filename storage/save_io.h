@@ -1,12 +1,53 @@
 #pragma once
 // The save writer and restore reader that save, level and bones files go
-// through: a buffered writer with a zero-run compression switch, and the
-// matching reader.
+// through. Everything after a file's version record is zero-run coded: a
+// nonzero byte stands for itself, and a 0x00 byte is always followed by a
+// count byte c, the pair standing for c + 1 zero bytes. Sections are built in
+// memory with byte_writer, coded, and written to disk in one piece through a
+// temporary file that is renamed over the old one only once it is complete.
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
 
-// Switches the writer's zero-run compression on or off for fd; the version
-// record at a file's head is always written with it off.
+// The zero-run coder. A run of zeros continues across put calls; only a
+// nonzero byte, the 256th zero or flush ends it, so every section that ends
+// with flush leaves the coder with nothing pending.
+struct zero_run_encoder {
+    int run = -1;  // pending zeros minus one, -1 when none
+    void put(const uint8_t *bytes, size_t n, std::vector<uint8_t> &out);
+    void put(const std::vector<uint8_t> &bytes, std::vector<uint8_t> &out) { put(bytes.data(), bytes.size(), out); }
+    void flush(std::vector<uint8_t> &out);
+};
+
+// Codes a whole section, ending it with a flush.
+void append_coded_section(const std::vector<uint8_t> &plain, std::vector<uint8_t> &out);
+
+// Decodes a coded stream into out. A stream cut right after a 0x00 byte
+// gives that one zero (the count was never read), as the writer's reader
+// always has; false with a line in *error when the stream would decode to
+// more than limit bytes.
+bool zero_run_decode(const uint8_t *coded, size_t n, size_t limit, std::vector<uint8_t> *out, std::string *error);
+
+// The most that a save, level or checkpoint file may decode to: far above
+// any real game, low enough that a hostile file cannot exhaust memory.
+constexpr size_t decoded_file_limit = size_t{256} << 20;
+// The most that is read of such a file from disk.
+constexpr size_t stored_file_limit = size_t{64} << 20;
+
+// Reads all of fd from its current position, at most limit bytes; false with
+// a line in *error on a read error or a longer file.
+bool read_whole_descriptor(int fd, size_t limit, std::vector<uint8_t> *out, std::string *error);
+// Writes bytes as the file path: into a temporary file in the same folder,
+// flushed to disk and closed with checks, then renamed over path. On any
+// failure the temporary file is removed, path is untouched and *error says why.
+bool write_file_replacing(const char *path, const std::vector<uint8_t> &bytes, std::string *error);
+
+// The older descriptor interface the version record is written through:
+// with compression off write_bytes writes plainly; with it on the bytes go
+// through one coder shared by the program, flushed when compression is
+// switched off again.
 void compression_on(int fd);
 void compression_off(int fd);
 // Writes n bytes through the writer; false when they could not all be written.

@@ -1,0 +1,295 @@
+// Saving and restoring the whole game, and the level files a level change
+// leaves behind. A save is built in memory without freeing anything and
+// written through a temporary file, so a save that fails leaves the game in
+// play and the old save file as they were; a restore that fails leaves the
+// save file on disk and nothing of the game in memory.
+
+#include "storage/save_game.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/attributes.h"
+#include "core/bytes.h"
+#include "core/commands.h"
+#include "core/file_areas.h"
+#include "core/flags.h"
+#include "core/game.h"
+#include "core/hero.h"
+#include "core/messages.h"
+#include "core/roles.h"
+#include "core/turn_cycle.h"
+#include "core/version.h"
+#include "display/glyph_buffer.h"
+#include "display/vision.h"
+#include "dungeon/dungeon.h"
+#include "frontend/window_port.h"
+#include "monsters/monster.h"
+#include "storage/game_end.h"
+#include "storage/game_state.h"
+#include "storage/save_io.h"
+
+namespace {
+
+bool saving = false;
+
+bool fail(std::string *error, const std::string &why) {
+    if (error) *error = why;
+    return false;
+}
+
+bool valid_other_ledger(int ledger) { return ledger >= 1 && ledger <= ledger_count() && ledger < ledger_flags_size; }
+
+std::vector<uint8_t> current_level_bytes(int ledger) {
+    std::vector<uint8_t> plain;
+    byte_writer out{&plain};
+    write_level_section(out, ledger, section_write);
+    return plain;
+}
+
+// A level file's decoded bytes, checked to be of this game and this ledger.
+bool load_level_file_bytes(int ledger, std::vector<uint8_t> *plain, std::string *error) {
+    char text[file_name_size + 64];
+    int fd = level_file_open(ledger, text, sizeof text);
+    if (fd < 0) return fail(error, text);
+    std::vector<uint8_t> coded;
+    std::string why;
+    bool ok = read_whole_descriptor(fd, stored_file_limit, &coded, &why);
+    level_file_close(fd);
+    if (!ok) return fail(error, "The file of level " + std::to_string(ledger) + " " + why + ".");
+    if (!zero_run_decode(coded.data(), coded.size(), decoded_file_limit, plain, &why))
+        return fail(error, "The file of level " + std::to_string(ledger) + ": " + why + ".");
+    byte_reader in(plain->data(), plain->size());
+    uint32_t pid;
+    uint8_t number;
+    if (!in.get_u32(&pid) || !in.get_u8(&number))
+        return fail(error, "The file of level " + std::to_string(ledger) + " is cut short.");
+    char line[128];
+    if (pid != game_pid) {
+        std::snprintf(line, sizeof line, "PID (%u) doesn't match saved PID (%u)!", game_pid, pid);
+        return fail(error, line);
+    }
+    if (number != ledger) {
+        std::snprintf(line, sizeof line, "This is level %d, not %d!", number, ledger);
+        return fail(error, line);
+    }
+    return true;
+}
+
+bool replace_level_file(int ledger, const uint8_t *plain, size_t n, std::string *error) {
+    std::vector<uint8_t> coded;
+    zero_run_encoder coder;
+    coder.put(plain, n, coded);
+    coder.flush(coded);
+    char path[file_name_size];
+    if (!write_file_replacing(level_file_path(ledger, path), coded, error)) return false;
+    note_level_file_made(ledger);
+    if (ledger < ledger_flags_size) ledger_flags[ledger] |= ledger_file_exists;
+    return true;
+}
+
+// The moon's and the calendar's luck is given again by every start of play.
+void take_out_luck_of_the_moment(int sign) {
+    if (gflags.moon_phase == 4) adjust_luck(-sign);
+    if (gflags.friday_13th) adjust_luck(sign);
+}
+
+monster *monster_with_id(uint32_t id) {
+    for (monster *m = fmon; m; m = m->next)
+        if (m->id == id) return m;
+    return nullptr;
+}
+
+const char *save_path(char *buffer) { return fqname(save_file_name(), save_area, buffer); }
+
+}  // namespace
+
+bool save_in_progress() { return saving; }
+
+bool write_current_level_file(int ledger, std::string *error) {
+    if (!valid_other_ledger(ledger)) return fail(error, "No level " + std::to_string(ledger) + " to write.");
+    ledger_flags[ledger] |= ledger_visited;
+    std::vector<uint8_t> plain = current_level_bytes(ledger);
+    return replace_level_file(ledger, plain.data(), plain.size(), error);
+}
+
+bool read_level_file(int ledger, std::string *error) {
+    std::vector<uint8_t> plain;
+    if (!load_level_file_bytes(ledger, &plain, error)) {
+        reset_level_section();
+        return false;
+    }
+    byte_reader in(plain.data(), plain.size());
+    std::string why;
+    if (!read_level_section(in, nullptr, nullptr, &why) || in.remaining() != 0) {
+        reset_level_section();
+        return fail(error, "The file of level " + std::to_string(ledger) + " is damaged" +
+                               (why.empty() ? std::string(": bytes after its end") : ": " + why) + ".");
+    }
+    return true;
+}
+
+bool build_save_image(std::vector<uint8_t> *image, std::string *error) {
+    int here = ledger_number(hero.level);
+    if (!valid_other_ledger(here)) return fail(error, "The hero is on no level that can be saved.");
+    // Every other level first: a save that cannot hold them all is not begun.
+    std::vector<std::vector<uint8_t>> others;
+    std::vector<int> other_ledgers;
+    for (int ledger = 1; ledger <= ledger_count() && ledger < ledger_flags_size; ++ledger) {
+        if (ledger == here || !(ledger_flags[ledger] & ledger_file_exists)) continue;
+        std::vector<uint8_t> plain;
+        if (!load_level_file_bytes(ledger, &plain, error)) return false;
+        others.push_back(std::move(plain));
+        other_ledgers.push_back(ledger);
+    }
+
+    image->clear();
+    uint8_t version[version_record_size];
+    encode_version_record(this_build_version_record(), version);
+    image->insert(image->end(), version, version + sizeof version);
+
+    ledger_flags[here] |= ledger_visited;
+    take_out_luck_of_the_moment(1);
+    append_coded_section(current_level_bytes(here), *image);
+    std::vector<uint8_t> state;
+    byte_writer out{&state};
+    write_game_state(out, section_write);
+    take_out_luck_of_the_moment(-1);
+    append_coded_section(state, *image);
+    for (size_t i = 0; i < others.size(); ++i) {
+        zero_run_encoder coder;
+        uint8_t number = static_cast<uint8_t>(other_ledgers[i]);
+        coder.put(&number, 1, *image);
+        coder.put(others[i], *image);
+        coder.flush(*image);
+    }
+    return true;
+}
+
+bool restore_from_bytes(const std::vector<uint8_t> &coded, std::string *error) {
+    std::vector<uint8_t> plain;
+    std::string why;
+    reset_whole_game();
+    if (!zero_run_decode(coded.data(), coded.size(), decoded_file_limit, &plain, &why)) return fail(error, why);
+    byte_reader in(plain.data(), plain.size());
+
+    std::vector<int> written;
+    auto give_up = [&](const std::string &line) {
+        reset_whole_game();
+        for (int ledger : written) level_file_delete(ledger);
+        return fail(error, line);
+    };
+
+    int here = 0;
+    if (!read_level_section(in, &here, nullptr, &why)) return give_up("the current level: " + why);
+    size_t here_end = in.pos;
+    if (!read_game_state(in, &why)) return give_up(why);
+    // The hero's role and race records, and what they change in the kind tables.
+    apply_role_choice();
+    if (hero.hp <= 0 && (hero.polyform_kind == hero.own_kind || hero.polyform_hp <= 0))
+        return give_up("The hero was not healthy enough to survive restoration.");
+    if (here != ledger_number(hero.level) || !valid_other_ledger(here))
+        return give_up("The current level is numbered " + std::to_string(here) + ", not the hero's level.");
+    uint32_t holder_id = hero.holder ? hero.holder->id : 0;
+    uint32_t steed_id = hero.steed ? hero.steed->id : 0;
+
+    if (!replace_level_file(here, plain.data(), here_end, &why)) return give_up(why);
+    written.push_back(here);
+    bool seen[ledger_flags_size] = {};
+    seen[here] = true;
+    while (in.remaining() > 0) {
+        uint8_t number;
+        in.get_u8(&number);
+        if (!valid_other_ledger(number)) return give_up("A level numbered " + std::to_string(number) + " is no level of this dungeon.");
+        if (seen[number]) return give_up("Level " + std::to_string(number) + " is stored twice.");
+        seen[number] = true;
+        size_t start = in.pos;
+        int stored = 0;
+        if (!read_level_section(in, &stored, nullptr, &why))
+            return give_up("level " + std::to_string(number) + ": " + why);
+        if (stored != number) return give_up("This is level " + std::to_string(stored) + ", not " + std::to_string(number) + "!");
+        if (!replace_level_file(number, plain.data() + start, in.pos - start, &why)) return give_up(why);
+        written.push_back(number);
+    }
+    // Only the levels that came with the save have files now.
+    for (int ledger = 1; ledger < ledger_flags_size; ++ledger)
+        if (!seen[ledger]) ledger_flags[ledger] &= static_cast<uint8_t>(~ledger_file_exists);
+
+    // The level in play is the current level once more.
+    byte_reader again(plain.data(), here_end);
+    if (!read_level_section(again, nullptr, nullptr, &why)) return give_up("the current level: " + why);
+    hero.holder = holder_id ? monster_with_id(holder_id) : nullptr;
+    hero.steed = steed_id ? monster_with_id(steed_id) : nullptr;
+    if ((holder_id && !hero.holder) || (steed_id && !hero.steed)) return give_up("The hero's holder or steed is missing.");
+    if (hero.steed && monster_grid[hero.steed->x][hero.steed->y] == hero.steed)
+        monster_grid[hero.steed->x][hero.steed->y] = nullptr;
+    return true;
+}
+
+int save_game_file() {
+    if (!save_file_name()[0]) return 0;
+    char path[file_name_size];
+    if (windows_up) {
+        int fd = open_save_file();
+        if (fd >= 0) {
+            close(fd);
+            active_port.blank_window(message_window);
+            msg_there("seems to be an old save file.");
+            if (ask_choice("Overwrite the old file?", "yn", 'n') == 'n') return 0;
+        }
+    }
+    saving = true;
+    std::vector<uint8_t> image;
+    std::string why;
+    bool ok = build_save_image(&image, &why) && write_file_replacing(save_path(path), image, &why);
+    saving = false;
+    if (!ok) {
+        show_message("Cannot save the game: %s", why.c_str());
+        show_message("The game goes on; the old save file, if any, is kept.");
+        return 0;
+    }
+    // The save holds every level now: their files are no longer needed.
+    for (int ledger = 1; ledger <= ledger_count() && ledger < ledger_flags_size; ++ledger) level_file_delete(ledger);
+    level_file_delete(0);
+    return 1;
+}
+
+int save_command() {
+    active_port.blank_window(message_window);
+    if (ask_choice("Really save?", "yn", 'n') == 'n') {
+        active_port.blank_window(message_window);
+        if (multi_turns > 0) set_multi_count(0);
+        return 0;
+    }
+    active_port.blank_window(message_window);
+    show_message("Saving...");
+    if (!save_game_file()) {
+        redraw_command();
+        return 0;
+    }
+    active_port.show_window(message_window, true);
+    active_port.close_port("Be seeing you...");
+    reset_whole_game();
+    finish_and_exit(0);
+}
+
+int restore_game(int fd) {
+    std::vector<uint8_t> coded;
+    std::string why;
+    bool ok = read_whole_descriptor(fd, stored_file_limit, &coded, &why);
+    if (ok) ok = restore_from_bytes(coded, &why);
+    if (!ok) {
+        show_message("Cannot restore %s: %s", save_file_name(), why.c_str());
+        show_message("The save file is kept as it is; a new game begins.");
+        active_port.show_window(message_window, true);
+        return 0;
+    }
+    if (!gflags.debug_mode && !gflags.explore_mode) delete_save_file();
+    reset_sight_map();
+    redraw_map();
+    greet_player(false);
+    return 1;
+}

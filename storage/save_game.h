@@ -1,0 +1,30 @@
+#pragma once
+// Saving the whole game into the save file, and restoring it: the file is
+// the version record, then, zero-run coded, the current level's section, the
+// game state and every other level that has a level file, each after its
+// ledger byte. Level files hold one coded level section each.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The save file's bytes for the game in play, built without changing it: the
+// other levels are read from their level files, each checked to belong to
+// this game and to its ledger. False with a line in *error when one cannot.
+bool build_save_image(std::vector<uint8_t> *image, std::string *error);
+
+// Restores the game from a save file's bytes after its version record.
+// False with a line in *error and nothing of a game in memory, and no level
+// file left behind, when the bytes do not hold a whole game.
+bool restore_from_bytes(const std::vector<uint8_t> &coded, std::string *error);
+
+// Writes the current level into its level file, coded, through a temporary
+// file; false with a line in *error.
+bool write_current_level_file(int ledger, std::string *error);
+// Reads the level file of ledger into the current level, checking that it
+// belongs to this game and to that ledger; false with a line in *error and
+// the level empty when it does not.
+bool read_level_file(int ledger, std::string *error);
+
+// Whether a save is being written now (a panic then makes no emergency save).
+bool save_in_progress();

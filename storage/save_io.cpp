@@ -1,0 +1,149 @@
+// The zero-run coder of the save, level and checkpoint files, and the plain
+// whole-file reads and replacing writes they are stored with.
+
+#include "storage/save_io.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+void zero_run_encoder::put(const uint8_t *bytes, size_t n, std::vector<uint8_t> &out) {
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t b = bytes[i];
+        if (b != 0) {
+            if (run >= 0) {
+                out.push_back(0);
+                out.push_back(static_cast<uint8_t>(run));
+                run = -1;
+            }
+            out.push_back(b);
+        } else if (++run == 255) {
+            out.push_back(0);
+            out.push_back(0xFF);
+            run = -1;
+        }
+    }
+}
+
+void zero_run_encoder::flush(std::vector<uint8_t> &out) {
+    if (run < 0) return;
+    out.push_back(0);
+    out.push_back(static_cast<uint8_t>(run));
+    run = -1;
+}
+
+void append_coded_section(const std::vector<uint8_t> &plain, std::vector<uint8_t> &out) {
+    zero_run_encoder coder;
+    coder.put(plain, out);
+    coder.flush(out);
+}
+
+bool zero_run_decode(const uint8_t *coded, size_t n, size_t limit, std::vector<uint8_t> *out, std::string *error) {
+    out->clear();
+    out->reserve(n < limit ? n * 2 : limit);
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t b = coded[i];
+        size_t zeros = 0;
+        if (b == 0) zeros = i + 1 < n ? size_t{coded[++i]} + 1 : 1;
+        if (out->size() + (zeros ? zeros : 1) > limit) {
+            if (error) *error = "the file decodes to more than any game holds";
+            return false;
+        }
+        if (zeros) out->insert(out->end(), zeros, 0);
+        else out->push_back(b);
+    }
+    return true;
+}
+
+bool read_whole_descriptor(int fd, size_t limit, std::vector<uint8_t> *out, std::string *error) {
+    out->clear();
+    uint8_t chunk[65536];
+    for (;;) {
+        ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            if (error) *error = std::string("cannot be read: ") + std::strerror(errno);
+            return false;
+        }
+        if (got == 0) return true;
+        if (out->size() + static_cast<size_t>(got) > limit) {
+            if (error) *error = "is larger than any game's file";
+            return false;
+        }
+        out->insert(out->end(), chunk, chunk + got);
+    }
+}
+
+namespace {
+
+bool write_all(int fd, const uint8_t *p, size_t n) {
+    while (n > 0) {
+        ssize_t written = write(fd, p, n);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        p += written;
+        n -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool write_file_replacing(const char *path, const std::vector<uint8_t> &bytes, std::string *error) {
+    std::string temporary = std::string(path) + ".new";
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0660);
+    if (fd < 0) {
+        if (error) *error = "cannot create " + temporary + ": " + std::strerror(errno);
+        return false;
+    }
+    bool ok = write_all(fd, bytes.data(), bytes.size());
+    int saved_errno = ok ? 0 : (errno ? errno : ENOSPC);
+    if (ok && fsync(fd) != 0 && errno != EINVAL) {
+        ok = false;
+        saved_errno = errno;
+    }
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        saved_errno = errno;
+    }
+    if (ok && std::rename(temporary.c_str(), path) != 0) {
+        ok = false;
+        saved_errno = errno;
+    }
+    if (!ok) {
+        unlink(temporary.c_str());
+        if (error) *error = std::string("cannot write ") + path + ": " + std::strerror(saved_errno);
+    }
+    return ok;
+}
+
+namespace {
+// The descriptor interface's state: one coder for the whole program.
+bool compressing = false;
+zero_run_encoder shared_coder;
+}  // namespace
+
+void compression_on(int) { compressing = true; }
+
+void compression_off(int fd) {
+    if (compressing) {
+        std::vector<uint8_t> tail;
+        shared_coder.flush(tail);
+        write_all(fd, tail.data(), tail.size());
+    }
+    compressing = false;
+}
+
+bool write_bytes(int fd, const void *data, size_t n) {
+    const uint8_t *p = static_cast<const uint8_t *>(data);
+    if (!compressing) return write_all(fd, p, n);
+    std::vector<uint8_t> coded;
+    shared_coder.put(p, n, coded);
+    return write_all(fd, coded.data(), coded.size());
+}
+
+// Reads go through whole-file reads that keep no buffer across files.
+void reset_restore_buffer() {}
