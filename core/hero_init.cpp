@@ -660,6 +660,7 @@ void init_hero() {
     gflags.novice = true;
 
     hero = hero_record{};
+    reset_inventory_state();
     hero.holder = nullptr;
     hero.level = level_id{0, 1};
     hero.prev_level.level = 0;

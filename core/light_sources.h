@@ -13,6 +13,8 @@ void new_light_source(int x, int y, int range, int owner_kind, void *owner);
 void del_light_source(int owner_kind, void *owner);
 // Whether the object is a burning light source now.
 bool object_emits_light(const object *o);
+// The burning absorb merges into keep: its light source goes to keep.
+void merge_lit_stacks(object *absorb, object *keep);
 // The new object gets a copy of each light source of the object and is lit.
 void copy_light_source(object *from, object *to);
 // The object's light sources now belong to to; from is no longer lit.

@@ -101,6 +101,9 @@ void show_region(region_info *, int, int) {}
 void do_light_sources(uint8_t **) {}
 
 #include "core/light_sources.h"
+// Will hand the absorbed stack's light source to the stack it joined.
+void merge_lit_stacks(object *, object *) {}
+#include "core/light_sources.h"
 // Will add the light source to the level's list and flag a vision update.
 void new_light_source(int, int, int, int, void *) {}
 // Will look at the level's light sources; none is kept until then.

@@ -203,14 +203,17 @@ int remember_trap(level_trap *trap, bool show) {
     return g;
 }
 
-int remember_object(const object *o, bool show) {
-    int g;
+int object_glyph(const object *o) {
     bool known_monster_kind = o->corpse_kind >= 0 && o->corpse_kind < glyph_monster_kinds;
-    if (hero_hallucinating()) g = random_object_glyph();
-    else if (o->kind == kind_corpse && known_monster_kind) g = corpse_glyph(o->corpse_kind);
-    else if (o->kind == kind_statue && known_monster_kind) g = statue_glyph(o->corpse_kind, o->erosion2);
-    else if (o->kind >= 0 && o->kind < glyph_object_kinds) g = object_kind_glyph(o->kind);
-    else g = object_kind_glyph(0);
+    if (hero_hallucinating()) return random_object_glyph();
+    if (o->kind == kind_corpse && known_monster_kind) return corpse_glyph(o->corpse_kind);
+    if (o->kind == kind_statue && known_monster_kind) return statue_glyph(o->corpse_kind, o->erosion2);
+    if (o->kind >= 0 && o->kind < glyph_object_kinds) return object_kind_glyph(o->kind);
+    return object_kind_glyph(0);
+}
+
+int remember_object(const object *o, bool show) {
+    int g = object_glyph(o);
     if (within_map(o->x, o->y)) {
         store_remembered(o->x, o->y, g);
         if (show) show_glyph(o->x, o->y, g);

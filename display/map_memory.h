@@ -28,6 +28,9 @@ int remember_background(int x, int y, bool show);
 int remember_dimmed_background(int x, int y, bool show);
 int remember_trap(level_trap *trap, bool show);
 int remember_object(const object *o, bool show);
+// The glyph the object shows: corpses by monster kind, statues by kind and
+// pose, the rest by object kind; a random object glyph while hallucinating.
+int object_glyph(const object *o);
 void remember_unseen_monster(int x, int y);
 void forget_object_at(int x, int y);
 void remember_location(int x, int y, bool show);

@@ -3,9 +3,7 @@
 
 #include <cstddef>
 
-// The count typed before the answer of the last query_answer_key: -1 when
-// counting was allowed and no digit was typed.
-extern int answer_count;
+#include "frontend/window_port.h"
 
 void choose_character();
 void prompt_player_name();

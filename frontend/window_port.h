@@ -113,3 +113,6 @@ extern window_port active_port;
 // Port state.
 extern bool windows_up;       // between open_port and close_port
 extern bool map_frame_drawn;  // the map window's frame is on the screen
+// The count typed before the answer of the last query_answer_key whose
+// choices hold '#': -1 when no digit was typed.
+extern int answer_count;

@@ -53,6 +53,11 @@ bool object_map_position(const object *o, int *x, int *y, int flags);
 
 // The hero's monster record follows hero.polyform_kind.
 void set_hero_form_data();
+// Whether the hero can eat the object now; whether it can be recharged.
+bool is_edible_now(object *o);
+bool is_chargeable(const object *o);
+// The punishment ends: the chain is freed, the ball stays an ordinary object.
+void remove_ball_and_chain();
 // Nutrition 900 and not hungry.
 void reset_nutrition();
 // Empties the list of known spells.

@@ -140,3 +140,16 @@ void set_hallucination(int32_t turns, bool, uint32_t blocking_mask) {
 }
 // Will protect the invocation items and roll the chances; nothing resists until then.
 bool object_resist_roll(const object *, int, int) { return false; }
+
+#include "objects/inventory.h"
+// Will free the chain and keep the ball as an ordinary object; for now the two slots empty.
+void remove_ball_and_chain() {
+    clear_worn_object(worn_chain);
+    clear_worn_object(worn_ball);
+}
+
+#include "objects/object_kinds.h"
+// Will also let metal-eating and engulfing forms eat what their diet allows.
+bool is_edible_now(object *o) { return o->object_class == food_class && !kind_has(o->kind, kf_unique); }
+// Will also accept known rings and tools of the chargeable kinds.
+bool is_chargeable(const object *o) { return o->object_class == wand_class; }

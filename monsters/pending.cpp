@@ -62,6 +62,22 @@ void splitbill(object *, object *) {}
 void remove_from_bill_tree(object *) {}
 // Will put the object on the bill.
 void bill_picked_up_object(object *, bool, bool, bool) {}
+// Will give the quest's artifact message once a game.
+void touched_quest_artifact(object *) {}
+// Will count or list the used-up goods of the bill; no bills exist yet.
+int doinvbill(int) { return 0; }
+// Will tell the credit and debt of the hero's shop.
+void report_shop_credit() {}
+// Will compare the two bill entries' prices; no bills exist yet.
+bool same_price(const object *, const object *) { return true; }
+// Will bill the usage fee; nothing is unpaid yet.
+void charge_unpaid_usage(object *, long) {}
+// Will bill destroyed or stolen goods.
+void charge_stolen_goods(int, int, object *) {}
+// Will compare the square's shop with the hero's shops; there are no shops yet.
+bool hero_in_shop_of(int, int) { return false; }
+// Will find the shop's keeper inside its room.
+bool shopkeeper_inside_shop(int, int) { return false; }
 // Will keep used-up unpaid goods for the bill; frees the object until then.
 void obfree(object *o, object *) { dealloc_obj(o); }
 

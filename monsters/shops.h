@@ -19,6 +19,21 @@ void splitbill(object *o, object *split_off);
 // Takes an unpaid object off the bill of the hero's current shop.
 void remove_from_bill_tree(object *o);
 void bill_picked_up_object(object *o, bool ininv, bool dummy, bool silent);
+// The used-up goods on the bill of the hero's shop: mode 0 counts them, 1
+// lists them with their prices; the number of entries.
+int doinvbill(int mode);
+// Tells the hero's credit or debt with the shopkeeper of the hero's shop.
+void report_shop_credit();
+// Whether two unpaid objects are billed at the same unit price.
+bool same_price(const object *a, const object *b);
+// Bills the shop's fee for using an unpaid object (cost 0: the usual fee).
+void charge_unpaid_usage(object *o, long cost);
+// Charges the shop at x, y for goods the hero destroyed or carried off.
+void charge_stolen_goods(int x, int y, object *o);
+// Whether the square's shop is one the hero is in now.
+bool hero_in_shop_of(int x, int y);
+// Whether the keeper of the square's shop is inside the shop.
+bool shopkeeper_inside_shop(int x, int y);
 // Frees an object that has left every chain, keeping used-up unpaid goods
 // for the bill.
 void obfree(object *o, object *merged_into);

@@ -109,8 +109,9 @@ extern object *&bill_objects;
 extern object *invent;
 extern object *migrating_objects;
 
-// The bypass loops' flag: while set, objects with their bypass mark are skipped.
-extern bool bypass_flag;
+// The bypass loops' flag: while set, objects with their bypass mark are
+// skipped. It is a field of gflags, saved with the game.
+extern bool &bypass_flag;
 
 // A new free object of the kind. With initialise the class's random set-up
 // runs; with artifact_chance it may become an artifact. None (after an

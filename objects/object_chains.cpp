@@ -30,7 +30,7 @@
 
 object *invent = nullptr;
 object *migrating_objects = nullptr;
-bool bypass_flag = false;
+bool &bypass_flag = gflags.bypass_marks_in_use;
 
 const char *object_location_word(int location) {
     static const char *const words[location_count] = {"free",     "floor",     "contained", "invent",
@@ -139,7 +139,7 @@ int add_to_minv(monster *m, object *o) {
     if (o->location != loc_free) panic("add_to_minv: obj not free");
     object **head = monster_inventory_head(m);
     for (object *carried = *head; carried; carried = carried->next)
-        if (merge_objects(carried, o)) return 1;
+        if (merge_objects(&carried, &o)) return 1;
     o->location = loc_minvent;
     o->carrier = m;
     o->next = *head;
@@ -151,7 +151,7 @@ object *add_to_container(object *container, object *o) {
     if (o->location != loc_free) panic("add_to_container: obj not free");
     if (container->location != loc_invent && container->location != loc_minvent) release_held_object(o);
     for (object *inside = container->contents; inside; inside = inside->next)
-        if (merge_objects(inside, o)) return inside;
+        if (merge_objects(&inside, &o)) return inside;
     o->location = loc_contained;
     o->container = container;
     o->next = container->contents;

@@ -5,6 +5,7 @@
 
 #include "objects/artifacts.h"
 #include "objects/grammar.h"
+#include "objects/inventory.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 
@@ -32,11 +33,13 @@ void reassign_inventory_letters();
 // Calls up the artifact's invoked power (a toggled one switches on or off);
 // 1 when time passed, 0 when the action was called off.
 int invoke_artifact_power(object *o);
-// The inventory: whether o merged into the stack (o is gone then); taking
-// an object out of the hero's inventory; the coins at a square.
-bool merge_objects(object *stack, object *o);
+// Taking an object out of the hero's inventory; the coins at a square.
 void remove_from_inventory(object *o);
 object *gold_pile_at(int x, int y);
+// An object leaves the hero's hands onto the hero's square, with floor
+// effects; the same after dropping it from the inventory.
+void place_dropped_object(object *o);
+void drop_from_hero(object *o);
 // Housekeeping when an object leaves the hero's hands or the hero's square.
 void release_held_object(object *o);
 // A cursed two-handed weapon stops a pending armour removal; a cursed
@@ -52,13 +55,13 @@ void mon_wear_armor(monster *m, bool at_creation);
 object *hero_wielded_weapon();
 // Whether the eggs of a monster kind are known to the hero.
 bool egg_kind_seen(int monster_kind);
+// The eggs of the monster kind become known.
+void discover_egg_kind(int monster_kind);
 
-// The hero's inventory and worn slots, used by the starting inventory: the
-// object as it ended up in the inventory (possibly merged into a like
-// stack); the worn slot(s) of the mask given to the object (none empties
-// them), the previous occupant taken out first; the three weapon slots.
+// The object as it ended up in the inventory (possibly merged into a like
+// stack; coins go to the purse and come back unlinked for the caller to
+// free); the three weapon slots.
 object *addinv(object *o);
-void Setworn(object *o, uint32_t mask);
 void set_primary_weapon(object *o);
 void set_secondary_weapon(object *o);
 void set_quiver(object *o);
@@ -103,6 +106,14 @@ int show_amulet_command();
 int show_tools_command();
 int show_worn_command();
 int wallet_command();
+// Whether a blind hero's bare hands would touch a cockatrice corpse when
+// feeling for the object; the description of the objects at the hero's square.
+bool feels_cockatrice_corpse(const object *o);
+void describe_objects_here();
+// Whether the hero can put the armour piece on now (with the reason shown
+// when noisy); whether a tinning kit can tin the corpse.
+bool can_wear_object(object *o, bool noisy);
+bool can_tin_corpse(const object *o);
 // Applies a unicorn horn's cures; none: the horn of the hero's own form.
 void use_unicorn_horn(object *horn);
 

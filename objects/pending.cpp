@@ -13,16 +13,12 @@ int pick_up_objects(int) { return 0; }
 void compute_hero_ac() {}
 // Will compare the load with the one last reported; nothing is carried yet.
 int report_encumbrance_change() { return 0; }
-// Will clear every object's bypass mark.
-void reset_bypass_marks() {}
 // Will drop slipping rings and weapons.
 void slippery_fingers() {}
 // Will move leashed pets next to the hero.
 int leashed_pets_keep_up() { return 1; }
 // Will strain or snap leashes.
 void check_leash_strain(int, int) {}
-// Will give every inventory object its letter again.
-void reassign_inventory_letters() {}
 
 // Will run the artifact's power; until then a toggled power switched on by
 // invoking only switches off, and nothing else happens.
@@ -33,51 +29,23 @@ int invoke_artifact_power(object *o) {
         hero.properties[power].extrinsic &= ~worn_bit_invoked_artifact;
     return 1;
 }
-// Will merge like stacks by the inventory's rules; nothing merges until then.
-bool merge_objects(object *, object *) { return false; }
-// Will also clear worn slots, letters and the carried-item bits.
-void remove_from_inventory(object *o) { extract_nobj(o, &invent); }
 // Will end a hold on the object (the leash, a stuck corpse) as it leaves.
 void release_held_object(object *) {}
 // Will forget a pending armour removal.
 void reset_takeoff_state() {}
 // Will make the secondary weapon slip from the hero's hands.
 void drop_secondary_weapon() {}
-// Will point the worn slots at the moved record.
-void move_worn_slots(object *, object *) {}
+// Will mark the kind's eggs as known and refresh the inventory.
+void discover_egg_kind(int) {}
 // Will read which monster kinds' eggs the hero knows.
 bool egg_kind_seen(int) { return false; }
 
-// Will merge like stacks and give the object its letter; for now the object
-// goes to the end of the inventory as it is.
-object *addinv(object *o) {
-    o->location = loc_invent;
-    o->next = nullptr;
-    object **tail = &invent;
-    while (*tail) tail = &(*tail)->next;
-    *tail = o;
-    return o;
-}
-// Will also run the put-on and take-off bookkeeping of the slots.
-void Setworn(object *o, uint32_t mask) {
-    for (object *p = invent; p; p = p->next) p->worn_mask &= ~mask;
-    if (o) o->worn_mask |= mask;
-}
 // Will also handle two-handed weapons, welded weapons and the pushweapon option.
 void set_primary_weapon(object *o) { Setworn(o, worn_bit_weapon); }
 void set_secondary_weapon(object *o) { Setworn(o, worn_bit_secondary_weapon); }
 void set_quiver(object *o) { Setworn(o, worn_bit_quiver); }
-// Will search the inventory chain.
-object *carried_object_of_kind(int kind) {
-    for (object *o = invent; o; o = o->next)
-        if (o->kind == kind) return o;
-    return nullptr;
-}
 // Will count the monster's worn armour; its kind's armour class until then.
 int mon_armor_class(const monster *m) { return m && m->kind ? m->kind->armour_class : 10; }
-
-// Will read the hero's weapon slot; nothing is wielded until the worn slots exist.
-object *hero_wielded_weapon() { return nullptr; }
 
 #include "objects/objects.h"
 // Will dress the monster in its best carried armour.
@@ -90,8 +58,6 @@ bool flooreffects(object *, int, int, const char *) { return false; }
 int apply_command() { show_message("Applying is not available yet."); return 0; }
 // Will take off several worn items.
 int take_off_all_command() { show_message("Taking off is not available yet."); return 0; }
-// Will move an inventory item to another letter.
-int adjust_inventory_letter() { show_message("Adjusting is not available yet."); return 0; }
 // Will drop a chosen object.
 int drop_command() { show_message("Dropping is not available yet."); return 0; }
 // Will drop several objects chosen from a menu.
@@ -124,24 +90,6 @@ int swap_weapon_command() { show_message("Swapping weapons is not available yet.
 int toggle_two_weapon() { show_message("Two-weapon combat is not available yet."); return 0; }
 // Will sit with the dropping code; resting only lets a turn pass.
 int rest_command() { return 1; }
-// Will list the inventory in a menu.
-int inventory_command() { show_message("The inventory is not available yet."); return 0; }
-// Will list the inventory items of chosen classes.
-int type_inventory_command() { return inventory_command(); }
-// Will name the wielded weapon.
-int show_weapons_command() { return inventory_command(); }
-// Will list the worn armour.
-int show_armour_command() { return inventory_command(); }
-// Will list the worn rings.
-int show_rings_command() { return inventory_command(); }
-// Will name the worn amulet.
-int show_amulet_command() { return inventory_command(); }
-// Will list the tools in use.
-int show_tools_command() { return inventory_command(); }
-// Will list everything worn and wielded.
-int show_worn_command() { return inventory_command(); }
-// Will tell the gold carried.
-int wallet_command() { return inventory_command(); }
 // Will cure what a unicorn horn cures.
 void use_unicorn_horn(object *) {}
 
@@ -152,13 +100,26 @@ void release_leashed_monster(monster *m, bool) { m->leashed = false; }
 // Will fill a pool or sink into lava.
 int boulder_into_pool(object *, int, int, bool) { return 0; }
 // Will run the item's taking-off effects and message; for now the slots empty.
-void take_off_worn_item(object *o) {
-    for (hero_property &p : hero.properties) p.extrinsic &= ~o->worn_mask;
-    o->worn_mask = 0;
-}
+void take_off_worn_item(object *o) { clear_worn_object(o); }
 // Will show a menu of the monster's inventory.
 int loot_monster_inventory(monster *, int *) { return 1; }
 
 #include "objects/objects.h"
 // Will end the punishment with its messages; the slots are emptied until then.
 void unchain_ball_or_chain(object *o) { Setworn(nullptr, o->worn_mask & (worn_bit_ball | worn_bit_chain)); }
+// Will put the object on the hero's square with its floor effects and messages.
+void place_dropped_object(object *o) { place_object(o, hero.x, hero.y); }
+// Will drop the inventory object with its messages and floor effects.
+void drop_from_hero(object *o) {
+    clear_worn_object(o);
+    obj_extract_self(o);
+    place_dropped_object(o);
+}
+// Will test the slot, the layers above it, the hero's form and cursed items in the way.
+bool can_wear_object(object *, bool) { return true; }
+// Will refuse the corpses of the kinds whose tins cannot be made.
+bool can_tin_corpse(const object *o) { return o->kind == kind_corpse; }
+// Will test blindness, gloves and the corpse's kind.
+bool feels_cockatrice_corpse(const object *) { return false; }
+// Will describe what lies at the hero's square.
+void describe_objects_here() {}

@@ -85,8 +85,7 @@ TEST_F(Arrival, ASinkBringsDownOnlyLevitationFromWornThings) {
     set(13, 7, terrain_sink);
     place_hero(13, 7);
     object *ring = carry(kind_ring_levitation);
-    ring->worn_mask = worn_bit_left_ring;
-    hero.properties[prop_levitation].extrinsic = worn_bit_left_ring;
+    Setworn(ring, worn_bit_left_ring);
     ASSERT_TRUE(hero_levitating());
     sink_fall();
     EXPECT_TRUE(said("You crash to the floor!")) << all_lines();

@@ -15,6 +15,7 @@
 #include "core/turn_cycle.h"
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
+#include "objects/inventory.h"
 #include "objects/object.h"
 
 namespace character_test {
@@ -33,6 +34,7 @@ inline void empty_inventory() {
         o->location = loc_free;
         dealloc_obj(o);
     }
+    reset_inventory_state();
 }
 
 class HeroCharacter : public ::testing::Test {

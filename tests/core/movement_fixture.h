@@ -71,6 +71,7 @@ protected:
         last_boulder_push_turn = 0;
         dig_context = dig_state{};
         invent = nullptr;
+        reset_inventory_state();
         reset_object_kinds();
         seed_random(5);
         clear_level_state();
@@ -86,6 +87,7 @@ protected:
             extract_nobj(o, &invent);
             dealloc_obj(o);
         }
+        reset_inventory_state();
         for (monster *m : monsters) free_monster_record(m);
         monsters.clear();
         fmon = nullptr;

@@ -107,6 +107,7 @@ protected:
             obj_extract_self(o);
             dealloc_obj(o);
         }
+        reset_inventory_state();
         while (fobj) {
             object *o = fobj;
             obj_extract_self(o);

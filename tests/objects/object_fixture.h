@@ -47,6 +47,7 @@ protected:
         for (auto &column : object_piles)
             for (object *&top : column) top = nullptr;
         free_chain(&invent);
+        reset_inventory_state();
         free_chain(&buried_objects);
         free_chain(&migrating_objects);
         for (object *o : made) free_object(o);
