@@ -14,6 +14,7 @@ void polymorph_hero(int controlled);
 constexpr int body_finger = 3;
 constexpr int body_foot = 5;
 constexpr int body_hand = 6;
+constexpr int body_handed = 7;
 constexpr int body_leg = 9;
 constexpr int body_neck = 11;
 const char *hero_body_part(int part);

@@ -20,6 +20,7 @@ const char *hero_body_part(int part) {
     switch (part) {
         case body_finger: return "finger";
         case body_hand: return "hand";
+        case body_handed: return "handed";
         case body_leg: return "leg";
         case body_neck: return "neck";
         default: return "body";

@@ -246,7 +246,7 @@ int wallet_command() {
 
 int show_weapons_command() {
     if (!worn_weapon) {
-        msg_you("are empty %s.", hero_body_part(7));
+        msg_you("are empty %s.", hero_body_part(body_handed));
         return 0;
     }
     print_inventory_line(nullptr, worn_weapon, 0);
