@@ -118,7 +118,7 @@ int push_boulders() {
             return cannot_push(boulder, sx, sy);
         }
 
-        bool open_beyond = within_map(rx, ry) && !is_solid_type(level_cell(rx, ry).terrain) &&
+        bool open_beyond = on_playable_map(rx, ry) && !is_solid_type(level_cell(rx, ry).terrain) &&
                            level_cell(rx, ry).terrain != terrain_iron_bars && !diagonal_door_stops(rx, ry) &&
                            !boulder_at(rx, ry);
         if (!open_beyond) return push_in_vain(boulder, sx, sy);
@@ -429,7 +429,7 @@ void move_monster_to(monster *m, int x, int y) {
 }  // namespace
 
 int revive_rider_corpses(int x, int y, const char *message) {
-    if (!within_map(x, y)) return 0;
+    if (!on_playable_map(x, y)) return 0;
     monster *revived = nullptr;
     object *next;
     for (object *o = object_piles[x][y]; o; o = next) {

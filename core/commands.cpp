@@ -213,7 +213,7 @@ int next_command_char() {
     key = active_port.read_key_or_click(&x, &y, &modifiers);
     // A click on the map comes as key 0 with its square; a 0 without one
     // (the window is going away) stays 0 and only rings the bell.
-    if (key == 0 && within_map(x, y)) {
+    if (key == 0 && on_playable_map(x, y)) {
         const char *clicked = click_to_command(x, y, modifiers);
         if (clicked && *clicked) {
             pending_command = clicked + 1;
@@ -465,7 +465,7 @@ int pick_adjacent_square(const char *prompt, const char *message, int x, int y, 
         return 0;
     }
     int nx = x + hero.dx, ny = y + hero.dy;
-    if (within_map(nx, ny)) {
+    if (on_playable_map(nx, ny)) {
         if (out_x) *out_x = nx;
         if (out_y) *out_y = ny;
         return 1;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/map_geometry.h"
+
 // ---------------------------------------------------------------------------
 // Keys (core/commands.cpp).
 
@@ -76,7 +78,6 @@ int ask_direction(const char *prompt);
 // given) when the square is off the map, else 1.
 int pick_adjacent_square(const char *prompt, const char *message, int x, int y, int *out_x, int *out_y);
 // Inside the playing area: columns 1..79, rows 0..20.
-inline bool within_map(int x, int y) { return x >= 1 && x <= 79 && y >= 0 && y <= 20; }
 // A one-key question through the window port; returns the key. A query too
 // long for the port's buffer is logged and cut. The answer is remembered for
 // ^A; while ^A replays, the remembered answer is given without asking.

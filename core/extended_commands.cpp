@@ -232,7 +232,7 @@ int monster_ability_command() {
     if (kind_has1(form, mf1::hides)) return hide_as_monster();
     if (kind == mk_mind_flayer || kind == mk_master_mind_flayer) return psychic_wave();
     if (kind == mk_gremlin) {
-        if (within_map(hero.x, hero.y) && level_cell(hero.x, hero.y).terrain == terrain_fountain) {
+        if (on_playable_map(hero.x, hero.y) && level_cell(hero.x, hero.y).terrain == terrain_fountain) {
             if (divide_monster(&hero_monster, nullptr)) maybe_dry_fountain(hero.x, hero.y, true);
         } else {
             msg_there("is no fountain here.");

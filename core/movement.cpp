@@ -72,7 +72,7 @@ bool disguised_as_scenery(const monster *m) {
 }
 
 object *boulder_at(int x, int y) {
-    if (!within_map(x, y)) return nullptr;
+    if (!on_playable_map(x, y)) return nullptr;
     for (object *o = object_piles[x][y]; o; o = o->nexthere)
         if (o->kind == kind_boulder) return o;
     return nullptr;
@@ -112,7 +112,7 @@ bool square_passable_by_phasing(int x, int y) {
 }
 
 bool is_blocking_rock(const monster_kind *kind, int x, int y) {
-    if (!within_map(x, y)) return true;
+    if (!on_playable_map(x, y)) return true;
     if (hero_in_dovarod() && boulder_at(x, y)) return true;
     int t = level_cell(x, y).terrain;
     if (t > terrain_scorr) return false;
@@ -165,7 +165,7 @@ bool amorphous_can_flow() { return !invent || excess_inventory_weight() <= -850;
 
 bool can_step_to(int x, int y, int dx, int dy, int mode) {
     int tx = x + dx, ty = y + dy;
-    if (!within_map(tx, ty)) return false;
+    if (!on_playable_map(tx, ty)) return false;
     const monster_kind *form = hero_form();
     map_cell &target = level_cell(tx, ty);
     bool real = mode == step_for_real;
@@ -625,7 +625,7 @@ bool choose_step_target(int &x, int &y, monster *&m) {
             scramble_direction();
             x = hero.x + hero.dx;
             y = hero.y + hero.dy;
-        } while (!within_map(x, y) || is_blocking_rock(hero_form(), x, y));
+        } while (!on_playable_map(x, y) || is_blocking_rock(hero_form(), x, y));
     }
 
     if (hero_under_water()) {
@@ -638,7 +638,7 @@ bool choose_step_target(int &x, int &y, monster *&m) {
         y = hero.y + hero.dy;
     }
 
-    if (!within_map(x, y)) {
+    if (!on_playable_map(x, y)) {
         set_multi_count(0);
         return false;
     }

@@ -57,7 +57,7 @@ void running_lookaround() {
 
     for (int x = hx - 1; x <= hx + 1; ++x) {
         for (int y = hy - 1; y <= hy + 1; ++y) {
-            if (!within_map(x, y) || (x == hx && y == hy)) continue;
+            if (!on_playable_map(x, y) || (x == hx && y == hy)) continue;
             if (grid_bug_form() && x != hx && y != hy) continue;
             const bool ahead = x == ahead_x && y == ahead_y;
             monster *m = monster_at(x, y);
@@ -165,7 +165,7 @@ void running_lookaround() {
 int travel_command() {
     if (!iflags.travel) return 0;
     map_pos where;
-    if (iflags.travel_x != 255 && iflags.travel_y != 255 && within_map(iflags.travel_x, iflags.travel_y)) {
+    if (iflags.travel_x != 255 && iflags.travel_y != 255 && on_playable_map(iflags.travel_x, iflags.travel_y)) {
         where.x = static_cast<int8_t>(iflags.travel_x);
         where.y = static_cast<int8_t>(iflags.travel_y);
     } else {
@@ -174,7 +174,7 @@ int travel_command() {
     }
     show_message("Where do you want to travel to?");
     if (pick_map_position(&where, 1, "the desired destination") < 0) return 0;
-    if (!within_map(where.x, where.y)) return 0;
+    if (!on_playable_map(where.x, where.y)) return 0;
     hero.travel_x = where.x;
     hero.travel_y = where.y;
     iflags.travel_x = static_cast<uint8_t>(where.x);
@@ -225,7 +225,7 @@ bool search_from(travel_search &s, int sx, int sy, bool guess) {
             for (int d = 0; d < directions; ++d) {
                 const int dir = search_order[d];
                 const int nx = x + direction_dx[dir], ny = y + direction_dy[dir];
-                if (!within_map(nx, ny)) continue;
+                if (!on_playable_map(nx, ny)) continue;
                 if (!can_step_to(x, y, nx - x, ny - y, step_travel_test)) continue;
                 if (!square_known_for_travel(nx, ny)) continue;
                 if (nx == hx && ny == hy) {
@@ -270,7 +270,7 @@ bool find_travel_step(bool guess) {
     }
     // A destination off the map (a damaged record) is treated like one
     // reached: the search grid holds only the map.
-    if ((hx == tx && hy == ty) || !within_map(tx, ty)) {
+    if ((hx == tx && hy == ty) || !on_playable_map(tx, ty)) {
         hero.dx = hero.dy = 0;
         set_multi_count(0);
         return false;

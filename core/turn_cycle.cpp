@@ -218,7 +218,7 @@ int hostile_adjacent() {
         for (int dy = -1; dy <= 1; ++dy) {
             if (!dx && !dy) continue;
             int x = hero.x + dx, y = hero.y + dy;
-            if (!within_map(x, y)) continue;
+            if (!on_playable_map(x, y)) continue;
             if (monster_interrupts_hero(monster_at(x, y))) return 1;
         }
     return 0;

@@ -19,8 +19,8 @@
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
 
-glyph_buffer_cell glyph_buffer[glyph_buffer_rows][glyph_buffer_columns];
-glyph_row_range glyph_row_ranges[glyph_buffer_rows];
+glyph_buffer_cell glyph_buffer[map_rows][map_columns];
+glyph_row_range glyph_row_ranges[map_rows];
 bool delay_flushing = false;
 bool flushing_now = false;
 
@@ -33,7 +33,7 @@ struct buffer_initialiser {
 } initialise_buffer;
 
 void reset_row_ranges() {
-    for (glyph_row_range &r : glyph_row_ranges) r = {glyph_buffer_columns - 1, 0};
+    for (glyph_row_range &r : glyph_row_ranges) r = {map_columns - 1, 0};
 }
 
 // Port calls that a port may leave out.
@@ -51,13 +51,13 @@ void port_show_window(int id) {
 void blank_block(int x, int y) {
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-            if (within_map(x + dx, y + dy)) show_glyph(x + dx, y + dy, cmap_to_glyph(symbol_stone));
+            if (on_playable_map(x + dx, y + dy)) show_glyph(x + dx, y + dy, cmap_to_glyph(symbol_stone));
 }
 
 }  // namespace
 
 void show_glyph(int x, int y, int glyph) {
-    if (!within_map(x, y)) {
+    if (!on_playable_map(x, y)) {
         if (x == 0) return;
         int offset;
         const char *label = glyph_range_label(glyph, &offset);
@@ -89,7 +89,7 @@ void clear_map_window() {
 }
 
 int screen_glyph_at(int x, int y) {
-    if (x < 0 || y < 0 || x >= glyph_buffer_columns || y >= glyph_buffer_rows) return cmap_to_glyph(symbol_room);
+    if (x < 0 || y < 0 || x >= map_columns || y >= map_rows) return cmap_to_glyph(symbol_room);
     return glyph_buffer[y][x].glyph;
 }
 
@@ -97,7 +97,7 @@ void flush_glyph_buffer(int cursor) {
     if (cursor == -1) delay_flushing = !delay_flushing;
     if (delay_flushing || flushing_now) return;
     flushing_now = true;
-    for (int y = 0; y < glyph_buffer_rows; ++y) {
+    for (int y = 0; y < map_rows; ++y) {
         const glyph_row_range r = glyph_row_ranges[y];
         for (int x = r.first; x <= r.last; ++x) {
             glyph_buffer_cell &c = glyph_buffer[y][x];
@@ -204,7 +204,7 @@ void tmp_at(int a, int b) {
     }
     // A position. Positions off the map are reported by show_glyph and never recorded.
     int x = a, y = b;
-    if (!within_map(x, y)) {
+    if (!on_playable_map(x, y)) {
         show_glyph(x, y, r->glyph);
         return;
     }
@@ -245,13 +245,13 @@ void show_engulfed_view(int first) {
     if (hero.holder && hero.holder->kind) kind = static_cast<int>(hero.holder->kind - monster_kinds);
     int hx = hero.x, hy = hero.y;
     auto border = [kind](int x, int y, int position) {
-        if (within_map(x, y)) show_glyph(x, y, swallow_to_glyph(kind, position));
+        if (on_playable_map(x, y)) show_glyph(x, y, swallow_to_glyph(kind, position));
     };
     border(hx - 1, hy - 1, symbol_swallow_base + 0);
     border(hx, hy - 1, symbol_swallow_base + 1);
     border(hx + 1, hy - 1, symbol_swallow_base + 2);
     border(hx - 1, hy, symbol_swallow_base + 3);
-    if (within_map(hx, hy)) show_glyph(hx, hy, hero_or_steed_glyph());
+    if (on_playable_map(hx, hy)) show_glyph(hx, hy, hero_or_steed_glyph());
     border(hx + 1, hy, symbol_swallow_base + 4);
     border(hx - 1, hy + 1, symbol_swallow_base + 5);
     border(hx, hy + 1, symbol_swallow_base + 6);
@@ -273,7 +273,7 @@ void show_underwater_view(int mode) {
     bool blind = hero_blind();
     for (int x = hero.x - 1; x <= hero.x + 1; ++x)
         for (int y = hero.y - 1; y <= hero.y + 1; ++y) {
-            if (!within_map(x, y) || !is_water_square(x, y)) continue;
+            if (!on_playable_map(x, y) || !is_water_square(x, y)) continue;
             if (blind && !(x == hero.x && y == hero.y)) show_glyph(x, y, cmap_to_glyph(symbol_stone));
             else update_square(x, y);
         }

@@ -8,18 +8,18 @@
 
 #include <cstdint>
 
+#include "core/map_geometry.h"
+
 struct glyph_buffer_cell {
     uint8_t changed;
     int32_t glyph;
 };
-constexpr int glyph_buffer_rows = 21;
-constexpr int glyph_buffer_columns = 80;
-extern glyph_buffer_cell glyph_buffer[glyph_buffer_rows][glyph_buffer_columns];
+extern glyph_buffer_cell glyph_buffer[map_rows][map_columns];
 // The first and last changed column of each row; first > last: clean.
 struct glyph_row_range {
     uint8_t first, last;
 };
-extern glyph_row_range glyph_row_ranges[glyph_buffer_rows];
+extern glyph_row_range glyph_row_ranges[map_rows];
 // Toggled by flush_glyph_buffer(-1); while set nothing is flushed.
 extern bool delay_flushing;
 // Set while a flush runs, so that a flush reached again from the port returns.

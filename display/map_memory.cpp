@@ -169,7 +169,7 @@ bool sense_monster(const monster *m) { return senses_by_telepathy(m) || detects_
 // Memory writers.
 
 int remember_background(int x, int y, bool show) {
-    if (!within_map(x, y)) return dark_glyph;
+    if (!on_playable_map(x, y)) return dark_glyph;
     int g = back_to_glyph(x, y);
     store_remembered(x, y, g);
     level_cell(x, y).background = g;
@@ -178,7 +178,7 @@ int remember_background(int x, int y, bool show) {
 }
 
 int remember_dimmed_background(int x, int y, bool show) {
-    if (!within_map(x, y)) return dark_glyph;
+    if (!on_playable_map(x, y)) return dark_glyph;
     int g = back_to_glyph(x, y);
     if (!is_in_sight(x, y) && !(level_cell(x, y).flags & cell_waslit)) {
         if (g == room_glyph) g = dark_glyph;
@@ -194,7 +194,7 @@ int remember_dimmed_background(int x, int y, bool show) {
 
 int remember_trap(level_trap *trap, bool show) {
     int x = trap->x, y = trap->y;
-    if (!within_map(x, y)) return dark_glyph;
+    if (!on_playable_map(x, y)) return dark_glyph;
     int kind = (trap->kind >= 1 && trap->kind <= trap_kind_count) ? trap->kind : 1;
     int g = hero_hallucinating() ? random_trap_glyph() : trap_to_glyph(kind);
     store_remembered(x, y, g);
@@ -214,7 +214,7 @@ int object_glyph(const object *o) {
 
 int remember_object(const object *o, bool show) {
     int g = object_glyph(o);
-    if (within_map(o->x, o->y)) {
+    if (on_playable_map(o->x, o->y)) {
         store_remembered(o->x, o->y, g);
         if (show) show_glyph(o->x, o->y, g);
     }
@@ -222,13 +222,13 @@ int remember_object(const object *o, bool show) {
 }
 
 void remember_unseen_monster(int x, int y) {
-    if (!within_map(x, y) || is_hero_square(x, y)) return;
+    if (!on_playable_map(x, y) || is_hero_square(x, y)) return;
     store_remembered(x, y, glyph_invisible);
     show_glyph(x, y, glyph_invisible);
 }
 
 void forget_object_at(int x, int y) {
-    if (!within_map(x, y) || !keeps_memory()) return;
+    if (!on_playable_map(x, y) || !keeps_memory()) return;
     map_cell &c = level_cell(x, y);
     if (level_trap *t = visible_trap_at(x, y)) {
         remember_trap(t, false);
@@ -242,7 +242,7 @@ void forget_object_at(int x, int y) {
 }
 
 void remember_location(int x, int y, bool show) {
-    if (!within_map(x, y)) return;
+    if (!on_playable_map(x, y)) return;
     object *top = current_level.objects[x][y];
     if (top && !square_covered(x, y)) {
         remember_floor(x, y, false);
@@ -263,7 +263,7 @@ void set_seen_vector(map_cell &cell, int hero_x, int hero_y, int x, int y) {
 // Monsters and warnings.
 
 void display_monster(int x, int y, monster *m, int how, bool worm_tail) {
-    if (!within_map(x, y) || !m) return;
+    if (!on_playable_map(x, y) || !m) return;
     bool hallucinating = hero_hallucinating();
     bool disguised = m->disguise_type != disguise_none;
     bool sensed = disguised && (has_property(prop_protection_from_shape_changers) || sense_monster(m));
@@ -326,7 +326,7 @@ void display_warning(monster *m) {
 // The square update.
 
 void update_square(int x, int y) {
-    if (building_level || !within_map(x, y)) return;
+    if (building_level || !on_playable_map(x, y)) return;
     if (hero_engulfed()) {
         if (is_hero_square(x, y)) show_glyph(x, y, hero_or_steed_glyph());
         return;
@@ -419,7 +419,7 @@ void update_square(int x, int y) {
 }
 
 void feel_square(int x, int y) {
-    if (!within_map(x, y)) return;
+    if (!on_playable_map(x, y)) return;
     map_cell &c = level_cell(x, y);
     monster *m = monster_on(x, y);
     if (c.remembered == glyph_invisible && m && m->hit_points > 0) return;
@@ -508,7 +508,7 @@ void redisplay_monsters() {
 
 void redisplay_objects() {
     for (object *o = current_level.fobj; o; o = o->next)
-        if (within_map(o->x, o->y) && current_level.objects[o->x][o->y] == o) update_square(o->x, o->y);
+        if (on_playable_map(o->x, o->y) && current_level.objects[o->x][o->y] == o) update_square(o->x, o->y);
 }
 
 void redisplay_traps() {
@@ -518,7 +518,7 @@ void redisplay_traps() {
 
 void update_mimic_sight_blocks() {
     for (monster *m = current_level.fmon; m; m = m->next) {
-        if (m->hit_points <= 0 || !m->invisible || !within_map(m->x, m->y)) continue;
+        if (m->hit_points <= 0 || !m->invisible || !on_playable_map(m->x, m->y)) continue;
         bool shows_shut_door = m->disguise_type == disguise_map_feature &&
                                (m->disguise == symbol_vclosed_door || m->disguise == symbol_hclosed_door);
         bool shows_boulder = m->disguise_type == disguise_object && m->disguise == kind_boulder;

@@ -145,7 +145,7 @@ int pick_map_position(map_pos *pos, int forced, const char *goal) {
         }
         if (key == 0) {
             // A click: the square clicked, when it is on the map.
-            if (within_map(click_x, click_y)) {
+            if (on_playable_map(click_x, click_y)) {
                 at = {static_cast<int8_t>(click_x), static_cast<int8_t>(click_y)};
                 result = 0;
                 break;

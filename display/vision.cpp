@@ -21,7 +21,7 @@
 #include "objects/object_kinds.h"
 #include "storage/game_end.h"
 
-static_assert(sight_columns == map_columns && sight_rows == map_rows);
+static_assert(map_columns == map_columns && map_rows == map_rows);
 
 namespace {
 
@@ -35,15 +35,15 @@ constexpr vision_buffer buffer_with_rows(vision_buffer &self, std::index_sequenc
 }  // namespace
 
 vision_buffer vision_buffers[2] = {
-    buffer_with_rows(vision_buffers[0], std::make_index_sequence<sight_rows>{}),
-    buffer_with_rows(vision_buffers[1], std::make_index_sequence<sight_rows>{}),
+    buffer_with_rows(vision_buffers[0], std::make_index_sequence<map_rows>{}),
+    buffer_with_rows(vision_buffers[1], std::make_index_sequence<map_rows>{}),
 };
 sight_array current_sight = {vision_buffers[0].rows, vision_buffers[0].sight_row_left,
                              vision_buffers[0].sight_row_right};
 
-uint8_t sight_clear_map[sight_rows][sight_columns];
-uint8_t sight_run_left[sight_rows][sight_columns];
-uint8_t sight_run_right[sight_rows][sight_columns];
+uint8_t sight_clear_map[map_rows][map_columns];
+uint8_t sight_run_left[map_rows][map_columns];
+uint8_t sight_run_right[map_rows][map_columns];
 
 uint8_t vision_recalc_pending = 0;
 
@@ -123,7 +123,7 @@ inline bool line_from_start(int col, int row) {
 // range, the disc has another row (the entries stop decreasing at its edge).
 inline bool goes_deeper(int row, const uint8_t *limits) {
     int next = row + scan.step;
-    if (next < 0 || next >= sight_rows) return false;
+    if (next < 0 || next >= map_rows) return false;
     return !limits || limits[0] >= limits[1];
 }
 
@@ -134,10 +134,10 @@ inline bool goes_deeper(int row, const uint8_t *limits) {
 void scan_right(int row, int left, int right_mark, const uint8_t *limits) {
     const int sc = scan.start_col;
     const bool deeper = goes_deeper(row, limits);
-    int lim = sight_columns - 1;
+    int lim = map_columns - 1;
     if (limits) {
         lim = sc + limits[0];
-        if (lim > sight_columns - 1) lim = sight_columns - 1;
+        if (lim > map_columns - 1) lim = map_columns - 1;
         if (right_mark > lim) right_mark = lim;
     }
     const uint8_t *clear = sight_clear_map[row];
@@ -186,7 +186,7 @@ void scan_right(int row, int left, int right_mark, const uint8_t *limits) {
         if (left > right_end) return;
 
         // Straight above or below the start the blocker beside it is seen.
-        if (left == sc && right_end == sc && sc < sight_columns - 1 && !clear[sc + 1]) right_end = sc + 1;
+        if (left == sc && right_end == sc && sc < map_columns - 1 && !clear[sc + 1]) right_end = sc + 1;
         if (right_end > lim) right_end = lim;
         mark_seen(row, left, right_end);
         if (deeper) scan_right(row + scan.step, left, right_end, limits ? limits + 1 : nullptr);
@@ -261,13 +261,13 @@ void build_row_runs(int y) {
     uint8_t *right = sight_run_right[y];
     clear[0] = 0;
     int a = 0;
-    while (a < sight_columns) {
+    while (a < map_columns) {
         const uint8_t kind = clear[a];
         int b = a;
-        while (b + 1 < sight_columns && clear[b + 1] == kind) ++b;
-        const bool last = b == sight_columns - 1;
+        while (b + 1 < map_columns && clear[b + 1] == kind) ++b;
+        const bool last = b == map_columns - 1;
         const uint8_t run_left = static_cast<uint8_t>(kind ? (a == 0 ? 0 : a - 1) : a);
-        const uint8_t run_right = static_cast<uint8_t>(last ? sight_columns - 1 : (kind ? b + 1 : b));
+        const uint8_t run_right = static_cast<uint8_t>(last ? map_columns - 1 : (kind ? b + 1 : b));
         for (int x = a; x <= b; ++x) {
             left[x] = run_left;
             right[x] = run_right;
@@ -304,10 +304,10 @@ void for_disc_around_hero(vision_buffer &b, int radius, Visit visit) {
     if (radius > max_sight_range) radius = max_sight_range;
     const uint8_t *widths = disc_entries(radius);
     for (int y = hero.y - radius; y <= hero.y + radius; ++y) {
-        if (y < 0 || y >= sight_rows) continue;
+        if (y < 0 || y >= map_rows) continue;
         int w = widths[std::abs(y - hero.y)];
         int from = hero.x - w < 0 ? 0 : hero.x - w;
-        int to = hero.x + w > sight_columns - 1 ? sight_columns - 1 : hero.x + w;
+        int to = hero.x + w > map_columns - 1 ? map_columns - 1 : hero.x + w;
         for (int x = from; x <= to; ++x) visit(x, y);
         widen_limits(b, y, from, to);
     }
@@ -323,9 +323,9 @@ void see_hero_square(vision_buffer &b) {
 // The 3 by 3 block around the hero, columns from min_col, gets bits 1 and 2.
 void see_block_around_hero(vision_buffer &b, int min_col, bool set_limits) {
     int from = hero.x - 1 < min_col ? min_col : hero.x - 1;
-    int to = hero.x + 1 > sight_columns - 1 ? sight_columns - 1 : hero.x + 1;
+    int to = hero.x + 1 > map_columns - 1 ? map_columns - 1 : hero.x + 1;
     for (int y = hero.y - 1; y <= hero.y + 1; ++y) {
-        if (y < 0 || y >= sight_rows) continue;
+        if (y < 0 || y >= map_rows) continue;
         for (int x = from; x <= to; ++x) b.cells[y][x] |= sight_could_see | sight_in_sight;
         if (set_limits) {
             b.sight_row_left[y] = static_cast<uint8_t>(from);
@@ -344,9 +344,9 @@ void room_at_once_vision(vision_buffer &b) {
     if (number >= room_number_offset && index < room_table_size) {
         const room_info &room = room_table[index];
         const int lx = room.lx - 1 < 0 ? 0 : room.lx - 1;
-        const int hx = room.hx + 1 > sight_columns - 1 ? sight_columns - 1 : room.hx + 1;
+        const int hx = room.hx + 1 > map_columns - 1 ? map_columns - 1 : room.hx + 1;
         const int ly = room.ly - 1 < 0 ? 0 : room.ly - 1;
-        const int hy = room.hy + 1 > sight_rows - 1 ? sight_rows - 1 : room.hy + 1;
+        const int hy = room.hy + 1 > map_rows - 1 ? map_rows - 1 : room.hy + 1;
         for (int y = ly; y <= hy; ++y) {
             for (int x = lx; x <= hx; ++x) {
                 if (room.lit) {
@@ -366,7 +366,7 @@ void room_at_once_vision(vision_buffer &b) {
     if (level_cell(hero.x, hero.y).terrain == terrain_door) {
         for (int y = hero.y - 1; y <= hero.y + 1; ++y) {
             for (int x = hero.x - 1; x <= hero.x + 1; ++x) {
-                if (y < 0 || y >= sight_rows || x < 1 || x >= sight_columns) continue;
+                if (y < 0 || y >= map_rows || x < 1 || x >= map_columns) continue;
                 if (x == hero.x || y == hero.y) vision_redraw_square(x, y);
             }
         }
@@ -377,7 +377,7 @@ void room_at_once_vision(vision_buffer &b) {
 void under_water_vision(vision_buffer &b) {
     for (int y = hero.y - 1; y <= hero.y + 1; ++y) {
         for (int x = hero.x - 1; x <= hero.x + 1; ++x) {
-            if (y < 0 || y >= sight_rows || x < 1 || x >= sight_columns) continue;
+            if (y < 0 || y >= map_rows || x < 1 || x >= map_columns) continue;
             if (!is_water_square(x, y)) continue;
             b.cells[y][x] |= sight_could_see | sight_in_sight;
             widen_limits(b, y, x, x);
@@ -405,7 +405,7 @@ bool lit_square_counts(const vision_buffer &b, int x, int y) {
 
 void setup_vision() {
     for (vision_buffer &b : vision_buffers) {
-        for (int y = 0; y < sight_rows; ++y) b.rows[y] = b.cells[y];
+        for (int y = 0; y < map_rows; ++y) b.rows[y] = b.cells[y];
         std::memset(b.cells, 0, sizeof b.cells);
         std::memset(b.sight_row_left, 0, sizeof b.sight_row_left);
         std::memset(b.sight_row_right, 0, sizeof b.sight_row_right);
@@ -420,7 +420,7 @@ bool blocks_sight(int x, int y, const map_cell *cell) {
     if (terrain == terrain_door && (cell->flags & (door_closed | door_locked | door_trapped))) return true;
     if (terrain == terrain_cloud || terrain == terrain_water) return true;
     if (terrain == terrain_moat && hero_under_water()) return true;
-    if (!sight_on_grid(x, y)) return false;
+    if (!within_map_array(x, y)) return false;
     for (const object *o = current_level.objects[x][y]; o; o = o->nexthere)
         if (o->kind == kind_boulder) return true;
     const monster *m = current_level.monsters[x][y];
@@ -436,13 +436,13 @@ bool blocks_sight(int x, int y, const map_cell *cell) {
 void reset_sight_map() {
     for (vision_buffer &b : vision_buffers) {
         std::memset(b.cells, 0, sizeof b.cells);
-        std::memset(b.sight_row_left, sight_columns - 1, sizeof b.sight_row_left);
+        std::memset(b.sight_row_left, map_columns - 1, sizeof b.sight_row_left);
         std::memset(b.sight_row_right, 0, sizeof b.sight_row_right);
     }
     current_sight = {vision_buffers[0].rows, vision_buffers[0].sight_row_left, vision_buffers[0].sight_row_right};
     std::memset(sight_clear_map, 0, sizeof sight_clear_map);
-    for (int y = 0; y < sight_rows; ++y) {
-        for (int x = 1; x < sight_columns; ++x)
+    for (int y = 0; y < map_rows; ++y) {
+        for (int x = 1; x < map_columns; ++x)
             sight_clear_map[y][x] = blocks_sight(x, y, &level_cell(x, y)) ? 0 : 1;
         build_row_runs(y);
     }
@@ -453,14 +453,14 @@ void reset_sight_map() {
 // Column 0 always blocks and is left alone. Rebuilding the row's runs
 // touches only the runs around the square: the others come out the same.
 void mark_sight_blocked(int x, int y) {
-    if (x < 1 || !sight_on_grid(x, y) || !sight_clear_map[y][x]) return;
+    if (x < 1 || !within_map_array(x, y) || !sight_clear_map[y][x]) return;
     sight_clear_map[y][x] = 0;
     build_row_runs(y);
     if (current_sight.rows[y][x]) vision_recalc_pending = 1;
 }
 
 void mark_sight_clear(int x, int y) {
-    if (x < 1 || !sight_on_grid(x, y) || sight_clear_map[y][x]) return;
+    if (x < 1 || !within_map_array(x, y) || sight_clear_map[y][x]) return;
     sight_clear_map[y][x] = 1;
     build_row_runs(y);
     if (current_sight.rows[y][x]) vision_recalc_pending = 1;
@@ -470,7 +470,7 @@ void mark_sight_clear(int x, int y) {
 // Scanning
 
 bool sight_line_clear(int col1, int row1, int col2, int row2) {
-    if (!sight_on_grid(col1, row1) || !sight_on_grid(col2, row2)) return false;
+    if (!within_map_array(col1, row1) || !within_map_array(col2, row2)) return false;
     const int dx = std::abs(col2 - col1), dy = std::abs(row2 - row1);
     const int sx = sign_of(col2 - col1), sy = sign_of(row2 - row1);
     int x = col1, y = row1;
@@ -503,7 +503,7 @@ bool sight_line_clear(int col1, int row1, int col2, int row2) {
 void view_from(int row, int col, uint8_t **rows, uint8_t *row_left, uint8_t *row_right, int range,
                sight_callback callback, void *arg) {
     if (range < 0 || range > max_sight_range) panic("view_from called with range %d", range);
-    if (!sight_on_grid(col, row) || (!callback && !rows)) return;
+    if (!within_map_array(col, row) || (!callback && !rows)) return;
     scan = {row, col, 1, rows, row_left, row_right, callback, arg};
 
     // The start row: the start's clear run with the blockers that bound it,
@@ -518,8 +518,8 @@ void view_from(int row, int col, uint8_t **rows, uint8_t *row_left, uint8_t *row
             left = 0;
         else
             left = clear[col - 1] ? sight_run_left[row][col - 1] : col - 1;
-        if (col == sight_columns - 1)
-            right = sight_columns - 1;
+        if (col == map_columns - 1)
+            right = map_columns - 1;
         else
             right = clear[col + 1] ? sight_run_right[row][col + 1] : col + 1;
     }
@@ -539,9 +539,9 @@ void view_from(int row, int col, uint8_t **rows, uint8_t *row_left, uint8_t *row
 
     for (int step : {1, -1}) {
         const int next = row + step;
-        if (next < 0 || next >= sight_rows) continue;
+        if (next < 0 || next >= map_rows) continue;
         scan.step = step;
-        if (col < sight_columns - 1) scan_right(next, col, right, limits);
+        if (col < map_columns - 1) scan_right(next, col, right, limits);
         if (col != 0) scan_left(next, left, col, limits);
     }
 }
@@ -552,11 +552,11 @@ void do_clear_area(int x, int y, int range, sight_callback callback, void *arg) 
         if (vision_recalc_pending) recompute_vision(0);
         const uint8_t *widths = disc_entries(range);
         const int top = y - range < 0 ? 0 : y - range;
-        const int bottom = y + range > sight_rows - 1 ? sight_rows - 1 : y + range;
+        const int bottom = y + range > map_rows - 1 ? map_rows - 1 : y + range;
         for (int row = top; row <= bottom; ++row) {
             const int w = widths[std::abs(row - y)];
             const int from = x - w < 0 ? 0 : x - w;
-            const int to = x + w > sight_columns - 1 ? sight_columns - 1 : x + w;
+            const int to = x + w > map_columns - 1 ? map_columns - 1 : x + w;
             for (int col = from; col <= to; ++col)
                 if (is_could_see(col, row)) callback(col, row, arg);
         }
@@ -575,10 +575,10 @@ void recompute_vision(int control) {
     vision_buffer &old = current_sight.rows == vision_buffers[0].rows ? vision_buffers[0] : vision_buffers[1];
     vision_buffer &fresh = &old == &vision_buffers[0] ? vision_buffers[1] : vision_buffers[0];
     std::memset(fresh.cells, 0, sizeof fresh.cells);
-    std::memset(fresh.sight_row_left, sight_columns - 1, sizeof fresh.sight_row_left);
+    std::memset(fresh.sight_row_left, map_columns - 1, sizeof fresh.sight_row_left);
     std::memset(fresh.sight_row_right, 0, sizeof fresh.sight_row_right);
 
-    const bool hero_on_map = sight_on_grid(hero.x, hero.y);
+    const bool hero_on_map = within_map_array(hero.x, hero.y);
     const sight_array fresh_sight = {fresh.rows, fresh.sight_row_left, fresh.sight_row_right};
 
     if (!hero_on_map || hero_engulfed() || control == 2) {
@@ -587,7 +587,7 @@ void recompute_vision(int control) {
         // Could-see only; every square that was in sight is redrawn.
         view_from(hero.y, hero.x, fresh.rows, fresh.sight_row_left, fresh.sight_row_right, 0, nullptr, nullptr);
         current_sight = fresh_sight;
-        for (int y = 0; y < sight_rows; ++y) {
+        for (int y = 0; y < map_rows; ++y) {
             int from = std::min(old.sight_row_left[y], fresh.sight_row_left[y]);
             int to = std::max(old.sight_row_right[y], fresh.sight_row_right[y]);
             for (int x = from; x <= to; ++x)
@@ -636,7 +636,7 @@ void recompute_vision(int control) {
     // Compare with the previous array and redraw what changed.
     current_sight = fresh_sight;
     if (hero_on_map) {
-        for (int y = 0; y < sight_rows; ++y) {
+        for (int y = 0; y < map_rows; ++y) {
             const uint8_t *bits_row = seen_from_bits[y > hero.y ? 0 : (y == hero.y ? 1 : 2)];
             const int from = std::min(old.sight_row_left[y], fresh.sight_row_left[y]);
             const int to = std::max(old.sight_row_right[y], fresh.sight_row_right[y]);
@@ -666,8 +666,8 @@ void recompute_vision(int control) {
             }
         }
     } else {
-        for (int y = 0; y < sight_rows; ++y)
-            for (int x = 0; x < sight_columns; ++x)
+        for (int y = 0; y < map_rows; ++y)
+            for (int x = 0; x < map_columns; ++x)
                 if ((old.cells[y][x] & sight_in_sight) || ((old.cells[y][x] ^ fresh.cells[y][x]) & sight_could_see))
                     vision_redraw_square(x, y);
     }

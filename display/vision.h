@@ -10,10 +10,10 @@
 
 #include <cstdint>
 
+#include "core/map_geometry.h"
+
 struct map_cell;
 
-constexpr int sight_columns = 80;
-constexpr int sight_rows = 21;
 
 // The sight bits of one square.
 constexpr uint8_t sight_could_see = 0x1;  // a straight, unobstructed line from the hero reaches it
@@ -23,10 +23,10 @@ constexpr uint8_t sight_lit = 0x4;        // lit by a light source
 // One sight buffer: a byte per square, a pointer to each row, and for each
 // row the smallest and largest column that the last computation touched.
 struct vision_buffer {
-    uint8_t cells[sight_rows][sight_columns];
-    uint8_t *rows[sight_rows];
-    uint8_t sight_row_left[sight_rows];
-    uint8_t sight_row_right[sight_rows];
+    uint8_t cells[map_rows][map_columns];
+    uint8_t *rows[map_rows];
+    uint8_t sight_row_left[map_rows];
+    uint8_t sight_row_right[map_rows];
 };
 // One is current, the other the work area of the next computation.
 extern vision_buffer vision_buffers[2];
@@ -40,22 +40,18 @@ struct sight_array {
 extern sight_array current_sight;
 
 // Queries about the current sight array; false off the 80 by 21 grid.
-inline bool sight_on_grid(int x, int y) {
-    return static_cast<unsigned>(x) < static_cast<unsigned>(sight_columns) &&
-           static_cast<unsigned>(y) < static_cast<unsigned>(sight_rows);
-}
-inline bool is_could_see(int x, int y) { return sight_on_grid(x, y) && (current_sight.rows[y][x] & sight_could_see); }
-inline bool is_in_sight(int x, int y) { return sight_on_grid(x, y) && (current_sight.rows[y][x] & sight_in_sight); }
-inline bool is_lit_by_light(int x, int y) { return sight_on_grid(x, y) && (current_sight.rows[y][x] & sight_lit); }
+inline bool is_could_see(int x, int y) { return within_map_array(x, y) && (current_sight.rows[y][x] & sight_could_see); }
+inline bool is_in_sight(int x, int y) { return within_map_array(x, y) && (current_sight.rows[y][x] & sight_in_sight); }
+inline bool is_lit_by_light(int x, int y) { return within_map_array(x, y) && (current_sight.rows[y][x] & sight_lit); }
 
 // 1 where the square lets sight through, 0 where it blocks (column 0
 // always blocks). For a blocking square sight_run_left/right hold the first
 // and last column of its blocking run; for a clear square the blocking
 // columns that bound its clear run (0 when the run starts in column 0, 79
 // for the last run of the row).
-extern uint8_t sight_clear_map[sight_rows][sight_columns];
-extern uint8_t sight_run_left[sight_rows][sight_columns];
-extern uint8_t sight_run_right[sight_rows][sight_columns];
+extern uint8_t sight_clear_map[map_rows][map_columns];
+extern uint8_t sight_run_left[map_rows][map_columns];
+extern uint8_t sight_run_right[map_rows][map_columns];
 
 // Nonzero: the next chance to recompute vision must do so.
 extern uint8_t vision_recalc_pending;

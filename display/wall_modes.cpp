@@ -203,7 +203,7 @@ int crosswall_angle(unsigned s, int m) {
 }  // namespace
 
 int wall_neighbour_solid(int x, int y, int value) {
-    if (!within_map(x, y)) return value;
+    if (!on_playable_map(x, y)) return value;
     int t = level_cell(x, y).terrain;
     return (is_solid_type(t) || t == terrain_corridor) ? value : 0;
 }

@@ -12,7 +12,6 @@
 
 namespace {
 
-bool on_grid(int x, int y) { return x >= 0 && x < map_columns && y >= 0 && y < map_rows; }
 
 bool passable_for_digger(int x, int y, int floor_terrain, int rock_terrain) {
     int t = level_cell(x, y).terrain;
@@ -26,14 +25,14 @@ bool next_to_door(int x, int y) {
     static const int8_t dy[4] = {0, 0, 1, -1};
     for (int i = 0; i < 4; ++i) {
         int nx = x + dx[i], ny = y + dy[i];
-        if (!on_grid(nx, ny) || nx == 0) continue;
+        if (!within_map_array(nx, ny) || nx == 0) continue;
         if (is_door_type(level_cell(nx, ny).terrain)) return true;
     }
     return false;
 }
 
 bool door_allowed_at(int x, int y) {
-    if (!on_grid(x, y)) return false;
+    if (!within_map_array(x, y)) return false;
     int t = level_cell(x, y).terrain;
     return (t == terrain_hwall || t == terrain_vwall) && door_count < DOORMAX && !next_to_door(x, y);
 }
@@ -48,7 +47,7 @@ void find_door_position(map_pos *out, int xl, int yl, int xh, int yh) {
             if (door_allowed_at(x, y)) return give(x, y);
     for (x = xl; x <= xh; ++x)
         for (y = yl; y <= yh; ++y)
-            if (on_grid(x, y) && is_door_type(level_cell(x, y).terrain)) return give(x, y);
+            if (within_map_array(x, y) && is_door_type(level_cell(x, y).terrain)) return give(x, y);
     give(xl, yh);
 }
 
@@ -140,7 +139,7 @@ void join_two_rooms(int a, int b, bool blind) {
         find_door_position(&tt, to->lx, to->ly - 1, to->hx, to->ly - 1);
     }
     int ox = dd.x + dx, oy = dd.y + dy;
-    if (!on_grid(ox, oy)) return;
+    if (!within_map_array(ox, oy)) return;
     if (blind && level_cell(ox, oy).terrain != terrain_stone) return;
     if (door_allowed_at(dd.x, dd.y) || !blind) add_random_door(dd.x, dd.y, from);
     map_pos origin = {static_cast<int8_t>(ox), static_cast<int8_t>(oy)};

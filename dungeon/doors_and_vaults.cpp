@@ -22,7 +22,6 @@
 
 namespace {
 
-bool on_grid(int x, int y) { return x >= 0 && x < map_columns && y >= 0 && y < map_rows; }
 
 bool kind_gone(int kind) { return kind_vitals[kind].flags & (vital_extinct | vital_genocided); }
 
@@ -51,7 +50,7 @@ void add_random_door(int x, int y, room_info *room) {
 }
 
 void make_door_at(int x, int y, room_info *room, int kind) {
-    if (!on_grid(x, y) || door_count >= DOORMAX) return;
+    if (!within_map_array(x, y) || door_count >= DOORMAX) return;
     bool shop_door = square_in_shop(x, y);
     map_cell &c = level_cell(x, y);
     if (!is_wall_type(c.terrain)) kind = terrain_door;
@@ -173,8 +172,8 @@ bool find_niche_spot(room_info *room, int *dy, int *x, int *y) {
     *x = spot.x;
     *y = spot.y;
     int bx = *x, by = *y + *dy, fy = *y - *dy;
-    if (!on_grid(bx, by) || bx == 0 || level_cell(bx, by).terrain != terrain_stone) return false;
-    if (!on_grid(bx, fy) || bx == 0) return false;
+    if (!within_map_array(bx, by) || bx == 0 || level_cell(bx, by).terrain != terrain_stone) return false;
+    if (!within_map_array(bx, fy) || bx == 0) return false;
     int front = level_cell(bx, fy).terrain;
     return !(front >= terrain_pool && front <= terrain_drawbridge_up) &&
            !(front >= terrain_stairs && front <= terrain_altar);
@@ -365,7 +364,7 @@ void place_branch_exit(branch_info *branch, int x, int y) {
         y = spot.y;
     }
     branch_placed = true;
-    if (!on_grid(x, y) || x == 0) return;
+    if (!within_map_array(x, y) || x == 0) return;
     bool first_end = branch->first == hero.level;
     bool stairs = first_end ? branch->kind != branch_connection : branch->kind != branch_one_way_stairs;
     level_id destination = first_end ? branch->second : branch->first;

@@ -47,7 +47,7 @@ bool hero_survives_water() {
 }  // namespace
 
 bool spot_is_valid_for(int x, int y, const monster *m, int flags) {
-    if (!within_map(x, y)) return false;
+    if (!on_playable_map(x, y)) return false;
     bool is_hero = m && m == &hero_monster;
     if (x == hero.x && y == hero.y && !is_hero && !(m && m == hero.steed)) return false;
     bool water_ignored = (flags & ignore_water) != 0;

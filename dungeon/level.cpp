@@ -56,7 +56,6 @@ void mark_end(int index) {
     if (index >= 0 && index < room_table_size) room_table[index].hx = -1;
 }
 
-bool on_grid(int x, int y) { return x >= 0 && x < map_columns && y >= 0 && y < map_rows; }
 
 }  // namespace
 
@@ -114,12 +113,12 @@ void clear_level_state() {
 void number_room_squares(room_info *room) {
     if (!room || room->irregular) return;
     uint8_t number = static_cast<uint8_t>((room_number_offset + room_index(room)) & room_number_mask);
-    if (on_grid(room->lx, room->ly) && (level_cell(room->lx, room->ly).room & room_number_mask) == number) return;
+    if (within_map_array(room->lx, room->ly) && (level_cell(room->lx, room->ly).room & room_number_mask) == number) return;
     for (int x = room->lx; x <= room->hx; ++x)
         for (int y = room->ly; y <= room->hy; ++y)
-            if (on_grid(x, y)) level_cell(x, y).room = number;
+            if (within_map_array(x, y)) level_cell(x, y).room = number;
     auto wall = [number](int x, int y) {
-        if (!on_grid(x, y)) return;
+        if (!within_map_array(x, y)) return;
         map_cell &c = level_cell(x, y);
         uint8_t here = (c.room & room_number_mask) ? static_cast<uint8_t>(shared_room) : number;
         c.room = static_cast<uint8_t>(here | room_edge);
@@ -165,7 +164,7 @@ bool random_room_spot(const room_info *room, map_pos *out) {
     if (room->irregular) {
         uint8_t number = static_cast<uint8_t>((room_number_offset + room_index(room)) & room_number_mask);
         auto fits = [number](int x, int y) {
-            if (!on_grid(x, y)) return false;
+            if (!within_map_array(x, y)) return false;
             uint8_t r = level_cell(x, y).room;
             return (r & room_number_mask) == number && !(r & room_edge);
         };
@@ -190,7 +189,7 @@ bool random_room_spot(const room_info *room, map_pos *out) {
     }
     for (int tries = 0; tries < 100; ++tries) {
         int x = random_room_x(room), y = random_room_y(room);
-        if (on_grid(x, y) && is_wall_type(level_cell(x, y).terrain)) continue;
+        if (within_map_array(x, y) && is_wall_type(level_cell(x, y).terrain)) continue;
         bool in_subroom = false;
         for (int i = 0; i < room->subroom_count && i < max_subrooms && !in_subroom; ++i)
             in_subroom = room->subrooms[i] && inside_room_walls(room->subrooms[i], x, y);
@@ -218,7 +217,7 @@ bool is_big_room(const room_info *room) { return (room->hx - room->lx + 1) * (ro
 
 bool square_occupied(int x, int y) {
     if (trap_at_spot(x, y)) return true;
-    if (on_grid(x, y)) {
+    if (within_map_array(x, y)) {
         int t = level_cell(x, y).terrain;
         if (t >= terrain_stairs && t <= terrain_altar) return true;
     }
@@ -379,21 +378,21 @@ int drawbridge_under(const map_cell &c) { return c.flags & drawbridge_under_mask
 }  // namespace
 
 bool is_water_square(int x, int y) {
-    if (!on_grid(x, y)) return false;
+    if (!within_map_array(x, y)) return false;
     const map_cell &c = level_cell(x, y);
     if (c.terrain == terrain_pool || c.terrain == terrain_moat || c.terrain == terrain_water) return true;
     return c.terrain == terrain_drawbridge_up && drawbridge_under(c) == drawbridge_under_moat;
 }
 
 bool is_lava_square(int x, int y) {
-    if (!on_grid(x, y)) return false;
+    if (!within_map_array(x, y)) return false;
     const map_cell &c = level_cell(x, y);
     return c.terrain == terrain_lava ||
            (c.terrain == terrain_drawbridge_up && drawbridge_under(c) == drawbridge_under_lava);
 }
 
 bool is_ice_square(int x, int y) {
-    if (!on_grid(x, y)) return false;
+    if (!within_map_array(x, y)) return false;
     const map_cell &c = level_cell(x, y);
     return c.terrain == terrain_ice ||
            (c.terrain == terrain_drawbridge_up && drawbridge_under(c) == drawbridge_under_ice);

@@ -4,13 +4,13 @@
 // and the small tables beside it that level creation fills and play reads
 // (rooms, doors, stairways, arrival areas, the invocation square).
 //
-// Tables over the map are column-major: index [x][y]. Column 0 is never part
-// of the playing area; a position is on the map when 1 <= x <= 79 and
-// 0 <= y <= 20.
+// Tables over the map are column-major: index [x][y]; the map's size and its
+// two bounds tests are those of core/map_geometry.h.
 
 #include <cstdint>
 #include <string>
 
+#include "core/map_geometry.h"
 #include "dungeon/level_id.h"
 
 struct object;
@@ -20,8 +20,6 @@ struct level_trap;
 struct byte_writer;
 struct byte_reader;
 
-constexpr int map_columns = 80;
-constexpr int map_rows = 21;
 
 struct map_pos {
     int8_t x, y;

@@ -30,7 +30,6 @@ namespace {
 
 int current_depth() { return level_depth(hero.level); }
 
-bool on_grid(int x, int y) { return x >= 0 && x < map_columns && y >= 0 && y < map_rows; }
 
 bool kind_gone(int kind) { return kind_vitals[kind].flags & (vital_extinct | vital_genocided); }
 
@@ -50,7 +49,7 @@ bool furniture_spot(bool in_maze, room_info *room, map_pos *out) {
         } else if (!room || !random_room_spot(room, out)) {
             return false;
         }
-        if (!within_map(out->x, out->y)) continue;
+        if (!on_playable_map(out->x, out->y)) continue;
         if (!square_occupied(out->x, out->y) && !next_to_door(out->x, out->y)) return true;
     }
     return false;
@@ -221,7 +220,7 @@ void mkstairs(int x, int y, bool up, room_info *room) {
         impossible("mkstairs:  bogus stair attempt at <%d,%d>", x, y);
         return;
     }
-    if (!on_grid(x, y)) return;
+    if (!within_map_array(x, y)) return;
     if ((up && hero.level.level == 1) || (!up && is_bottom_level(hero.level))) return;
     stairway &s = up ? up_stairs : down_stairs;
     s.x = static_cast<int8_t>(x);
@@ -246,7 +245,7 @@ void place_random_trap(int kind, bool in_maze, room_info *room, const map_pos *s
             } else if (!room || !random_room_spot(room, &where)) {
                 return;
             }
-            if (!within_map(where.x, where.y) || square_occupied(where.x, where.y)) continue;
+            if (!on_playable_map(where.x, where.y) || square_occupied(where.x, where.y)) continue;
             bool falls = kind == trap_pit || kind == trap_spiked_pit || kind == trap_hole || kind == trap_trap_door;
             if (falls) {
                 bool boulder = false;
@@ -258,7 +257,7 @@ void place_random_trap(int kind, bool in_maze, room_info *room, const map_pos *s
         }
         if (!found) return;
     }
-    if (!within_map(where.x, where.y)) return;
+    if (!on_playable_map(where.x, where.y)) return;
     level_trap *t = create_trap_at(where.x, where.y, kind);
     if (t && kind == trap_web) spawn_monster(mk_giant_spider, where.x, where.y, 0);
 }

@@ -11,7 +11,6 @@
 
 namespace {
 
-bool on_grid(int x, int y) { return x >= 0 && x < map_columns && y >= 0 && y < map_rows; }
 
 template <class IO, class C>
 void walk_map_cell(IO &io, C &c) {
@@ -148,7 +147,7 @@ bool restore_stairways(byte_reader &in, std::string *error) {
     if (!io.ok) return set_codec_error(error, "stairways: cut short");
     for (stairway &s : read) {
         if (s.x == 0) continue;
-        if (!on_grid(s.x, s.y)) return set_codec_error(error, "stairways: %d,%d is off the map", s.x, s.y);
+        if (!within_map_array(s.x, s.y)) return set_codec_error(error, "stairways: %d,%d is off the map", s.x, s.y);
         // The room they stand in, by the room number of the square (the map is read first).
         int number = current_level.map[s.x][s.y].room & room_number_mask;
         int index = number - room_number_offset;
@@ -178,7 +177,7 @@ bool restore_arrival_areas(byte_reader &in, std::string *error) {
     if (!io.ok) return set_codec_error(error, "arrival areas: cut short");
     for (const arrival_area &a : read) {
         if (a.lx == 0) continue;
-        if (!on_grid(a.lx, a.ly) || !on_grid(a.hx, a.hy) || a.hx < a.lx || a.hy < a.ly)
+        if (!within_map_array(a.lx, a.ly) || !within_map_array(a.hx, a.hy) || a.hx < a.lx || a.hy < a.ly)
             return set_codec_error(error, "arrival areas: the area %d,%d..%d,%d is not on the map", a.lx, a.ly, a.hx,
                                    a.hy);
     }
@@ -230,7 +229,7 @@ bool restore_door_table(byte_reader &in, std::string *error) {
     for (map_pos &d : read) {
         in.get_i8(&d.x);
         in.get_i8(&d.y);
-        if (!on_grid(d.x, d.y)) return set_codec_error(error, "door table: %d,%d is off the map", d.x, d.y);
+        if (!within_map_array(d.x, d.y)) return set_codec_error(error, "door table: %d,%d is off the map", d.x, d.y);
     }
     std::memcpy(door_table, read, sizeof read);
     // The doors in use are the rooms' slices; rooms are read after the table.

@@ -203,7 +203,7 @@ bool launch_path_clear(map_pos *spot, int steps, int dx, int dy) {
     for (int i = 0; i < steps; ++i) {
         x += dx;
         y += dy;
-        if (!within_map(x, y)) return false;
+        if (!on_playable_map(x, y)) return false;
         const map_cell &c = level_cell(x, y);
         if (c.terrain < terrain_pool) return false;
         if (c.terrain == terrain_door && (c.flags & (door_closed | door_locked))) return false;
@@ -339,7 +339,7 @@ bool restore_traps(byte_reader &in, std::string *error) {
         if (!io.ok) return fail("cut short", 0, 0);
         if (t.kind == 0 && next_mark == 0 && t.x == 0 && t.y == 0) break;
         if (t.kind < 1 || t.kind > trap_kind_count) return fail("a trap of no known kind", t.x, t.y);
-        if (t.x < 1 || t.x >= map_columns || t.y < 0 || t.y >= map_rows) return fail("a trap off the map", t.x, t.y);
+        if (!on_playable_map(t.x, t.y)) return fail("a trap off the map", t.x, t.y);
         level_trap *kept = static_cast<level_trap *>(checked_alloc(sizeof(level_trap)));
         *kept = t;
         kept->next = nullptr;

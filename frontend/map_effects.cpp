@@ -27,7 +27,6 @@ constexpr uint32_t death_pause_ms = 1800;
 // The effect shown now ends at this tick count; 0 when none is shown.
 uint32_t effect_end_time = 0;
 
-bool on_map(int x, int y) { return x >= 1 && x < tile_map_columns && y >= 0 && y < tile_map_rows; }
 
 // Milliseconds left until the end time (the tick count wraps at 32 bits).
 uint32_t time_left() {
@@ -53,7 +52,7 @@ void show_view() { tile_map_show(); }
 }  // namespace
 
 void queue_map_effect(int x, int y, int kind) {
-    if (!on_map(x, y) || kind < 0 || kind >= map_effect_kinds) return;
+    if (!on_playable_map(x, y) || kind < 0 || kind >= map_effect_kinds) return;
     for (map_effect_slot &slot : map_effect_slots)
         if (slot.x == 0) {
             slot = map_effect_slot{x, y, kind};
@@ -118,7 +117,7 @@ void spell_cast_effect() {
 }
 
 void door_open_effect(int x, int y) {
-    if (!on_map(x, y)) return;
+    if (!on_playable_map(x, y)) return;
     square_tile &t = square_tiles[x][y];
     t.background = t.background >= 64 ? tile_moving_door_high : tile_moving_door_low;
     show_view();
@@ -130,7 +129,7 @@ void death_animation(int cause) {
     if (cause > death_last_animated_cause) return;
     stop_tile_animation();
     pause_music();
-    bool hero_on_map = on_map(hero.x, hero.y);
+    bool hero_on_map = on_playable_map(hero.x, hero.y);
     if (cause == death_turned_to_slime) {
         // The green slime's own first frame. (Glyph 820 is the black
         // pudding's in our kinds table; the hero turned into green slime.)

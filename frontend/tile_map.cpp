@@ -21,8 +21,8 @@
 #include "monsters/monster.h"
 #include "platform/platform.h"
 
-square_tile square_tiles[tile_map_columns][tile_map_rows];
-uint8_t minimap_colours[tile_map_columns][tile_map_rows];
+square_tile square_tiles[map_columns][map_rows];
+uint8_t minimap_colours[map_columns][map_rows];
 tile_view_state tile_view = {};
 
 namespace {
@@ -32,8 +32,8 @@ constexpr int tile_plain_black = 16;
 
 // Before anything is known every square is dark, and black on the minimap.
 bool tiles_start_blank = [] {
-    for (int x = 0; x < tile_map_columns; ++x)
-        for (int y = 0; y < tile_map_rows; ++y) {
+    for (int x = 0; x < map_columns; ++x)
+        for (int y = 0; y < map_rows; ++y) {
             square_tiles[x][y] = square_tile{0, tile_plain_black, tile_dark_look};
             minimap_colours[x][y] = minimap_black;
         }
@@ -41,7 +41,6 @@ bool tiles_start_blank = [] {
 }();
 constexpr int tile_bytes = tile_width / 8;  // 5
 
-bool on_map(int x, int y) { return x >= 1 && x < tile_map_columns && y >= 0 && y < tile_map_rows; }
 
 const uint8_t *foreground_image(uint32_t tile) {
     if (tile >= static_cast<uint32_t>(foreground_tile_count)) tile = 0;
@@ -132,10 +131,10 @@ void invert_pixel(int px, int py) {
 void invert_view_box(int x0, int y0) {
     const int size = 2 * view_squares;  // 18 pixels
     int left = minimap_left + 2 * x0, top = minimap_top + 2 * y0;
-    int map_top = minimap_top, map_bottom = minimap_top + 2 * tile_map_rows - 1;
+    int map_top = minimap_top, map_bottom = minimap_top + 2 * map_rows - 1;
     if (y0 >= 0)
         for (int px = left; px < left + size; ++px) invert_pixel(px, top);
-    if (y0 <= tile_map_rows - view_squares)
+    if (y0 <= map_rows - view_squares)
         for (int px = left; px < left + size; ++px) invert_pixel(px, top + size - 1);
     for (int py = top + 1; py < top + size - 1; ++py) {
         if (py < map_top || py > map_bottom) continue;
@@ -176,8 +175,8 @@ void draw_frame_and_minimap() {
     draw_map_frame();
     map_frame_drawn = true;
     minimap_box.shown = false;
-    for (int x = 0; x < tile_map_columns; ++x)
-        for (int y = 0; y < tile_map_rows; ++y) paint_minimap_block(x, y, minimap_colours[x][y]);
+    for (int x = 0; x < map_columns; ++x)
+        for (int y = 0; y < map_rows; ++y) paint_minimap_block(x, y, minimap_colours[x][y]);
     draw_view_box();
 }
 
@@ -265,7 +264,7 @@ bool square_in_view(int x, int y) {
 }
 
 void draw_view_square(int x, int y) {
-    if (!map_frame_drawn || !on_map(x, y) || !square_in_view(x, y)) return;
+    if (!map_frame_drawn || !on_playable_map(x, y) || !square_in_view(x, y)) return;
     draw_square_at(x - tile_view.x0, y - tile_view.y0, square_tiles[x][y]);
 }
 
@@ -275,7 +274,7 @@ void invert_cursor_box(int x, int y) {
 }
 
 void set_minimap_colour(int x, int y, int colour) {
-    if (x < 0 || x >= tile_map_columns || y < 0 || y >= tile_map_rows) return;
+    if (x < 0 || x >= map_columns || y < 0 || y >= map_rows) return;
     minimap_colours[x][y] = static_cast<uint8_t>(colour & 7);
     remove_view_box();
     paint_minimap_block(x, y, colour & 7);
@@ -283,7 +282,7 @@ void set_minimap_colour(int x, int y, int colour) {
 }
 
 void tile_map_draw_glyph(int x, int y, int glyph) {
-    if (!on_map(x, y)) return;
+    if (!on_playable_map(x, y)) return;
     square_tile t{};
     int colour = 0;
     if (!choose_square_tiles(x, y, glyph, &t, &colour)) return;
@@ -301,7 +300,7 @@ void tile_map_show() {
     for (int j = 0; j < view_squares; ++j)
         for (int i = 0; i < view_squares; ++i) {
             int x = tile_view.x0 + i, y = tile_view.y0 + j;
-            if (!on_map(x, y)) {
+            if (!on_playable_map(x, y)) {
                 draw_outside_at(i, j);
                 continue;
             }
@@ -313,8 +312,8 @@ void tile_map_show() {
 
 void tile_map_blank() {
     remove_view_box();
-    for (int x = 0; x < tile_map_columns; ++x)
-        for (int y = 0; y < tile_map_rows; ++y) {
+    for (int x = 0; x < map_columns; ++x)
+        for (int y = 0; y < map_rows; ++y) {
             square_tiles[x][y] = square_tile{0, tile_plain_black, tile_dark_look};
             minimap_colours[x][y] = minimap_black;
             paint_minimap_block(x, y, minimap_black);
@@ -346,7 +345,7 @@ void tile_map_place_cursor(int x, int y) {
 
 void tile_map_inventory_changed() {
     bool polymorphed = hero.polyform_kind != hero.own_kind;
-    if (!polymorphed && !hero.steed && on_map(hero.x, hero.y))
+    if (!polymorphed && !hero.steed && on_playable_map(hero.x, hero.y))
         square_tiles[hero.x][hero.y].foreground =
             static_cast<uint32_t>(hero_tile() + (hero_monster.step_phase ? 1 : 0));
     tile_map_show();
@@ -372,7 +371,7 @@ void tile_animation_tick() {
     for (int i = 0; i < view_squares; ++i)
         for (int j = 0; j < view_squares; ++j) {
             int x = tile_view.x0 + i, y = tile_view.y0 + j;
-            if (!on_map(x, y)) continue;
+            if (!on_playable_map(x, y)) continue;
             square_tile &t = square_tiles[x][y];
             if (!(t.flags & tile_animated)) continue;
             // The frame changes when the countdown goes below 0, and the
@@ -402,8 +401,8 @@ int show_overview_map() {
     std::memset(screen_planes[1] + first * plane_row_bytes, 0xFF, (last - first + 1) * plane_row_bytes);
     std::memset(screen_planes[2] + first * plane_row_bytes, 0, (last - first + 1) * plane_row_bytes);
     draw_overview_bands();
-    for (int x = 1; x < tile_map_columns; ++x)
-        for (int y = 0; y < tile_map_rows; ++y) draw_overview_square(x, y);
+    for (int x = 1; x < map_columns; ++x)
+        for (int y = 0; y < map_rows; ++y) draw_overview_square(x, y);
     present();
     read_key();
     restore_screen();

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-constexpr int tile_map_columns = 80;
-constexpr int tile_map_rows = 21;
+#include "core/map_geometry.h"
+
 constexpr int view_squares = 9;
 constexpr int view_left = 16;        // pixels
 constexpr int view_top = 26;
@@ -42,10 +42,10 @@ struct square_tile {
     uint32_t background;  // index into the background tile images
     uint32_t flags;       // tile_* bits
 };
-extern square_tile square_tiles[tile_map_columns][tile_map_rows];
+extern square_tile square_tiles[map_columns][map_rows];
 // The minimap colour class of every square, kept so that a redrawn frame can
 // show the minimap again.
-extern uint8_t minimap_colours[tile_map_columns][tile_map_rows];
+extern uint8_t minimap_colours[map_columns][map_rows];
 
 struct tile_view_state {
     int x0, y0;              // the view's top-left square; may lie off the map

@@ -114,13 +114,12 @@ constexpr int tile_wall_undiggable = 1;
 
 constexpr int symbol_magic_portal = symbol_trap_base + 17;  // 57
 
-bool on_map(int x, int y) { return x >= 1 && x < tile_map_columns && y >= 0 && y < tile_map_rows; }
 
 // Rock or a wall: terrain types up to the drawbridge wall.
 bool rock_or_wall_at(int x, int y) { return level_cell(x, y).terrain <= terrain_dbwall; }
 
 bool shop_floor_at(int x, int y) {
-    if (!on_map(x, y)) return false;
+    if (!on_playable_map(x, y)) return false;
     int number = level_cell(x, y).room & room_number_mask;
     int index = number - room_number_offset;
     if (index < 0 || index >= room_table_size) return false;
@@ -131,13 +130,13 @@ int cave_wall_tile_at(int symbol, int x, int y) {
     switch (symbol) {
         case symbol_vwall:
         case symbol_hwall:
-            if (on_map(x, y - 1) && rock_or_wall_at(x, y - 1) && on_map(x, y + 1) && !rock_or_wall_at(x, y + 1))
+            if (on_playable_map(x, y - 1) && rock_or_wall_at(x, y - 1) && on_playable_map(x, y + 1) && !rock_or_wall_at(x, y + 1))
                 return tile_cave_wall_ledge;
             return tile_cave_wall;
         case symbol_blcorner:
-            return on_map(x + 1, y - 1) && rock_or_wall_at(x + 1, y - 1) ? tile_cave_corner_left : tile_cave_wall;
+            return on_playable_map(x + 1, y - 1) && rock_or_wall_at(x + 1, y - 1) ? tile_cave_corner_left : tile_cave_wall;
         case symbol_brcorner:
-            return on_map(x - 1, y - 1) && rock_or_wall_at(x - 1, y - 1) ? tile_cave_corner_right : tile_cave_wall;
+            return on_playable_map(x - 1, y - 1) && rock_or_wall_at(x - 1, y - 1) ? tile_cave_corner_right : tile_cave_wall;
         default:
             return tile_cave_wall;
     }
@@ -510,7 +509,7 @@ int background_tile(int symbol, int x, int y, int *foreground, uint32_t *flags, 
             tile = cave_wall_tile_at(symbol, x, y);
         } else {
             bool undiggable = false;
-            if (on_map(x, y)) {
+            if (on_playable_map(x, y)) {
                 const map_cell &c = level_cell(x, y);
                 undiggable = c.terrain == terrain_sdoor || (is_wall_type(c.terrain) && (c.flags & wall_nondiggable));
             }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/map_geometry.h"
 #include "monsters/monster_kinds.h"
 
 struct object;
@@ -147,9 +148,7 @@ extern monster *migrating_monsters;
 extern monster *followers_list;
 // The monster on each square, index [x][y]; a buried monster's entry does not
 // occupy its square.
-constexpr int monster_grid_columns = 80;
-constexpr int monster_grid_rows = 21;
-extern monster *(&monster_grid)[monster_grid_columns][monster_grid_rows];
+extern monster *(&monster_grid)[map_columns][map_rows];
 // The monster on the square, unless it is buried; none off the map.
 monster *unburied_monster_at(int x, int y);
 // Sets the monster's position and the grid entry.

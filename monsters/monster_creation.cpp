@@ -449,7 +449,7 @@ monster *spawn_monster(int kind_number, int x, int y, int flags) {
 
     // The square.
     if (x || y) {
-        if (!within_map(x, y)) return nullptr;
+        if (!on_playable_map(x, y)) return nullptr;
         if (at_hero && !making_level) {
             if (!nearest_free_spot_flags(&spot, x, y, kind, water)) return nullptr;
             x = spot.x;

@@ -47,7 +47,7 @@ monster *clone_monster(monster *m, int x, int y) {
         if (!nearest_free_spot(&spot, m->x, m->y, m->kind) || unburied_monster_at(spot.x, spot.y)) return nullptr;
         x = spot.x;
         y = spot.y;
-    } else if (!within_map(x, y)) {
+    } else if (!on_playable_map(x, y)) {
         return nullptr;
     } else if (unburied_monster_at(x, y)) {
         if (!nearest_free_spot(&spot, x, y, m->kind) || unburied_monster_at(spot.x, spot.y)) return nullptr;

@@ -167,7 +167,7 @@ const char *check_head(const stored_head &h, int32_t tail_length, uint32_t kinds
         *kind = &monster_kinds[offset / kind_row_file_size];
     }
     if (h.level > 50) return "its level is above 50";
-    if (h.x >= 80 || h.y >= 21) return "its position is off the map";
+    if (!within_map_array(h.x, h.y)) return "its position is off the map";
     if (h.disguise_type > disguise_monster) return "its disguise type is unknown";
     if (((h.flags_a >> 4) & 7) > shape_changer_sandestin) return "its shape-changer code is unknown";
     if (((h.flags_b >> 2) & 3) > speed_fast || ((h.flags_b >> 4) & 3) > speed_fast) return "its speed is unknown";
@@ -409,7 +409,7 @@ bool restore_level_monsters(byte_reader &in, std::string *error) {
     monster *read = nullptr;
     if (!read_chain_section(in, &read, "the level's monsters", error)) return false;
     for (monster *m = read; m; m = m->next)
-        if (m->x < 1 || m->x >= 80 || m->y >= 21) {
+        if (!on_playable_map(m->x, m->y)) {
             discard_chain(read);
             return set_codec_error(error, "the level's monsters: %d,%d is off the map", m->x, m->y);
         }

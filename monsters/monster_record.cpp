@@ -26,13 +26,12 @@ monster *followers_list = nullptr;
 kind_vital kind_vitals[monster_kind_count] = {};
 
 namespace {
-bool on_grid(int x, int y) { return x >= 0 && x < monster_grid_columns && y >= 0 && y < monster_grid_rows; }
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Grid
 
-monster *monster_at(int x, int y) { return on_grid(x, y) ? monster_grid[x][y] : nullptr; }
+monster *monster_at(int x, int y) { return within_map_array(x, y) ? monster_grid[x][y] : nullptr; }
 
 monster *unburied_monster_at(int x, int y) {
     monster *m = monster_at(x, y);
@@ -40,7 +39,7 @@ monster *unburied_monster_at(int x, int y) {
 }
 
 void put_monster_at(monster *m, int x, int y) {
-    if (!on_grid(x, y)) {
+    if (!within_map_array(x, y)) {
         impossible("put_monster_at: bad position (%d,%d)", x, y);
         return;
     }
@@ -50,7 +49,7 @@ void put_monster_at(monster *m, int x, int y) {
 }
 
 void remove_monster_at(int x, int y) {
-    if (on_grid(x, y)) monster_grid[x][y] = nullptr;
+    if (within_map_array(x, y)) monster_grid[x][y] = nullptr;
 }
 
 void set_monster_facing(monster *m, int old_x, int new_x) {
@@ -95,7 +94,7 @@ monster *set_monster_kind(monster *m, const monster_kind *kind, int mode) {
 
 void relmon(monster *m) {
     if (!fmon) panic("relmon: no fmon available.");
-    if (on_grid(m->x, m->y) && monster_grid[m->x][m->y] == m) remove_monster_at(m->x, m->y);
+    if (within_map_array(m->x, m->y) && monster_grid[m->x][m->y] == m) remove_monster_at(m->x, m->y);
     if (fmon == m) {
         fmon = m->next;
         return;
@@ -166,7 +165,7 @@ void dmonsfree() {
         }
         *link = m->next;
         // The death code took it off the grid; make sure no entry is left behind.
-        if (on_grid(m->x, m->y) && monster_grid[m->x][m->y] == m) remove_monster_at(m->x, m->y);
+        if (within_map_array(m->x, m->y) && monster_grid[m->x][m->y] == m) remove_monster_at(m->x, m->y);
         free_monster_record(m);
         ++removed;
     }

@@ -227,7 +227,7 @@ void guess_hero_position(monster *m) {
         for (int tries = 0; tries < 200; ++tries) {
             int x = hero.x - disp + rand_below(2 * disp + 1);
             int y = hero.y - disp + rand_below(2 * disp + 1);
-            if (!within_map(x, y)) continue;
+            if (!on_playable_map(x, y)) continue;
             if (disp != 2 && x == m->x && y == m->y) continue;
             bool passable = (x == hero.x && y == hero.y) || kind_has1(m->kind, mf1::passes_walls) ||
                             (level_cell(x, y).terrain >= terrain_door &&
@@ -359,7 +359,7 @@ int monster_step(monster *m, int after) {
             for (object *o = fobj; o; o = o->next) {
                 if (o->kind == kind_rock) continue;
                 if (o->x < lx || o->x > hx || o->y < ly || o->y > hy) continue;
-                if (o->x < 1 || o->x > 79 || o->y < 0 || o->y > 20) continue;
+                if (!on_playable_map(o->x, o->y)) continue;
                 if (monster *under = unburied_monster_at(o->x, o->y)) {
                     if (under->asleep || under->hidden || (under->disguise_type && !m->arch_villain) ||
                         under->kind->speed == 0)

@@ -160,9 +160,9 @@ bool booby_trapped_door_explodes(monster *m) {
 void town_watch_reacts(monster *m) {
     if (!m->peaceful || !m->can_see || !monster_sees_hero(m)) return;
     int fx = hero.x + hero.dx, fy = hero.y + hero.dy;
-    if (!within_map(fx, fy) || !inside_town(fx, fy) || rand_below(3)) return;
+    if (!on_playable_map(fx, fy) || !inside_town(fx, fy) || rand_below(3)) return;
     int lock_x = 0, lock_y = 0;
-    if (hero_picking_lock_at(&lock_x, &lock_y) && within_map(lock_x, lock_y) &&
+    if (hero_picking_lock_at(&lock_x, &lock_y) && on_playable_map(lock_x, lock_y) &&
         level_cell(lock_x, lock_y).terrain == terrain_door &&
         (level_cell(lock_x, lock_y).flags & door_locked)) {
         if (!is_could_see(m->x, m->y)) return;

@@ -485,14 +485,14 @@ object *gold_object_from_purse(int32_t amount) {
 }
 
 object *object_of_kind_at(int kind, int x, int y) {
-    if (x < 0 || x >= pile_columns || y < 0 || y >= pile_rows) return nullptr;
+    if (!within_map_array(x, y)) return nullptr;
     for (object *o = object_piles[x][y]; o; o = o->nexthere)
         if (o->kind == kind) return o;
     return nullptr;
 }
 
 bool object_is_at(const object *o, int x, int y) {
-    if (x < 0 || x >= pile_columns || y < 0 || y >= pile_rows) return false;
+    if (!within_map_array(x, y)) return false;
     for (const object *p = object_piles[x][y]; p; p = p->nexthere)
         if (p == o) return true;
     return false;

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "core/map_geometry.h"
+
 struct monster;
 struct byte_writer;
 struct byte_reader;
@@ -98,12 +100,10 @@ inline bool is_poisoned(const object *o) { return o->trapped; }
 // top object, then through nexthere), the buried list; and the lists that go
 // with the game: the hero's inventory, the migrating objects, the used-up
 // goods on shop bills.
-constexpr int pile_columns = 80;  // the map's columns and rows
-constexpr int pile_rows = 21;
 // fobj, object_piles, buried_objects and bill_objects are fields of
 // current_level (dungeon/level.h) and are defined there.
 extern object *&fobj;
-extern object *(&object_piles)[pile_columns][pile_rows];
+extern object *(&object_piles)[map_columns][map_rows];
 extern object *&buried_objects;
 extern object *&bill_objects;
 extern object *invent;

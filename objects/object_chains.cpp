@@ -40,7 +40,6 @@ const char *object_location_word(int location) {
 
 namespace {
 
-bool on_map(int x, int y) { return x >= 0 && x < pile_columns && y >= 0 && y < pile_rows; }
 
 // Links o into the chain through next right after `after`.
 void link_after(object *after, object *o) {
@@ -51,7 +50,7 @@ void link_after(object *after, object *o) {
 }  // namespace
 
 object *gold_pile_at(int x, int y) {
-    if (!on_map(x, y)) return nullptr;
+    if (!within_map_array(x, y)) return nullptr;
     for (object *o = object_piles[x][y]; o; o = o->nexthere)
         if (o->object_class == coin_class) return o;
     return nullptr;
@@ -59,7 +58,7 @@ object *gold_pile_at(int x, int y) {
 
 void place_object(object *o, int x, int y) {
     if (o->location != loc_free) panic("place_object: obj not free");
-    if (!on_map(x, y)) panic("place_object: position %d,%d off the map", x, y);
+    if (!within_map_array(x, y)) panic("place_object: position %d,%d off the map", x, y);
     release_held_object(o);
     object **pile = &object_piles[x][y];
     if (o->kind == kind_boulder) mark_sight_blocked(x, y);
@@ -82,7 +81,7 @@ void place_object(object *o, int x, int y) {
 void remove_object(object *o) {
     if (o->location != loc_floor) panic("remove_object: obj not on floor");
     int x = o->x, y = o->y;
-    if (!on_map(x, y)) panic("remove_object: position %d,%d off the map", x, y);
+    if (!within_map_array(x, y)) panic("remove_object: position %d,%d off the map", x, y);
     if (o->kind == kind_boulder) mark_sight_clear(x, y);
     extract_nexthere(o, &object_piles[x][y]);
     extract_nobj(o, &fobj);
@@ -280,8 +279,8 @@ void check_object_chains() {
         }
         if (o->contents) check_contents(o);
     }
-    for (int x = 0; x < pile_columns; ++x) {
-        for (int y = 0; y < pile_rows; ++y) {
+    for (int x = 0; x < map_columns; ++x) {
+        for (int y = 0; y < map_rows; ++y) {
             for (const object *o = object_piles[x][y]; o; o = o->nexthere) {
                 if (o->location == loc_floor) continue;
                 format_pointer(o, address, sizeof address);
@@ -349,7 +348,7 @@ bool restore_floor_objects(byte_reader &in, std::string *error) {
     if (!read_object_chain(in, &read, loc_floor, nullptr, &why))
         return set_codec_error(error, "floor objects: %s", why.c_str());
     for (object *o = read; o; o = o->next)
-        if (!on_map(o->x, o->y)) {
+        if (!within_map_array(o->x, o->y)) {
             free_object_chain(read);
             return set_codec_error(error, "floor objects: %d,%d is off the map", o->x, o->y);
         }

@@ -298,7 +298,7 @@ void retime_corpse_timer(object *o, bool square_is_ice, int force) {
 }
 
 void retime_ice_timers_at(int x, int y, bool buried_too) {
-    if (x < 0 || x >= pile_columns || y < 0 || y >= pile_rows) return;
+    if (x < 0 || x >= map_columns || y < 0 || y >= map_rows) return;
     for (object *o = object_piles[x][y]; o; o = o->nexthere)
         if (o->timer_count) retime_corpse_for_ice(o, x, y, 0);
     if (!buried_too) return;

@@ -478,12 +478,12 @@ TEST_F(Directions, PickingAnAdjacentSquare) {
     rec.answers = {'k'};
     EXPECT_EQ(pick_adjacent_square(nullptr, nullptr, 10, 0, &x, &y), 0) << "row -1 is off the map";
 
-    EXPECT_TRUE(within_map(1, 0));
-    EXPECT_TRUE(within_map(79, 20));
-    EXPECT_FALSE(within_map(0, 5));
-    EXPECT_FALSE(within_map(80, 5));
-    EXPECT_FALSE(within_map(5, 21));
-    EXPECT_FALSE(within_map(5, -1));
+    EXPECT_TRUE(on_playable_map(1, 0));
+    EXPECT_TRUE(on_playable_map(79, 20));
+    EXPECT_FALSE(on_playable_map(0, 5));
+    EXPECT_FALSE(on_playable_map(80, 5));
+    EXPECT_FALSE(on_playable_map(5, 21));
+    EXPECT_FALSE(on_playable_map(5, -1));
 }
 
 // ---------------------------------------------------------------------------

@@ -73,8 +73,8 @@ TEST_F(GlyphBuffer, OffMapPositionsAndBadGlyphsAreReportedAndDropped) {
         show_glyph(r.x, r.y, r.glyph);
         EXPECT_TRUE(port_recorder::reported(r.report)) << r.report;
     }
-    for (int y = 0; y < glyph_buffer_rows; ++y)
-        for (int x = 0; x < glyph_buffer_columns; ++x) {
+    for (int y = 0; y < map_rows; ++y)
+        for (int x = 0; x < map_columns; ++x) {
             ASSERT_EQ(glyph_buffer[y][x].changed, 0) << x << "," << y;
             ASSERT_EQ(glyph_buffer[y][x].glyph, 6910);
         }

@@ -37,10 +37,10 @@
 
 namespace {
 
-int redraws[sight_rows][sight_columns];
+int redraws[map_rows][map_columns];
 
 void count_redraw(int x, int y) {
-    ASSERT_TRUE(sight_on_grid(x, y)) << x << "," << y;
+    ASSERT_TRUE(within_map_array(x, y)) << x << "," << y;
     ++redraws[y][x];
 }
 
@@ -143,8 +143,8 @@ protected:
     // Every square of the whole map with the bit set.
     static std::set<std::pair<int, int>> squares_with(uint8_t bit) {
         std::set<std::pair<int, int>> out;
-        for (int y = 0; y < sight_rows; ++y)
-            for (int x = 0; x < sight_columns; ++x)
+        for (int y = 0; y < map_rows; ++y)
+            for (int x = 0; x < map_columns; ++x)
                 if (current_sight.rows[y][x] & bit) out.insert({x, y});
         return out;
     }
@@ -210,8 +210,8 @@ TEST_F(Vision, DarkRoomShowsOnlyTheHerosNeighbours) {
     level_cell(2, 1).flags |= cell_waslit;
     recompute_vision(0);
     EXPECT_FALSE(level_cell(2, 1).flags & cell_waslit);
-    for (int y = 0; y < sight_rows; ++y)
-        for (int x = 0; x < sight_columns; ++x) {
+    for (int y = 0; y < map_rows; ++y)
+        for (int x = 0; x < map_columns; ++x) {
             const int expected = (x == 2 && y == 1) || (x == hero.x && y == hero.y) ? 1 : 0;
             EXPECT_EQ(redraws[y][x], expected) << x << "," << y;
         }
@@ -378,8 +378,8 @@ TEST_F(Vision, BlindHeroSeesNothingAndEveryFormerlySeenSquareIsRedrawnOnce) {
                                    ".........",
                                }));
     EXPECT_TRUE(squares_with(sight_in_sight).empty());
-    for (int y = 0; y < sight_rows; ++y)
-        for (int x = 0; x < sight_columns; ++x) {
+    for (int y = 0; y < map_rows; ++y)
+        for (int x = 0; x < map_columns; ++x) {
             int expected = seen_before.count({x, y}) ? 1 : 0;
             if (x == hero.x && y == hero.y) ++expected;  // the hero is always redrawn last
             EXPECT_EQ(redraws[y][x], expected) << x << "," << y;
@@ -536,8 +536,8 @@ void log_square(int x, int y, void *arg) { static_cast<visit_log *>(arg)->square
 
 TEST_F(Vision, ClearAreaAtTheMapsCornersVisitsOnlySquaresOfTheMapWithinTheDisc) {
     std::memset(&current_level, 0, sizeof current_level);
-    for (int x = 1; x < sight_columns; ++x)
-        for (int y = 0; y < sight_rows; ++y) {
+    for (int x = 1; x < map_columns; ++x)
+        for (int y = 0; y < map_rows; ++y) {
             level_cell(x, y).terrain = terrain_room;
             level_cell(x, y).flags = cell_lit;
         }
@@ -560,7 +560,7 @@ TEST_F(Vision, ClearAreaAtTheMapsCornersVisitsOnlySquaresOfTheMapWithinTheDisc) 
         do_clear_area(c.x, c.y, 15, log_square, &log);
         std::set<std::pair<int, int>> visited(log.squares.begin(), log.squares.end());
         for (const auto &[x, y] : log.squares) {
-            EXPECT_TRUE(sight_on_grid(x, y)) << x << "," << y;
+            EXPECT_TRUE(within_map_array(x, y)) << x << "," << y;
             EXPECT_LE(std::abs(x - c.x), 15);
             EXPECT_LE(std::abs(y - c.y), 15);
         }
@@ -610,9 +610,9 @@ TEST_F(Vision, IllegalRangesAreFatal) {
 // The clear map
 
 struct clear_tables {
-    uint8_t clear[sight_rows][sight_columns];
-    uint8_t left[sight_rows][sight_columns];
-    uint8_t right[sight_rows][sight_columns];
+    uint8_t clear[map_rows][map_columns];
+    uint8_t left[map_rows][map_columns];
+    uint8_t right[map_rows][map_columns];
     bool operator==(const clear_tables &o) const {
         return !std::memcmp(clear, o.clear, sizeof clear) && !std::memcmp(left, o.left, sizeof left) &&
                !std::memcmp(right, o.right, sizeof right);
@@ -631,7 +631,7 @@ clear_tables snapshot() {
 std::string row_runs(int y) {
     std::string out;
     char part[24];
-    for (int x = 0; x < sight_columns; ++x) {
+    for (int x = 0; x < map_columns; ++x) {
         std::snprintf(part, sizeof part, "%d:%d/%d/%d ", x, sight_clear_map[y][x], sight_run_left[y][x],
                       sight_run_right[y][x]);
         out += part;
@@ -641,7 +641,7 @@ std::string row_runs(int y) {
 
 TEST_F(Vision, FullBuildWritesTheRunsOfEachRow) {
     build("..|||.", false);
-    for (int x = 1; x < sight_columns; ++x) level_cell(x, 1).terrain = terrain_room;
+    for (int x = 1; x < map_columns; ++x) level_cell(x, 1).terrain = terrain_room;
     reset_sight_map();
     struct run_case {
         int x, y, clear, left, right;
@@ -663,7 +663,7 @@ TEST_F(Vision, BlockingAndClearingASquareEqualsAFullRebuild) {
     // Row 0: floor at 1..2, a wall at 3, floor to 78, floor at 79; row 1 is
     // floor but for a wall at 79.
     std::memset(&current_level, 0, sizeof current_level);
-    for (int x = 1; x < sight_columns; ++x) {
+    for (int x = 1; x < map_columns; ++x) {
         level_cell(x, 0).terrain = x == 3 || x == 40 ? terrain_vwall : terrain_room;
         level_cell(x, 1).terrain = x == 79 ? terrain_vwall : terrain_room;
     }

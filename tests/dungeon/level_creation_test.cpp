@@ -70,7 +70,7 @@ TEST_F(LevelCreation, StairsMineralsVaultsAndTrapsOverManySeeds) {
                     EXPECT_EQ(room_table[i].hy - room_table[i].ly, 1);
                 }
             for (level_trap *t = current_level.traps; t; t = t->next) {
-                EXPECT_TRUE(within_map(t->x, t->y));
+                EXPECT_TRUE(on_playable_map(t->x, t->y));
                 if (depth == 1) {
                     EXPECT_EQ(never_at_one.count(t->kind), 0u) << "kind " << +t->kind << " seed " << seed;
                 }
@@ -103,7 +103,7 @@ TEST_F(LevelCreation, EveryRoomIsNumberedAndJoinedToTheFirst) {
             for (int dx = -1; dx <= 1; ++dx)
                 for (int dy = -1; dy <= 1; ++dy) {
                     int x = p.x + dx, y = p.y + dy;
-                    if (!within_map(x, y) || reached[x][y]) continue;
+                    if (!on_playable_map(x, y) || reached[x][y]) continue;
                     int t = level_cell(x, y).terrain;
                     if (!can_enter_type(t) && t != terrain_sdoor && t != terrain_scorr) continue;
                     reached[x][y] = true;
