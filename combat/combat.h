@@ -35,13 +35,88 @@ struct skill_limit {
     uint8_t skill;
     uint8_t maximum;
 };
+// Skill numbers: 1..29 weapon skills, 30..36 the spell schools, then bare
+// hands, two weapons and riding.
+enum : int {
+    skill_none = 0,
+    skill_dagger = 1,
+    skill_knife = 2,
+    skill_axe = 3,
+    skill_pick_axe = 4,
+    skill_saber = 10,
+    skill_hammer = 15,
+    skill_polearms = 17,
+    skill_spear = 18,
+    skill_javelin = 19,
+    skill_trident = 20,
+    skill_lance = 21,
+    skill_bow = 22,
+    skill_sling = 23,
+    skill_crossbow = 24,
+    skill_dart = 25,
+    skill_shuriken = 26,
+    skill_boomerang = 27,
+    skill_whip = 28,
+    last_weapon_skill = 29,
+    skill_attack_spells = 30,
+    skill_healing_spells = 31,
+    skill_divination_spells = 32,
+    skill_enchantment_spells = 33,
+    skill_clerical_spells = 34,
+    skill_escape_spells = 35,
+    skill_matter_spells = 36,
+    skill_bare_hands = 37,
+    skill_two_weapon = 38,
+    skill_riding = 39,
+};
 // Sets the hero's skills and their maxima from the role's list and the
 // starting inventory.
 void skill_init(const skill_limit *list);
 // Adds n skill slots, telling the hero when a skill can now be advanced.
 void add_weapon_skill_slots(int n);
-// Takes n skill slots away, unlearning advanced skills when needed.
+// Takes n skill slots away, unlearning the latest advances when no free slot
+// is left.
 void lose_weapon_skill(int n);
+// A restricted skill becomes Unskilled with Basic as its maximum.
+void allow_skill(int skill);
+// The skill's name ("martial arts" for bare hands of a Samurai or Monk).
+const char *skill_name(int skill);
+// The skill an object trains: bare hands for none, 0 for what is no weapon,
+// tool or gem; ammunition trains its launcher's skill.
+int object_skill_index(const object *o);
+// Two weapons while two-weapon combat is on, else the primary weapon's skill.
+int wielded_skill_index();
+// Practice with the skill; the hero is told when it becomes ready to advance.
+void practice_skill(int skill, int amount);
+// The slots an advance of the skill costs from its current level.
+int skill_slot_cost(int skill);
+// Whether the skill can advance now (in debug mode, without_practice lets
+// practice and slots be skipped); whether only slots are missing; whether
+// it is at its peak with the practice for it.
+bool skill_advance_ready(int skill, bool without_practice);
+bool skill_advance_blocked(int skill);
+bool skill_maxed_out(int skill);
+// One advance: slots spent, the level raised, the advance recorded.
+void raise_skill_level(int skill);
+// "You feel more confident in your ... skills."
+void skill_advance_hint(int skill);
+// The level's word ("Unskilled" .. "Grand Master", else "Unknown"); the
+// buffer holds at least 13 bytes.
+char *skill_level_word(int skill, char *buffer);
+
+struct monster;
+// An object's to-hit value and damage roll against the defender; the hero's
+// to-hit bonus from Strength and Dexterity and damage bonus from Strength;
+// the to-hit and damage bonuses of the hero's skill with the object (none:
+// bare hands).
+int weapon_hit_value(object *o, monster *defender);
+int weapon_damage_roll(object *o, monster *defender);
+int attribute_hit_bonus();
+int strength_damage_bonus();
+int weapon_hit_bonus(object *o);
+int weapon_dam_bonus(object *o);
+// A tool-class object with a weapon skill (a pick-axe, a unicorn horn...).
+bool is_weapon_tool_object(const object *o);
 
 // Command handlers (nonzero when time passed): M-e and #enhance, ^D and k,
 // f, t.
@@ -50,11 +125,35 @@ int kick_command();
 int fire_command();
 int throw_command();
 
-struct monster;
-// The hero's melee attack on the monster in the way; nonzero when the attack
-// happened (the move is over), zero when none took place (a safe pet is
-// displaced instead).
+// The hero's melee attack on the monster in the way; nonzero when the move
+// ends here (an attack, a refusal, a pet in the way), zero when the move
+// goes on as if the square were free (a safe pet is displaced instead).
 int hero_attacks_monster(monster *m);
+// Whether the attack must not happen (the hero learnt something or
+// declined); weapon is the primary weapon, none for a kick.
+bool confirm_attack_target(monster *m, object *weapon);
+// A lawful Knight attacking a helpless or fleeing monster is told off.
+void knight_conduct_check(monster *m);
+// The hero's to-hit value against the monster (a signed byte).
+int hero_to_hit_target(monster *m);
+// "You miss ..." and the monster wakes.
+void hero_miss_message(monster *m);
+// One hit with the object (none: bare hands), hand-held or thrown; whether
+// the monster is still alive.
+bool hero_hits_monster_with(monster *m, object *o, bool thrown);
+// The damage pipeline of one hit; the same result.
+bool hero_hit_damage(monster *m, object *o, bool thrown);
+// "?" below 0, "." for 0 to 4, "!" above.
+const char *damage_punctuation(int damage);
+// The monster's passive response to the hero's blow (hit or not, and whether
+// it is still alive).
+void defender_passive_response(monster *m, bool hit, bool alive);
+// The polymorphed hero's attacks with the form's attack list.
+void hero_form_attacks(monster *m, int to_hit);
+// Flips the hero's swing pose shown by the front end.
+void toggle_attack_pose();
+// The d20 roll of the blow being struck.
+extern int melee_die_roll;
 // The hero bumps into a hidden or disguised monster, which is revealed.
 void reveal_hidden_monster(monster *m);
 // n damage from the monster to the hero (or the hero's form).

@@ -1,6 +1,486 @@
-// The hero's blows in melee: whether the blow being struck landed on a long
-// worm's tail, which the artifacts' beheading reads.
+// The hero's blows in melee: what happens when the hero's move runs into a
+// monster (a pet in the way, an unseen, disguised or peaceful monster), the
+// to-hit value and the d20 roll, and the damage of one hit with its
+// messages. Whether the blow being struck landed on a long worm's tail is
+// kept for the artifacts' beheading.
+
+#include <cstdio>
+#include <cstring>
 
 #include "combat/combat.h"
+#include "core/attributes.h"
+#include "core/commands.h"
+#include "core/encumbrance.h"
+#include "core/flags.h"
+#include "core/hero.h"
+#include "core/messages.h"
+#include "core/movement.h"
+#include "core/random.h"
+#include "core/roles.h"
+#include "core/text_utils.h"
+#include "display/glyph_buffer.h"
+#include "display/glyphs.h"
+#include "display/map_memory.h"
+#include "display/monster_names.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/level.h"
+#include "frontend/map_effects.h"
+#include "monsters/monster.h"
+#include "monsters/monster_kinds.h"
+#include "monsters/monster_turn.h"
+#include "monsters/worms.h"
+#include "magic/magic.h"
+#include "objects/grammar.h"
+#include "objects/object_names.h"
+#include "objects/inventory.h"
+#include "objects/objects.h"
 
 bool hit_on_worm_tail = false;
+int melee_die_roll = 0;
+
+namespace {
+
+// Set for one attack when Stormbringer strikes a peaceful monster unasked.
+bool bloodthirsty_override = false;
+
+constexpr uint32_t strategy_waiting = strategy_keep_near_post | strategy_wait_for_hero;
+
+bool wields_stormbringer() {
+    object *w = hero_wielded_weapon();
+    return w && w->artifact == art_stormbringer;
+}
+
+bool attacked_square_is(const monster *m) { return m->x == hero.x + hero.dx && m->y == hero.y + hero.dy; }
+
+bool is_shade(const monster *m) { return m->kind_number == mk_shade; }
+
+// "'s" after a name, "'" after one that ends in s.
+const char *possessive_ending(const char *name) {
+    size_t n = std::strlen(name);
+    return n && name[n - 1] == 's' ? "'" : "'s";
+}
+
+bool shows_warning(int x, int y) {
+    int glyph = screen_glyph_at(x, y);
+    return glyph >= glyph_warning_base && glyph < glyph_warning_base + warning_levels;
+}
+
+// The blow is a non-melee use of a launcher, a missile, ammunition or a pole.
+bool non_melee_use(const object *o, bool thrown) {
+    int skill = object_kinds[o->kind].skill;
+    bool weapon_or_tool = o->object_class == weapon_class || o->object_class == tool_class;
+    bool ammunition = (o->object_class == weapon_class || o->object_class == gem_class) && skill >= -skill_crossbow &&
+                      skill <= -skill_bow;
+    bool missile = weapon_or_tool && skill >= -skill_boomerang && skill <= -skill_dart;
+    if (o->object_class == weapon_class && skill >= skill_bow && skill <= skill_crossbow) return true;
+    if (!thrown && (missile || ammunition)) return true;
+    if (!thrown && !hero.steed && weapon_or_tool && (skill == skill_polearms || skill == skill_lance)) return true;
+    if (ammunition) {
+        object *launcher = hero_wielded_weapon();
+        if (!launcher || object_kinds[launcher->kind].skill != -skill) return true;
+    }
+    return false;
+}
+
+bool object_harms_shades(const object *o) {
+    if (!o) return false;
+    switch (o->kind) {
+        case kind_boulder: case kind_heavy_iron_ball: case kind_iron_chain: case kind_mirror: case kind_clove_of_garlic:
+            return true;
+        default: return kind_material(o->kind) == mat_silver;
+    }
+}
+
+// The hero's armour-less, weapon-less and shield-less state of a bare blow.
+bool hero_unarmoured() { return !hero_wielded_weapon() && !worn_armor && !worn_shield; }
+
+// The pet protection of a move into a visible pet; -1 when it does not
+// apply, else the result of the attack (1 the move ends, 0 swap places).
+int protect_pet(monster *m) {
+    if (m->tameness <= 0 || !hero_spots_monster(m) || !gflags.safe_pet || hero_confused() || hero_hallucinating() ||
+        hero_stunned() || gflags.fight_prefix || wields_stormbringer())
+        return -1;
+    bool blocks = worn_ball || rand_below(7) == 0 || m->kind_number == mk_baby_long_worm ||
+                  m->kind_number == mk_long_worm || m->kind_number == mk_long_worm_tail;
+    if (!blocks && (is_solid_type(level_cell(hero.x, hero.y).terrain) && !kind_has1(m->kind, mf1::passes_walls))) blocks = true;
+    if (blocks) {
+        make_monster_flee(m, roll_die(6), true, false);
+        char name[message_line_size];
+        std::snprintf(name, sizeof name, "%s", monster_phrase(m, article_your, nullptr, 0, false));
+        capitalize_first(name);
+        msg_you("stop.  %s is in the way!", name);
+        return 1;
+    }
+    if ((m->paralysis_timer || !m->can_move || m->kind->speed == 0) && rand_below(6)) {
+        show_message("%s doesn't seem to move!", monster_the_name_cap(m));
+        return 1;
+    }
+    return 0;
+}
+
+// Strikes the monster once with the weapon in hand; whether it lives on.
+bool resolve_hero_hit(monster *m, bool *hit) {
+    if (bloodthirsty_override && gflags.verbose) msg_your("bloodthirsty blade attacks!");
+    if (!*hit) {
+        hero_miss_message(m);
+        return true;
+    }
+    int hit_points_before = m->hit_points;
+    object *weapon = hero_wielded_weapon();
+    bool counted = weapon && (weapon->object_class == weapon_class || is_weapon_tool_object(weapon));
+    if (counted) ++hero.conduct[conduct_weapon_hits];
+    hit_on_worm_tail = !attacked_square_is(m);
+    int attacked_x = hero.x + hero.dx, attacked_y = hero.y + hero.dy;
+    bool alive = hero_hits_monster_with(m, weapon, false);
+    if (alive && hero.two_weapon && !bloodthirsty_override && monster_at(attacked_x, attacked_y) == m)
+        alive = hero_hits_monster_with(m, worn_alt_weapon, false);
+    if (!alive) return false;
+    if (rand_below(25) == 0 && m->hit_points < m->max_hit_points / 2 && !(hero_engulfed() && hero.holder == m)) {
+        make_monster_flee(m, rand_below(3) == 0 ? roll_die(100) : 0, false, true);
+        if (hero.holder == m && !hero_engulfed() && !hero_form_sticks()) release_held_hero(m);
+    }
+    if (m->hit_points == hit_points_before) {
+        *hit = false;
+        if (counted) --hero.conduct[conduct_weapon_hits];
+    }
+    if (m->worm_number && *hit) cutworm(m, attacked_x, attacked_y, weapon, false);
+    return true;
+}
+
+bool hero_weapon_round(monster *m, int to_hit) {
+    melee_die_roll = roll_die(20);
+    bool hit = to_hit > melee_die_roll || hero_engulfed();
+    if (to_hit > melee_die_roll) record_exercise(attr_dex, true);
+    bool alive = resolve_hero_hit(m, &hit);
+    defender_passive_response(m, hit, alive);
+    return alive;
+}
+
+// The "silver sears" line of a hit.
+void silver_sears_message(monster *m, int rings, const char *saved_name) {
+    const char *name = monster_the_name(m);
+    char whose[message_line_size];
+    if (m->kind->mclass == mclass_ghost) std::snprintf(whose, sizeof whose, "%s", name);
+    else std::snprintf(whose, sizeof whose, "%s%s flesh", name, possessive_ending(name));
+    if (!hero_spots_monster(m)) {
+        char capital[message_line_size];
+        std::snprintf(capital, sizeof capital, "%s", whose);
+        capitalize_first(capital);
+        show_message("%s is seared!", capital);
+    } else if (rings == 1) {
+        show_message("Your silver ring sears %s!", whose);
+    } else if (rings == 2) {
+        show_message("Your silver rings sear %s!", whose);
+    } else if (saved_name && saved_name[0]) {
+        show_message("Your %s%s %s %s!", std::strstr(saved_name, "silver") ? "" : "silver ", saved_name,
+                     verb_for_subject(saved_name, "sear"), whose);
+    } else {
+        show_message("The silver sears %s!", whose);
+    }
+}
+
+}  // namespace
+
+const char *damage_punctuation(int damage) { return damage < 0 ? "?" : damage <= 4 ? "." : "!"; }
+
+void toggle_attack_pose() {
+    hero.state_bits ^= state_attack_pose;
+    update_square(hero.x, hero.y);
+    flush_glyph_buffer(1);
+}
+
+int hero_attacks_monster(monster *m) {
+    if (!m) return 0;
+    int pet = protect_pet(m);
+    if (pet >= 0) return pet;
+    bloodthirsty_override = false;
+    if (confirm_attack_target(m, hero_wielded_weapon())) return 1;
+    int attacked_x = m->x, attacked_y = m->y;
+    if (hero_polymorphed() && kind_without_attacks(hero_form())) {
+        msg_you("have no way to attack monsters physically.");
+        m->strategy &= ~strategy_waiting;
+    } else if (!refuse_if_overloaded("You cannot fight while so heavily loaded.")) {
+        if (hero.two_weapon && !can_use_two_weapons()) end_two_weapon();
+        if (bashing_pending) {
+            bashing_pending = false;
+            object *weapon = hero_wielded_weapon();
+            if (gflags.verbose) {
+                if (weapon) {
+                    msg_you("begin bashing monsters with your %s.", object_short_name(weapon));
+                } else if (!kind_has1(hero_form(), mf1::no_hands) && hero_form()->size >= size_small) {
+                    msg_you("begin %sing monsters with your %s %s.", hero_role_is(role_monk) ? "strik" : "bash",
+                            worn_gloves ? "gloved" : "bare", plural_of(hero_body_part(body_hand)));
+                }
+            }
+        }
+        record_exercise(attr_str, true);
+        rub_out_under_hero(3);
+        toggle_attack_pose();
+        if (m->kind->mclass == mclass_leprechaun && !m->paralysis_timer && !m->asleep && !m->confused && m->can_see &&
+            rand_below(7) == 0) {
+            if (monster_step(m, 0) == 2 || m->x != attacked_x || m->y != attacked_y || m->hit_points <= 0) return 0;
+        }
+        int to_hit = hero_to_hit_target(m);
+        if (hero_polymorphed()) hero_form_attacks(m, to_hit);
+        else hero_weapon_round(m, to_hit);
+        m->strategy &= ~strategy_waiting;
+    }
+    if (gflags.fight_prefix && m->hit_points > 0 && !hero_spots_monster(m) &&
+        level_cell(attacked_x, attacked_y).remembered != glyph_invisible && !(hero_engulfed() && hero.holder == m))
+        remember_unseen_monster(attacked_x, attacked_y);
+    return 1;
+}
+
+bool confirm_attack_target(monster *m, object *weapon) {
+    m->strategy &= ~strategy_waiting;
+    if ((hero_engulfed() && hero.holder == m) || gflags.fight_prefix) return false;
+    bool warning_shown = shows_warning(m->x, m->y);
+    bool marker = level_cell(m->x, m->y).remembered == glyph_invisible;
+    bool hider = kind_has1(m->kind, mf1::hides_under);
+    bool shape_protected = has_property(prop_protection_from_shape_changers);
+    if (!hero_spots_monster(m) && !warning_shown && !marker && !(!hero_blind() && m->hidden && hider)) {
+        show_message("Wait!  There's %s there you can't see!", "something");
+        remember_unseen_monster(m->x, m->y);
+        if (m->disguise_type && !shape_protected && !hero.holder && !m->fleeing &&
+            has_damage_type(m->kind, damage_stick))
+            hero.holder = m;
+        wake_monster(m);
+        return true;
+    }
+    if (m->disguise_type && !shape_protected && !sense_monster(m) && !warning_shown) {
+        if (marker) {
+            reveal_mimic(m);
+            return false;
+        }
+        reveal_hidden_monster(m);
+        return true;
+    }
+    if (m->hidden && !hero_sees_monster(m) && !warning_shown && (hider || m->kind->mclass == mclass_sea)) {
+        m->hidden = false;
+        m->asleep = false;
+        update_square(m->x, m->y);
+        if (marker) {
+            reveal_mimic(m);
+            return false;
+        }
+        if (!sense_monster(m)) {
+            object *top = current_level.objects[m->x][m->y];
+            if (hero_blind() || (is_water_square(m->x, m->y) && !hero_under_water()))
+                show_message("Wait!  There's a hidden monster there!");
+            else if (top)
+                show_message("Wait!  There's %s hiding under %s!", monster_phrase(m, article_a, nullptr, 0, true),
+                             object_full_name(top));
+            return true;
+        }
+    }
+    if ((m->hidden || m->disguise_type) && sense_monster(m)) {
+        m->hidden = false;
+        wake_monster(m);
+    }
+    if (gflags.confirm && m->peaceful && !hero_confused() && !hero_hallucinating() && !hero_stunned()) {
+        if (weapon && weapon->artifact == art_stormbringer) {
+            bloodthirsty_override = true;
+            return false;
+        }
+        if (hero_spots_monster(m)) {
+            char question[message_line_size];
+            std::snprintf(question, sizeof question, "Really attack %s?", monster_the_name(m));
+            if (ask_choice(question, "yn", 'n') != 'y') {
+                gflags.last_command_took_time = false;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void knight_conduct_check(monster *m) {
+    if (hero_role_is(role_knight) && hero.alignment_type == 1 && hero.alignment_record > -10 &&
+        (!m->can_move || m->asleep || m->fleeing)) {
+        msg_you("caitiff!");
+        change_alignment_record(-1);
+    }
+}
+
+int hero_to_hit_target(monster *m) {
+    int8_t to_hit = static_cast<int8_t>(1 + hero.luck + hero.extra_luck + attribute_hit_bonus() + mon_armor_class(m) +
+                                        hero.hit_bonus +
+                                        (hero_polymorphed() ? hero_form()->level : hero.experience_level));
+    auto add = [&to_hit](int n) { to_hit = static_cast<int8_t>(to_hit + n); };
+    knight_conduct_check(m);
+    if (hero_role_is(role_samurai) && m->peaceful && hero.alignment_record > -10) {
+        msg_you("dishonorably attack the innocent!");
+        change_alignment_record(-1);
+    }
+    if (m->stunned) add(2);
+    if (m->fleeing) add(2);
+    if (m->asleep) {
+        m->asleep = false;
+        add(2);
+    }
+    if (!m->can_move) {
+        add(4);
+        if (rand_below(10) == 0) {
+            m->can_move = true;
+            m->paralysis_timer = 0;
+        }
+    }
+    bool elf = hero_polymorphed() ? kind_has2(hero_form(), mf2::elf) : hero_race.monster_kind == race_table[race_elf].monster_kind;
+    if (kind_has2(m->kind, mf2::orc) && elf) add(1);
+    if (hero_role_is(role_monk) && !hero_polymorphed()) {
+        if (worn_armor) {
+            msg_your("armor is rather cumbersome...");
+            add(-hero_role.spell_armour);
+        } else if (!hero_wielded_weapon() && !worn_shield) {
+            add(hero.experience_level / 3 + 2);
+        }
+    }
+    int load = current_encumbrance();
+    if (load > 0) add(-(2 * load - 1));
+    if (hero.trap_turns) add(-3);
+    object *weapon = hero_wielded_weapon();
+    if (weapon && !hero_polymorphed()) add(weapon_hit_value(weapon, m) + weapon_hit_bonus(weapon));
+    return to_hit;
+}
+
+void hero_miss_message(monster *m) {
+    if (hero_spots_monster(m) && gflags.verbose) msg_you("miss %s.", monster_the_name(m));
+    else msg_you("miss it.");
+    if (!m->asleep && m->can_move) wake_monster(m);
+}
+
+bool hero_hits_monster_with(monster *m, object *o, bool thrown) {
+    bool offends_guards = m->peaceful && (m->temple_priest || m->shopkeeper || m->kind_number == mk_watchman ||
+                                          m->kind_number == mk_watch_captain);
+    bool alive = hero_hit_damage(m, o, thrown);
+    if (m->temple_priest && rand_below(2) == 0) shrine_god_strikes_hero(m);
+    if (offends_guards) anger_town_guards(!gflags.sound);
+    return alive;
+}
+
+bool hero_hit_damage(monster *m, object *o, bool thrown) {
+    if (hero_engulfed()) queue_map_effect(hero.x, hero.y + 1, map_effect_hit);
+    else queue_map_effect(m->x, m->y, map_effect_hit);
+    wake_monster(m);
+
+    const monster_kind *k = m->kind;
+    bool shade = is_shade(m);
+    int damage = 0;
+    bool text_shown = false, hp_gone = false, damage_bonus_applies = true;
+    bool silver_seared = false, trains_skill = false, strong_blow_possible = hero_unarmoured();
+    bool from_launcher = false;
+    int silver_rings = 0;
+    char saved_name[message_line_size] = "";
+    char unharmful_name[message_line_size] = "";
+
+    if (!o) {
+        if (!shade) {
+            damage = hero_role_is(role_samurai) || hero_role_is(role_monk) ? roll_die(4) : roll_die(2);
+            trains_skill = damage > 1;
+            object *gloves = worn_gloves;
+            if (gloves && gloves->blessed && kind_has2(k, mf2::undead | mf2::demon)) damage += roll_die(4);
+            if (!gloves) {
+                for (object *r : {worn_left_ring, worn_right_ring})
+                    if (r && kind_material(r->kind) == mat_silver) ++silver_rings;
+                if (silver_rings && silver_sensitive(k)) {
+                    damage += roll_die(20);
+                    silver_seared = true;
+                }
+            }
+        }
+    } else if (o->object_class == weapon_class || is_weapon_tool_object(o) || o->object_class == gem_class) {
+        std::snprintf(saved_name, sizeof saved_name, "%s", short_name_or_corpse(o));
+        if (non_melee_use(o, thrown)) {
+            damage = shade && o->kind != kind_silver_arrow ? 0 : roll_die(2);
+            int skill = object_kinds[o->kind].skill;
+            from_launcher = thrown && skill < 0 && hero_wielded_weapon() &&
+                            object_kinds[hero_wielded_weapon()->kind].skill == -skill;
+        } else {
+            damage = weapon_damage_roll(o, m);
+            trains_skill = damage > 1;
+            if (trains_skill && hero.holder != m && !hero.two_weapon && hero_role_is(role_rogue) &&
+                !hero_polymorphed() && m->fleeing) {
+                msg_you("strike %s from behind!", monster_the_name(m));
+                damage += roll_die(hero.experience_level);
+                text_shown = true;
+            }
+            if (o->artifact) {
+                if (artifact_special_hit(&hero_monster, m, o, &damage, melee_die_roll)) {
+                    if (m->hit_points <= 0) return false;
+                    if (damage == 0) return true;
+                    text_shown = true;
+                }
+            }
+            if (kind_material(o->kind) == mat_silver && silver_sensitive(k)) silver_seared = true;
+        }
+    } else if (!shade || object_harms_shades(o)) {
+        if (o->kind == kind_boulder || o->kind == kind_heavy_iron_ball || o->kind == kind_iron_chain) {
+            damage = weapon_damage_roll(o, m);
+        } else if (o->object_class == food_class && o->kind == kind_cream_pie) {
+            damage = 0;
+            damage_bonus_applies = false;
+        } else {
+            int w = static_cast<int>(o->weight) / 100;
+            damage = w == 0 ? 1 : roll_die(w);
+            if (damage > 6) damage = 6;
+            if (kind_material(o->kind) == mat_silver && silver_sensitive(k)) {
+                damage += roll_die(20);
+                silver_seared = true;
+            }
+        }
+    } else {
+        damage = 0;
+        std::snprintf(unharmful_name, sizeof unharmful_name, "%s", object_short_name(o));
+    }
+
+    if (damage_bonus_applies && damage > 0) {
+        damage += hero.damage_bonus;
+        if (!from_launcher) damage += strength_damage_bonus();
+    }
+    if (trains_skill) {
+        object *counts = o;
+        if (o && (o->object_class == weapon_class || o->object_class == gem_class) &&
+            object_kinds[o->kind].skill >= -skill_crossbow && object_kinds[o->kind].skill <= -skill_bow)
+            counts = hero_wielded_weapon();
+        damage += weapon_dam_bonus(counts);
+        practice_skill(thrown ? object_skill_index(o) : wielded_skill_index(), 1);
+    }
+    if (damage < 1) {
+        damage = 0;
+        if (shade) {
+            if (!text_shown) {
+                const char *what = unharmful_name[0] ? unharmful_name : "attack";
+                msg_your("%s %s harmlessly through %s.", what, verb_for_subject(what, "pass"),
+                         monster_the_name(m));
+                text_shown = true;
+            }
+        } else if (damage_bonus_applies) {
+            damage = 1;
+        }
+    }
+    if (strong_blow_possible && damage > 1 && !thrown && !o && !hero_polymorphed() &&
+        roll_die(100) < hero.skills[skill_bare_hands].level && k->size < size_large && !kind_has1(k, mf1::thick_hide)) {
+        if (hero_spots_monster(m)) show_message("%s %s from your powerful strike!", monster_the_name_cap(m), "staggers");
+        text_shown = true;
+    }
+    m->hit_points -= damage;
+    if (m->hit_points > m->max_hit_points) m->hit_points = m->max_hit_points;
+    if (m->hit_points < 1) hp_gone = true;
+    if (m->tameness > 0 && (!m->fleeing || m->flee_timer) && damage > 0) {
+        abuse_pet(m);
+        make_monster_flee(m, 10 * roll_die(damage), false, false);
+    }
+    if (!text_shown && !hp_gone) {
+        if (gflags.verbose)
+            msg_you("%s %s%s", hero_role_is(role_barbarian) ? "smite" : "hit", monster_the_name(m),
+                    hero_sees_monster(m) ? damage_punctuation(damage) : ".");
+        else
+            msg_you("hit it.");
+    }
+    if (silver_seared) silver_sears_message(m, silver_rings, o ? saved_name : nullptr);
+    if (hp_gone) {
+        hero_kills_monster(m);
+        return false;
+    }
+    return true;
+}

@@ -2,17 +2,8 @@
 
 #include "combat/combat.h"
 
-// Will set every skill's level and maximum from the list and the inventory.
-void skill_init(const skill_limit *) {}
-// Will add free skill slots and tell of skills that can be advanced.
-void add_weapon_skill_slots(int) {}
-// Will take skill slots away, unlearning the latest advances.
-void lose_weapon_skill(int) {}
-
 #include "combat/combat.h"
 #include "core/messages.h"
-// Will advance or list the weapon skills.
-int enhance_command() { show_message("Skills are not available yet."); return 0; }
 // Will kick what lies in a chosen direction.
 int kick_command() { show_message("Kicking is not available yet."); return 0; }
 // Will fire the quivered missiles in a chosen direction.
@@ -25,9 +16,10 @@ int throw_command() { show_message("Throwing is not available yet."); return 0; 
 #include "monsters/monster.h"
 #include "core/encumbrance.h"
 #include "core/flags.h"
-// Will fight by the rules of weapons and skills; for now the attack happens
-// without effect, except on a pet the hero does not mean to fight.
-int hero_attacks_monster(monster *m) { return m && (m->tameness <= 0 || gflags.fight_prefix) ? 1 : 0; }
+// Will answer the blow with the kind's passive attack; nothing until then.
+void defender_passive_response(monster *, bool, bool) {}
+// Will attack with every attack of the hero's form; each round misses until then.
+void hero_form_attacks(monster *m, int) { hero_miss_message(m); }
 // Will also show the monster's true form and a message.
 void reveal_hidden_monster(monster *m) {
     m->hidden = false;

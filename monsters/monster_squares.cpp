@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "combat/combat.h"
 #include "core/commands.h"
 #include "core/flags.h"
 #include "core/hero.h"
@@ -68,9 +69,6 @@ bool weapon_or_tool_of_skill(const object *o, int skill) {
     return o && (o->object_class == weapon_class || o->object_class == tool_class) &&
            std::abs(object_kinds[o->kind].skill) == skill;
 }
-
-constexpr int skill_axe = 3;
-constexpr int skill_pick_axe = 4;
 
 object *carried_kind(const monster *m, int kind) {
     for (object *o = m->minvent; o; o = o->next)

@@ -41,9 +41,6 @@ bool kind_is(const monster *m, int kind) { return m->kind == kind_of(kind); }
 
 bool has_conflict() { return has_property(prop_conflict); }
 
-constexpr int skill_axe = 3;
-constexpr int skill_pick_axe = 4;
-
 bool wields_skill(const monster *m, int skill) {
     const object *w = m->wielded;
     return w && (w->object_class == weapon_class || w->object_class == tool_class) &&

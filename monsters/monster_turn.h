@@ -148,6 +148,16 @@ bool hider_stays_hidden(monster *m);
 struct attack_spec;
 // Death by the surroundings (drowning, lava, rust), without a corpse roll.
 void monster_dies(monster *m);
+// The hero kills the monster, with the kill message; with tell false
+// without it.
+void hero_kills_monster(monster *m);
+void monster_killed_by_hero(monster *m, bool tell);
+// The monster wakes and is angered (a disguise drops).
+void wake_monster(monster *m);
+// A disguised monster shows itself.
+void reveal_mimic(monster *m);
+// The god of the temple strikes a hero who hit its priest.
+void shrine_god_strikes_hero(monster *priest);
 // Death by a named cause and damage type, not by the hero.
 void monster_killed_by(monster *m, const char *cause, int damage_type);
 // The monster lets go of the hero it holds.

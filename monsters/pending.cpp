@@ -207,6 +207,37 @@ void monster_dies(monster *m) {
     update_square(m->x, m->y);
     ++iflags.dead_monsters;
 }
+#include "display/monster_names.h"
+#include "frontend/map_effects.h"
+#include "core/messages.h"
+// Will be the monster code's test of undead, golems, vortices and the like.
+static bool kind_is_nonliving(const monster_kind *k) {
+    return kind_has2(k, mf2::undead) || k->mclass == mclass_golem || k->mclass == mclass_vortex;
+}
+// Will give the experience, the alignment and luck changes, the corpse and
+// the drops of a kill; until then the kill flash, the message and the death.
+void monster_killed_by_hero(monster *m, bool tell) {
+    if (tell) msg_you("%s %s!", kind_is_nonliving(m->kind) ? "destroy" : "kill", monster_the_name(m));
+    queue_map_effect(m->x, m->y, map_effect_kill);
+    ++hero.conduct[conduct_kills];
+    monster_dies(m);
+}
+void hero_kills_monster(monster *m) { monster_killed_by_hero(m, true); }
+// Will anger a peaceful monster with its alignment penalties; woken and
+// hostile until then.
+void wake_monster(monster *m) {
+    m->asleep = false;
+    if (m->disguise_type) reveal_mimic(m);
+    m->peaceful = false;
+}
+// Will show the mimic's true form with its messages.
+void reveal_mimic(monster *m) {
+    m->disguise_type = 0;
+    m->disguise = 0;
+    update_square(m->x, m->y);
+}
+// Will let the temple's god strike the hero with lightning.
+void shrine_god_strikes_hero(monster *) {}
 // Will record the cause and leave a corpse by the damage type.
 void monster_killed_by(monster *m, const char *, int) { monster_dies(m); }
 // Will let the hero go with the holder's messages.

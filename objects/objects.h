@@ -53,6 +53,12 @@ void move_worn_slots(object *from, object *to);
 void mon_wear_armor(monster *m, bool at_creation);
 // The hero's wielded weapon, or none.
 object *hero_wielded_weapon();
+// Whether the hero can fight with two weapons now; two-weapon combat ends.
+bool can_use_two_weapons();
+void end_two_weapon();
+// Set when the primary hand becomes empty or holds what is no melee weapon;
+// the next melee attack tells how the hero now fights.
+extern bool bashing_pending;
 // Whether the eggs of a monster kind are known to the hero.
 bool egg_kind_seen(int monster_kind);
 // The eggs of the monster kind become known.

@@ -47,6 +47,13 @@ void set_quiver(object *o) { Setworn(o, worn_bit_quiver); }
 // Will count the monster's worn armour; its kind's armour class until then.
 int mon_armor_class(const monster *m) { return m && m->kind ? m->kind->armour_class : 10; }
 
+// Will test the hero's form, the two weapons and their curses; never until then.
+bool can_use_two_weapons() { return false; }
+// Will end two-weapon combat with its message.
+void end_two_weapon() { hero.two_weapon = 0; }
+// Will be set by the weapon slot as the wielded object changes.
+bool bashing_pending = false;
+
 #include "objects/objects.h"
 // Will dress the monster in its best carried armour.
 void mon_wear_armor(monster *, bool) {}
