@@ -10,8 +10,16 @@ void map_vicinity() {}
 void search_adjacent(int) {}
 
 #include "display/monster_names.h"
-// Will name the monster as the hero perceives it.
-const char *monster_the_name(const monster *) { return "it"; }
+#include "monsters/monster.h"
+// Will name the monster as the hero perceives it, with hallucinated, given
+// and title names; "the" and the kind's name of a perceived monster until
+// then, "it" for any other.
+const char *monster_the_name(const monster *m) {
+    static char name[80];
+    if (!m || !m->kind || !hero_perceives_monster(m)) return "it";
+    std::snprintf(name, sizeof name, "%s%s", kind_has2(m->kind, mf2::proper_name) ? "" : "the ", m->kind->name);
+    return name;
+}
 // Will name the monster capitalised; the plain phrase with a capital until then.
 namespace {
 const char *capitalised_copy(const char *text) {

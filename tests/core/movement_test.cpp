@@ -17,7 +17,7 @@ TEST_F(Step, TheMPrefixOntoAMonsterNeverAttacksAndTakesATurn) {
         const char *line;
     } cases[] = {
         {true, "Pardon me, jackal."},
-        {false, "You move right into it."},
+        {false, "You move right into the jackal."},
     };
     for (const auto &c : cases) {
         SetUp();
@@ -219,7 +219,7 @@ TEST_F(Step, AHeldHeroPullsFreeOnlyOnTheLowRollsOrFromATameHolder) {
         EXPECT_EQ(hero.x, c.freed ? 11 : 12) << "roll " << c.roll << ": " << all_lines();
         EXPECT_EQ(hero.holder == nullptr, c.freed) << "roll " << c.roll;
         if (!c.freed) {
-            EXPECT_TRUE(said("You cannot escape from it!")) << all_lines();
+            EXPECT_TRUE(said("You cannot escape from the jackal!")) << all_lines();
         }
         if (c.roll == 3) {
             EXPECT_FALSE(m->asleep) << "the holder wakes";

@@ -203,7 +203,7 @@ TEST_F(MonsterLife, FleeTimers) {
     make_monster_flee(other, 10, true, false);
     EXPECT_EQ(other->flee_timer, 5) << "first: a monster already fleeing is left alone";
     make_monster_flee(put_monster(mk_jackal, 24, 8), 3, false, true);
-    EXPECT_TRUE(said("It turns to flee!")) << all_lines();
+    EXPECT_TRUE(said("The jackal turns to flee!")) << all_lines();
 }
 
 TEST_F(MonsterLife, ASleeperElevenSquaresAwayNeverWakes) {
@@ -279,9 +279,9 @@ TEST_F(MonsterLife, AHostileMonsterComesToTheHeroAndAttacks) {
     int start = squared_distance(m->x, m->y, hero.x, hero.y);
     for (int i = 0; i < 4; ++i) monster_turn(m);
     EXPECT_LT(squared_distance(m->x, m->y, hero.x, hero.y), start);
-    for (int i = 0; i < 10 && !said("It misses."); ++i) monster_turn(m);
+    for (int i = 0; i < 10 && !said("The jackal misses."); ++i) monster_turn(m);
     EXPECT_TRUE(monster_adjacent_to(m, hero.x, hero.y)) << m->x << "," << m->y;
-    EXPECT_TRUE(said("It misses.")) << all_lines();
+    EXPECT_TRUE(said("The jackal misses.")) << all_lines();
 
     // Next to the hero it attacks without stepping.
     movement_lines().clear();
@@ -289,7 +289,7 @@ TEST_F(MonsterLife, AHostileMonsterComesToTheHeroAndAttacks) {
     monster_turn(m);
     EXPECT_EQ(m->x, x);
     EXPECT_EQ(m->y, y);
-    EXPECT_TRUE(said("It misses.")) << all_lines();
+    EXPECT_TRUE(said("The jackal misses.")) << all_lines();
 }
 
 TEST_F(MonsterLife, AFleeingMonsterFourStepsAwayStillClosesIn) {
@@ -307,7 +307,7 @@ TEST_F(MonsterLife, APeacefulMonsterNeverAttacks) {
     monster *m = awake(mk_jackal, 13, 7);
     m->peaceful = true;
     for (int i = 0; i < 20; ++i) monster_turn(m);
-    EXPECT_FALSE(said("It misses.")) << all_lines();
+    EXPECT_FALSE(said("The jackal misses.")) << all_lines();
 }
 
 TEST_F(MonsterLife, AScaredMonsterFleesAndKeepsAway) {
@@ -316,7 +316,7 @@ TEST_F(MonsterLife, AScaredMonsterFleesAndKeepsAway) {
     monster *m = awake(mk_jackal, 13, 7);
     monster_turn(m);
     EXPECT_TRUE(m->fleeing);
-    EXPECT_FALSE(said("It misses.")) << all_lines();
+    EXPECT_FALSE(said("The jackal misses.")) << all_lines();
     for (int i = 0; i < 3; ++i) monster_turn(m);
     EXPECT_GT(squared_distance(m->x, m->y, hero.x, hero.y), 2);
 }
@@ -420,7 +420,7 @@ TEST_F(MonsterLife, AnOchreJellyOozesUnderDoorsWithLittleGold) {
     ooze->can_see = true;
     monster_step(ooze, 0);
     EXPECT_EQ(ooze->x, 31);
-    EXPECT_TRUE(said("It oozes under the door.")) << all_lines();
+    EXPECT_TRUE(said("The ochre jelly oozes under the door.")) << all_lines();
     EXPECT_EQ(level_cell(31, 8).flags & door_state_mask, door_closed) << "the door stays shut";
 }
 
@@ -608,7 +608,7 @@ TEST_F(MonsterLife, WithEveryWormNumberTakenACutMakesNoNewWorm) {
     for (monster *m = fmon; m; m = m->next) ++count_after;
     EXPECT_EQ(count_after, count_before) << "no second worm";
     EXPECT_EQ(monsters.size(), before);
-    EXPECT_TRUE(said("You cut part of the tail off of it.")) << all_lines();
+    EXPECT_TRUE(said("You cut part of the tail off of the long worm.")) << all_lines();
 }
 
 TEST_F(MonsterLife, ANamedWormKeepsItsTail) {
