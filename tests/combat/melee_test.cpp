@@ -1,0 +1,180 @@
+// The hero's melee: pets in the way, peaceful monsters, the to-hit roll,
+// the damage and its messages, and the kill.
+
+#include <gtest/gtest.h>
+
+#include "combat/combat.h"
+#include "core/roles.h"
+#include "tests/core/movement_fixture.h"
+
+namespace {
+
+char &answer_key() {
+    static char key = 'n';
+    return key;
+}
+std::string &last_question() {
+    static std::string q;
+    return q;
+}
+
+class Melee : public MovementLevel {
+protected:
+    void SetUp() override {
+        MovementLevel::SetUp();
+        hero_role = role_table[role_valkyrie];
+        hero_race = race_table[race_human];
+        last_question().clear();
+        answer_key() = 'n';
+        active_port.query_answer_key = [](const char *prompt, const char *, int) {
+            last_question() = prompt;
+            return static_cast<int>(answer_key());
+        };
+        room(10, 5, 20, 10);
+        place_hero(12, 7);
+        for (hero_skill &s : hero.skills) s = {skill_basic, skill_expert, 0};
+    }
+    monster *foe(int kind = mk_jackal) { return put_monster(kind, 13, 7); }
+    // Every blow lands (the to-hit is far above 20) or none does.
+    void sure_hit() { hero.luck = 10, hero.experience_level = 20; }
+    void sure_miss() { hero.luck = -10, hero.extra_luck = -3, hero.experience_level = 1; }
+};
+
+TEST_F(Melee, AVisiblePetIsSwappedOrInTheWayButNeverHit) {
+    int swapped = 0, blocked = 0;
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        SetUp();
+        monster *pet = foe();
+        pet->tameness = 10;
+        seed_random(seed);
+        step(1, 0);
+        EXPECT_EQ(pet->hit_points, 10) << "seed " << seed << ": " << all_lines();
+        if (hero.x == 13) {
+            ++swapped;
+            EXPECT_EQ(pet->x, 12) << "the pet takes the hero's square";
+        } else if (said("You stop.  Your jackal is in the way!")) {
+            ++blocked;
+            EXPECT_TRUE(pet->fleeing) << "a pet in the way flees for a while";
+        }
+        TearDown();
+    }
+    EXPECT_GT(swapped, blocked) << "six times in seven the pet is swapped";
+    EXPECT_GT(blocked, 0);
+    SetUp();
+}
+
+TEST_F(Melee, WithoutSafePetOrWithTheFightPrefixThePetIsAttacked) {
+    for (int variant = 0; variant < 2; ++variant) {
+        SetUp();
+        sure_hit();
+        monster *pet = foe();
+        pet->tameness = 10;
+        if (variant == 0) gflags.safe_pet = false;
+        else gflags.fight_prefix = true;
+        step(1, 0);
+        EXPECT_EQ(hero.x, 12) << "variant " << variant;
+        EXPECT_LT(pet->hit_points, 10) << "variant " << variant << ": " << all_lines();
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(Melee, DecliningToAttackAPeacefulMonsterTakesNoTime) {
+    gflags.confirm = true;
+    sure_hit();
+    monster *m = foe();
+    m->peaceful = true;
+    step(1, 0);
+    EXPECT_EQ(last_question(), "Really attack the jackal?");
+    EXPECT_FALSE(gflags.last_command_took_time);
+    EXPECT_EQ(m->hit_points, 10);
+    EXPECT_EQ(hero.x, 12);
+
+    answer_key() = 'y';
+    step(1, 0);
+    EXPECT_TRUE(gflags.last_command_took_time);
+    EXPECT_LT(m->hit_points, 10) << all_lines();
+    EXPECT_FALSE(m->peaceful) << "the blow angers it";
+}
+
+TEST_F(Melee, AToHitOfOneOrLessNeverHits) {
+    sure_miss();
+    monster *m = foe();
+    m->kind = kind_of(mk_jackal);
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        seed_random(seed);
+        ASSERT_LE(hero_to_hit_target(m), 1);
+        step(1, 0);
+    }
+    EXPECT_EQ(m->hit_points, 10);
+    EXPECT_EQ(times_said("You miss the jackal."), 40) << all_lines();
+}
+
+TEST_F(Melee, WeakBlowsDoAtLeastOneExceptAgainstAShade) {
+    sure_hit();
+    hero.attributes.attr_current[attr_str] = 3;  // -1 damage
+    monster *m = foe();
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        m->hit_points = 10;
+        seed_random(seed);
+        step(1, 0);
+        EXPECT_GE(10 - m->hit_points, 1) << "seed " << seed;
+    }
+    EXPECT_TRUE(said("You hit the jackal.")) << all_lines();
+
+    m->hit_points = 0;
+    remove_monster_at(13, 7);
+    monster *shade = put_monster(mk_shade, 13, 8);
+    shade->invisible = false;
+    step(1, 1);
+    EXPECT_EQ(shade->hit_points, 10);
+    EXPECT_TRUE(said("Your attack passes harmlessly through the shade.")) << all_lines();
+}
+
+TEST_F(Melee, AMonkInBodyArmourIsToldAndHitsTwentyWorse) {
+    monster *m = foe();
+    hero_role = role_table[role_valkyrie];
+    Setworn(carry(kind_leather_armor), worn_bit_armor);
+    int plain = hero_to_hit_target(m);
+    hero_role = role_table[role_monk];
+    EXPECT_EQ(hero_to_hit_target(m), plain - 20);
+    EXPECT_TRUE(said("Your armor is rather cumbersome...")) << all_lines();
+}
+
+TEST_F(Melee, TheHelplessMonsterIsEasierToHit) {
+    monster *m = foe();
+    int plain = hero_to_hit_target(m);
+    m->stunned = true;
+    m->fleeing = true;
+    m->asleep = true;
+    EXPECT_EQ(hero_to_hit_target(m), plain + 6);
+    EXPECT_FALSE(m->asleep) << "the sleeper wakes";
+}
+
+TEST_F(Melee, TheKillingBlowKillsWithoutAHitLine) {
+    sure_hit();
+    monster *m = foe(mk_newt);
+    m->hit_points = 1;
+    step(1, 0);
+    EXPECT_TRUE(said("You kill the newt!")) << all_lines();
+    EXPECT_FALSE(said("You hit the newt."));
+    EXPECT_EQ(monster_at(13, 7), nullptr);
+    EXPECT_EQ(hero.conduct[conduct_kills], 1);
+    EXPECT_EQ(hero.x, 12) << "the hero stays where the blow was struck";
+}
+
+TEST_F(Melee, HitsWithTheWieldedWeaponTrainItsSkill) {
+    sure_hit();
+    hero.attributes.attr_current[attr_str] = 18;
+    object *sword = carry(kind_long_sword);
+    Setworn(sword, worn_bit_weapon);
+    monster *m = foe(mk_hill_giant);
+    m->hit_points = m->max_hit_points = 1000;
+    hero.skills[skill_long_sword].practice = 0;
+    for (int i = 0; i < 20; ++i) step(1, 0);
+    EXPECT_GT(hero.skills[skill_long_sword].practice, 0);
+    EXPECT_EQ(hero.skills[skill_bare_hands].practice, 0);
+    EXPECT_EQ(hero.conduct[conduct_weapon_hits], 20);
+}
+
+}  // namespace
