@@ -26,6 +26,7 @@
 #include "dungeon/level.h"
 #include "frontend/map_effects.h"
 #include "monsters/monster.h"
+#include "monsters/monster_death.h"
 #include "monsters/monster_kinds.h"
 #include "monsters/monster_turn.h"
 #include "monsters/worms.h"

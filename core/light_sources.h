@@ -33,3 +33,5 @@ void do_light_sources(uint8_t **rows);
 int show_light_sources();
 // Whether the level has any light source.
 bool any_light_sources();
+// The burning objects at x, y go out.
+void extinguish_lights_at(int x, int y);

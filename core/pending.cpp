@@ -193,3 +193,7 @@ void list_conduct(int) {}
 bool hero_crosses_regions(int, int) { return true; }
 // Will apply the regions' leave and enter rules to the monster; every step is allowed until then.
 bool monster_crosses_regions(monster *, int, int) { return true; }
+
+#include "core/light_sources.h"
+// Will put out every burning object at the square.
+void extinguish_lights_at(int, int) {}

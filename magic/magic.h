@@ -103,3 +103,6 @@ bool divide_monster(struct monster *m, struct object *cause);
 // The object resists destruction: percent for ordinary objects,
 // artifact_percent for artifacts; the invocation items always.
 bool object_resist_roll(const struct object *o, int percent, int artifact_percent);
+// A 3 by 3 explosion at x, y: type 0 magic missile, 1 fire, 2 cold, 4 death,
+// 5 lightning (-1 a monster's own blast); kind 4 magical, 5 fiery, 6 frosty.
+void explode_at(int x, int y, int type, int damage, int source_class, int kind);

@@ -148,10 +148,8 @@ bool hider_stays_hidden(monster *m);
 struct attack_spec;
 // Death by the surroundings (drowning, lava, rust), without a corpse roll.
 void monster_dies(monster *m);
-// The hero kills the monster, with the kill message; with tell false
-// without it.
-void hero_kills_monster(monster *m);
-void monster_killed_by_hero(monster *m, bool tell);
+// The hero's kill (hero_kills_monster, monster_killed_by_hero) is in
+// monsters/monster_death.h.
 // The monster wakes and is angered (a disguise drops).
 void wake_monster(monster *m);
 // A disguised monster shows itself.

@@ -42,8 +42,6 @@ bool hero_form_always_stunned() { return false; }
 #include "monsters/monster_life.h"
 #include "monsters/shops.h"
 #include "objects/object.h"
-// Will map the zombie, mummy and vampire kinds to their living kinds.
-int undead_corpse_kind(int kind) { return kind; }
 // Will test the kind's egg laying and size.
 bool hatchable_kind(int) { return false; }
 // Will read the shopkeeper's bill; nothing is sold until then.
@@ -118,8 +116,6 @@ void change_monster_speed(monster *m, int adjust, const object *) {
 monster *tame_monster(monster *, object *) { return nullptr; }
 // Will read the role's quest enemies.
 const monster_kind *quest_enemy_kind() { return nullptr; }
-// Will leave a corpse and do the death's bookkeeping; taken off the map until then.
-void monster_dies_maybe_corpse(monster *m) { monster_dies(m); }
 
 // Will read the shop type's stock table; any class until then.
 int shop_mimic_stock(int) { return 0; }
@@ -127,17 +123,6 @@ int shop_mimic_stock(int) { return 0; }
 void add_shop_damage(int, int, long) {}
 // Will wake the sleeping monsters near the square.
 void wake_monsters_around(int, int, int) {}
-// Will take the monster out of play; until then it is unlinked and freed.
-void remove_monster_no_corpse(monster *m) {
-    if (!m) return;
-    if (m->worm_number) {
-        remove_worm_tail_from_map(m);
-        worm_gone(m);
-    }
-    free_monster_items(m);
-    relmon(m);
-    free_monster_record(m);
-}
 // Will be the shop code's reading of keeper_name; read in place until then.
 const char *shopkeeper_name(const monster *shopkeeper) {
     constexpr int name_offset = 3276, name_size = 32;
@@ -193,36 +178,6 @@ void demand_damage_payment(const char *, bool) {}
 
 #include "monsters/monster_turn.h"
 #include "monsters/worms.h"
-// Will do the death's bookkeeping, life saving and the messages; taken off
-// the map until then.
-void monster_dies(monster *m) {
-    m->hit_points = 0;
-    if (m->worm_number) worm_gone(m);
-    if (unburied_monster_at(m->x, m->y) == m) remove_monster_at(m->x, m->y);
-    if (hero.holder == m) {
-        hero.holder = nullptr;
-        hero.state_bits &= static_cast<uint8_t>(~state_engulfed);
-    }
-    if (emits_light(m->kind)) del_light_source(light_owner_monster, m);
-    update_square(m->x, m->y);
-    ++iflags.dead_monsters;
-}
-#include "display/monster_names.h"
-#include "frontend/map_effects.h"
-#include "core/messages.h"
-// Will be the monster code's test of undead, golems, vortices and the like.
-static bool kind_is_nonliving(const monster_kind *k) {
-    return kind_has2(k, mf2::undead) || k->mclass == mclass_golem || k->mclass == mclass_vortex;
-}
-// Will give the experience, the alignment and luck changes, the corpse and
-// the drops of a kill; until then the kill flash, the message and the death.
-void monster_killed_by_hero(monster *m, bool tell) {
-    if (tell) msg_you("%s %s!", kind_is_nonliving(m->kind) ? "destroy" : "kill", monster_the_name(m));
-    queue_map_effect(m->x, m->y, map_effect_kill);
-    ++hero.conduct[conduct_kills];
-    monster_dies(m);
-}
-void hero_kills_monster(monster *m) { monster_killed_by_hero(m, true); }
 // Will anger a peaceful monster with its alignment penalties; woken and
 // hostile until then.
 void wake_monster(monster *m) {
@@ -238,14 +193,6 @@ void reveal_mimic(monster *m) {
 }
 // Will let the temple's god strike the hero with lightning.
 void shrine_god_strikes_hero(monster *) {}
-// Will record the cause and leave a corpse by the damage type.
-void monster_killed_by(monster *m, const char *, int) { monster_dies(m); }
-// Will let the hero go with the holder's messages.
-void release_held_hero(monster *m) {
-    if (hero.holder == m) hero.holder = nullptr;
-}
-// Will make the statue with the monster's record inside; it dies until then.
-void monster_turns_to_statue(monster *m) { monster_dies(m); }
 // Will test what the monster can use: nothing is wanted until then.
 bool monster_wants_item(const monster *, const object *) { return false; }
 // Will test the shop's room and its keeper; no shops until then.
@@ -286,3 +233,15 @@ int priest_turn(monster *) { return -1; }
 void restore_active_bill(monster *) {}
 // Will change a were-creature between its forms.
 void lycanthrope_change_check(monster *) {}
+
+#include "monsters/monster_death.h"
+// Will run the vault guard's death hook; a guard always dies until then.
+bool vault_guard_survives_death(monster *) { return false; }
+// Will make the pet saved by its amulet wary of the hero.
+void wary_pet_after_death(monster *) {}
+// Will record the arch-villain's death for the quest and the score.
+void arch_villain_died() {}
+// Will record the nemesis's death and its last words.
+void nemesis_killed() {}
+// Will close the dead shopkeeper's shop and its bill.
+void shopkeeper_removed(monster *) {}

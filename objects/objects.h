@@ -140,3 +140,13 @@ int loot_monster_inventory(monster *m, int *count);
 
 // The hero's iron ball or chain comes off the chain (a monster ate it).
 void unchain_ball_or_chain(object *o);
+
+// What the monster code needs of the figurine, worn-item and light code.
+// A cursed figurine given to a monster starts its come-to-life timer.
+void arm_cursed_figurine(object *o);
+// The property the worn object gives the monster comes (on) or goes.
+void mon_worn_property(monster *m, object *o, bool on, bool silently);
+// The monster stops wielding the object.
+void monster_unwields_object(monster *m, object *o);
+// A burning object goes out.
+void end_burning(object *o);

@@ -16,6 +16,7 @@
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
 #include "monsters/monster.h"
+#include "monsters/monster_death.h"
 #include "monsters/worms.h"
 #include "objects/artifacts.h"
 #include "objects/object.h"
@@ -112,7 +113,7 @@ static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 13);
 
 // The game-state section. Not kept yet, and so in no row until their stored
 // forms exist: the timers and light sources of the global range (after the hero),
-// the quest state and the known spells (after the turn counters), the
+// the known spells (after the quest status), the
 // oracle index (before the holder id), and the water level's bubbles (last,
 // only on that level).
 const state_row game_state_rows[] = {
@@ -127,6 +128,7 @@ const state_row game_state_rows[] = {
     {"dungeon",             write_dungeon,           read_dungeon,               clear_dungeon_structure},
     {"special levels",      save_special_level_chain, restore_special_level_chain, nullptr},
     {"turn counters",       save_turn_counters,      restore_turn_counters,      reset_turn_counters},
+    {"quest status",        write_quest_status,      read_quest_status,          reset_quest_status},
     {"artifacts",           write_artifact_state,    read_artifacts,             reset_artifact_state},
     {"holder id",           write_holder_id,         read_holder_id,             nullptr},
     {"steed id",            write_steed_id,          read_steed_id,              nullptr},
@@ -136,7 +138,7 @@ const state_row game_state_rows[] = {
     {"discoveries",         write_discoveries,       restore_object_kinds,       reset_discoveries},
 };
 const size_t game_state_row_count = sizeof game_state_rows / sizeof game_state_rows[0];
-static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 16);
+static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 17);
 
 namespace {
 
