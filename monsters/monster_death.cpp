@@ -36,6 +36,7 @@
 #include "monsters/monster_turn.h"
 #include "monsters/shops.h"
 #include "monsters/worms.h"
+#include "objects/inventory.h"
 #include "objects/object_names.h"
 #include "objects/objects.h"
 #include "objects/random_objects.h"
@@ -111,8 +112,7 @@ int were_human_form(int k) {
 // Places the object on the square and merges it with a like one there.
 object *settle_on_square(object *o, int x, int y) {
     if (o->location != loc_floor) place_object(o, x, y);
-    for (object *other = object_piles[x][y]; other; other = other->nexthere)
-        if (other != o && merge_objects(other, o)) return other;
+    merge_with_floor_pile(o);
     return o;
 }
 

@@ -12,6 +12,7 @@
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/shops.h"
+#include "objects/inventory.h"
 #include "objects/object_names.h"
 #include "objects/objects.h"
 #include "objects/random_objects.h"
@@ -32,13 +33,6 @@ int monster_takes_object(monster *m, object *o) {
     return merged;
 }
 
-// Puts the object on the square's pile, merged with a like object there.
-static void place_and_merge(object *o, int x, int y) {
-    place_object(o, x, y);
-    for (object *other = object_piles[x][y]; other; other = other->nexthere)
-        if (other != o && merge_objects(other, o)) return;
-}
-
 int monster_drops_object(monster *m, object *o, bool verbose) {
     if (o->worn_mask) {
         if (m->hit_points > 0) {
@@ -56,7 +50,8 @@ int monster_drops_object(monster *m, object *o, bool verbose) {
     if (verbose && is_in_sight(m->x, m->y))
         show_message("%s drops %s.", monster_the_name_cap(m), name_from_afar(o, object_full_name));
     if (flooreffects(o, m->x, m->y, "fall")) return 1;
-    place_and_merge(o, m->x, m->y);
+    place_object(o, m->x, m->y);
+    merge_with_floor_pile(o);
     return 0;
 }
 

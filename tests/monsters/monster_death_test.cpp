@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/bytes.h"
 #include "core/hero.h"
 #include "core/turn_cycle.h"
 #include "monsters/monster_creation.h"
@@ -414,6 +415,30 @@ TEST_F(MonsterDeath, ADroppedWornThingLeavesTheMonstersWornMask) {
     EXPECT_EQ(armor->worn_mask, 0u);
     EXPECT_EQ(first_at(20, 8, kind_leather_armor), armor);
     EXPECT_TRUE(said(" drops a leather armor."));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MonsterDeath, TheQuestStatusKeepsItsBitsAndRefusesUnknownOnes) {
+    quest_status[2] = quest2_leader_dead;
+    quest_leader_id = 77;
+    std::vector<uint8_t> bytes;
+    byte_writer out{&bytes};
+    write_quest_status(out);
+    ASSERT_EQ(bytes.size(), 8u);
+    reset_quest_status();
+    std::string error;
+    byte_reader in(bytes.data(), bytes.size());
+    ASSERT_TRUE(read_quest_status(in, &error)) << error;
+    EXPECT_EQ(quest_status[2], quest2_leader_dead);
+    EXPECT_EQ(quest_leader_id, 77u);
+    bytes[3] = 1;
+    byte_reader damaged(bytes.data(), bytes.size());
+    EXPECT_FALSE(read_quest_status(damaged, &error));
+    EXPECT_NE(error.find("quest status"), std::string::npos);
+    EXPECT_EQ(quest_leader_id, 77u) << "a damaged record changes nothing";
 }
 
 }  // namespace
