@@ -127,11 +127,6 @@ int debug_create_monster_command() {
     if (!gflags.debug_mode) show_message("Unavailable command '^G'.");
     return 0;
 }
-// Will identify the inventory in debug mode.
-int debug_identify_command() {
-    if (!gflags.debug_mode) show_message("Unavailable command '^I'.");
-    return 0;
-}
 // Will show the dungeon overview in debug mode.
 int debug_overview_command() {
     if (!gflags.debug_mode) show_message("Unavailable command '^O'.");

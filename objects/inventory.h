@@ -41,6 +41,8 @@ void clear_worn_object(object *o);
 void mark_bypassed(object *o);
 // Empties every slot (a new game).
 void reset_worn_slots();
+// Fills the slots again from the worn masks of the inventory (a restore).
+void rebuild_worn_slots();
 
 // ---------------------------------------------------------------------------
 // The inventory chain and its letters (objects/inventory.cpp).

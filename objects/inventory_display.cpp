@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/commands.h"
+#include "core/debug_commands.h"
 #include "core/flags.h"
 #include "core/hero.h"
 #include "core/messages.h"
@@ -571,4 +572,10 @@ void identify_inventory(int count) {
         identify_by_menu(count);
     }
     notify_inventory_changed();
+}
+
+int debug_identify_command() {
+    if (!gflags.debug_mode) show_message("Unavailable command '^I'.");
+    else identify_inventory(0);
+    return 0;
 }

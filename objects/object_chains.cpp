@@ -388,10 +388,19 @@ bool restore_bill_objects(byte_reader &in, std::string *error) {
 void free_bill_objects() { free_chain_at(&bill_objects); }
 
 void save_inventory(byte_writer &out) { write_object_chain(out, invent); }
+// The worn slots are kept only as the objects' worn masks: they are put
+// back from them once the chain is read.
 bool restore_inventory(byte_reader &in, std::string *error) {
-    return restore_chain(in, &invent, loc_invent, "inventory", error);
+    reset_worn_slots();
+    if (!restore_chain(in, &invent, loc_invent, "inventory", error)) return false;
+    reset_inventory_state();
+    rebuild_worn_slots();
+    return true;
 }
-void free_inventory() { free_chain_at(&invent); }
+void free_inventory() {
+    reset_inventory_state();
+    free_chain_at(&invent);
+}
 
 void save_migrating_objects(byte_writer &out) { write_object_chain(out, migrating_objects); }
 bool restore_migrating_objects(byte_reader &in, std::string *error) {

@@ -125,6 +125,11 @@ void reset_worn_slots() {
     worn_skin = nullptr;
 }
 
+void rebuild_worn_slots() {
+    for (object *o = invent; o; o = o->next)
+        if (o->worn_mask) Setworn(o, o->worn_mask);
+}
+
 object *hero_wielded_weapon() { return worn_weapon; }
 
 void mark_bypassed(object *o) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bytes.h"
 #include "core/encumbrance.h"
 #include "core/roles.h"
 #include "objects/inventory.h"
@@ -217,6 +218,31 @@ TEST_F(Inventory, MergedSkinTouchesNoSlot) {
     EXPECT_EQ(worn_skin, scales);
     EXPECT_EQ(worn_armor, nullptr);
     EXPECT_EQ(scales->worn_mask, 0u);
+}
+
+TEST_F(Inventory, ARestoredInventoryWearsWhatItWoreAndFreeingEmptiesTheSlots) {
+    object *sword = carry(kind_long_sword);
+    object *cloak = carry(kind_cloak_of_protection);
+    Setworn(sword, worn_bit_weapon);
+    Setworn(cloak, worn_bit_cloak);
+    std::vector<uint8_t> bytes;
+    byte_writer out{&bytes};
+    save_inventory(out);
+    free_inventory();
+    EXPECT_EQ(invent, nullptr);
+    EXPECT_EQ(worn_weapon, nullptr);
+    EXPECT_EQ(worn_cloak, nullptr);
+    EXPECT_EQ(last_inventory_slot, 51);
+
+    byte_reader in(bytes.data(), bytes.size());
+    std::string error;
+    ASSERT_TRUE(restore_inventory(in, &error)) << error;
+    ASSERT_NE(worn_weapon, nullptr);
+    EXPECT_EQ(worn_weapon->kind, kind_long_sword);
+    ASSERT_NE(worn_cloak, nullptr);
+    EXPECT_EQ(worn_cloak->kind, kind_cloak_of_protection);
+    EXPECT_EQ(worn_cloak->letter, 'b');
+    EXPECT_EQ(hero.properties[prop_protection].extrinsic, worn_bit_cloak);
 }
 
 // ---- Letters ----
