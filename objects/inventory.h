@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "objects/object.h"
+#include "objects/object_kinds.h"
+
 struct object;
 struct monster;
 
@@ -196,6 +199,23 @@ const char *safe_qbuf(const char *fixed, int fixed_length, const char *full, con
                       const char *last_resort);
 // The classes in packorder order, then those it leaves out; the count.
 int pack_class_order(int *out);
+// Walks the chain (through the pile link with pile) class by class in pack
+// order: heading(class) before the first accepted object of a class, then
+// item(object) for each accepted one.
+template <typename Accept, typename Heading, typename Item>
+void for_each_by_pack_class(object *chain, bool pile, Accept accept, Heading heading, Item item) {
+    int order[class_count];
+    int classes = pack_class_order(order);
+    for (int i = 0; i < classes; ++i) {
+        bool headed = false;
+        for (object *o = chain; o; o = pile ? o->nexthere : o->next) {
+            if (o->object_class != order[i] || !accept(o)) continue;
+            if (!headed) heading(order[i]);
+            headed = true;
+            item(o);
+        }
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Inventory listings and identification (objects/inventory_display.cpp).

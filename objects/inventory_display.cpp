@@ -117,19 +117,9 @@ char show_inventory_menu(const char *letters, bool want_reply, int32_t *count) {
                                      object_full_name(o), false);
     };
     if (gflags.sortpack) {
-        int order[class_count];
-        int classes = pack_class_order(order);
-        for (int i = 0; i < classes; ++i) {
-            bool heading = false;
-            for (object *o = invent; o; o = o->next) {
-                if (o->object_class != order[i] || !letter_listed(letters, o->letter)) continue;
-                if (!heading) {
-                    add_heading(window, class_heading(order[i], false));
-                    heading = true;
-                }
-                add_item(o);
-            }
-        }
+        for_each_by_pack_class(
+            invent, false, [&](object *o) { return letter_listed(letters, o->letter); },
+            [&](int cls) { add_heading(window, class_heading(cls, false)); }, add_item);
     } else {
         for (object *o = invent; o; o = o->next)
             if (letter_listed(letters, o->letter)) add_item(o);
@@ -359,20 +349,13 @@ void show_unpaid_objects() {
     long total = 0;
     int listed = 0;
     if (gflags.sortpack) {
-        int order[class_count];
-        int classes = pack_class_order(order);
-        for (int i = 0; i < classes; ++i) {
-            bool heading = false;
-            for (object *o = invent; o; o = o->next) {
-                if (!o->unpaid || o->object_class != order[i]) continue;
-                if (!heading) {
-                    active_port.write_text(window, iflags.menu_headings, class_heading(order[i], true));
-                    heading = true;
-                }
+        for_each_by_pack_class(
+            invent, false, [](object *o) { return o->unpaid; },
+            [&](int cls) { active_port.write_text(window, iflags.menu_headings, class_heading(cls, true)); },
+            [&](object *o) {
                 write_unpaid_line(window, o, o->letter, &total);
                 ++listed;
-            }
-        }
+            });
     } else {
         for (object *o = invent; o; o = o->next)
             if (o->unpaid) write_unpaid_line(window, o, o->letter, &total), ++listed;

@@ -214,21 +214,12 @@ int object_list_menu(const char *prompt, object *chain, int flags, object_pick *
                                      class_symbols[o->object_class], 0, object_full_name(o), false);
     };
     if (flags & olm_by_class) {
-        int order[class_count];
-        int classes = pack_class_order(order);
-        for (int i = 0; i < classes; ++i) {
-            bool heading = false;
-            for (object *o = chain; o; o = next_in(o, pile)) {
-                if (o->object_class != order[i] || !filter(o)) continue;
-                if (!heading) {
-                    menu_id none = 0;
-                    active_port.menu_append_item(window, -1, &none, 0, 0, iflags.menu_headings,
-                                                 class_heading(order[i], false), false);
-                    heading = true;
-                }
-                add_item(o);
-            }
-        }
+        auto heading = [&](int cls) {
+            menu_id none = 0;
+            active_port.menu_append_item(window, -1, &none, 0, 0, iflags.menu_headings, class_heading(cls, false),
+                                         false);
+        };
+        for_each_by_pack_class(chain, pile, filter, heading, add_item);
     } else {
         for (object *o = chain; o; o = next_in(o, pile))
             if (filter(o)) add_item(o);
