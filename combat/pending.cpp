@@ -51,3 +51,5 @@ int monster_wields_chosen(monster *) { return 0; }
 object *choose_ranged_weapon(monster *) { return nullptr; }
 // Will test the line and its length from the believed hero square.
 bool monster_lined_up_with_hero(monster *) { return false; }
+// Will meet the hero's eyes with the gaze's effect; nothing happens until then.
+void gaze_at_hero(monster *, const attack_spec *) {}

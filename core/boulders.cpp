@@ -418,14 +418,6 @@ bool rises_again(int kind) {
     return kind == mk_death || kind == mk_pestilence || kind == mk_famine || kind == mk_wizard_of_vadova;
 }
 
-void move_monster_to(monster *m, int x, int y) {
-    int ox = m->x, oy = m->y;
-    remove_monster_at(ox, oy);
-    put_monster_at(m, x, y);
-    update_square(ox, oy);
-    update_square(x, y);
-}
-
 }  // namespace
 
 int revive_rider_corpses(int x, int y, const char *message) {

@@ -83,6 +83,8 @@ bool spot_is_valid_for(int x, int y, const monster *m, int flags);
 // the first ring that has one; false when there is none.
 bool nearest_free_spot(map_pos *out, int x, int y, const monster_kind *kind);
 bool nearest_free_spot_flags(map_pos *out, int x, int y, const monster_kind *kind, int flags);
+// Moves the monster to x, y on the grid and redraws both squares.
+void move_monster_to(monster *m, int x, int y);
 
 // The free-rectangle table becomes the one rectangle of the whole map.
 void reset_free_rects();

@@ -11,6 +11,7 @@
 #include "monsters/monster.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
+#include "display/map_memory.h"
 
 namespace {
 
@@ -106,4 +107,12 @@ bool nearest_free_spot_flags(map_pos *out, int x, int y, const monster_kind *kin
 
 bool nearest_free_spot(map_pos *out, int x, int y, const monster_kind *kind) {
     return nearest_free_spot_flags(out, x, y, kind, 0);
+}
+
+void move_monster_to(monster *m, int x, int y) {
+    int ox = m->x, oy = m->y;
+    remove_monster_at(ox, oy);
+    put_monster_at(m, x, y);
+    update_square(ox, oy);
+    update_square(x, y);
 }

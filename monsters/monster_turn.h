@@ -189,7 +189,7 @@ int monster_casts_spell(monster *m, const attack_spec *attack, bool directed);
 // A cursing monster curses at the hero.
 void cuss_hero(monster *m);
 // The town's watch turns hostile.
-void anger_town_guards(bool silent);
+bool anger_town_guards(bool silent);
 // The special movers: a pet's step gives a move result; the others give -2
 // when the monster died, another negative value when the ordinary rules
 // move it, else the move result.

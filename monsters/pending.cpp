@@ -7,8 +7,6 @@
 #include "monsters/worms.h"
 
 
-// Will move the monster to a free square next to the hero.
-void move_monster_near_hero(monster *) {}
 // Will create the hero's starting pet.
 void make_starting_pet() {}
 // Will load the quest texts' index.
@@ -121,8 +119,6 @@ const monster_kind *quest_enemy_kind() { return nullptr; }
 int shop_mimic_stock(int) { return 0; }
 // Will record the damage on the level's shop-damage list.
 void add_shop_damage(int, int, long) {}
-// Will wake the sleeping monsters near the square.
-void wake_monsters_around(int, int, int) {}
 // Will be the shop code's reading of keeper_name; read in place until then.
 const char *shopkeeper_name(const monster *shopkeeper) {
     constexpr int name_offset = 3276, name_size = 32;
@@ -178,19 +174,6 @@ void demand_damage_payment(const char *, bool) {}
 
 #include "monsters/monster_turn.h"
 #include "monsters/worms.h"
-// Will anger a peaceful monster with its alignment penalties; woken and
-// hostile until then.
-void wake_monster(monster *m) {
-    m->asleep = false;
-    if (m->disguise_type) reveal_mimic(m);
-    m->peaceful = false;
-}
-// Will show the mimic's true form with its messages.
-void reveal_mimic(monster *m) {
-    m->disguise_type = 0;
-    m->disguise = 0;
-    update_square(m->x, m->y);
-}
 // Will let the temple's god strike the hero with lightning.
 void shrine_god_strikes_hero(monster *) {}
 // Will test what the monster can use: nothing is wanted until then.
@@ -214,14 +197,10 @@ int use_misc_item(monster *) { return 0; }
 bool find_offensive_item(monster *) { return false; }
 // Will ask the hero for money.
 int demon_demands_bribe(monster *) { return 0; }
-// Will let a shrieker shriek and Medusa gaze.
-void monster_reacts_to_attack(monster *) {}
 // Will cast the kind's spells; none is cast until then.
 int monster_casts_spell(monster *, const attack_spec *, bool) { return 0; }
 // Will curse at the hero.
 void cuss_hero(monster *) {}
-// Will make the watch hostile.
-void anger_town_guards(bool) {}
 // Will move the pet after its master; it stays until then.
 int pet_step(monster *, int) { return step_stayed; }
 // Will move the shopkeeper, the guard and the priest by their duties; the
@@ -245,3 +224,7 @@ void arch_villain_died() {}
 void nemesis_killed() {}
 // Will close the dead shopkeeper's shop and its bill.
 void shopkeeper_removed(monster *) {}
+
+#include "monsters/monster_reactions.h"
+// Will note in the pet's record when it was last called.
+void set_pet_call_time(monster *, int32_t) {}

@@ -12,9 +12,10 @@ void compose_tombstone(int window, int cause);
 // Restores the saved game open on fd; nonzero on success.
 int restore_game(int fd);
 // Ends the game for the cause; returns only when the hero survives.
-// Causes of the end: below 10 a death (0 died, 4 drowning, 5 burning,
+// Causes of the end: below 10 a death (0 died, 2 poisoned, 4 drowning, 5 burning,
 // 6 dissolved in lava, 8 stoning), 13 quit.
 constexpr int cause_died = 0;
+constexpr int cause_poisoned = 2;
 constexpr int cause_dissolved = 6;
 constexpr int cause_quit = 13;
 constexpr int cause_escaped = 14;
