@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <string>
 #include <initializer_list>
 #include <cstring>
 
@@ -296,7 +298,42 @@ int level_file_open(int level, char *error_text, size_t error_size) {
 const char *level_file_path(int level, char *buffer) {
     char name[file_name_size];
     level_file_name(level, name, sizeof name);
-    return fqname(name, level_area, buffer);
+    const char *path = fqname(name, level_area, buffer);
+    if (path != buffer) copy_text(buffer, file_name_size, path);
+    return buffer;
+}
+
+bool replace_level_file_zero(const uint8_t *bytes, size_t n) {
+    char path[file_name_size];
+    level_file_path(0, path);
+    std::string temporary = std::string(path) + ".new";
+    int fd = open_regular_file(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0660);
+    if (fd < 0) return false;
+    bool ok = hold_exclusively(fd);
+    while (ok && n > 0) {
+        ssize_t written = write(fd, bytes, n);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            if (written == 0) errno = ENOSPC;
+            ok = false;
+            break;
+        }
+        bytes += written;
+        n -= static_cast<size_t>(written);
+    }
+    ok = ok && fsync(fd) == 0 && std::rename(temporary.c_str(), path) == 0;
+    if (!ok) {
+        int saved = errno;
+        unlink(temporary.c_str());
+        close(fd);
+        errno = saved;
+        return false;
+    }
+    if (exclusive_fd >= 0) close(exclusive_fd);
+    exclusive_fd = fd;
+    exclusive_in_use = false;
+    lseek(fd, 0, SEEK_SET);
+    return true;
 }
 
 void note_level_file_made(int level) {

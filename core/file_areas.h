@@ -63,6 +63,10 @@ int level_file_close(int descriptor);
 // note_level_file_made.
 const char *level_file_path(int level, char *buffer);
 void note_level_file_made(int level);
+// Replaces level file 0 whole with the bytes: a temporary file is held
+// before it is renamed over the old one, so the game's hold never lapses.
+// False with errno set, the old file still in place and still held.
+bool replace_level_file_zero(const uint8_t *bytes, size_t n);
 void level_file_delete(int level);
 void level_files_delete_all();
 int open_levelfile_exclusively(const char *name, int level, int mode);

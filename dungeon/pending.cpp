@@ -7,12 +7,8 @@
 void movebubbles() {}
 // Will teleport the hero within the level.
 void teleport_hero() {}
-// Will move the hero to the destination level, writing the old level's file.
-void goto_level(level_id, bool, bool, bool) {}
 // Will carry out a level change decided inside an action.
 void run_scheduled_level_change() {}
-// Will write the current level and level file 0's checkpoint.
-void save_checkpoint() {}
 // Will wipe characters off the engraving under the hero.
 void rub_out_under_hero(int) {}
 // Will describe the engraving at the hero's square.
@@ -54,10 +50,6 @@ int open_door_command() { show_message("Opening doors is not available yet."); r
 int close_door_command() { show_message("Closing doors is not available yet."); return 0; }
 // Will force a box's lock with the wielded weapon.
 int force_lock_command() { show_message("Forcing locks is not available yet."); return 0; }
-// Will climb the up stairs or ladder.
-int go_up_command() { show_message("Climbing stairs is not available yet."); return 0; }
-// Will climb the down stairs or ladder.
-int go_down_command() { show_message("Climbing stairs is not available yet."); return 0; }
 // Will engrave on the floor.
 int engrave_command() { show_message("Engraving is not available yet."); return 0; }
 // Will sit down on what is here.

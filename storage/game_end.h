@@ -17,6 +17,7 @@ int restore_game(int fd);
 constexpr int cause_died = 0;
 constexpr int cause_poisoned = 2;
 constexpr int cause_dissolved = 6;
+constexpr int cause_tricked = 12;
 constexpr int cause_quit = 13;
 constexpr int cause_escaped = 14;
 void end_game(int cause);

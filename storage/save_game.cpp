@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -108,6 +109,64 @@ const char *save_path(char *buffer) { return fqname(save_file_name(), save_area,
 }  // namespace
 
 bool save_in_progress() { return saving; }
+
+bool checkpoint_was_on = false;
+
+namespace {
+
+void put_raw_u32(std::vector<uint8_t> &out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+[[noreturn]] void checkpoint_trickery(const char *text) {
+    show_message("%s", text);
+    std::snprintf(killer_text, sizeof killer_text, "%s", text);
+    killer_format = 2;
+    end_game(cause_tricked);
+    finish_and_exit(1);
+}
+
+}  // namespace
+
+void write_checkpoint() {
+    if (!gflags.checkpoint && !checkpoint_was_on) {
+        checkpoint_was_on = gflags.checkpoint;
+        return;
+    }
+    char text[file_name_size + 64];
+    int fd = level_file_open(0, text, sizeof text);
+    if (fd < 0) {
+        show_message("%s", text);
+        show_message("Probably someone removed it.");
+        checkpoint_trickery(text);
+    }
+    uint8_t head[4];
+    ssize_t got = pread(fd, head, sizeof head, 0);
+    level_file_close(fd);
+    uint32_t stored = got == 4 ? (head[0] | head[1] << 8 | head[2] << 16 | uint32_t{head[3]} << 24) : 0;
+    if (got != 4 || stored != game_pid) {
+        std::snprintf(text, sizeof text, "Level #0 pid (%u) doesn't match ours (%u)!", stored, game_pid);
+        checkpoint_trickery(text);
+    }
+    std::vector<uint8_t> bytes;
+    put_raw_u32(bytes, game_pid);
+    if (gflags.checkpoint) {
+        put_raw_u32(bytes, static_cast<uint32_t>(ledger_number(hero.level)));
+        char name[save_name_size] = {};
+        std::snprintf(name, sizeof name, "%s", save_file_name());
+        bytes.insert(bytes.end(), name, name + sizeof name);
+        uint8_t version[version_record_size];
+        encode_version_record(this_build_version_record(), version);
+        bytes.insert(bytes.end(), version, version + sizeof version);
+        std::vector<uint8_t> state;
+        byte_writer out{&state};
+        write_game_state(out, section_write);
+        append_coded_section(state, bytes);
+    }
+    if (!replace_level_file_zero(bytes.data(), bytes.size()))
+        show_message("Cannot write the checkpoint: %s.", std::strerror(errno));
+    checkpoint_was_on = gflags.checkpoint;
+}
 
 bool write_current_level_file(int ledger, std::string *error) {
     if (!valid_other_ledger(ledger)) return fail(error, "No level " + std::to_string(ledger) + " to write.");
@@ -287,6 +346,7 @@ int restore_game(int fd) {
         active_port.show_window(message_window, true);
         return 0;
     }
+    write_checkpoint();
     if (!gflags.debug_mode && !gflags.explore_mode) delete_save_file();
     reset_sight_map();
     redraw_map();

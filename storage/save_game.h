@@ -26,5 +26,12 @@ bool write_current_level_file(int ledger, std::string *error);
 // the level empty when it does not.
 bool read_level_file(int ledger, std::string *error);
 
+// Rewrites level file 0: the process id, and with the checkpoint option on
+// the current ledger, the save name, the version record and the coded game
+// state, from which the level files rebuild the whole game after a crash.
+void write_checkpoint();
+// Whether the checkpoint option was on at the last checkpoint.
+extern bool checkpoint_was_on;
+
 // Whether a save is being written now (a panic then makes no emergency save).
 bool save_in_progress();

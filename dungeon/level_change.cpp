@@ -1,0 +1,228 @@
+// Changing levels: the stair commands and goto_level, which writes the level
+// left behind into its level file, reads the destination from its file or
+// creates it, places the hero and lets the followers arrive.
+
+#include <string>
+
+#include "core/commands.h"
+#include "core/encumbrance.h"
+#include "core/flags.h"
+#include "core/game.h"
+#include "core/hero.h"
+#include "core/messages.h"
+#include "core/random.h"
+#include "core/trail.h"
+#include "core/turn_cycle.h"
+#include "frontend/system_glue.h"
+#include "core/movement.h"
+#include "display/glyph_buffer.h"
+#include "display/vision.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/level.h"
+#include "dungeon/level_creation.h"
+#include "dungeon/traps.h"
+#include "monsters/monster.h"
+#include "storage/game_end.h"
+#include "storage/game_state.h"
+#include "storage/save_game.h"
+
+bool at_ladder = false;
+
+namespace {
+
+bool hero_on(const stairway &s) { return s.x && s.x == hero.x && s.y == hero.y; }
+
+const char *held_word() {
+    if (!hero.holder) return nullptr;
+    return hero_engulfed() ? "engulfed" : "being held";
+}
+
+// Tame monsters next to the hero that can move come along.
+void gather_followers() {
+    monster *m = fmon;
+    while (m) {
+        monster *next = m->next;
+        int dx = m->x - hero.x, dy = m->y - hero.y;
+        if (m->tameness > 0 && m->hit_points > 0 && m->can_move && !m->asleep && !m->trapped && !m->buried &&
+            m != hero.steed && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+            relmon(m);
+            m->next = followers_list;
+            followers_list = m;
+        }
+        m = next;
+    }
+}
+
+void followers_arrive() {
+    while (monster *m = followers_list) {
+        followers_list = m->next;
+        m->next = fmon;
+        fmon = m;
+        m->x = static_cast<uint8_t>(hero.x);
+        m->y = static_cast<uint8_t>(hero.y);
+        move_monster_near_hero(m);
+    }
+}
+
+void place_arriving_hero(bool going_up, bool at_stairs) {
+    if (!at_stairs) {
+        const arrival_area &a = going_up ? arrival_from_below : arrival_from_above;
+        for (int tries = 0; a.lx && tries < 200; ++tries) {
+            int x = a.lx + rand_below(a.hx - a.lx + 1), y = a.ly + rand_below(a.hy - a.ly + 1);
+            if (x >= 1 && x < map_columns && y >= 0 && y < map_rows && level_cell(x, y).terrain >= terrain_pool &&
+                !unburied_monster_at(x, y)) {
+                put_hero_at(x, y);
+                return;
+            }
+        }
+        u_on_sstairs();
+        return;
+    }
+    if (going_up) {
+        if (at_ladder && down_ladder.x) put_hero_at(down_ladder.x, down_ladder.y);
+        else put_hero_on_down_stairs();
+        if (at_ladder) msg_you("climb up the ladder.");
+    } else {
+        if (at_ladder && up_ladder.x) put_hero_at(up_ladder.x, up_ladder.y);
+        else put_hero_on_up_stairs();
+        if (at_ladder) msg_you("climb down the ladder.");
+    }
+}
+
+}  // namespace
+
+void goto_level(level_id destination, bool at_stairs, bool falling, bool portal) {
+    (void)portal;
+    (void)falling;
+    bool going_up = level_depth(destination) < level_depth(hero.level);
+    if (destination.dungeon >= 0 && destination.dungeon < dungeon_count &&
+        destination.level > dungeons[destination.dungeon].level_count)
+        destination.level = dungeons[destination.dungeon].level_count;
+    int ledger = ledger_number(destination);
+    if (ledger < 1) {
+        end_game(cause_escaped);
+        return;
+    }
+    if (destination.dungeon == hero.level.dungeon && destination.level == hero.level.level) return;
+    int here = ledger_number(hero.level);
+
+    hero.trap_turns = 0;
+    hero.holder = nullptr;
+    hero.state_bits = static_cast<uint8_t>(hero.state_bits & ~state_engulfed);
+    hero.engulfed_turns = 0;
+    gather_followers();
+    recompute_vision(2);
+    for (monster *m = fmon; m; m = m->next) m->last_move_turn = static_cast<int32_t>(turn_count);
+
+    std::string why;
+    if (!write_current_level_file(here, &why)) {
+        // The hero stays: the followers go back where they were.
+        followers_arrive();
+        show_message("%s", why.c_str());
+        return;
+    }
+    reset_level_section();
+
+    hero.prev_level = hero.level;
+    hero.level = destination;
+    hero.pending_level = destination;
+    hero.pending_level_flags = 0;
+    if (dungeons[destination.dungeon].deepest_reached < destination.level)
+        dungeons[destination.dungeon].deepest_reached = destination.level;
+    clear_arrival_areas();
+
+    bool is_new = false;
+    if (ledger_flags[ledger] & ledger_file_exists) {
+        if (!read_level_file(ledger, &why)) {
+            show_message("%s", why.c_str());
+            show_message("Probably someone removed it.");
+            std::snprintf(killer_text, sizeof killer_text, "%s", why.c_str());
+            killer_format = 2;
+            end_game(cause_tricked);
+            fatal_error_exit("Cannot continue this game.");
+        }
+    } else {
+        if (ledger_flags[ledger] & (ledger_visited | ledger_forgotten)) {
+            impossible("goto_level: returning to discarded level?");
+            ledger_flags[ledger] &= static_cast<uint8_t>(~(ledger_visited | ledger_forgotten));
+        }
+        create_level();
+        is_new = true;
+    }
+    reset_sight_map();
+
+    place_arriving_hero(going_up, at_stairs);
+    followers_arrive();
+    clear_hero_trail();
+    if (monster *m = unburied_monster_at(hero.x, hero.y); m && m != hero.steed) move_monster_near_hero(m);
+
+    if (ledger_flags[ledger] & ledger_forgotten) ledger_flags[ledger] &= static_cast<uint8_t>(~ledger_forgotten);
+    else if (!is_new) {
+        static const char *const familiar[] = {"You have a sense of deja vu.", "You feel like you've been here before.",
+                                               "This place %s familiar...", nullptr};
+        if (const char *text = familiar[rand_below(4)]) show_message(text, hero_blind() ? "seems" : "looks");
+    }
+    reset_sight_map();
+    redraw_map();
+    enter_room_messages(0);
+    hero.prev_level = hero.level;
+    save_checkpoint();
+}
+
+int go_down_command() {
+    bool stairs = hero_on(down_stairs) || (hero_on(branch_stairs) && !branch_stairs.up);
+    bool ladder = hero_on(down_ladder);
+    level_trap *trap = trap_at_spot(hero.x, hero.y);
+    bool through_trap = !stairs && !ladder && trap && (trap->kind == trap_hole || trap->kind == trap_trap_door) &&
+                        trap->seen && fall_through_allowed(hero.level);
+    if (hero_levitating()) {
+        msg_you("are floating high above the %s.", stairs ? "stairs" : ladder ? "ladder" : surface_word(hero.x, hero.y));
+        return 0;
+    }
+    if (!stairs && !ladder && !through_trap) {
+        msg_you_cant("go down here.");
+        return 0;
+    }
+    if (const char *word = held_word()) {
+        msg_you("are %s, and cannot go down.", word);
+        return 1;
+    }
+    if (through_trap) msg_you("jump %s.", trap->kind == trap_hole ? "down the hole" : "through the trap door");
+    at_ladder = level_cell(hero.x, hero.y).terrain == terrain_ladder;
+    descend_one_level(!through_trap);
+    at_ladder = false;
+    return 1;
+}
+
+int go_up_command() {
+    bool stairs = hero_on(up_stairs) || (hero_on(branch_stairs) && branch_stairs.up);
+    bool ladder = hero_on(up_ladder);
+    if (!stairs && !ladder) {
+        msg_you_cant("go up here.");
+        return 0;
+    }
+    if (const char *word = held_word()) {
+        msg_you("are %s, and cannot go up.", word);
+        return 1;
+    }
+    if (current_encumbrance() >= 2) {
+        msg_your("load is too heavy to climb the %s.", level_cell(hero.x, hero.y).terrain == terrain_stairs ? "stairs" : "ladder");
+        return 1;
+    }
+    if (ledger_number(hero.level) == 1 &&
+        ask_choice("Beware, there will be no return! Still climb?", "yn", 'n') != 'y')
+        return 0;
+    at_ladder = level_cell(hero.x, hero.y).terrain == terrain_ladder;
+    ascend_one_level(true);
+    at_ladder = false;
+    return 1;
+}
+
+void save_checkpoint() {
+    std::string why;
+    if (gflags.checkpoint && !write_current_level_file(ledger_number(hero.level), &why)) {
+        show_message("%s", why.c_str());
+        return;
+    }
+    write_checkpoint();
+}

@@ -1,0 +1,107 @@
+// Level changes by the stairs: the level left is written to its level file
+// and comes back the same, the hero arrives on the matching stairs, and the
+// first level's way up asks before it ends the game.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/bytes.h"
+#include "core/file_areas.h"
+#include "core/game.h"
+#include "storage/game_state.h"
+#include "tests/dungeon/level_creation_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+char next_answer = 'n';
+std::string last_question;
+
+class LevelChange : public LevelCreation {
+protected:
+    fs::path dir, was;
+    void SetUp() override {
+        LevelCreation::SetUp();
+        was = fs::current_path();
+        dir = fs::temp_directory_path() / ("troxdelve_stairs_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::current_path(dir);
+        clear_area_prefix(level_area);
+        make_lock_name("tester", "Climber", lock_name, sizeof lock_name);
+        game_pid = 4242;
+        active_port.query_answer_key = [](const char *prompt, const char *, int) -> int {
+            last_question = prompt;
+            return next_answer;
+        };
+        make_level(1, 7);
+    }
+    void TearDown() override {
+        fs::current_path(was);
+        fs::remove_all(dir);
+        LevelCreation::TearDown();
+    }
+    // The map's terrain, then each monster's id and square.
+    std::vector<int> terrain_and_monsters() {
+        std::vector<int> seen;
+        for (int x = 0; x < map_columns; ++x)
+            for (int y = 0; y < map_rows; ++y) seen.push_back(level_cell(x, y).terrain);
+        for (const monster *m = fmon; m; m = m->next) seen.insert(seen.end(), {int(m->id), m->x, m->y});
+        return seen;
+    }
+    bool level_file_there(int ledger) {
+        char path[file_name_size];
+        return fs::exists(level_file_path(ledger, path));
+    }
+};
+
+TEST_F(LevelChange, DownAndUpTheStairsKeepsTheLevelLeftBehind) {
+    ASSERT_NE(down_stairs.x, 0);
+    put_hero_at(down_stairs.x, down_stairs.y);
+    std::vector<int> first = terrain_and_monsters();
+    EXPECT_EQ(go_down_command(), 1);
+    EXPECT_EQ(hero.level.level, 2);
+    EXPECT_TRUE(level_file_there(1));
+    EXPECT_TRUE(ledger_flags[1] & ledger_file_exists);
+    EXPECT_TRUE(ledger_flags[1] & ledger_visited);
+    ASSERT_NE(up_stairs.x, 0);
+    EXPECT_EQ(hero.x, up_stairs.x);
+    EXPECT_EQ(hero.y, up_stairs.y);
+    EXPECT_EQ(dungeons[0].deepest_reached, 2);
+
+    EXPECT_EQ(go_up_command(), 1);
+    EXPECT_EQ(hero.level.level, 1);
+    EXPECT_EQ(hero.x, down_stairs.x);
+    EXPECT_EQ(hero.y, down_stairs.y);
+    EXPECT_TRUE(level_file_there(2));
+    EXPECT_EQ(terrain_and_monsters(), first) << "the level comes back as it was left";
+}
+
+TEST_F(LevelChange, StairCommandsRefuseWhereThereAreNoStairs) {
+    put_hero_at(up_stairs.x, up_stairs.y);
+    level_messages().clear();
+    EXPECT_EQ(go_down_command(), 0);
+    ASSERT_FALSE(level_messages().empty());
+    EXPECT_EQ(level_messages().back(), "You can't go down here.");
+    put_hero_at(down_stairs.x, down_stairs.y);
+    EXPECT_EQ(go_up_command(), 0);
+    EXPECT_EQ(level_messages().back(), "You can't go up here.");
+    EXPECT_EQ(hero.level.level, 1);
+}
+
+TEST_F(LevelChange, TheFirstLevelsWayUpAsksFirst) {
+    if (!up_stairs.x) up_stairs = stairway{static_cast<int8_t>(down_stairs.x + 1), down_stairs.y, {}, false, nullptr};
+    put_hero_at(up_stairs.x, up_stairs.y);
+    next_answer = 'n';
+    EXPECT_EQ(go_up_command(), 0) << "declining takes no time";
+    EXPECT_EQ(last_question, "Beware, there will be no return! Still climb?");
+    EXPECT_EQ(hero.level.level, 1);
+}
+
+}  // namespace
