@@ -80,9 +80,17 @@ bool load_level_file_bytes(int ledger, std::vector<uint8_t> *plain, std::string 
     return true;
 }
 
+// The level section's bytes as this game's level file: the process id at
+// its head becomes this game's, as if this game had written it.
 bool replace_level_file(int ledger, const uint8_t *plain, size_t n, std::string *error) {
     std::vector<uint8_t> coded;
     zero_run_encoder coder;
+    if (n < 4) return fail(error, "A level section is cut short.");
+    const uint8_t pid[4] = {static_cast<uint8_t>(game_pid), static_cast<uint8_t>(game_pid >> 8),
+                            static_cast<uint8_t>(game_pid >> 16), static_cast<uint8_t>(game_pid >> 24)};
+    coder.put(pid, 4, coded);
+    plain += 4;
+    n -= 4;
     coder.put(plain, n, coded);
     coder.flush(coded);
     char path[file_name_size];

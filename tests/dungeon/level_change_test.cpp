@@ -14,6 +14,7 @@
 #include "core/file_areas.h"
 #include "core/game.h"
 #include "storage/game_state.h"
+#include "storage/save_game.h"
 #include "tests/dungeon/level_creation_fixture.h"
 
 namespace fs = std::filesystem;
@@ -81,6 +82,33 @@ TEST_F(LevelChange, DownAndUpTheStairsKeepsTheLevelLeftBehind) {
     EXPECT_EQ(hero.y, down_stairs.y);
     EXPECT_TRUE(level_file_there(2));
     EXPECT_EQ(terrain_and_monsters(), first) << "the level comes back as it was left";
+}
+
+TEST_F(LevelChange, ARestoredGameOfAnotherProcessKeepsItsLevelsReachable) {
+    put_hero_at(down_stairs.x, down_stairs.y);
+    ASSERT_EQ(go_down_command(), 1);
+    std::vector<int> level_two = terrain_and_monsters();
+    hero.hp = hero.hp_max = 10;
+    // The stored dungeon names only dungeons it has; both levels exist by now.
+    dungeon_landmarks.wizard1 = {0, 0};
+    dungeon_landmarks.tower_dungeon = dungeon_landmarks.dovarod_dungeon = 0;
+    dungeon_landmarks.mines_dungeon = dungeon_landmarks.quest_dungeon = 0;
+    std::vector<uint8_t> image;
+    std::string why;
+    ASSERT_TRUE(build_save_image(&image, &why)) << why;
+    EXPECT_TRUE(level_file_there(1));
+
+    // The next process restores it: its level files are its own.
+    game_pid = 5151;
+    std::vector<uint8_t> after_version(image.begin() + 16, image.end());
+    ASSERT_TRUE(restore_from_bytes(after_version, &why)) << why;
+    EXPECT_EQ(hero.level.level, 2);
+    EXPECT_EQ(terrain_and_monsters(), level_two);
+    put_hero_at(up_stairs.x, up_stairs.y);
+    ASSERT_EQ(go_up_command(), 1);
+    EXPECT_EQ(hero.level.level, 1) << "level 1 came back from the restored level file";
+    ASSERT_TRUE(level_messages().size() > 0);
+    for (const std::string &line : level_messages()) EXPECT_EQ(line.find("PID"), std::string::npos) << line;
 }
 
 TEST_F(LevelChange, StairCommandsRefuseWhereThereAreNoStairs) {
