@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,6 +92,22 @@ TEST_F(SaveGame, ADamagedSaveIsKeptAndANewGameBegins) {
         EXPECT_TRUE(shows("fresh", "welcome to Murkdelve!")) << screen("fresh");
         EXPECT_EQ(read_file(save_file()), bytes) << "the damaged save stays as it was";
     }
+}
+
+TEST_F(SaveGame, AGameKilledDuringPlayIsRecoveredFromItsCheckpoint) {
+    std::ofstream(dir / "defaults.md") << "OPTIONS=!news,checkpoint\n";
+    pid_t first = start("char y\nchar esc\nhold never\n", {"-uSaver"});
+    fs::path level_zero = player_file("Saver", ".0");
+    // The new game's checkpoint: the raw head and the coded game state.
+    for (int i = 0; i < 3000 && !(fs::exists(level_zero) && fs::file_size(level_zero) > 96); ++i) usleep(10000);
+    ASSERT_TRUE(fs::exists(player_file("Saver", ".1"))) << "the level in play has its file";
+    kill(first, SIGKILL);
+    finish(first);
+
+    ASSERT_EQ(play("snap asked\nchar y\nsnap back\nchar esc\nchar S\nchar y\nchar esc\nchar x\n"), 0) << output();
+    EXPECT_TRUE(shows("back", "welcome back to Murkdelve!")) << screen("back");
+    EXPECT_TRUE(fs::exists(save_file())) << "the recovered game was saved again";
+    EXPECT_FALSE(fs::exists(level_zero));
 }
 
 }  // namespace
