@@ -1,6 +1,8 @@
 #pragma once
 // Saving, restoring and the end of the game: what the rest of the game calls.
 
+#include <cstddef>
+
 #include "core/messages.h"
 
 // Frees the game's data and ends the process through the front end's final wait.
@@ -17,6 +19,8 @@ int restore_game(int fd);
 constexpr int cause_died = 0;
 constexpr int cause_poisoned = 2;
 constexpr int cause_dissolved = 6;
+constexpr int cause_stoned = 8;
+constexpr int cause_slimed = 9;
 constexpr int cause_tricked = 12;
 constexpr int cause_quit = 13;
 constexpr int cause_escaped = 14;
@@ -32,6 +36,17 @@ int save_game_file();
 extern int killer_format;
 constexpr int killer_text_size = 256;
 extern char killer_text[killer_text_size];
+// The killer text of a death that comes later (stoning, sliming); empty
+// when none is under way.
+extern char pending_killer_text[killer_text_size];
+// The death's description for the end texts: the cause's prefix and the
+// killer text ("killed by a jackal"), or the killer text alone in form 2.
+void death_description(int cause, char *out, size_t size);
+
+struct monster;
+// The hero dies at the monster's hands: "You die...", the killer text built
+// from the monster, then the end of the game.
+void die_by_monster(monster *m);
 
 struct object;
 // Names a corpse or statue after a random entry of the score list; the

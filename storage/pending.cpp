@@ -5,8 +5,11 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "core/messages.h"
+#include "core/flags.h"
+#include "frontend/window_port.h"
 #include "core/file_areas.h"
 #include "frontend/system_glue.h"
 #include "storage/game_end.h"
@@ -39,8 +42,18 @@ void panic(const char *format, ...) {
 }
 
 // Will run life saving, the disclosure questions, bones, the tombstone and
-// the score list; for now deletes the level files and ends.
-void end_game(int) {
+// the score list; for now tells how the hero died, deletes the level files
+// and ends.
+void end_game(int cause) {
+    if (cause < 11) {
+        char text[killer_text_size + 32];
+        death_description(cause, text, sizeof text);
+        if (text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+        std::strncat(text, ".", sizeof text - std::strlen(text) - 1);
+        // The cause stays on the screen, with its more-marker, until the player has seen it.
+        if (iflags.windows_ready && active_port.message_with_key) active_port.message_with_key(0, 2, text);
+        else raw_print_formatted("%s", text);
+    }
     level_files_delete_all();
     finish_and_exit(0);
 }
