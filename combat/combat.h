@@ -180,5 +180,5 @@ object *choose_ranged_weapon(monster *m);
 // The monster's believed hero square lies in a straight, clear line from it,
 // less than 8 squares away.
 bool monster_lined_up_with_hero(monster *m);
-// The monster's gaze attack on the hero.
-void gaze_at_hero(monster *m, const struct attack_spec *gaze);
+// The monster's gaze attack on the hero; 2 when the gazer died, else 0.
+int gaze_at_hero(monster *m, const struct attack_spec *gaze);

@@ -44,6 +44,13 @@ void probe_monster(monster *m);
 void set_stun(int32_t turns, bool talk);
 void set_confusion(int32_t turns, bool talk);
 void set_hallucination(int32_t turns, bool talk, uint32_t blocking_mask);
+// Sets the hero's blindness timeout (0 cures), with its messages when talk.
+void set_blindness(int32_t turns, bool talk);
+// Sets the sickness timeout for the sickness kinds (sick_* bits) with the
+// cause; 0 cures those kinds.
+void set_sickness(int32_t turns, uint8_t kinds, const char *cause, bool talk);
+// The gender of the hero's current form: 0 male, 1 female, 2 neuter.
+int hero_form_gender();
 
 struct object;
 // The value scaled by the share of nutrition left in partly eaten food.

@@ -178,3 +178,18 @@ void explode_at(int x, int y, int, int damage, int, int) {
             if (hero.x == x + dx && hero.y == y + dy) take_damage(damage, cause, format);
         }
 }
+// Will tell of the change, redraw the status and the map; the timeout only until then.
+void set_blindness(int32_t turns, bool) { set_property_timeout(prop_blinded, turns); }
+// Will tell of the illness and redraw the status; the timeout, kinds and cause until then.
+void set_sickness(int32_t turns, uint8_t kinds, const char *cause, bool) {
+    if (turns == 0) {
+        hero.sickness_kinds &= static_cast<uint8_t>(~kinds);
+        if (!hero.sickness_kinds) set_property_timeout(prop_sick, 0);
+        return;
+    }
+    hero.sickness_kinds |= kinds;
+    set_property_timeout(prop_sick, turns);
+    if (cause) std::snprintf(hero.sickness_cause, sizeof hero.sickness_cause, "%s", cause);
+}
+// Will read the form's own gender; the own form's until then.
+int hero_form_gender() { return hero_is_female_own_form() ? 1 : 0; }

@@ -137,9 +137,5 @@ void describe_objects_here() {}
 void arm_cursed_figurine(object *) {}
 // Will give or take the worn item's property.
 void mon_worn_property(monster *, object *, bool, bool) {}
-// Will unwield with the monster's weapon bookkeeping; the reference only until then.
-void monster_unwields_object(monster *m, object *o) {
-    if (m->wielded == o) m->wielded = nullptr;
-}
 // Will put the light out with its light source and messages; the mark only until then.
 void end_burning(object *o) { o->lit = false; }

@@ -1,9 +1,10 @@
-// A whole game on the fixed calendar: the hero waits, searching, in the
+// Whole games on the fixed calendar: the hero waits, searching, in the
 // first room; a hostile monster of the first level finds the way there, comes
-// next to the hero and attacks.
+// next to the hero and attacks, hits, and in the end kills the hero.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,35 @@ TEST_F(MonstersInPlay, AHostileMonsterOfTheFirstLevelComesAndAttacks) {
     // The attack stopped the search: the hero was told at once.
     std::vector<uint32_t> pixels = frame_pixels(("wait" + std::to_string(first_attack)).c_str());
     EXPECT_TRUE(frame_contains(pixels.data(), "The newt misses.")) << frame_text(pixels.data())[0];
+    bool bitten = false;
+    for (int i = first_attack; i < waits && !bitten; ++i)
+        bitten = frame_contains(frame_pixels(("wait" + std::to_string(i)).c_str()).data(), "The newt bites!");
+    EXPECT_TRUE(bitten) << "the monster's bite lands";
+}
+
+TEST_F(MonstersInPlay, TheHeroWhoKeepsWaitingIsKilledAndToldOfWhat) {
+    constexpr int waits = 120;
+    // A space between the searches dismisses each more-marker without
+    // skipping the messages behind it.
+    std::string script = "char y\nchar esc\n";
+    for (int i = 0; i < waits; ++i) script += "text 100s\nsnap wait" + std::to_string(i) + "\nchar space\nsnap space" + std::to_string(i) + "\n";
+    ASSERT_EQ(run(script, {"-uTester"}), 0) << output();
+
+    int death = -1;
+    for (int i = 0; i < waits && death < 0; ++i) {
+        std::string name = "wait" + std::to_string(i);
+        if (!std::filesystem::exists(dir / (name + ".png"))) break;
+        if (frame_contains(frame_pixels(name.c_str()).data(), "You die...")) death = i;
+    }
+    ASSERT_GE(death, 1) << "the hero dies of the bites";
+    std::vector<uint32_t> pixels = frame_pixels(("wait" + std::to_string(death)).c_str());
+    // The bite, the death and its cause, on two rows with the more-marker.
+    EXPECT_TRUE(frame_contains(pixels.data(), "The newt bites!  You die...  Killed by a")) << frame_text(pixels.data())[0];
+    EXPECT_TRUE(frame_contains(pixels.data(), "newt.--more--")) << frame_text(pixels.data())[1];
+    // Dismissed, it leaves the exit prompt, and the next key ends the game.
+    std::vector<uint32_t> after = frame_pixels(("space" + std::to_string(death)).c_str());
+    EXPECT_TRUE(frame_contains(after.data(), "Press any key to exit"));
+    EXPECT_FALSE(std::filesystem::exists(dir / ("wait" + std::to_string(death + 1) + ".png")));
 }
 
 }  // namespace
@@ -61,9 +91,15 @@ TEST_F(HeroFights, TheHeroKillsANewtOfTheFirstLevel) {
         if (frame_contains(pixels.data(), "You kill the newt!")) kill = i;
     }
     ASSERT_GE(kill, 0) << "the newt is killed";
-    // After the kill the blows meet thin air: the newt is gone.
-    std::vector<uint32_t> after = frame_pixels(("blow" + std::to_string(snaps - 1)).c_str());
-    EXPECT_TRUE(frame_contains(after.data(), "You attack thin air.")) << frame_text(after.data())[0];
+    // After the kill the blows meet thin air: the newt is gone. (The game
+    // may end before the script does: other monsters come and bite.)
+    bool thin_air = false;
+    for (int i = kill + 1; i < snaps && !thin_air; ++i) {
+        std::string name = "blow" + std::to_string(i);
+        if (!std::filesystem::exists(dir / (name + ".png"))) break;
+        thin_air = frame_contains(frame_pixels(name.c_str()).data(), "You attack thin air.");
+    }
+    EXPECT_TRUE(thin_air);
 }
 
 }  // namespace

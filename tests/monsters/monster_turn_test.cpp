@@ -279,9 +279,10 @@ TEST_F(MonsterLife, AHostileMonsterComesToTheHeroAndAttacks) {
     int start = squared_distance(m->x, m->y, hero.x, hero.y);
     for (int i = 0; i < 4; ++i) monster_turn(m);
     EXPECT_LT(squared_distance(m->x, m->y, hero.x, hero.y), start);
-    for (int i = 0; i < 10 && !said("The jackal misses."); ++i) monster_turn(m);
+    auto attacked = [&] { return said("The jackal bites!") || said("The jackal misses.") || said("The jackal just misses!"); };
+    for (int i = 0; i < 10 && !attacked(); ++i) monster_turn(m);
     EXPECT_TRUE(monster_adjacent_to(m, hero.x, hero.y)) << m->x << "," << m->y;
-    EXPECT_TRUE(said("The jackal misses.")) << all_lines();
+    EXPECT_TRUE(attacked()) << all_lines();
 
     // Next to the hero it attacks without stepping.
     movement_lines().clear();
@@ -289,7 +290,7 @@ TEST_F(MonsterLife, AHostileMonsterComesToTheHeroAndAttacks) {
     monster_turn(m);
     EXPECT_EQ(m->x, x);
     EXPECT_EQ(m->y, y);
-    EXPECT_TRUE(said("The jackal misses.")) << all_lines();
+    EXPECT_TRUE(attacked()) << all_lines();
 }
 
 TEST_F(MonsterLife, AFleeingMonsterFourStepsAwayStillClosesIn) {

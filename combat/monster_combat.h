@@ -1,0 +1,75 @@
+#pragma once
+// Monsters fighting the hero: the attack round's parts that the blow, the
+// engulfing, the missile and the monster-against-monster code share.
+
+#include "monsters/monster_kinds.h"
+
+struct monster;
+struct object;
+
+// The weapon of the weapon blow being resolved (none outside one) and the
+// die roll of the last weapon blow.
+extern object *blow_weapon;
+extern int blow_roll;
+
+// Slot results of an attack on the hero.
+constexpr int blow_nothing = 0;
+constexpr int blow_done = 1;
+constexpr int blow_attacker_died = 2;
+constexpr int blow_attacker_gone = 3;
+
+// The number a slot's roll of 1..20+slot must stay below: 10, the hero's
+// armour class (a negative one rolled), the attacker's level, +4 against a
+// helpless hero, -2 against an unseen hero or for a blind attacker, -2 for a
+// trapped one; at least 1.
+int monster_to_hit(const monster *m);
+// The attack the slot really uses: a disease, pestilence or famine slot that
+// follows a landed slot of the same damage type stuns instead.
+const attack_spec *effective_attack(const monster_kind *kind, int slot, const int *results, attack_spec *scratch);
+// The messages of a landed blow, a miss (near: the roll equalled the to-hit
+// number), a weapon swing and a blow at a square the hero is not on.
+void hit_message(monster *m, const attack_spec *attack);
+void monster_misses_hero(monster *m, bool near_miss, const attack_spec *attack);
+void monster_swings_weapon(monster *m, object *weapon);
+void monster_misses_wildly(monster *m, const attack_spec *attack);
+// 0 when the attacker cannot seduce the defender, 1 when it can, 2 for a
+// nymph and a defender of its own gender; either may be hero_monster.
+int can_seduce(const monster *attacker, const monster *defender, const attack_spec *attack);
+// The monster's possessive "the" phrase ("the jackal's", "its"), and capitalised.
+const char *monster_possessive(const monster *m);
+const char *monster_possessive_cap(const monster *m);
+// The hero's form turns those it touches to stone; it is on fire.
+bool hero_form_petrifies();
+bool hero_form_on_fire();
+// The hero has the resistance property, or the form resists (mres bit).
+bool hero_resists(int property, int mres_bit);
+// "his", "her" or "its".
+const char *pronoun_possessive(const monster *m);
+
+// One landed blow on the hero: the slot result.
+int monster_hit_effect_on_hero(monster *m, const attack_spec *attack);
+// The largest cancellation value of the armour the wearer (hero_monster for
+// the hero) has on; 0 with none.
+int armor_cancellation_level(const monster *wearer);
+// Whether the blow's special effect gets through the hero's armour.
+bool blow_uncancelled(const monster *m);
+// Whether the hero fell ill from the attacker's kind.
+bool hero_catches_disease(const monster_kind *kind);
+
+// Swallowing the hero and acting on it from inside; the slot result.
+int engulf_hero(monster *m, const attack_spec *attack);
+// The turns before the engulfer of that level lets the hero go, against the
+// hero's armour class; at least 2.
+int swallow_time(int engulfer_level, int armour_class);
+// The monster explodes at the hero (aims_true) or at empty air, and dies; 2
+// when it died, else 0.
+int monster_explodes_at_hero(monster *m, const attack_spec *attack, bool aims_true);
+
+// The monster's weapon preferences: the first usable object of the kind it
+// carries, and the hand-to-hand weapon it would wield.
+object *select_carried_kind(monster *m, int kind);
+object *choose_melee_weapon(monster *m);
+// The launcher the chosen missile needs (the no-launcher marker when it
+// needs none, none when it cannot be used now), set by choose_ranged_weapon.
+extern object *chosen_launcher;
+extern object no_launcher;

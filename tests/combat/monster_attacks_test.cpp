@@ -1,0 +1,282 @@
+// Monsters attacking the hero: the to-hit number and the slot dice, the
+// engulfed hero, the displaced image, armour that cancels a blow's effect,
+// acid and stun blows, weapon choice and wielding, the swallow timer and the
+// ways out of an engulfer.
+
+#include <string>
+
+#include "combat/combat.h"
+#include "combat/monster_combat.h"
+#include "display/monster_names.h"
+#include "magic/magic.h"
+#include "monsters/monster_turn.h"
+#include "objects/object_names.h"
+#include "tests/core/movement_fixture.h"
+
+namespace {
+
+class MonsterAttacks : public MovementLevel {
+protected:
+    void SetUp() override {
+        MovementLevel::SetUp();
+        room(10, 5, 30, 12);
+        for (int x = 9; x <= 31; ++x)
+            for (int y = 4; y <= 13; ++y) level_cell(x, y).flags |= cell_lit;
+        place_hero(15, 8);
+    }
+    // A monster next to the hero that knows where the hero is, with the
+    // attacks given (the rest of its kind a jackal's).
+    monster *attacker(std::initializer_list<attack_spec> attacks, int level = 0) {
+        kind = *kind_of(mk_jackal);
+        for (attack_spec &a : kind.attacks) a = attack_spec{};
+        int i = 0;
+        for (const attack_spec &a : attacks) kind.attacks[i++] = a;
+        monster *m = put_monster(mk_jackal, 16, 8);
+        m->kind = &kind;
+        m->level = static_cast<uint8_t>(level);
+        m->believed_x = 15;
+        m->believed_y = 8;
+        m->hit_points = m->max_hit_points = 50;
+        return m;
+    }
+    monster_kind kind{};
+};
+
+TEST_F(MonsterAttacks, ToHitFollowsTheArmourClassWithAFloorOfOne) {
+    monster *m = attacker({{attack_bite, damage_physical, 1, 2}}, 3);
+    hero.armour_class = 10;
+    EXPECT_EQ(monster_to_hit(m), 23);
+    hero.armour_class = 0;
+    EXPECT_EQ(monster_to_hit(m), 13);
+    hero.armour_class = -10;
+    m->level = 0;
+    int lowest = 99, highest = -99;
+    for (int i = 0; i < 400; ++i) {
+        int t = monster_to_hit(m);
+        lowest = std::min(lowest, t);
+        highest = std::max(highest, t);
+    }
+    EXPECT_EQ(lowest, 1) << "10 - 10 is raised to 1";
+    EXPECT_EQ(highest, 9);
+    multi_turns = -3;
+    hero.armour_class = 10;
+    EXPECT_EQ(monster_to_hit(m), 24) << "a helpless hero is easier to hit";
+    multi_turns = 0;
+    m->trapped = true;
+    m->can_see = false;
+    EXPECT_EQ(monster_to_hit(m), 16) << "blind and trapped: two subtractions";
+}
+
+TEST_F(MonsterAttacks, TheFirstSlotRollsATwentySidedDieAndAnEqualRollJustMisses) {
+    // To-hit 20 against slot 0's d20: only a 20 fails, as a near miss.
+    monster *m = attacker({{attack_bite, damage_physical, 1, 1}});
+    int near = 0;
+    for (int i = 0; i < 300; ++i) {
+        movement_lines().clear();
+        hero.hp = 30;
+        monster_attacks_hero(m);
+        ASSERT_FALSE(said("The jackal misses.")) << "slot 0 cannot roll above 20";
+        if (said("The jackal just misses!")) ++near;
+        else EXPECT_TRUE(said("The jackal bites!")) << all_lines();
+    }
+    EXPECT_GT(near, 3);
+    EXPECT_LT(near, 40);
+    // In slot 5 the die goes to 25: the same to-hit misses outright too.
+    monster *late = attacker({{}, {}, {}, {}, {}, {attack_bite, damage_physical, 1, 1}});
+    bool missed = false;
+    for (int i = 0; i < 300 && !missed; ++i) {
+        movement_lines().clear();
+        hero.hp = 30;
+        monster_attacks_hero(late);
+        missed = said("The jackal misses.");
+    }
+    EXPECT_TRUE(missed);
+}
+
+TEST_F(MonsterAttacks, DiseaseAfterALandedDiseaseSlotStunsInstead) {
+    monster_kind k{};
+    k.attacks[0] = {attack_touch, damage_disease, 2, 4};
+    k.attacks[1] = {attack_touch, damage_disease, 2, 4};
+    attack_spec scratch;
+    int landed[kind_attack_count] = {1};
+    int missed[kind_attack_count] = {0};
+    EXPECT_EQ(effective_attack(&k, 1, landed, &scratch)->damage, damage_stun);
+    EXPECT_EQ(effective_attack(&k, 1, landed, &scratch)->dice, 2);
+    EXPECT_EQ(effective_attack(&k, 1, missed, &scratch)->damage, damage_disease);
+    EXPECT_EQ(effective_attack(&k, 0, landed, &scratch)->damage, damage_disease);
+}
+
+TEST_F(MonsterAttacks, AnEngulfedHeroIsAttackedOnlyByTheEngulfersEngulfSlots) {
+    monster *engulfer = put_monster(mk_fog_cloud, 15, 8);
+    monster *other = attacker({{attack_bite, damage_physical, 1, 4}});
+    hero.state_bits |= state_engulfed;
+    hero.holder = engulfer;
+    hero.engulfed_turns = 10;
+    EXPECT_EQ(monster_attacks_hero(other), 0);
+    EXPECT_TRUE(movement_lines().empty()) << all_lines();
+    EXPECT_EQ(hero.hp, 30);
+    monster_attacks_hero(engulfer);
+    EXPECT_EQ(hero.engulfed_turns, 9) << "one engulf slot counts the timer down";
+    hero.state_bits |= state_invulnerable;
+    multi_turns = -3;  // praying
+    monster_attacks_hero(engulfer);
+    EXPECT_EQ(hero.engulfed_turns, 9) << "a praying hero is not attacked at all";
+    hero.state_bits = 0;
+    hero.holder = nullptr;
+    multi_turns = 0;
+}
+
+TEST_F(MonsterAttacks, AMonsterAimingAtADisplacedImageMissesWildly) {
+    monster *m = attacker({{attack_claw, damage_physical, 1, 4}, {attack_bite, damage_physical, 1, 4}});
+    hero.properties[prop_displaced].intrinsic = from_outside;
+    m->believed_x = 17;  // next to the monster, not the hero's square
+    m->believed_y = 8;
+    monster_attacks_hero(m);
+    EXPECT_EQ(times_said("The jackal strikes at your displaced image and misses you!"), 2) << all_lines();
+    EXPECT_EQ(hero.hp, 30);
+}
+
+TEST_F(MonsterAttacks, ArmourCancelsTheEffectButOneTimeInFiftyItGetsThrough) {
+    monster *m = attacker({{attack_touch, damage_cold, 1, 4}});
+    EXPECT_TRUE(blow_uncancelled(m)) << "no armour worn: nothing cancels";
+    object *cloak = carry(kind_cloak_of_protection);
+    ASSERT_EQ(object_kinds[cloak->kind].aux_level, 3);
+    cloak->worn_mask = worn_bit_cloak;
+    EXPECT_EQ(armor_cancellation_level(&hero_monster), 3);
+    int through = 0;
+    for (int i = 0; i < 20000; ++i) through += blow_uncancelled(m);
+    EXPECT_GT(through, 250);
+    EXPECT_LT(through, 560);
+    cloak->worn_mask = 0;
+    m->cancelled = true;
+    for (int i = 0; i < 200; ++i) ASSERT_FALSE(blow_uncancelled(m)) << "a cancelled attacker never gets through";
+}
+
+TEST_F(MonsterAttacks, AcidBurnsWithATabInTheMessageUnlessResisted) {
+    monster *m = attacker({{attack_bite, damage_acid, 2, 1}});
+    bool burned = false;
+    for (int i = 0; i < 100 && !burned; ++i) {
+        hero.hp = 30;
+        movement_lines().clear();
+        monster_hit_effect_on_hero(m, &kind.attacks[0]);
+        burned = said("You're covered in acid!\tIt burns!");
+    }
+    ASSERT_TRUE(burned);
+    EXPECT_EQ(hero.hp, 28);
+    hero.properties[prop_acid_resistance].intrinsic = from_outside;
+    bool harmless = false;
+    for (int i = 0; i < 100 && !harmless; ++i) {
+        hero.hp = 30;
+        movement_lines().clear();
+        monster_hit_effect_on_hero(m, &kind.attacks[0]);
+        harmless = said("You're covered in acid, but it seems harmless.");
+        ASSERT_EQ(hero.hp, 30);
+    }
+    EXPECT_TRUE(harmless);
+}
+
+TEST_F(MonsterAttacks, AStunningBlowHalvesItsDamage) {
+    monster *m = attacker({{attack_claw, damage_stun, 7, 1}});
+    for (int i = 0; i < 100 && !hero_stunned(); ++i) {
+        hero.hp = 30;
+        monster_hit_effect_on_hero(m, &kind.attacks[0]);
+        if (!hero_stunned()) {
+            EXPECT_EQ(hero.hp, 23);
+        }
+    }
+    ASSERT_TRUE(hero_stunned());
+    EXPECT_EQ(hero.hp, 27) << "7 halved is 3";
+}
+
+TEST_F(MonsterAttacks, WeaponChoiceAndWielding) {
+    monster *m = put_monster(mk_hill_orc, 20, 8);
+    object *corpse = make_object(kind_corpse, false, false);
+    corpse->corpse_kind = mk_cockatrice;
+    add_to_minv(m, corpse);
+    EXPECT_EQ(choose_melee_weapon(m), nullptr) << "no gloves: never the cockatrice corpse";
+    m->worn_mask |= worn_bit_gloves;
+    EXPECT_EQ(choose_melee_weapon(m), corpse);
+    m->worn_mask = 0;
+    object *dagger = make_object(kind_dagger, false, false);
+    dagger->cursed = false;
+    add_to_minv(m, dagger);
+    m->weapon_check = 3;
+    std::string wields = std::string(monster_the_name_cap(m)) + " wields " + object_full_name(dagger) + "!";
+    EXPECT_EQ(monster_wields_chosen(m), 1);
+    EXPECT_EQ(m->wielded, dagger);
+    EXPECT_EQ(m->weapon_check, 1);
+    EXPECT_EQ(last_message, wields);
+    // Wielding it again changes nothing.
+    m->weapon_check = 3;
+    EXPECT_EQ(monster_wields_chosen(m), 0);
+}
+
+TEST_F(MonsterAttacks, TheSwallowTimerByLevelAndArmourClass) {
+    struct {
+        int level, armour_class, lowest, highest;
+    } cases[] = {
+        {0, 10, 2, 12},    // d25 halved, at least 2
+        {0, -10, 20, 32},  // the same plus 20
+        {30, 10, 2, 2},    // minus (d5 halved): always the floor
+        {25, 0, 10, 10},
+    };
+    for (const auto &c : cases) {
+        int lowest = 99, highest = -99;
+        for (int i = 0; i < 500; ++i) {
+            int t = swallow_time(c.level, c.armour_class);
+            lowest = std::min(lowest, t);
+            highest = std::max(highest, t);
+        }
+        EXPECT_EQ(lowest, c.lowest) << "level " << c.level << " AC " << c.armour_class;
+        EXPECT_EQ(highest, c.highest) << "level " << c.level << " AC " << c.armour_class;
+    }
+}
+
+TEST_F(MonsterAttacks, ExpulsionMessagesByTheEngulfersKind) {
+    struct {
+        int kind;
+        const char *text;
+    } cases[] = {
+        {mk_ice_vortex, "You get expelled from the ice vortex in a blast of frost!"},
+        {mk_energy_vortex, "You get expelled from the energy vortex in a shower of sparks!"},
+        {mk_fog_cloud, "You get expelled from the fog cloud!"},
+        {mk_lurker_above, "You get expelled from the lurker above with a squelch!"},
+        {mk_purple_worm, "You get regurgitated!"},
+    };
+    for (const auto &c : cases) {
+        monster *m = put_monster(c.kind, hero.x, hero.y);
+        hero.state_bits |= state_engulfed;
+        hero.holder = m;
+        movement_lines().clear();
+        expel_hero(m, m->kind, true);
+        EXPECT_TRUE(said(c.text)) << all_lines();
+        EXPECT_FALSE(hero_engulfed());
+        EXPECT_NE(monster_grid[hero.x][hero.y], m) << "the engulfer stands beside the hero again";
+        remove_monster_at(m->x, m->y);
+    }
+}
+
+TEST_F(MonsterAttacks, AnEngulferSwallowsTheHeroAndLetsItGoWhenTheTimeRunsOut) {
+    monster *m = put_monster(mk_fog_cloud, 16, 8);
+    m->believed_x = 15;
+    m->believed_y = 8;
+    m->level = 20;  // the engulfing roll cannot miss
+    monster_attacks_hero(m);
+    ASSERT_TRUE(hero_engulfed()) << all_lines();
+    EXPECT_TRUE(said("The fog cloud engulfs you!"));
+    EXPECT_EQ(hero.holder, m);
+    EXPECT_EQ(m->x, hero.x);
+    for (int i = 0; i < 60 && hero_engulfed(); ++i) monster_attacks_hero(m);
+    EXPECT_FALSE(hero_engulfed());
+    EXPECT_TRUE(said("You get expelled!")) << all_lines();
+}
+
+TEST_F(MonsterAttacks, ACancelledExploderNeitherExplodesNorDies) {
+    monster *m = attacker({{attack_explode, damage_cold, 4, 6}});
+    m->cancelled = true;
+    EXPECT_EQ(monster_attacks_hero(m), 0);
+    EXPECT_GT(m->hit_points, 0);
+    EXPECT_EQ(hero.hp, 30);
+}
+
+}  // namespace
