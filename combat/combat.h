@@ -152,6 +152,8 @@ const char *damage_punctuation(int damage);
 void defender_passive_response(monster *m, bool hit, bool alive);
 // The polymorphed hero's attacks with the form's attack list.
 void hero_form_attacks(monster *m, int to_hit);
+// One of the hero's confusing touches is used up, with its message.
+void hands_glow_fade(monster *m);
 // Flips the hero's swing pose shown by the front end.
 void toggle_attack_pose();
 // The d20 roll of the blow being struck.

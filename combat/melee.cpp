@@ -26,6 +26,7 @@
 #include "dungeon/level.h"
 #include "frontend/map_effects.h"
 #include "monsters/monster.h"
+#include "monsters/monster_creation.h"
 #include "monsters/monster_death.h"
 #include "monsters/monster_kinds.h"
 #include "monsters/monster_turn.h"
@@ -34,6 +35,7 @@
 #include "objects/grammar.h"
 #include "objects/object_names.h"
 #include "objects/inventory.h"
+#include "monsters/shops.h"
 #include "objects/objects.h"
 
 bool hit_on_worm_tail = false;
@@ -103,7 +105,9 @@ int protect_pet(monster *m) {
         return -1;
     bool blocks = worn_ball || rand_below(7) == 0 || m->kind_number == mk_baby_long_worm ||
                   m->kind_number == mk_long_worm || m->kind_number == mk_long_worm_tail;
-    if (!blocks && (is_solid_type(level_cell(hero.x, hero.y).terrain) && !kind_has1(m->kind, mf1::passes_walls))) blocks = true;
+    if (!blocks && shopkeeper_at(m->x, m->y)) blocks = true;
+    if (!blocks && is_solid_type(level_cell(hero.x, hero.y).terrain) && !kind_has1(m->kind, mf1::passes_walls))
+        blocks = true;
     if (blocks) {
         make_monster_flee(m, roll_die(6), true, false);
         char name[message_line_size];
@@ -181,6 +185,19 @@ void silver_sears_message(monster *m, int rings, const char *saved_name) {
 }
 
 }  // namespace
+
+void hands_glow_fade(monster *m) {
+    if (hero.confuse_touch_charges <= 0 || m->confused) return;
+    const char *hands = plural_of(hero_body_part(body_hand));
+    if (hero.confuse_touch_charges == 1) {
+        if (hero_blind()) msg_your("%s stop tingling.", hands);
+        else msg_your("%s stop glowing %s.", hands, shown_colour_name("red"));
+    } else {
+        if (hero_blind()) msg_the("tingling in your %s lessens.", hands);
+        else msg_your("%s no longer glow so brightly %s.", hands, shown_colour_name("red"));
+    }
+    --hero.confuse_touch_charges;
+}
 
 const char *damage_punctuation(int damage) { return damage < 0 ? "?" : damage <= 4 ? "." : "!"; }
 
@@ -366,10 +383,11 @@ bool hero_hit_damage(monster *m, object *o, bool thrown) {
 
     const monster_kind *k = m->kind;
     bool shade = is_shade(m);
+    const bool bare_handed = !o;
     int damage = 0;
     bool text_shown = false, hp_gone = false, damage_bonus_applies = true;
     bool silver_seared = false, trains_skill = false, strong_blow_possible = hero_unarmoured();
-    bool from_launcher = false;
+    bool from_launcher = false, poison_applies = false, poison_resisted = false, poison_fatal = false;
     int silver_rings = 0;
     char saved_name[message_line_size] = "";
     char unharmful_name[message_line_size] = "";
@@ -393,9 +411,15 @@ bool hero_hit_damage(monster *m, object *o, bool thrown) {
         std::snprintf(saved_name, sizeof saved_name, "%s", short_name_or_corpse(o));
         if (non_melee_use(o, thrown)) {
             damage = shade && o->kind != kind_silver_arrow ? 0 : roll_die(2);
-            int skill = object_kinds[o->kind].skill;
-            from_launcher = thrown && skill < 0 && hero_wielded_weapon() &&
-                            object_kinds[hero_wielded_weapon()->kind].skill == -skill;
+            if (o->kind == kind_boomerang && o == hero_wielded_weapon() && !thrown && luck_adjusted_random(4) == 3) {
+                show_message("As you hit %s, %s%s %s breaks into splinters.", monster_the_name(m),
+                             o->quantity > 1 ? "one of " : "", object_owner_word(o), saved_name);
+                if (o->quantity == 1) set_primary_weapon(nullptr);
+                use_up_one(o);
+                o = nullptr;
+                text_shown = true;
+                if (!shade) ++damage;
+            }
         } else {
             damage = weapon_damage_roll(o, m);
             trains_skill = damage > 1;
@@ -413,10 +437,24 @@ bool hero_hit_damage(monster *m, object *o, bool thrown) {
                 }
             }
             if (kind_material(o->kind) == mat_silver && silver_sensitive(k)) silver_seared = true;
+            int skill = object_kinds[o->kind].skill;
+            if (thrown && skill < 0) {
+                object *launcher = hero_wielded_weapon();
+                from_launcher = launcher && object_kinds[launcher->kind].skill == -skill;
+                bool elf = hero_race.monster_kind == race_table[race_elf].monster_kind;
+                if (from_launcher && ((hero_role_is(role_samurai) && o->kind == kind_ya && launcher->kind == kind_yumi) ||
+                                      (elf && o->kind == kind_elven_arrow && launcher->kind == kind_elven_bow)))
+                    ++damage;
+                if (o->object_class == weapon_class && o->trapped && skill >= -skill_shuriken && skill <= -skill_bow)
+                    poison_applies = true;
+            }
         }
     } else if (!shade || object_harms_shades(o)) {
         if (o->kind == kind_boulder || o->kind == kind_heavy_iron_ball || o->kind == kind_iron_chain) {
             damage = weapon_damage_roll(o, m);
+        } else if (o->kind == kind_clove_of_garlic) {
+            if (kind_has2(k, mf2::undead)) make_monster_flee(m, roll_dice(2, 4), false, true);
+            damage = 1;
         } else if (o->object_class == food_class && o->kind == kind_cream_pie) {
             damage = 0;
             damage_bonus_applies = false;
@@ -438,13 +476,33 @@ bool hero_hit_damage(monster *m, object *o, bool thrown) {
         damage += hero.damage_bonus;
         if (!from_launcher) damage += strength_damage_bonus();
     }
-    if (trains_skill) {
+    if (trains_skill && o) {
         object *counts = o;
         if (o && (o->object_class == weapon_class || o->object_class == gem_class) &&
             object_kinds[o->kind].skill >= -skill_crossbow && object_kinds[o->kind].skill <= -skill_bow)
             counts = hero_wielded_weapon();
         damage += weapon_dam_bonus(counts);
         practice_skill(thrown ? object_skill_index(o) : wielded_skill_index(), 1);
+    } else if (trains_skill) {
+        damage += weapon_dam_bonus(nullptr);
+        practice_skill(wielded_skill_index(), 1);
+    }
+    if (poison_applies) {
+        if (hero_role_is(role_samurai)) {
+            msg_you("dishonorably use a poisoned weapon!");
+            change_alignment_record(hero.alignment_type > 0 ? -1 : hero.alignment_type < 0 ? 1 : 0);
+        } else if (hero.alignment_type == 1 && hero.alignment_record > -10) {
+            msg_you_feel("like an evil coward for using a poisoned weapon.");
+            change_alignment_record(-1);
+        }
+        int chance = 10 - static_cast<int>(o->weight) / 10;
+        if (rand_below(chance > 2 ? chance : 2) == 0) {
+            o->trapped = false;
+            msg_your("%s %s no longer poisoned.", saved_name, verb_for_subject(saved_name, "is"));
+        }
+        if ((m->resistances & mres::poison) || (k->resistances & mres::poison)) poison_resisted = true;
+        else if (rand_below(10)) damage += roll_die(6);
+        else poison_fatal = true;
     }
     if (damage < 1) {
         damage = 0;
@@ -459,7 +517,7 @@ bool hero_hit_damage(monster *m, object *o, bool thrown) {
             damage = 1;
         }
     }
-    if (strong_blow_possible && damage > 1 && !thrown && !o && !hero_polymorphed() &&
+    if (strong_blow_possible && damage > 1 && !thrown && bare_handed && !hero_polymorphed() &&
         roll_die(100) < hero.skills[skill_bare_hands].level && k->size < size_large && !kind_has1(k, mf1::thick_hide)) {
         if (hero_spots_monster(m)) show_message("%s %s from your powerful strike!", monster_the_name_cap(m), "staggers");
         text_shown = true;
@@ -471,6 +529,13 @@ bool hero_hit_damage(monster *m, object *o, bool thrown) {
         abuse_pet(m);
         make_monster_flee(m, 10 * roll_die(damage), false, false);
     }
+    if ((m->kind_number == mk_black_pudding || m->kind_number == mk_brown_pudding) && o && o == hero_wielded_weapon() &&
+        kind_material(o->kind) == mat_iron && !thrown && m->hit_points > 1 && !m->cancelled) {
+        if (clone_monster(m, 0, 0)) {
+            show_message("%s divides as you hit it!", monster_the_name_cap(m));
+            text_shown = true;
+        }
+    }
     if (!text_shown && !hp_gone) {
         if (gflags.verbose)
             msg_you("%s %s%s", hero_role_is(role_barbarian) ? "smite" : "hit", monster_the_name(m),
@@ -479,9 +544,23 @@ bool hero_hit_damage(monster *m, object *o, bool thrown) {
             msg_you("hit it.");
     }
     if (silver_seared) silver_sears_message(m, silver_rings, o ? saved_name : nullptr);
+    if (poison_resisted) msg_the("poison doesn't seem to affect %s.", monster_the_name(m));
+    if (poison_fatal) {
+        msg_the("poison was deadly...");
+        monster_killed_by_hero(m, 0);
+        return false;
+    }
     if (hp_gone) {
         hero_kills_monster(m);
         return false;
+    }
+    if (hero.confuse_touch_charges > 0 && !thrown) {
+        hands_glow_fade(m);
+        if (!m->confused && !monster_resists_damage(m, spellbook_class, 0, false)) {
+            m->confused = true;
+            if (!m->stunned && m->can_move && !m->asleep && hero_sees_monster(m))
+                show_message("%s appears confused.", monster_the_name_cap(m));
+        }
     }
     return true;
 }

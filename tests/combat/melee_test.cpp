@@ -5,6 +5,7 @@
 
 #include "combat/combat.h"
 #include "core/roles.h"
+#include "display/glyphs.h"
 #include "tests/core/movement_fixture.h"
 
 namespace {
@@ -175,6 +176,67 @@ TEST_F(Melee, HitsWithTheWieldedWeaponTrainItsSkill) {
     EXPECT_GT(hero.skills[skill_long_sword].practice, 0);
     EXPECT_EQ(hero.skills[skill_bare_hands].practice, 0);
     EXPECT_EQ(hero.conduct[conduct_weapon_hits], 20);
+}
+
+TEST_F(Melee, APoisonedMissileSometimesKillsOutrightUnlessResisted) {
+    hero_role = role_table[role_valkyrie];
+    hero.alignment_type = 0;  // no conduct message
+    int deadly = 0, hurt = 0;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        SetUp();
+        hero.alignment_type = 0;
+        monster *m = foe();
+        m->hit_points = m->max_hit_points = 100;
+        object *dart = carry(kind_dart);
+        dart->trapped = true;  // poisoned
+        seed_random(seed);
+        bool alive = hero_hits_monster_with(m, dart, true);
+        if (!alive) {
+            ++deadly;
+            EXPECT_TRUE(said("The poison was deadly...")) << all_lines();
+            EXPECT_FALSE(said("You kill the jackal!")) << "no kill message after the deadly poison";
+        } else {
+            ++hurt;
+        }
+        TearDown();
+    }
+    EXPECT_GT(deadly, 0);
+    EXPECT_GT(hurt, deadly * 3) << "one time in ten";
+
+    SetUp();
+    monster *resistant = foe(mk_kobold);
+    resistant->resistances |= mres::poison;
+    resistant->hit_points = resistant->max_hit_points = 100;
+    object *dart = carry(kind_dart);
+    dart->trapped = true;
+    EXPECT_TRUE(hero_hits_monster_with(resistant, dart, true));
+    EXPECT_TRUE(said("The poison doesn't seem to affect the kobold.")) << all_lines();
+}
+
+TEST_F(Melee, AConfusingTouchConfusesAndFades) {
+    sure_hit();
+    hero.confuse_touch_charges = 2;
+    monster *m = foe();
+    m->hit_points = m->max_hit_points = 100;
+    step(1, 0);
+    EXPECT_TRUE(m->confused);
+    EXPECT_TRUE(said("The jackal appears confused.")) << all_lines();
+    EXPECT_EQ(hero.confuse_touch_charges, 1);
+    EXPECT_TRUE(said("Your hands no longer glow so brightly red.")) << all_lines();
+    step(1, 0);
+    EXPECT_EQ(hero.confuse_touch_charges, 1) << "a confused monster uses up no charge";
+}
+
+TEST_F(Melee, AnUnseenMonsterIsFoundInsteadOfHit) {
+    sure_hit();
+    monster *m = foe();
+    m->invisible = true;
+    step(1, 0);
+    EXPECT_TRUE(said("Wait!  There's something there you can't see!")) << all_lines();
+    EXPECT_EQ(m->hit_points, 10);
+    EXPECT_EQ(level_cell(13, 7).remembered, glyph_invisible);
+    step(1, 0);
+    EXPECT_LT(m->hit_points, 10) << "the remembered marker is attacked at once: " << all_lines();
 }
 
 }  // namespace
