@@ -120,7 +120,7 @@ void surprise_by_monster(monster *m) {
             // random number too.
             char falling[message_line_size];
             auto name_falling = [&]() {
-                std::snprintf(falling, sizeof falling, "a falling %s", monster_plain_name(m));
+                std::snprintf(falling, sizeof falling, "a falling %s", monster_bare_name(m));
                 return falling;
             };
             if (helmet && metallic(helmet)) {

@@ -675,7 +675,7 @@ bool meet_monster(monster *m, int x, int y, int load, bool &displace) {
         if (disguised_as_scenery(m) && !has_property(prop_protection_from_shape_changers) && !sense_monster(m)) {
             reveal_hidden_monster(m);
         } else if (m->peaceful && !hero_hallucinating()) {
-            show_message("Pardon me, %s.", monster_plain_name(m));
+            show_message("Pardon me, %s.", monster_bare_name(m));
         } else {
             msg_you("move right into %s.", monster_the_name(m));
         }

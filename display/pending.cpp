@@ -9,31 +9,6 @@ void map_vicinity() {}
 // Will find hidden doors, passages, traps and monsters next to the hero.
 void search_adjacent(int) {}
 
-#include "display/monster_names.h"
-#include "monsters/monster.h"
-// Will name the monster as the hero perceives it, with hallucinated, given
-// and title names; "the" and the kind's name of a perceived monster until
-// then, "it" for any other.
-const char *monster_the_name(const monster *m) {
-    static char name[80];
-    if (!m || !m->kind || !hero_perceives_monster(m)) return "it";
-    std::snprintf(name, sizeof name, "%s%s", kind_has2(m->kind, mf2::proper_name) ? "" : "the ", m->kind->name);
-    return name;
-}
-// Will name the monster capitalised; the plain phrase with a capital until then.
-namespace {
-const char *capitalised_copy(const char *text) {
-    static char buffers[4][64];
-    static int next = 0;
-    char *out = buffers[next++ % 4];
-    std::snprintf(out, sizeof buffers[0], "%s", text);
-    if (out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
-    return out;
-}
-}  // namespace
-const char *monster_the_name_cap(const monster *m) { return capitalised_copy(monster_the_name(m)); }
-const char *monster_a_name_cap(const monster *m) { return capitalised_copy(monster_a_name(m)); }
-
 #include <cstring>
 #include "display/object_naming.h"
 #include "objects/object.h"
@@ -48,12 +23,6 @@ object *set_object_name(object *o, const char *name) {
     if (!data.empty()) fresh->attached_kind = kind;
     return fresh;
 }
-
-#include "display/monster_names.h"
-// Will pick one of the ghost names; every ghost is nameless until then.
-const char *random_ghost_name() { return ""; }
-// Will pick a made-up colour while the hero hallucinates; the word itself until then.
-const char *shown_colour_name(const char *colour) { return colour ? colour : "colorless"; }
 
 #include "core/messages.h"
 #include "display/help_texts.h"
@@ -94,28 +63,6 @@ int help_command() {
 int history_command() {
     active_port.show_text_file("history", true);
     return 0;
-}
-
-#include "display/monster_names.h"
-#include "monsters/monster.h"
-// Will build the phrase with hallucinated, invisible, saddled, given and
-// title names; the article and the kind's name until then.
-const char *monster_phrase(const monster *m, int article, const char *, int, bool) {
-    static char phrase[256];
-    const char *name = m && m->kind ? m->kind->name : "it";
-    const char *words = article == article_the ? "the " : article == article_your ? "your " : "";
-    if (article == article_a) words = std::strchr("aeiou", name[0]) ? "an " : "a ";
-    std::snprintf(phrase, sizeof phrase, "%s%s", words, name);
-    return phrase;
-}
-// Will name the monster as the hero perceives it.
-const char *monster_plain_name(const monster *m) { return m && m->kind ? m->kind->name : "it"; }
-// Will name the monster as the hero perceives it, with its article.
-const char *monster_a_name(const monster *m) {
-    static char name[80];
-    const char *plain = monster_plain_name(m);
-    std::snprintf(name, sizeof name, "%s %s", std::strchr("aeiou", plain[0]) ? "an" : "a", plain);
-    return name;
 }
 
 #include "dungeon/level.h"

@@ -406,5 +406,8 @@ void dismount_hero(int reason);
 bool hero_dismounting();
 // The temple's priest greets, or warns, a hero entering the temple (room number).
 void enter_temple(int room);
+// The name of a temple priest or a minion in messages ("the priest of ...");
+// hallucinated gives the random names, show_invisible adds "invisible ".
+const char *priest_phrase(const monster *m, char *buffer, int size, bool hallucinated, bool show_invisible);
 // A corpse comes back to life where it lies; the new monster, or none.
 monster *revive_corpse(object *corpse);

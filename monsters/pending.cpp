@@ -119,6 +119,12 @@ const monster_kind *quest_enemy_kind() { return nullptr; }
 int shop_mimic_stock(int) { return 0; }
 // Will record the damage on the level's shop-damage list.
 void add_shop_damage(int, int, long) {}
+// Will name the priest's god and its rank; the plain title until then.
+const char *priest_phrase(const monster *m, char *buffer, int size, bool, bool show_invisible) {
+    std::snprintf(buffer, static_cast<size_t>(size), "the %s%s", show_invisible ? "invisible " : "",
+                  m->female ? "priestess" : "priest");
+    return buffer;
+}
 // Will be the shop code's reading of keeper_name; read in place until then.
 const char *shopkeeper_name(const monster *shopkeeper) {
     constexpr int name_offset = 3276, name_size = 32;

@@ -57,3 +57,4 @@ void die_by_monster(monster *m) {
     bool petrifies = k == kind_of(mk_cockatrice) || k == kind_of(mk_chickatrice);
     end_game(petrifies ? cause_stoned : cause_died);
 }
+bool game_over = false;

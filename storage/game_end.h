@@ -53,6 +53,9 @@ struct object;
 // object to use, or none when nothing was found.
 object *name_from_score_file(object *o);
 
+// Set by the end of the game and by a panic: from then on messages name
+// every monster plainly (never "it", never hallucinated).
+extern bool game_over;
 // Whether panic is reporting and ending the game right now.
 bool panic_in_progress();
 // Loads a bones file left for the current level, if one may be used here;

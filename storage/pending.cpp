@@ -30,6 +30,7 @@ bool panicking = false;
 void panic(const char *format, ...) {
     if (panicking) finish_and_exit(1);
     panicking = true;
+    game_over = true;
     char line[256];
     va_list args;
     va_start(args, format);
@@ -45,6 +46,7 @@ void panic(const char *format, ...) {
 // the score list; for now tells how the hero died, deletes the level files
 // and ends.
 void end_game(int cause) {
+    game_over = true;
     if (cause < 11) {
         char text[killer_text_size + 32];
         death_description(cause, text, sizeof text);
