@@ -330,7 +330,7 @@ int monster_attacks_hero(monster *m) {
             show_message("It tries to move where you are hiding.");
         } else if (top || (hero_monster.kind->mclass == mclass_sea && is_water_square(hero.x, hero.y))) {
             char attacker[128];
-            std::snprintf(attacker, sizeof attacker, "%s", monster_plain_name(m));
+            std::snprintf(attacker, sizeof attacker, "%s", monster_bare_name(m));
             if (hero_monster.kind->mclass == mclass_sea) {
                 show_message("Wait, %s!  There's a hidden %s named %s there!", attacker, hero_monster.kind->name,
                              player_name);

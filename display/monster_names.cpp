@@ -110,8 +110,16 @@ void append(char *phrase, const char *text) {
     std::snprintf(phrase + used, monster_phrase_size - used, "%s", text);
 }
 
-bool player_like_kind(const monster_kind *kind) {
-    int n = monsndx(kind);
+// The kind's row number; a kind record that is not a row of the table (a
+// changed copy) goes by the monster's own kind number.
+int kind_row(const monster *m) {
+    const monster_kind *kind = m->kind;
+    if (kind >= monster_kinds && kind < monster_kinds + monster_kind_count) return static_cast<int>(kind - monster_kinds);
+    return m->kind_number;
+}
+
+bool player_like_kind(const monster *m) {
+    int n = kind_row(m);
     return n >= mk_archeologist && n <= mk_wizard;
 }
 
@@ -165,7 +173,7 @@ const char *monster_phrase(const monster *m, int article, const char *adjective,
             return phrase;
         }
         std::snprintf(phrase, monster_phrase_size, "%s", name);
-        if (monsndx(kind) != mk_shopkeeper || show_invisible) {
+        if (kind_row(m) != mk_shopkeeper || show_invisible) {
             append(phrase, " the ");
             if (show_invisible) append(phrase, "invisible ");
             append(phrase, kind->name);
@@ -189,12 +197,12 @@ const char *monster_phrase(const monster *m, int article, const char *adjective,
     } else if (own) {
         name_first = true;
         char part[monster_phrase_size];
-        if (monsndx(kind) == mk_ghost) {
+        if (kind_row(m) == mk_ghost) {
             std::snprintf(part, sizeof part, "%s ghost", make_possessive(own));
         } else if (called_form) {
             std::snprintf(part, sizeof part, "%s called %s", kind->name, own);
             name_first = proper_kind_name(kind);
-        } else if (!player_like_kind(kind)) {
+        } else if (!player_like_kind(m)) {
             std::snprintf(part, sizeof part, "%s", own);
         } else if (const char *the = find_substring_nocase(own, " the ")) {
             // "Name the title": the adjectives go between " the " and the title.
@@ -208,19 +216,19 @@ const char *monster_phrase(const monster *m, int article, const char *adjective,
             std::snprintf(part, sizeof part, "%s", own);
         }
         append(phrase, part);
-    } else if (!player_like_kind(kind) || in_endgame()) {
+    } else if (!player_like_kind(m) || in_endgame()) {
         append(phrase, kind->name);
         name_first = proper_kind_name(kind);
     } else {
         char title[monster_phrase_size];
-        std::snprintf(title, sizeof title, "%s", role_rank_title(m->level, monsndx(kind), m->female));
+        std::snprintf(title, sizeof title, "%s", role_rank_title(m->level, kind_row(m), m->female));
         for (char *c = title; *c; ++c)
             if (*c >= 'A' && *c <= 'Z') *c = static_cast<char>(*c - 'A' + 'a');
         append(phrase, title);
     }
 
     if (name_first && (article == article_your || !has_adjectives)) {
-        article = monsndx(kind) == mk_wizard_of_vadova ? article_the : article_none;
+        article = kind_row(m) == mk_wizard_of_vadova ? article_the : article_none;
     } else if (article == article_a && kind_is_unique(kind)) {
         article = article_the;
     }
@@ -261,7 +269,7 @@ const char *monster_a_name(const monster *m) {
 const char *monster_a_name_cap(const monster *m) { return capitalise(monster_a_name(m)); }
 
 const char *looked_at_monster_name(const monster *m, int article, char *buffer, size_t size) {
-    if (m && m->kind && monsndx(m->kind) == mk_high_priest && on_astral_level() && !hero_hallucinating() &&
+    if (m && m->kind && kind_row(m) == mk_high_priest && on_astral_level() && !hero_hallucinating() &&
         squared_distance(m->x, m->y, hero.x, hero.y) > 2) {
         std::snprintf(buffer, size, "%s%s", article == article_the ? "the " : "",
                       m->female ? "high priestess" : "high priest");
