@@ -197,6 +197,16 @@ TEST_F(Files, LevelFilesAndTheirMarks) {
     EXPECT_EQ(std::string(error), "Cannot open file \"me-Tester.9\" for level 9 (errno 2).");
 }
 
+TEST_F(Files, ALevelFilePathLivesInTheCallersBuffer) {
+    char buffer[file_name_size];
+    EXPECT_EQ(std::string(level_file_path(4, buffer)), (dir / "me-Tester.4").string());
+    clear_area_prefix(level_area);
+    std::memset(buffer, 'x', sizeof buffer);
+    const char *path = level_file_path(4, buffer);
+    EXPECT_EQ(path, buffer) << "no prefix: the bare name, still in the caller's buffer";
+    EXPECT_STREQ(buffer, "me-Tester.4");
+}
+
 TEST_F(Files, LevelZeroIsHeldAgainstOtherProcesses) {
     char error[600];
     int fd = level_file_create(0, error, sizeof error);
