@@ -643,17 +643,18 @@ TEST_F(Inventory, ACountedAnswerSplitsTheStackAndARefusalMergesItBack) {
     const int all_classes[] = {0};
     answer("#");
     answer_count = 2;
-    static object *acted_on;
-    acted_on = nullptr;
+    static int32_t acted_quantity;
+    acted_quantity = 0;
     // The '#' answer comes with its count from the port.
     active_port.query_answer_key = [](const char *prompt, const char *, int) {
         port_state.questions.push_back(prompt);
         answer_count = 2;
         return static_cast<int>('#');
     };
-    ask_each_object(invent, all_classes, false, [](object *o) { return acted_on = o, -1; }, nullptr, 0, "drop");
-    ASSERT_NE(acted_on, nullptr);
-    EXPECT_EQ(acted_on->quantity, 2);
+    // The part acted on is merged back (and freed) once the action refuses.
+    ask_each_object(invent, all_classes, false, [](object *o) { return acted_quantity = o->quantity, -1; }, nullptr,
+                    0, "drop");
+    EXPECT_EQ(acted_quantity, 2);
     EXPECT_EQ(darts->quantity, 5) << "merged back after the refusal";
     EXPECT_EQ(invent->next, nullptr);
 }
