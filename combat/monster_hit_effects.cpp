@@ -84,7 +84,7 @@ bool hero_catches_disease(const monster_kind *kind) {
     }
     int32_t left = static_cast<int32_t>(property_timeout(prop_sick));
     int32_t turns = has_property(prop_sick) ? left / 3 + 1 : 20 + rand_below(effective_attribute(attr_con));
-    set_sickness(turns, sick_illness, kind->name, true);
+    set_sickness(turns, kind->name, true, sick_illness);
     return true;
 }
 
@@ -392,7 +392,7 @@ int monster_hit_effect_on_hero(monster *m, const attack_spec *a) {
                 }
                 if (rand_below(3) == 0) record_exercise(attr_str, true);
                 if (rand_below(3) == 0) record_exercise(attr_con, true);
-                if (has_property(prop_sick)) set_sickness(0, sick_food_poisoning | sick_illness, nullptr, false);
+                if (has_property(prop_sick)) set_sickness(0, nullptr, false, sick_food_poisoning | sick_illness);
                 gflags.status_redraw = true;
                 if (leaves) {
                     remove_monster_no_corpse(m);

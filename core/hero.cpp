@@ -37,11 +37,15 @@ bool hero_confused() { return has_property(prop_confused); }
 bool hero_blind() {
     const hero_property &prop = hero.properties[prop_blinded];
     if (prop.blocked != 0) return false;
-    return prop.intrinsic != 0 || prop.extrinsic != 0 || hero.creamed_turns > 0;
+    bool eyeless_form = hero_monster.kind && kind_has1(hero_monster.kind, mf1::no_eyes);
+    return prop.intrinsic != 0 || prop.extrinsic != 0 || hero.creamed_turns > 0 || eyeless_form;
 }
 
 bool hero_hallucinating() {
-    return has_property(prop_hallucination) && !has_property(prop_hallucination_resistance);
+    // A form whose own attacks cause hallucination is not fooled by it.
+    bool immune_form = hero.polyform_kind != hero.own_kind && hero_monster.kind &&
+                       has_damage_type(hero_monster.kind, damage_hallucinate);
+    return has_property(prop_hallucination) && !has_property(prop_hallucination_resistance) && !immune_form;
 }
 
 // ---------------------------------------------------------------------------

@@ -354,12 +354,13 @@ void set_property_timeout(int p, int32_t turns);
 
 bool hero_levitating();
 bool hero_flying();
-// Blinded, or the face covered by cream; a suppressing worn item (the
-// eyewear that grants sight) keeps sight in both cases.
+// Blinded, the face covered by cream, or in an eyeless form; a suppressing
+// worn item (the eyewear that grants sight) keeps sight in every case.
 bool hero_blind();
 bool hero_stunned();
 bool hero_confused();
-// Hallucination that the hallucination-resistance property does not cancel.
+// Hallucination that the hallucination-resistance property does not cancel
+// and that a form whose attacks cause it does not see through.
 bool hero_hallucinating();
 
 inline bool hero_engulfed() { return hero.state_bits & state_engulfed; }

@@ -39,6 +39,8 @@ int search_command() {
 int name_monster_command() { show_message("Naming is not available yet."); return 0; }
 // Will name an object or call a kind.
 int name_command() { show_message("Naming is not available yet."); return 0; }
+// Will ask for a name to call the object's kind.
+void call_object_kind(object *) {}
 // Will explain a symbol or a chosen square.
 int whatis_command() { show_message("Looking is not available yet."); return 0; }
 // Will explain a chosen square.

@@ -313,6 +313,8 @@ void clear_lockpick_state();
 bool drag_iron_ball(int x, int y, int *control, int *ball_x, int *ball_y, int *chain_x, int *chain_y, bool *delay,
                     bool drag_allowed);
 void shift_ball_and_chain(bool before, int control, int ball_x, int ball_y, int chain_x, int chain_y);
+// The hero goes blind: what lies under the ball and chain is remembered.
+void note_ball_chain_background();
 // The words for the floor and the ceiling at x, y in messages.
 const char *surface_word(int x, int y);
 const char *ceiling_word(int x, int y);

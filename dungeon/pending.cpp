@@ -184,3 +184,5 @@ bool digging_in_progress(int *, int *) { return false; }
 // Will dilute, rust and burn what the monster carries.
 void soak_monster_inventory(monster *) {}
 void scorch_monster_inventory(monster *) {}
+// Will remember the glyphs under the ball and chain for the blind hero.
+void note_ball_chain_background() {}

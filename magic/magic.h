@@ -10,25 +10,44 @@ void age_spell_memory();
 void revert_to_own_form();
 void polymorph_hero(int controlled);
 
-// Body parts of the hero's current form.
-constexpr int body_finger = 3;
-constexpr int body_foot = 5;
-constexpr int body_hand = 6;
-constexpr int body_handed = 7;
-constexpr int body_leg = 9;
-constexpr int body_neck = 11;
-const char *hero_body_part(int part);
+// Body parts, named by their humanoid words; the words of a creature's
+// shape come from monster_body_part.
+enum : int {
+    body_arm = 0,
+    body_eye = 1,
+    body_face = 2,
+    body_finger = 3,
+    body_fingertip = 4,
+    body_foot = 5,
+    body_hand = 6,
+    body_handed = 7,
+    body_head = 8,
+    body_leg = 9,
+    body_light_headed = 10,
+    body_neck = 11,
+    body_spine = 12,
+    body_toe = 13,
+    body_hair = 14,
+    body_blood = 15,
+    body_lung = 16,
+    body_nose = 17,
+    body_stomach = 18,
+};
+constexpr int body_part_count = 19;
 struct monster;
-// The same words for a monster's kind.
+// The word for a part of the monster's body ("paw" for a dog's hand); a
+// number outside 0..18 gives the empty text.
 const char *monster_body_part(const monster *m, int part);
+// The same for the hero's current form.
+const char *hero_body_part(int part);
+// The gender of the hero's current form: 2 neuter (a neuter or non-humanoid
+// form), else 1 female or 0 male.
+int hero_form_gender();
 
 // What the artifacts' hits call on. Items of the class carried by the
 // monster (the hero's own record: the hero's inventory) are destroyed by
 // fire, cold or electricity (damage types 2, 3, 6), with their messages.
 void destroy_monster_items(monster *m, int object_class, int damage_type);
-// Adds hit points to the hero (or the current form); past the maximum the
-// maximum grows by max_increase and the hit points stop there.
-void heal_hero(int amount, int max_increase, bool cure_sickness, bool cure_blindness);
 // The monster's magic-resistance roll against an attack of the object
 // class; the (halved when resisted) damage is taken from its hit points.
 // True when it resisted.
@@ -38,19 +57,42 @@ bool monster_resists_damage(monster *m, int object_class, int damage, bool tell)
 int apply_cancellation(monster *target, struct object *source, bool by_hero);
 // Shows the monster's inventory and status as a wand of probing does.
 void probe_monster(monster *m);
-// Set the hero's stun, confusion and hallucination timeouts with their
-// messages (0 cures). With a blocking mask, set_hallucination instead
-// gives (time 0) or takes the hallucination resistance of those worn slots.
-void set_stun(int32_t turns, bool talk);
-void set_confusion(int32_t turns, bool talk);
-void set_hallucination(int32_t turns, bool talk, uint32_t blocking_mask);
-// Sets the hero's blindness timeout (0 cures), with its messages when talk.
-void set_blindness(int32_t turns, bool talk);
-// Sets the sickness timeout for the sickness kinds (sick_* bits) with the
-// cause; 0 cures those kinds.
-void set_sickness(int32_t turns, uint8_t kinds, const char *cause, bool talk);
-// The gender of the hero's current form: 0 male, 1 female, 2 neuter.
-int hero_form_gender();
+// ---------------------------------------------------------------------------
+// The hero's timed afflictions. A property's intrinsic word holds the turns
+// left in bits 0-23 and its sources in bits 24-31, which timeout arithmetic
+// never changes.
+
+// n bounded to 0..16777215 (anything below 1 is 0).
+int32_t clamp_timeout(int64_t n);
+// The word's turns plus n, bounded; the word is not changed.
+int32_t timeout_incremented(uint32_t word, int64_t n);
+// Stores the bounded n as the word's turns, keeping the source bits; the
+// stored value.
+int32_t set_timeout_value(uint32_t &word, int64_t n);
+void add_timeout_value(uint32_t &word, int64_t n);
+
+// Each setter takes the new timeout (0 ends the affliction) and whether it
+// may speak; each tells of the change and asks for the redraws it needs.
+void set_confusion(int32_t timeout, bool talk);
+void set_stun(int32_t timeout, bool talk);
+void set_nausea(int32_t timeout, bool talk);
+void set_blindness(int32_t timeout, bool talk);
+// A positive timeout makes or keeps the hero sick with the kinds (sick_*
+// bits), replacing the timeout; zero or less cures those kinds. The cause
+// names the sickness for the death it may bring.
+void set_sickness(int32_t timeout, const char *cause, bool talk, uint8_t kinds);
+// With a mask of 0 sets the timeout; with a mask, changes only what blocks
+// hallucination (timeout 0 adds the worn-slot bits, any other removes them).
+// True when what the hero perceives changed.
+bool set_hallucination(int32_t timeout, bool talk, uint32_t blocker_mask);
+// The message of an effect the hero cannot perceive (the text, or the
+// generic line for a beginner or without one); then the object, if any, is
+// used up, the player asked to name its kind first when that is unknown.
+void odd_feeling_message(struct object *o, const char *text);
+// Adds hit points to the hero (or the current form); past the maximum the
+// maximum grows by max_increase and the hit points stop there. May cure
+// sickness and blindness.
+void heal_hero(int amount, int max_increase, bool cure_sickness, bool cure_blindness);
 
 struct object;
 // The value scaled by the share of nutrition left in partly eaten food.

@@ -15,18 +15,6 @@ void revert_to_own_form() {}
 // Will polymorph the hero.
 void polymorph_hero(int) {}
 
-// Will name the part for the hero's current form; the human words until then.
-const char *hero_body_part(int part) {
-    switch (part) {
-        case body_finger: return "finger";
-        case body_hand: return "hand";
-        case body_handed: return "handed";
-        case body_leg: return "leg";
-        case body_neck: return "neck";
-        default: return "body";
-    }
-}
-
 #include "objects/object.h"
 // Will scale by the nutrition left; the whole value until eating is built.
 int32_t partly_eaten_value(int32_t value, const object *) { return value; }
@@ -102,18 +90,8 @@ bool divide_monster(struct monster *, struct object *) { return false; }
 
 #include "core/hero.h"
 #include "monsters/monster.h"
-// Will use the kind's own words (animals, snakes, jellies...); the human words until then.
-const char *monster_body_part(const monster *, int part) { return hero_body_part(part); }
 // Will burn, freeze or shock the carried items of the class; none are destroyed until then.
 void destroy_monster_items(monster *, int, int) {}
-// Will also cure sickness and blindness and redraw the status; hit points and maximum until then.
-void heal_hero(int amount, int max_increase, bool, bool) {
-    hero.hp += amount;
-    if (hero.hp > hero.hp_max) {
-        hero.hp_max += max_increase;
-        if (hero.hp > hero.hp_max) hero.hp = hero.hp_max;
-    }
-}
 // Will roll the attack level against the monster's magic resistance and kill it at 0; the damage only until then.
 bool monster_resists_damage(monster *m, int, int damage, bool) {
     m->hit_points -= damage;
@@ -127,18 +105,6 @@ int apply_cancellation(monster *target, struct object *, bool) {
 }
 // Will list the monster's inventory and status.
 void probe_monster(monster *) {}
-// Will tell of the change and redraw the status; the timeouts only until then.
-void set_stun(int32_t turns, bool) { set_property_timeout(prop_stunned, turns); }
-void set_confusion(int32_t turns, bool) { set_property_timeout(prop_confused, turns); }
-void set_hallucination(int32_t turns, bool, uint32_t blocking_mask) {
-    if (!blocking_mask) {
-        set_property_timeout(prop_hallucination, turns);
-    } else if (turns == 0) {
-        hero.properties[prop_hallucination_resistance].extrinsic |= blocking_mask;
-    } else {
-        hero.properties[prop_hallucination_resistance].extrinsic &= ~blocking_mask;
-    }
-}
 // Will protect the invocation items and roll the chances; nothing resists until then.
 bool object_resist_roll(const object *, int, int) { return false; }
 
@@ -178,18 +144,3 @@ void explode_at(int x, int y, int, int damage, int, int) {
             if (hero.x == x + dx && hero.y == y + dy) take_damage(damage, cause, format);
         }
 }
-// Will tell of the change, redraw the status and the map; the timeout only until then.
-void set_blindness(int32_t turns, bool) { set_property_timeout(prop_blinded, turns); }
-// Will tell of the illness and redraw the status; the timeout, kinds and cause until then.
-void set_sickness(int32_t turns, uint8_t kinds, const char *cause, bool) {
-    if (turns == 0) {
-        hero.sickness_kinds &= static_cast<uint8_t>(~kinds);
-        if (!hero.sickness_kinds) set_property_timeout(prop_sick, 0);
-        return;
-    }
-    hero.sickness_kinds |= kinds;
-    set_property_timeout(prop_sick, turns);
-    if (cause) std::snprintf(hero.sickness_cause, sizeof hero.sickness_cause, "%s", cause);
-}
-// Will read the form's own gender; the own form's until then.
-int hero_form_gender() { return hero_is_female_own_form() ? 1 : 0; }
