@@ -79,7 +79,8 @@ const char *monster_body_part(const monster *m, int part) {
     if (part < 0 || part >= body_part_count) return "";
     const monster_kind *k = m ? m->kind : nullptr;
     if (!k) return body_part_words[words_humanoid][part];
-    int kind = monsndx(k);
+    // A row outside the table (a copy) is matched by class and flags only.
+    int kind = k >= monster_kinds && k < monster_kinds + monster_kind_count ? static_cast<int>(k - monster_kinds) : -1;
     bool humanoid = kind_has1(k, mf1::humanoid);
     const char *const *words = nullptr;
 

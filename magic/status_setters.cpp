@@ -52,8 +52,7 @@ uint32_t &intrinsic_word(int p) { return hero.properties[p].intrinsic; }
 const monster_kind *current_form() { return hero_monster.kind; }
 
 bool form_is(int kind_number) {
-    const monster_kind *k = current_form();
-    return k && monsndx(k) == kind_number;
+    return current_form() == kind_of(kind_number);
 }
 
 bool eyeless_form() {
@@ -152,7 +151,7 @@ void set_sickness(int32_t timeout, const char *cause, bool talk, uint8_t kinds) 
     if (timeout > 0) {
         const monster_kind *k = current_form();
         if (hero.properties[prop_sickness_resistance].intrinsic) return;
-        if (k && (k->mclass == mclass_fungus || monsndx(k) == mk_ghoul)) return;
+        if (k && (k->mclass == mclass_fungus || k == kind_of(mk_ghoul))) return;
         if (worn_weapon && artifact_resists_type(damage_disease, worn_weapon)) return;
         // Only the turns count: the source bits above them are no timeout.
         uint32_t old_turns = word & timeout_mask;
