@@ -47,7 +47,8 @@ TEST_F(Game, NewGameGreetsRestsAndQuits) {
                       "snap exit\n"
                       "char x\n",
                       {"-uKel-wiz-elf-fem-cha"});
-    // While the game runs, level file 0 holds its process id.
+    // While the game runs, level file 0 begins with its process id; once the
+    // first checkpoint is written, the saved game follows it.
     fs::path level_zero = player_file("Kel", ".0");
     std::vector<uint8_t> bytes;
     for (int i = 0; i < 3000 && bytes.size() < 4; ++i) {
@@ -58,7 +59,7 @@ TEST_F(Game, NewGameGreetsRestsAndQuits) {
     std::ofstream(dir / "release") << "go";
     int status = finish(pid);
     EXPECT_EQ(status, 0) << output();
-    ASSERT_EQ(bytes.size(), 4u) << level_zero;
+    ASSERT_GE(bytes.size(), 4u) << level_zero;
     uint32_t stored = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (uint32_t{bytes[3]} << 24);
     EXPECT_EQ(stored, static_cast<uint32_t>(pid));
     EXPECT_FALSE(fs::exists(level_zero)) << "the end of the game removes its level files";

@@ -73,6 +73,7 @@ protected:
     }
     void TearDown() override {
         free_monsters();
+        free_floor_objects();  // corpses of monsters that died in a test
         clear_level_state();
         clear_dungeon_structure();
         reset_kind_vitals();
