@@ -19,9 +19,7 @@ class MonsterAttacks : public MovementLevel {
 protected:
     void SetUp() override {
         MovementLevel::SetUp();
-        room(10, 5, 30, 12);
-        for (int x = 9; x <= 31; ++x)
-            for (int y = 4; y <= 13; ++y) level_cell(x, y).flags |= cell_lit;
+        lit_room(10, 5, 30, 12);
         place_hero(15, 8);
     }
     // A monster next to the hero that knows where the hero is, with the

@@ -120,6 +120,12 @@ protected:
         number_room_squares(r);
         return r;
     }
+    // A room as above, lit with its walls, so the hero sees all of it.
+    void lit_room(int lx, int ly, int hx, int hy) {
+        room(lx, ly, hx, hy);
+        for (int x = lx - 1; x <= hx + 1; ++x)
+            for (int y = ly - 1; y <= hy + 1; ++y) level_cell(x, y).flags |= cell_lit;
+    }
     void set(int x, int y, int terrain, uint8_t flags = 0) {
         level_cell(x, y).terrain = static_cast<int8_t>(terrain);
         level_cell(x, y).flags = flags;

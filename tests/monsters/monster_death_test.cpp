@@ -22,9 +22,7 @@ class MonsterDeath : public MovementLevel {
 protected:
     void SetUp() override {
         MovementLevel::SetUp();
-        room(10, 5, 30, 12);
-        for (int x = 9; x <= 31; ++x)
-            for (int y = 4; y <= 13; ++y) level_cell(x, y).flags |= cell_lit;
+        lit_room(10, 5, 30, 12);
         place_hero(12, 7);
         reset_kind_vitals();
         reset_quest_status();

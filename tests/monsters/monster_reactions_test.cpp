@@ -15,9 +15,7 @@ class MonsterReactions : public MovementLevel {
 protected:
     void SetUp() override {
         MovementLevel::SetUp();
-        room(10, 5, 30, 12);
-        for (int x = 9; x <= 31; ++x)
-            for (int y = 4; y <= 13; ++y) level_cell(x, y).flags |= cell_lit;
+        lit_room(10, 5, 30, 12);
         room(40, 5, 50, 12);  // dark and out of sight
         place_hero(12, 7);
     }
