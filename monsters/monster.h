@@ -226,15 +226,14 @@ void write_monster_image(byte_writer &out, const monster *m, uint32_t kinds_base
 // kind and the bytes left, the extension against what its owner bits need,
 // and the name's terminator. None, with a message in error, for a damaged
 // record. The new record is on no list and has no inventory.
-monster *read_monster_image(byte_reader &in, int32_t tail_length, uint32_t kinds_base, char *error,
-                            size_t error_size);
+monster *read_monster_image(byte_reader &in, int32_t tail_length, uint32_t kinds_base, std::string *error);
 // A chain: the kinds base, then per record its tail length, its image and its
 // inventory chain; -1 ends it.
 void write_monster_chain(byte_writer &out, const monster *head);
 // Reads a chain written by write_monster_chain into *head (in stored order).
 // On a damaged chain nothing is kept, *head is none and error says what is
 // wrong.
-bool read_monster_chain(byte_reader &in, monster **head, char *error, size_t error_size);
+bool read_monster_chain(byte_reader &in, monster **head, std::string *error);
 
 // The chains as sections of save and level files, each with its freeing
 // (records and inventories). The level's chain read back puts every monster

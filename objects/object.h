@@ -176,7 +176,7 @@ void write_object_image(byte_writer &out, const object *o);
 // that is not terminated where its length says, with the reason in *error;
 // on success *has_contents tells whether the stored contents mark was set.
 // The new object keeps its stored location and id but no links.
-object *read_object_image(byte_reader &in, int32_t tail_length, bool *has_contents, const char **error);
+object *read_object_image(byte_reader &in, int32_t tail_length, bool *has_contents, std::string *error);
 // A chain as files hold it: per object its tail length D + N (32-bit), its
 // image, and its contents' chain when it has contents; -1 ends each chain.
 void write_object_chain(byte_writer &out, const object *head);

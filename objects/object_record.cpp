@@ -530,150 +530,98 @@ monster *attached_monster(object *o, bool copy) {
 
 // ---- The stored image ----
 
+namespace {
+
+// The three links of an image, stored only as marks: nonzero when the link
+// was set (the second is the pile, container or carrier link by location).
+struct object_link_marks {
+    uint32_t next, second, contents;
+};
+
+// The 60-byte fixed part, field by field in stored order.
+template <class IO, class O>
+void walk_object_fields(IO &io, O &o, object_link_marks &marks) {
+    io.u32(marks.next);
+    io.u32(marks.second);
+    io.u32(marks.contents);
+    io.u32(o.id);
+    io.i8(o.x);
+    io.i8(o.y);
+    io.i16(o.kind);
+    io.u32(o.weight);
+    io.i32(o.quantity);
+    io.i8(o.enchantment);
+    io.u8(o.object_class);
+    io.ch(o.letter);
+    io.u8(o.artifact);
+    io.u8(o.location);
+    io.u8(o.timer_count);
+    io.packed_u8(bit(o.cursed), bit(o.blessed), bit(o.unpaid), bit(o.no_charge), bit(o.known),
+                 bit(o.appearance_seen), bit(o.blessing_known), bit(o.proofing_known));
+    io.packed_u8(bits(o.erosion, 2), bits(o.erosion2, 2), bit(o.erodeproof), bit(o.locked), bit(o.broken),
+                 bit(o.trapped));
+    io.packed_u8(bits(o.recharged, 3), bit(o.lit), bit(o.greased), bits(o.attached_kind, 2), bit(o.in_use));
+    io.packed_u8(bit(o.bypass));
+    io.pad(2);
+    io.i32(o.corpse_kind);
+    io.i32(o.eaten);
+    io.i32(o.age);
+    io.u8(o.name_length);
+    io.pad(1);
+    io.i16(o.data_length);
+    io.u32(o.worn_mask);
+}
+
+}  // namespace
+
 void write_object_image(byte_writer &out, const object *o) {
-    out.put_u32(o->next ? 1u : 0u);
     const void *second = o->location == loc_floor       ? static_cast<const void *>(o->nexthere)
                          : o->location == loc_contained ? static_cast<const void *>(o->container)
                          : o->location == loc_minvent   ? static_cast<const void *>(o->carrier)
                                                         : nullptr;
-    out.put_u32(second ? 1u : 0u);
-    out.put_u32(o->contents ? 1u : 0u);
-    out.put_u32(o->id);
-    out.put_i8(o->x);
-    out.put_i8(o->y);
-    out.put_i16(o->kind);
-    out.put_u32(o->weight);
-    out.put_i32(o->quantity);
-    out.put_i8(o->enchantment);
-    out.put_u8(o->object_class);
-    out.put_u8(static_cast<uint8_t>(o->letter));
-    out.put_u8(o->artifact);
-    out.put_u8(o->location);
-    out.put_u8(o->timer_count);
-    out.put_u8(static_cast<uint8_t>(o->cursed | o->blessed << 1 | o->unpaid << 2 | o->no_charge << 3 | o->known << 4 |
-                                    o->appearance_seen << 5 | o->blessing_known << 6 | o->proofing_known << 7));
-    out.put_u8(static_cast<uint8_t>((o->erosion & 3) | (o->erosion2 & 3) << 2 | o->erodeproof << 4 | o->locked << 5 |
-                                    o->broken << 6 | o->trapped << 7));
-    out.put_u8(static_cast<uint8_t>((o->recharged & 7) | o->lit << 3 | o->greased << 4 | (o->attached_kind & 3) << 5 |
-                                    o->in_use << 7));
-    out.put_u8(o->bypass ? 1 : 0);
-    out.put_zeros(2);
-    out.put_i32(o->corpse_kind);
-    out.put_i32(o->eaten);
-    out.put_i32(o->age);
-    out.put_u8(o->name_length);
-    out.put_zeros(1);
-    out.put_i16(o->data_length);
-    out.put_u32(o->worn_mask);
+    object_link_marks marks{o->next ? 1u : 0u, second ? 1u : 0u, o->contents ? 1u : 0u};
+    field_writer io{out};
+    walk_object_fields(io, *o, marks);
     out.put_bytes(object_data(o), static_cast<size_t>(o->data_length) + o->name_length);
     out.put_zeros(object_slack);
 }
 
-object *read_object_image(byte_reader &in, int32_t tail_length, bool *has_contents, const char **error) {
+object *read_object_image(byte_reader &in, int32_t tail_length, bool *has_contents, std::string *error) {
+    if (tail_length < 0 || tail_length > 0x7FFF + 255) return set_codec_error(error, "an object's length is out of range"), nullptr;
+    if (in.remaining() < static_cast<size_t>(object_fixed_image_size) + tail_length + object_slack)
+        return set_codec_error(error, "an object is cut short"), nullptr;
+    object h{};
+    object_link_marks marks{};
+    field_reader io{in};
+    walk_object_fields(io, h, marks);
     auto fail = [&](const char *why) -> object * {
-        if (error) *error = why;
+        set_codec_error(error, "%s", why);
         return nullptr;
     };
-    if (tail_length < 0 || tail_length > 0x7FFF + 255) return fail("an object's length is out of range");
-    if (in.remaining() < static_cast<size_t>(object_fixed_image_size) + tail_length + object_slack)
-        return fail("an object is cut short");
-    size_t start = in.pos;
-    uint32_t next_mark, second_mark, contents_mark, id, weight, worn;
-    int8_t x, y, enchantment;
-    int16_t kind, data_length;
-    int32_t quantity, corpse_kind, eaten, age;
-    uint8_t object_class, letter, artifact, location, timer_count, a, b, c, d, name_length;
-    in.get_u32(&next_mark);
-    in.get_u32(&second_mark);
-    in.get_u32(&contents_mark);
-    in.get_u32(&id);
-    in.get_i8(&x);
-    in.get_i8(&y);
-    in.get_i16(&kind);
-    in.get_u32(&weight);
-    in.get_i32(&quantity);
-    in.get_i8(&enchantment);
-    in.get_u8(&object_class);
-    in.get_u8(&letter);
-    in.get_u8(&artifact);
-    in.get_u8(&location);
-    in.get_u8(&timer_count);
-    in.get_u8(&a);
-    in.get_u8(&b);
-    in.get_u8(&c);
-    in.get_u8(&d);
-    in.skip(2);
-    in.get_i32(&corpse_kind);
-    in.get_i32(&eaten);
-    in.get_i32(&age);
-    in.get_u8(&name_length);
-    in.skip(1);
-    in.get_i16(&data_length);
-    in.get_u32(&worn);
-    (void)next_mark;
-    (void)second_mark;
-    auto rewind_and_fail = [&](const char *why) {
-        in.pos = start;
-        return fail(why);
-    };
-    if (data_length < 0 || data_length + name_length != tail_length)
-        return rewind_and_fail("an object's data and name lengths disagree with its record length");
-    if (name_length > object_name_max + 1) return rewind_and_fail("an object's name is too long");
-    if (kind < 0 || kind >= object_kind_count) return rewind_and_fail("an object's kind is out of range");
-    if (object_class != object_kinds[kind].object_class) return rewind_and_fail("an object's class is not its kind's");
-    if (location >= location_count) return rewind_and_fail("an object's location is out of range");
-    if (quantity < 1) return rewind_and_fail("an object holds no items");
-    if (((c >> 5) & 3) == 3) return rewind_and_fail("an object's attached data is of no known kind");
-    object *o = allocate_object(data_length, name_length);
-    in.get_bytes(object_data(o), static_cast<size_t>(tail_length));
-    in.skip(object_slack);
-    if (name_length) {
-        const char *own = reinterpret_cast<const char *>(object_data(o) + data_length);
-        if (own[name_length - 1] != '\0' || std::strlen(own) != static_cast<size_t>(name_length - 1)) {
-            std::free(o);
-            return rewind_and_fail("an object's name is not a text");
-        }
+    if (h.data_length < 0 || h.data_length + h.name_length != tail_length)
+        return fail("an object's data and name lengths disagree with its record length");
+    if (h.name_length > object_name_max + 1) return fail("an object's name is too long");
+    if (h.kind < 0 || h.kind >= object_kind_count) return fail("an object's kind is out of range");
+    if (h.object_class != object_kinds[h.kind].object_class) return fail("an object's class is not its kind's");
+    if (h.location >= location_count) return fail("an object's location is out of range");
+    if (h.quantity < 1) return fail("an object holds no items");
+    if (h.attached_kind == 3) return fail("an object's attached data is of no known kind");
+    const uint8_t *tail = io.r.data + io.r.pos;
+    if (h.name_length) {
+        const char *own = reinterpret_cast<const char *>(tail + h.data_length);
+        if (own[h.name_length - 1] != '\0' || std::strlen(own) != static_cast<size_t>(h.name_length - 1))
+            return fail("an object's name is not a text");
     }
-    o->id = id;
-    o->x = x;
-    o->y = y;
-    o->kind = kind;
-    o->weight = weight;
-    o->quantity = quantity;
-    o->enchantment = enchantment;
-    o->object_class = object_class;
-    o->letter = static_cast<char>(letter);
-    o->artifact = artifact;
-    o->location = location;
-    o->timer_count = timer_count;
-    o->cursed = a & 1;
-    o->blessed = a & 2;
-    o->unpaid = a & 4;
-    o->no_charge = a & 8;
-    o->known = a & 16;
-    o->appearance_seen = a & 32;
-    o->blessing_known = a & 64;
-    o->proofing_known = a & 128;
-    o->erosion = b & 3;
-    o->erosion2 = (b >> 2) & 3;
-    o->erodeproof = b & 16;
-    o->locked = b & 32;
-    o->broken = b & 64;
-    o->trapped = b & 128;
-    o->recharged = c & 7;
-    o->lit = c & 8;
-    o->greased = c & 16;
-    o->attached_kind = (c >> 5) & 3;
-    o->in_use = c & 128;
-    o->bypass = false;  // cleared on reading
-    (void)d;
-    o->corpse_kind = corpse_kind;
-    o->eaten = eaten;
-    o->age = age;
-    o->name_length = name_length;
-    o->data_length = data_length;
-    o->worn_mask = worn;
-    *has_contents = contents_mark != 0;
+    object *o = allocate_object(h.data_length, h.name_length);
+    io.r.get_bytes(object_data(o), static_cast<size_t>(tail_length));
+    io.r.skip(object_slack);
+    in = io.r;
+    // The header as read, with no links; the bypass mark is cleared on reading.
+    h.next = h.nexthere = h.container = h.contents = nullptr;
+    h.carrier = nullptr;
+    h.bypass = false;
+    *o = h;
+    *has_contents = marks.contents != 0;
     return o;
 }
 
@@ -692,10 +640,10 @@ bool read_chain_into(byte_reader &in, object **head, uint8_t location, monster *
         int32_t length;
         if (!in.get_i32(&length)) return set_codec_error(error, "an object chain is cut short");
         if (length == -1) return true;
-        const char *why = nullptr;
         bool has_contents = false;
-        object *o = length < 0 ? nullptr : read_object_image(in, length, &has_contents, &why);
-        if (!o) return set_codec_error(error, "%s", why ? why : "an object's length is negative");
+        if (length < 0) return set_codec_error(error, "an object's length is negative");
+        object *o = read_object_image(in, length, &has_contents, error);
+        if (!o) return false;
         o->next = nullptr;
         o->nexthere = nullptr;
         o->carrier = nullptr;

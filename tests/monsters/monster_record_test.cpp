@@ -78,11 +78,9 @@ protected:
         return bytes;
     }
     static monster *read_chain(const std::vector<uint8_t> &bytes, std::string *error) {
-        char message[200] = "";
         byte_reader in(bytes.data(), bytes.size());
         monster *head = reinterpret_cast<monster *>(1);
-        bool ok = read_monster_chain(in, &head, message, sizeof message);
-        if (error) *error = message;
+        bool ok = read_monster_chain(in, &head, error);
         if (!ok) {
             EXPECT_EQ(head, nullptr) << "a damaged chain keeps nothing";
         }

@@ -2,6 +2,7 @@
 // fatal violations, the attached data, and the stored image of one object.
 
 #include <cstring>
+#include <string>
 
 #include "core/bytes.h"
 #include "display/object_naming.h"
@@ -249,7 +250,7 @@ TEST_F(ObjectRecord, TheStoredImageIsTheDocumentedLayout) {
 
     byte_reader in(b.data(), b.size());
     bool has_contents = true;
-    const char *error = nullptr;
+    std::string error;
     object *back = kept(read_object_image(in, 0, &has_contents, &error));
     ASSERT_NE(back, nullptr) << error;
     EXPECT_FALSE(has_contents);
@@ -273,7 +274,7 @@ TEST_F(ObjectRecord, AStoredImageWithANameReadsBack) {
     EXPECT_EQ(0, std::memcmp(b.data() + 60, "Biter", 6));
     byte_reader in(b.data(), b.size());
     bool has_contents;
-    const char *error = nullptr;
+    std::string error;
     object *back = kept(read_object_image(in, 6, &has_contents, &error));
     ASSERT_NE(back, nullptr) << error;
     EXPECT_STREQ(object_own_name(back), "Biter");
@@ -306,9 +307,9 @@ TEST_F(ObjectRecord, ADamagedImageIsRefused) {
         d.spoil(bytes);
         byte_reader in(bytes.data(), bytes.size());
         bool has_contents;
-        const char *error = nullptr;
+        std::string error;
         EXPECT_EQ(read_object_image(in, d.tail, &has_contents, &error), nullptr);
-        EXPECT_NE(error, nullptr);
+        EXPECT_FALSE(error.empty());
         EXPECT_EQ(in.pos, 0u);  // nothing consumed
     }
 }
