@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/bytes.h"
+#include "core/record_codec.h"
 
 namespace {
 
@@ -23,76 +24,94 @@ bool get_name(byte_reader &in, char *name, bool *terminated) {
     return true;
 }
 
-bool get_letter(byte_reader &in, char *letter) {
-    uint8_t byte = 0;
-    if (!in.get_u8(&byte)) return false;
-    *letter = static_cast<char>(byte);
+// The records' walkers: the common field walkers and the 24-byte name fields.
+struct record_writer : field_writer {
+    void name(const char *text) { put_name(w, text); }
+};
+
+struct record_reader : field_reader {
+    bool terminated = true;
+    void name(char *text) { ok = ok && get_name(r, text, &terminated); }
+};
+
+template <class IO, class R>
+void walk_dungeon_record(IO &io, R &r) {
+    io.name(r.name);
+    io.name(r.prefix);
+    io.i16(r.level_base);
+    io.i16(r.level_random);
+    io.i32(r.flags);
+    io.i32(r.chance);
+    io.i32(r.level_records);
+    io.i32(r.branch_records);
+    io.i32(r.entry_level);
+    io.ch(r.bones_letter);
+    io.pad(3);
+}
+
+template <class IO, class R>
+void walk_level_record(IO &io, R &r) {
+    io.name(r.name);
+    io.i16(r.base);
+    io.i16(r.random_range);
+    io.i32(r.chance);
+    io.i32(r.variant_count);
+    io.i32(r.chain);
+    io.i32(r.flags);
+    io.ch(r.bones_letter);
+    io.pad(3);
+}
+
+template <class IO, class R>
+void walk_branch_record(IO &io, R &r) {
+    io.name(r.name);
+    io.i16(r.base);
+    io.i16(r.random_range);
+    io.i32(r.chain);
+    io.i32(r.type);
+    io.i32(r.up);
+}
+
+template <class R, class Walk>
+bool decode_record(byte_reader &in, size_t size, R *record, bool *names_terminated, Walk walk) {
+    if (in.remaining() < size) return false;
+    *record = R{};
+    record_reader io{{in}};
+    walk(io, *record);
+    if (!io.ok) return false;
+    in = io.r;
+    *names_terminated = io.terminated;
     return true;
 }
 
 }  // namespace
 
 void encode_dungeon_record(byte_writer &out, const dungeon_record &record) {
-    put_name(out, record.name);
-    put_name(out, record.prefix);
-    out.put_i16(record.level_base);
-    out.put_i16(record.level_random);
-    out.put_i32(record.flags);
-    out.put_i32(record.chance);
-    out.put_i32(record.level_records);
-    out.put_i32(record.branch_records);
-    out.put_i32(record.entry_level);
-    out.put_u8(static_cast<uint8_t>(record.bones_letter));
-    out.put_zeros(3);
+    record_writer io{{out}};
+    walk_dungeon_record(io, record);
 }
 
 void encode_level_record(byte_writer &out, const level_record &record) {
-    put_name(out, record.name);
-    out.put_i16(record.base);
-    out.put_i16(record.random_range);
-    out.put_i32(record.chance);
-    out.put_i32(record.variant_count);
-    out.put_i32(record.chain);
-    out.put_i32(record.flags);
-    out.put_u8(static_cast<uint8_t>(record.bones_letter));
-    out.put_zeros(3);
+    record_writer io{{out}};
+    walk_level_record(io, record);
 }
 
 void encode_branch_record(byte_writer &out, const branch_record &record) {
-    put_name(out, record.name);
-    out.put_i16(record.base);
-    out.put_i16(record.random_range);
-    out.put_i32(record.chain);
-    out.put_i32(record.type);
-    out.put_i32(record.up);
+    record_writer io{{out}};
+    walk_branch_record(io, record);
 }
 
 bool decode_dungeon_record(byte_reader &in, dungeon_record *record, bool *names_terminated) {
-    if (in.remaining() < static_cast<size_t>(dungeon_record_size)) return false;
-    *record = dungeon_record{};
-    *names_terminated = true;
-    return get_name(in, record->name, names_terminated) && get_name(in, record->prefix, names_terminated) &&
-           in.get_i16(&record->level_base) && in.get_i16(&record->level_random) && in.get_i32(&record->flags) &&
-           in.get_i32(&record->chance) && in.get_i32(&record->level_records) &&
-           in.get_i32(&record->branch_records) && in.get_i32(&record->entry_level) &&
-           get_letter(in, &record->bones_letter) && in.skip(3);
+    return decode_record(in, dungeon_record_size, record, names_terminated,
+                         [](record_reader &io, dungeon_record &r) { walk_dungeon_record(io, r); });
 }
 
 bool decode_level_record(byte_reader &in, level_record *record, bool *names_terminated) {
-    if (in.remaining() < static_cast<size_t>(level_record_size)) return false;
-    *record = level_record{};
-    *names_terminated = true;
-    return get_name(in, record->name, names_terminated) && in.get_i16(&record->base) &&
-           in.get_i16(&record->random_range) && in.get_i32(&record->chance) &&
-           in.get_i32(&record->variant_count) && in.get_i32(&record->chain) && in.get_i32(&record->flags) &&
-           get_letter(in, &record->bones_letter) && in.skip(3);
+    return decode_record(in, level_record_size, record, names_terminated,
+                         [](record_reader &io, level_record &r) { walk_level_record(io, r); });
 }
 
 bool decode_branch_record(byte_reader &in, branch_record *record, bool *names_terminated) {
-    if (in.remaining() < static_cast<size_t>(branch_record_size)) return false;
-    *record = branch_record{};
-    *names_terminated = true;
-    return get_name(in, record->name, names_terminated) && in.get_i16(&record->base) &&
-           in.get_i16(&record->random_range) && in.get_i32(&record->chain) && in.get_i32(&record->type) &&
-           in.get_i32(&record->up);
+    return decode_record(in, branch_record_size, record, names_terminated,
+                         [](record_reader &io, branch_record &r) { walk_branch_record(io, r); });
 }
