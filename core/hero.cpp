@@ -81,7 +81,7 @@ struct hero_reader : field_reader {
 // H is hero_record for reading and const hero_record for writing; the
 // writer takes its arguments by value, the reader by reference.
 template <class IO, class H>
-void walk_hero_fields(IO &io, H &h) {
+constexpr void walk_hero_fields(IO &io, H &h) {
     io.i8(h.x);
     io.i8(h.y);
     io.i8(h.dx);
@@ -202,6 +202,12 @@ void walk_hero_fields(IO &io, H &h) {
     io.u8(h.two_weapon);
     io.pad(3);
 }
+
+struct hero_counter : field_counter {
+    constexpr void monster_ref(monster *) { size += 4; }
+};
+static_assert(walked_size<hero_record, hero_counter>([](auto &io, auto &h) { walk_hero_fields(io, h); }) ==
+              hero_record_size);
 
 // Checks the values that later code uses as indices, radii or table rows.
 // Monster kinds and level ids are checked by their owners on restore, where

@@ -11,7 +11,8 @@
 //
 // R is the record for reading and a const record for writing. The writer
 // appends to a byte vector; the reader takes values from a byte range and
-// remembers the first short read (`ok`); the counter adds up the stored size.
+// remembers the first short read (`ok`), after which it leaves every field
+// alone; the counter adds up the stored size.
 //
 // The one error convention of every reader of stored bytes: it returns false
 // and puts one line saying what is wrong into *error (error may be null); the
@@ -32,11 +33,11 @@ struct bit_span {
     int width;
 };
 template <class T>
-bit_span<T> bit(T &value) {
+constexpr bit_span<T> bit(T &value) {
     return {value, 1};
 }
 template <class T>
-bit_span<T> bits(T &value, int width) {
+constexpr bit_span<T> bits(T &value, int width) {
     return {value, width};
 }
 
@@ -106,8 +107,7 @@ struct field_reader {
     void u8(uint8_t &v) { ok = ok && r.get_u8(&v); }
     void ch(char &v) {
         uint8_t b = 0;
-        ok = ok && r.get_u8(&b);
-        v = static_cast<char>(b);
+        if ((ok = ok && r.get_u8(&b))) v = static_cast<char>(b);
     }
     void i16(int16_t &v) { ok = ok && r.get_i16(&v); }
     void u16(uint16_t &v) { ok = ok && r.get_u16(&v); }
@@ -115,8 +115,7 @@ struct field_reader {
     void u32(uint32_t &v) { ok = ok && r.get_u32(&v); }
     void flag(bool &v) {
         uint8_t b = 0;
-        ok = ok && r.get_u8(&b);
-        v = b != 0;
+        if ((ok = ok && r.get_u8(&b))) v = b != 0;
     }
     void pad(size_t n) { ok = ok && r.skip(n); }
     void bytes(int8_t *v, size_t n) { ok = ok && r.get_bytes(v, n); }
@@ -128,52 +127,57 @@ struct field_reader {
     template <class... F>
     void packed_u8(const F &...fields) {
         uint8_t b = 0;
-        ok = ok && r.get_u8(&b);
-        record_codec_detail::unpack(b, fields...);
+        if ((ok = ok && r.get_u8(&b))) record_codec_detail::unpack(b, fields...);
     }
     template <class... F>
     void packed_u16(const F &...fields) {
         uint16_t b = 0;
-        ok = ok && r.get_u16(&b);
-        record_codec_detail::unpack(b, fields...);
+        if ((ok = ok && r.get_u16(&b))) record_codec_detail::unpack(b, fields...);
     }
 };
 
-// Adds up the stored size of a walk without writing anything.
+// Adds up the stored size of a walk without writing anything; it works at
+// compile time, so that each owner checks its walk against the documented
+// size of its record (see walked_size).
 struct field_counter {
     size_t size = 0;
 
-    void i8(int8_t) { size += 1; }
-    void u8(uint8_t) { size += 1; }
-    void ch(char) { size += 1; }
-    void i16(int16_t) { size += 2; }
-    void u16(uint16_t) { size += 2; }
-    void i32(int32_t) { size += 4; }
-    void u32(uint32_t) { size += 4; }
-    void flag(bool) { size += 1; }
-    void pad(size_t n) { size += n; }
+    constexpr void i8(int8_t) { size += 1; }
+    constexpr void u8(uint8_t) { size += 1; }
+    constexpr void ch(char) { size += 1; }
+    constexpr void i16(int16_t) { size += 2; }
+    constexpr void u16(uint16_t) { size += 2; }
+    constexpr void i32(int32_t) { size += 4; }
+    constexpr void u32(uint32_t) { size += 4; }
+    constexpr void flag(bool) { size += 1; }
+    constexpr void pad(size_t n) { size += n; }
     template <class T>
-    void bytes(const T *, size_t n) {
+    constexpr void bytes(const T *, size_t n) {
         size += n;
     }
     template <class T>
-    void text(const T *, size_t n) {
+    constexpr void text(const T *, size_t n) {
         size += n;
     }
     template <class... F>
-    void packed_u8(const F &...) {
+    constexpr void packed_u8(const F &...) {
         size += 1;
     }
     template <class... F>
-    void packed_u16(const F &...) {
+    constexpr void packed_u16(const F &...) {
         size += 2;
     }
 };
 
-// The stored size of a record by its walk.
-template <class R, class Walk>
-size_t stored_size_of(const R &record, Walk walk) {
-    field_counter counter;
+// The stored size of a record type by its walk, which is called with a
+// Counter and a value-initialised record:
+//   static_assert(walked_size<trap_record>([](auto &io, auto &t) { walk_trap_fields(io, t); }) == 16);
+// Counter is field_counter or one derived from it that counts a walker's own
+// field kinds.
+template <class R, class Counter = field_counter, class Walk>
+constexpr size_t walked_size(Walk walk) {
+    Counter counter;
+    R record{};
     walk(counter, record);
     return counter.size;
 }

@@ -35,7 +35,7 @@ struct record_reader : field_reader {
 };
 
 template <class IO, class R>
-void walk_dungeon_record(IO &io, R &r) {
+constexpr void walk_dungeon_record(IO &io, R &r) {
     io.name(r.name);
     io.name(r.prefix);
     io.i16(r.level_base);
@@ -50,7 +50,7 @@ void walk_dungeon_record(IO &io, R &r) {
 }
 
 template <class IO, class R>
-void walk_level_record(IO &io, R &r) {
+constexpr void walk_level_record(IO &io, R &r) {
     io.name(r.name);
     io.i16(r.base);
     io.i16(r.random_range);
@@ -63,7 +63,7 @@ void walk_level_record(IO &io, R &r) {
 }
 
 template <class IO, class R>
-void walk_branch_record(IO &io, R &r) {
+constexpr void walk_branch_record(IO &io, R &r) {
     io.name(r.name);
     io.i16(r.base);
     io.i16(r.random_range);
@@ -71,6 +71,16 @@ void walk_branch_record(IO &io, R &r) {
     io.i32(r.type);
     io.i32(r.up);
 }
+
+struct record_counter : field_counter {
+    constexpr void name(const char *) { size += record_name_size; }
+};
+static_assert(walked_size<dungeon_record, record_counter>([](auto &io, auto &r) { walk_dungeon_record(io, r); }) ==
+              dungeon_record_size);
+static_assert(walked_size<level_record, record_counter>([](auto &io, auto &r) { walk_level_record(io, r); }) ==
+              level_record_size);
+static_assert(walked_size<branch_record, record_counter>([](auto &io, auto &r) { walk_branch_record(io, r); }) ==
+              branch_record_size);
 
 template <class R, class Walk>
 bool decode_record(byte_reader &in, size_t size, R *record, bool *names_terminated, Walk walk) {

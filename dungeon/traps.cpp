@@ -296,7 +296,7 @@ namespace {
 constexpr size_t stored_trap_size = 16;
 
 template <class IO, class T>
-void walk_trap_fields(IO &io, T &t, uint32_t &next_mark) {
+constexpr void walk_trap_fields(IO &io, T &t, uint32_t &next_mark) {
     io.u32(next_mark);
     io.i8(t.x);
     io.i8(t.y);
@@ -309,6 +309,10 @@ void walk_trap_fields(IO &io, T &t, uint32_t &next_mark) {
     io.i16(t.launch_data);
     io.pad(2);
 }
+static_assert(walked_size<level_trap>([](auto &io, auto &t) {
+                  uint32_t next_mark = 0;
+                  walk_trap_fields(io, t, next_mark);
+              }) == stored_trap_size);
 
 }  // namespace
 

@@ -41,7 +41,7 @@ struct monster_link_marks {
 
 // The 96-byte fixed part, field by field in stored order.
 template <class IO, class M>
-void walk_monster_fields(IO &io, M &m, monster_link_marks &marks) {
+constexpr void walk_monster_fields(IO &io, M &m, monster_link_marks &marks) {
     io.u32(marks.next);
     io.u32(marks.kind_ref);
     io.u32(m.id);
@@ -88,6 +88,10 @@ void walk_monster_fields(IO &io, M &m, monster_link_marks &marks) {
     io.i16(m.extension_length);
     io.i32(m.eating_turns);
 }
+static_assert(walked_size<monster>([](auto &io, auto &m) {
+                  monster_link_marks marks{};
+                  walk_monster_fields(io, m, marks);
+              }) == monster_image_head_size);
 
 void write_record(byte_writer &out, const monster &m, const monster_link_marks &marks_in) {
     monster_link_marks marks = marks_in;

@@ -540,7 +540,7 @@ struct object_link_marks {
 
 // The 60-byte fixed part, field by field in stored order.
 template <class IO, class O>
-void walk_object_fields(IO &io, O &o, object_link_marks &marks) {
+constexpr void walk_object_fields(IO &io, O &o, object_link_marks &marks) {
     io.u32(marks.next);
     io.u32(marks.second);
     io.u32(marks.contents);
@@ -571,6 +571,10 @@ void walk_object_fields(IO &io, O &o, object_link_marks &marks) {
     io.i16(o.data_length);
     io.u32(o.worn_mask);
 }
+static_assert(walked_size<object>([](auto &io, auto &o) {
+                  object_link_marks marks{};
+                  walk_object_fields(io, o, marks);
+              }) == object_fixed_image_size);
 
 }  // namespace
 
