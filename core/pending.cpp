@@ -132,11 +132,6 @@ int debug_overview_command() {
     if (!gflags.debug_mode) show_message("Unavailable command '^O'.");
     return 0;
 }
-// Will teleport the hero to another level in debug mode.
-int debug_level_teleport_command() {
-    if (!gflags.debug_mode) show_message("Unavailable command '^V'.");
-    return 0;
-}
 // Will grant a wish in debug mode.
 int debug_wish_command() {
     if (!gflags.debug_mode) show_message("Unavailable command '^W'.");

@@ -27,7 +27,10 @@ bool on_water_level();
 bool on_fire_level();
 bool on_earth_level();
 void movebubbles();
+// The hero's teleport within the level: controlled (the player picks the
+// square) or random; refused on a no-teleport level.
 void teleport_hero();
+// Carries out and clears the level change recorded by schedule_level_change.
 void run_scheduled_level_change();
 void save_checkpoint();
 void rub_out_under_hero(int count);
@@ -359,8 +362,9 @@ void town_watch_dig_warning(monster *watchman, int x, int y, bool zapped);
 
 // What the monster turn needs of the dungeon.
 // Moves the monster to a random valid square of the level (the ridden
-// steed: the hero is teleported instead).
-void rloc(monster *m, bool flag);
+// steed: the hero is teleported instead); false, with an internal-error
+// report unless quiet, when no square would do.
+bool rloc(monster *m, bool quiet);
 // True on a level that forbids teleporting (with a message when the monster is seen).
 bool teleport_forbidden_for(monster *m);
 // The tunnelling monster digs its square out; true when it died.
@@ -371,3 +375,58 @@ bool digging_in_progress(int *x, int *y);
 // What water and fire do to a monster's inventory.
 void soak_monster_inventory(monster *m);
 void scorch_monster_inventory(monster *m);
+
+// ---------------------------------------------------------------------------
+// Teleportation and scheduled level changes (dungeon/teleport.cpp,
+// dungeon/level_change.cpp).
+
+// A move from x1, y1 to x2, y2 crosses neither inner box of the arrival
+// areas (the borders of the wizard's tower).
+bool teleport_region_allows(int x1, int y1, int x2, int y2);
+// The hero may land on x, y (a trap there only with traps_allowed).
+bool teleport_spot_ok(int x, int y, bool traps_allowed);
+// Up to 401 random squares (traps allowed from the 202nd); true when the
+// hero was moved.
+bool random_teleport_spot(bool drag_allowed);
+// Puts the hero on x, y: freed from traps and holders, out of an engulfer,
+// the old square redrawn, vision recomputed and the arrival effects run.
+void move_hero_to_spot(int x, int y, bool drag_allowed);
+// A vault teleporter: a random square of the level's vault, else teleport_hero.
+void vault_teleport_hero();
+// The level teleport: asks for the level when controlled, else a random
+// depth; the change is scheduled (and carried out at once when no monster
+// is moving).
+void level_teleport_hero();
+// The hero's side of a teleportation trap, a level teleporter and a magic
+// portal; called by the trap code.
+void teleport_trap_effect(level_trap *trap);
+void level_teleporter_effect(level_trap *trap);
+void enter_magic_portal(level_trap *trap);
+// Records a level change for after the current action: portal 0, 1, or
+// negative (through a portal, and the trap at the arrival square is removed
+// afterwards); each text (may be none) is copied, before_text shown just
+// before the change and after_text just after it.
+void schedule_level_change(level_id destination, bool at_stairs, bool falling, int portal, const char *before_text,
+                           const char *after_text);
+// The bits of hero.pending_level_flags.
+constexpr uint8_t pending_at_stairs = 0x01;
+constexpr uint8_t pending_falling = 0x02;
+constexpr uint8_t pending_portal = 0x04;
+constexpr uint8_t pending_set = 0x40;
+constexpr uint8_t pending_remove_trap = 0x80;
+// The texts of the scheduled change ("" when none).
+const char *scheduled_before_text();
+const char *scheduled_after_text();
+// A monster without a square may arrive at x, y: valid for it and, on the
+// wizard's tower levels and in the arrival areas, on its side of the
+// borders (its migration flags, in track[1].x); a monster on the map may
+// not cross a border.
+bool relocation_spot_ok(int x, int y, const monster *m);
+constexpr uint8_t migrant_moving_up = 0x01;
+constexpr uint8_t migrant_in_tower = 0x02;
+// A random square of the level's vault for the monster, else rloc.
+void vault_teleport_monster(monster *m);
+// The hero's magic sends the monster away; false when it resisted.
+bool hero_teleports_monster(monster *m, bool tell);
+// Asleep, fainted or otherwise out of the hero's own control.
+bool hero_is_unconscious();

@@ -16,6 +16,7 @@
 #include "frontend/system_glue.h"
 #include "core/movement.h"
 #include "display/glyph_buffer.h"
+#include "display/map_memory.h"
 #include "display/vision.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
@@ -225,4 +226,51 @@ void save_checkpoint() {
         return;
     }
     write_checkpoint();
+}
+
+// ---------------------------------------------------------------------------
+// Level changes decided inside another action, carried out once it is over.
+
+namespace {
+
+// The texts shown just before and just after the scheduled change.
+std::string before_change_text, after_change_text;
+
+}  // namespace
+
+void schedule_level_change(level_id destination, bool at_stairs, bool falling, int portal, const char *before_text,
+                           const char *after_text) {
+    hero.pending_level = destination;
+    uint8_t flags = pending_set;
+    if (at_stairs) flags |= pending_at_stairs;
+    if (falling) flags |= pending_falling;
+    if (portal) flags |= pending_portal;
+    if (portal < 0) flags |= pending_remove_trap;
+    hero.pending_level_flags = flags;
+    before_change_text = before_text ? before_text : "";
+    after_change_text = after_text ? after_text : "";
+}
+
+const char *scheduled_before_text() { return before_change_text.c_str(); }
+const char *scheduled_after_text() { return after_change_text.c_str(); }
+
+void run_scheduled_level_change() {
+    uint8_t flags = hero.pending_level_flags;
+    level_id destination = hero.pending_level;
+    // Taken first: goto_level clears the pending change itself, and a text
+    // shown may lead to another change being scheduled.
+    std::string before = std::move(before_change_text), after = std::move(after_change_text);
+    before_change_text.clear();
+    after_change_text.clear();
+    hero.pending_level_flags = 0;
+    if (!flags || same_level(destination, hero.level)) return;
+    if (!before.empty()) show_message("%s", before.c_str());
+    goto_level(destination, flags & pending_at_stairs, flags & pending_falling, flags & pending_portal);
+    if (flags & pending_remove_trap) {
+        if (level_trap *trap = trap_at_spot(hero.x, hero.y)) {
+            remove_trap(trap);
+            update_square(hero.x, hero.y);
+        }
+    }
+    if (!after.empty()) show_message("%s", after.c_str());
 }

@@ -5,23 +5,17 @@
 
 // Will move the water level's bubbles.
 void movebubbles() {}
-// Will teleport the hero within the level.
-void teleport_hero() {}
-// Will carry out a level change decided inside an action.
-void run_scheduled_level_change() {}
 // Will wipe characters off the engraving under the hero.
 void rub_out_under_hero(int) {}
 // Will describe the engraving at the hero's square.
 void read_engraving_here() {}
 
 
-#include "objects/object.h"
-// Will choose a random acceptable square; the middle of the map until then.
-void relocate_object_randomly(object *o) { place_object(o, 40, 10); }
 
 
 
 #include "dungeon/level.h"
+#include "objects/object.h"
 // Will put the engraving on the level's engraving list.
 void add_engraving(int, int, const char *, long, int) {}
 // Will delete the engraving at the square.
@@ -56,8 +50,6 @@ int engrave_command() { show_message("Engraving is not available yet."); return 
 int sit_command() { show_message("Sitting is not available yet."); return 0; }
 // Will disarm a trap or a trapped box.
 int untrap_command() { show_message("Untrapping is not available yet."); return 0; }
-// Will teleport the hero at will.
-int teleport_command() { show_message("Teleporting is not available yet."); return 0; }
 // Will let the fountain dry up.
 void maybe_dry_fountain(int, int, bool) {}
 
@@ -137,10 +129,10 @@ void bury_objects_at(int x, int y) {
         dealloc_obj(o);
     }
 }
-// Will choose a depth by the level-teleport rules.
-int random_teleport_depth() { return 1; }
 // Will burn, sink and kill the hero in lava.
 bool hero_in_lava() { return false; }
+// Will tell every kind of helplessness apart; until then asleep or fainted.
+bool hero_is_unconscious() { return hero.sleep_start_turn != 0 || hero.hunger_state >= hunger_fainted; }
 // Will drown the hero or let the hero crawl out.
 bool fall_into_water() { return false; }
 // Will turn the hero to stone by a wielded petrifying corpse.
@@ -157,10 +149,6 @@ void town_watch_dig_warning(monster *, int, int, bool) {}
 #include "display/map_memory.h"
 #include "display/vision.h"
 #include "monsters/monster.h"
-// Will choose a random valid square; the monster stays where it is until then.
-void rloc(monster *, bool) {}
-// Will also tell when the monster is seen.
-bool teleport_forbidden_for(monster *) { return current_level.level_flags.features & level_no_teleport; }
 // Will dig with the wielded tool, leaving rocks, breaking doors and the shop's walls; until
 // then rock under the monster becomes corridor and a door it stands in is broken.
 bool mdig_tunnel(monster *m) {

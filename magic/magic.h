@@ -112,6 +112,10 @@ void remove_ball_and_chain();
 void reset_nutrition();
 // Empties the list of known spells.
 void clear_known_spells();
+// The index in the known-spells list of the spellbook kind's spell, or -1.
+int known_spell_index(int book_kind);
+// Casts the known spell at that index; nonzero when it took time.
+int cast_spell_by_index(int index);
 // The spell of a starting spellbook is known from the start.
 void add_starting_spell(int book_kind);
 

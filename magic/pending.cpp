@@ -39,6 +39,10 @@ void reset_nutrition() {
 }
 // Will clear the 44 entries of the known-spells list.
 void clear_known_spells() {}
+// Will look the spell up in the known-spells list; none is known until then.
+int known_spell_index(int) { return -1; }
+// Will cast the known spell with its failure chance and energy; nothing until then.
+int cast_spell_by_index(int) { return 0; }
 // Will put the book's spell into the known-spells list.
 void add_starting_spell(int) {}
 

@@ -15,52 +15,9 @@
 #include "core/game.h"
 #include "storage/game_state.h"
 #include "storage/save_game.h"
-#include "tests/dungeon/level_creation_fixture.h"
-
-namespace fs = std::filesystem;
+#include "tests/dungeon/level_change_fixture.h"
 
 namespace {
-
-char next_answer = 'n';
-std::string last_question;
-
-class LevelChange : public LevelCreation {
-protected:
-    fs::path dir, was;
-    void SetUp() override {
-        LevelCreation::SetUp();
-        was = fs::current_path();
-        dir = fs::temp_directory_path() / ("troxdelve_stairs_" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::current_path(dir);
-        clear_area_prefix(level_area);
-        make_lock_name("tester", "Climber", lock_name, sizeof lock_name);
-        game_pid = 4242;
-        active_port.query_answer_key = [](const char *prompt, const char *, int) -> int {
-            last_question = prompt;
-            return next_answer;
-        };
-        make_level(1, 7);
-    }
-    void TearDown() override {
-        fs::current_path(was);
-        fs::remove_all(dir);
-        LevelCreation::TearDown();
-    }
-    // The map's terrain, then each monster's id and square.
-    std::vector<int> terrain_and_monsters() {
-        std::vector<int> seen;
-        for (int x = 0; x < map_columns; ++x)
-            for (int y = 0; y < map_rows; ++y) seen.push_back(level_cell(x, y).terrain);
-        for (const monster *m = fmon; m; m = m->next) seen.insert(seen.end(), {int(m->id), m->x, m->y});
-        return seen;
-    }
-    bool level_file_there(int ledger) {
-        char path[file_name_size];
-        return fs::exists(level_file_path(ledger, path));
-    }
-};
 
 TEST_F(LevelChange, DownAndUpTheStairsKeepsTheLevelLeftBehind) {
     ASSERT_NE(down_stairs.x, 0);

@@ -1,0 +1,232 @@
+// Teleportation: the borders teleports may not cross, the hero's teleport
+// with and without control, the level-teleport prompt and the change it
+// schedules, magic portals, ^T's refusals, the random depth, and monsters
+// relocated without crossing the tower's border.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/map_geometry.h"
+#include "dungeon/traps.h"
+#include "tests/dungeon/level_change_fixture.h"
+
+namespace {
+
+std::deque<std::string> typed_lines;
+std::vector<std::string> line_prompts;
+std::deque<int> picking_keys;
+
+class Teleport : public LevelChange {
+protected:
+    void SetUp() override {
+        LevelChange::SetUp();
+        typed_lines.clear();
+        line_prompts.clear();
+        picking_keys.clear();
+        active_port.read_line = [](const char *prompt, char *buffer, size_t size) {
+            line_prompts.push_back(prompt);
+            std::string answer = typed_lines.empty() ? "\033" : typed_lines.front();
+            if (!typed_lines.empty()) typed_lines.pop_front();
+            std::snprintf(buffer, size, "%s", answer.c_str());
+        };
+        active_port.read_key_or_click = [](int *, int *, int *) -> int {
+            if (picking_keys.empty()) return '\033';
+            int key = picking_keys.front();
+            picking_keys.pop_front();
+            return key;
+        };
+        active_port.keep_in_view = [](int, int) {};
+        active_port.place_cursor = [](int, int, int) {};
+        active_port.blank_window = [](int) {};
+        hero.attributes.attr_current[attr_str] = 16;
+        hero.prev_level = hero.level;
+        hero_monster.x = 0;
+        put_hero_at(down_stairs.x, down_stairs.y);
+    }
+    bool said(const std::string &line) {
+        for (const std::string &m : level_messages())
+            if (m == line) return true;
+        return false;
+    }
+    void give_teleport_control() { hero.properties[prop_teleport_control].intrinsic = from_outside; }
+};
+
+TEST_F(Teleport, TheTowerBorderIsNeitherEnteredNorLeft) {
+    arrival_from_above = arrival_area{1, 0, 79, 20, 30, 5, 40, 10};
+    struct move_case {
+        int x1, y1, x2, y2;
+        bool allowed;
+    } cases[] = {
+        {10, 2, 60, 15, true},    // outside to outside
+        {32, 6, 38, 9, true},     // inside to inside
+        {35, 7, 60, 15, false},   // inside to outside
+        {60, 15, 35, 7, false},   // outside to inside
+        {30, 5, 29, 5, false},    // the box's edge belongs to it
+    };
+    for (const move_case &c : cases)
+        EXPECT_EQ(teleport_region_allows(c.x1, c.y1, c.x2, c.y2), c.allowed)
+            << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
+    clear_arrival_areas();
+    EXPECT_TRUE(teleport_region_allows(35, 7, 60, 15)) << "no box, no border";
+}
+
+TEST_F(Teleport, ANoTeleportLevelKeepsTheHeroInPlace) {
+    current_level.level_flags.features |= level_no_teleport;
+    int x = hero.x, y = hero.y;
+    teleport_hero();
+    EXPECT_TRUE(said("A mysterious force prevents you from teleporting!"));
+    EXPECT_EQ(hero.x, x);
+    EXPECT_EQ(hero.y, y);
+}
+
+TEST_F(Teleport, ARandomTeleportLandsOnAValidSquareOffItsStart) {
+    int x = hero.x, y = hero.y;
+    teleport_hero();
+    EXPECT_FALSE(hero.x == x && hero.y == y);
+    EXPECT_TRUE(spot_is_valid_for(hero.x, hero.y, &hero_monster, 0));
+}
+
+TEST_F(Teleport, AControlledTeleportOntoATrapBecomesRandom) {
+    give_teleport_control();
+    int x = hero.x, y = hero.y;
+    ASSERT_NE(create_trap_at(x, y, trap_squeaky_board), nullptr);
+    picking_keys = {'.'};
+    teleport_hero();
+    EXPECT_TRUE(said("To what position do you want to be teleported?"));
+    EXPECT_TRUE(said("Sorry..."));
+    EXPECT_FALSE(hero.x == x && hero.y == y) << "the random teleport moved the hero";
+}
+
+TEST_F(Teleport, ACancelledPositionCostsNoTeleport) {
+    give_teleport_control();
+    int x = hero.x, y = hero.y;
+    picking_keys = {'\033'};
+    teleport_hero();
+    EXPECT_EQ(hero.x, x);
+    EXPECT_EQ(hero.y, y);
+    EXPECT_FALSE(said("Sorry..."));
+}
+
+TEST_F(Teleport, TheLevelPromptTakesTheHeroToTheLevelTyped) {
+    give_teleport_control();
+    typed_lines = {"xyzzy", "4"};
+    level_teleport_hero();
+    ASSERT_EQ(line_prompts.size(), 2u);
+    EXPECT_EQ(line_prompts[0], "To what level do you want to teleport?");
+    EXPECT_EQ(line_prompts[1], "To what level do you want to teleport? [type a number]");
+    EXPECT_EQ(hero.level.level, 4);
+    EXPECT_EQ(hero.pending_level_flags, 0);
+    EXPECT_TRUE(level_file_there(1));
+}
+
+TEST_F(Teleport, GoingToNowhereNeedsAYes) {
+    give_teleport_control();
+    for (char answer : {'n', 'q'}) {
+        typed_lines = {"0"};
+        next_answer = answer;
+        level_teleport_hero();
+        EXPECT_EQ(last_question, "Go to Nowhere.  Are you sure?");
+        EXPECT_EQ(hero.level.level, 1) << answer;
+        EXPECT_EQ(hero.pending_level_flags, 0);
+    }
+}
+
+TEST_F(Teleport, AnEscapeAtTheLevelPromptDoesNothing) {
+    give_teleport_control();
+    typed_lines = {"\033"};
+    level_teleport_hero();
+    EXPECT_EQ(hero.level.level, 1);
+    EXPECT_EQ(line_prompts.size(), 1u);
+}
+
+TEST_F(Teleport, CloudNineWithLevitationFloatsOutOfTheDungeon) {
+    give_teleport_control();
+    hero.properties[prop_levitation].intrinsic = 50;
+    typed_lines = {"-9"};
+    level_teleport_hero();
+    EXPECT_TRUE(said("(In fact, you're on Cloud 9!) "));
+    EXPECT_TRUE(said("You float gently down to earth."));
+    EXPECT_TRUE(hero.pending_level_flags & pending_set);
+    EXPECT_EQ(hero.pending_level.level, 0) << "the way out of the dungeon is scheduled";
+}
+
+TEST_F(Teleport, TheRandomDepthSkipsTheCurrentOneExceptOneTimeInFive) {
+    for (int level : {1, 5, 25}) {
+        make_level(level, 3);
+        int same = 0;
+        for (uint32_t seed = 1; seed <= 400; ++seed) {
+            seed_random(seed);
+            int depth = random_teleport_depth();
+            ASSERT_GE(depth, 1);
+            ASSERT_LE(depth, main_levels);
+            if (depth == level) ++same;
+        }
+        EXPECT_GT(same, 40) << level;
+        EXPECT_LT(same, 130) << level;
+    }
+}
+
+TEST_F(Teleport, APortalSchedulesItsDestinationWithItsAfterText) {
+    level_trap *portal = create_trap_at(hero.x, hero.y, trap_magic_portal);
+    ASSERT_NE(portal, nullptr);
+    portal->destination = {0, 3};
+    enter_magic_portal(portal);
+    EXPECT_TRUE(said("You activated a magic portal!"));
+    ASSERT_TRUE(hero.pending_level_flags & pending_portal);
+    EXPECT_EQ(hero.level.level, 1) << "nothing moves before the action ends";
+    level_messages().clear();
+    run_scheduled_level_change();
+    EXPECT_EQ(hero.level.level, 3);
+    EXPECT_TRUE(said("You feel dizzy for a moment, but the sensation passes."));
+    EXPECT_EQ(hero.pending_level_flags, 0);
+}
+
+TEST_F(Teleport, AScheduledChangeToTheCurrentLevelShowsNothingAndIsCleared) {
+    schedule_level_change(hero.level, false, false, 0, "before", "after");
+    level_messages().clear();
+    run_scheduled_level_change();
+    EXPECT_TRUE(level_messages().empty());
+    EXPECT_EQ(hero.pending_level_flags, 0);
+    EXPECT_STREQ(scheduled_before_text(), "");
+    EXPECT_STREQ(scheduled_after_text(), "");
+}
+
+TEST_F(Teleport, TeleportCommandRefusals) {
+    EXPECT_EQ(teleport_command(), 0);
+    EXPECT_EQ(level_messages().back(), "You don't know that spell.");
+    hero.properties[prop_teleportitis].intrinsic = from_outside;
+    EXPECT_EQ(teleport_command(), 0);
+    EXPECT_EQ(level_messages().back(), "You are not able to teleport at will.");
+    hero.experience_level = 12;
+    hero.nutrition = 900;
+    hero.energy = 5;
+    EXPECT_EQ(teleport_command(), 1) << "trying costs the turn";
+    EXPECT_EQ(level_messages().back(), "You lack the energy to teleport.");
+}
+
+TEST_F(Teleport, ARelocatedMonsterStaysOnItsSideOfTheTowerBorder) {
+    monster *m = nullptr;
+    for (monster *each = fmon; each && !m; each = each->next)
+        if (each->hit_points > 0) m = each;
+    ASSERT_NE(m, nullptr);
+    // A box of open floor in the middle of the map, the monster inside it.
+    for (int x = 30; x <= 40; ++x)
+        for (int y = 5; y <= 10; ++y) {
+            level_cell(x, y).terrain = terrain_room;
+            if (monster *other = unburied_monster_at(x, y); other && other != m) remove_monster_at(x, y);
+        }
+    arrival_from_above = arrival_area{1, 0, 79, 20, 30, 5, 40, 10};
+    if (hero.x >= 30 && hero.x <= 40 && hero.y >= 5 && hero.y <= 10) put_hero_at(2, 2);
+    move_monster_to(m, 35, 7);
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        seed_random(seed);
+        ASSERT_TRUE(rloc(m, false));
+        EXPECT_TRUE(m->x >= 30 && m->x <= 40 && m->y >= 5 && m->y <= 10) << int(m->x) << "," << int(m->y);
+    }
+}
+
+}  // namespace
