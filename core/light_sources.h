@@ -13,6 +13,10 @@ void new_light_source(int x, int y, int range, int owner_kind, void *owner);
 void del_light_source(int owner_kind, void *owner);
 // Whether the object is a burning light source now.
 bool object_emits_light(const object *o);
+#include <cstdint>
+// The burn timer's action and clean-up (the argument is the object).
+void burn_object(void *argument, int64_t due);
+void cleanup_burn(void *argument, int64_t due);
 // The burning absorb merges into keep: its light source goes to keep.
 void merge_lit_stacks(object *absorb, object *keep);
 // The new object gets a copy of each light source of the object and is lit.

@@ -40,8 +40,8 @@ void load_wizard_kit() {}
 namespace {
 bool helpless_asleep = false;
 }
-// Will count down every timed condition and fire the timer queue.
-void tick_hero_timeouts() {}
+// Will count down every timed condition before it fires the timer queue.
+void tick_hero_timeouts() { fire_due_timers(); }
 // Will also stamp the turn it began and record the cause.
 void become_helpless(int turns, bool asleep) {
     set_multi_count(turns);
@@ -63,11 +63,16 @@ void air_level_storms() {}
 
 
 
-// Will check the timer queue's order and owners.
-void check_timer_queue() {}
-
 // Will start the egg's hatching timer.
 void schedule_egg_hatch(object *) {}
+// Will stop the egg's hatching timer.
+void cancel_egg_hatch(object *) {}
+// Will hatch the egg's young.
+void hatch_egg(void *, int64_t) {}
+// Will burn the object down to its next warning.
+void burn_object(void *, int64_t) {}
+// Will give the burn timer's unused turns back to the object and put it out.
+void cleanup_burn(void *, int64_t) {}
 // Will start the figurine's change timer.
 void schedule_figurine_change(object *) {}
 
@@ -155,8 +160,6 @@ int show_vision_array() { return 0; }
 int show_wall_modes() { return 0; }
 // Will list the mobile light sources.
 int show_light_sources() { return 0; }
-// Will list the timer queue.
-int show_timer_queue() { return 0; }
 // Will show the options menu.
 int options_menu_command() { show_message("The options menu is not available yet."); return 0; }
 // Will sit with the options command: switches autopickup on or off.

@@ -165,7 +165,7 @@ void random_teleport_and_shape_change() {
 
 void run_sanity_checks() {
     check_object_chains();
-    check_timer_queue();
+    check_timer_sanity();
 }
 
 }  // namespace

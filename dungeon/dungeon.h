@@ -284,6 +284,10 @@ void random_engraving_text(char *buffer, size_t size);
 void turn_into_grave(int x, int y, const char *epitaph);
 // Every buried object at x, y comes back to the floor.
 void unbury_objects_at(int x, int y);
+// The timer actions of rotting (the argument is the object): a buried
+// organic object rots away; a corpse rots away.
+void rot_organic(void *argument, int64_t due);
+void rot_corpse(void *argument, int64_t due);
 
 // Command handlers (nonzero when time passed): o and c doors, M-f force a
 // lock, < and >, E engrave, M-s sit, u and M-u untrap, ^T teleport.

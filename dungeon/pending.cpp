@@ -174,3 +174,7 @@ void soak_monster_inventory(monster *) {}
 void scorch_monster_inventory(monster *) {}
 // Will remember the glyphs under the ball and chain for the blind hero.
 void note_ball_chain_background() {}
+// Will let the buried object rot away.
+void rot_organic(void *, int64_t) {}
+// Will let the corpse rot away.
+void rot_corpse(void *, int64_t) {}

@@ -3,6 +3,7 @@
 // adjust command.
 
 #include <cstring>
+#include <initializer_list>
 
 #include "core/attributes.h"
 #include "core/commands.h"
@@ -516,6 +517,15 @@ object *find_object_by_id(uint32_t id, object *chain) {
         if (o->contents)
             if (object *inside = find_object_by_id(id, o->contents)) return inside;
     }
+    return nullptr;
+}
+
+object *find_object_anywhere(uint32_t id) {
+    for (object *chain : {invent, fobj, buried_objects, bill_objects, migrating_objects})
+        if (object *o = find_object_by_id(id, chain)) return o;
+    for (monster *list : {fmon, migrating_monsters})
+        for (monster *m = list; m; m = m->next)
+            if (object *o = find_object_by_id(id, m->minvent)) return o;
     return nullptr;
 }
 

@@ -93,6 +93,10 @@ object *object_of_kind_at(int kind, int x, int y);
 bool object_is_at(const object *o, int x, int y);
 bool carries_lizard_corpse();
 object *find_object_by_id(uint32_t id, object *chain);
+// The object of that id wherever it is: the hero's inventory, the level's
+// floor, buried and billed objects, the monsters' inventories, the migrating
+// objects and monsters; none when no chain holds it.
+object *find_object_anywhere(uint32_t id);
 int count_unpaid_objects(object *chain);
 // The inventory object with the letter, or none.
 object *inventory_object_with_letter(char letter);

@@ -139,3 +139,7 @@ void arm_cursed_figurine(object *) {}
 void mon_worn_property(monster *, object *, bool, bool) {}
 // Will put the light out with its light source and messages; the mark only until then.
 void end_burning(object *o) { o->lit = false; }
+// Will bring the corpse back to life.
+void revive_mon(void *, int64_t) {}
+// Will turn the figurine into its monster.
+void fig_transform(void *, int64_t) {}

@@ -11,6 +11,7 @@
 #include "core/hero.h"
 #include "core/options.h"
 #include "core/record_codec.h"
+#include "core/timers.h"
 #include "core/turn_cycle.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
@@ -79,6 +80,12 @@ bool read_worms(byte_reader &in, std::string *error) {
 
 void write_discoveries(byte_writer &out) { save_object_kinds(out, save_mode_write); }
 
+// The timers (and light sources) of a section name their objects by id until
+// the whole section is back; this row, last in each section, points them at
+// the objects again. It stores nothing.
+void write_nothing(byte_writer &) {}
+bool relink_owners(byte_reader &, std::string *error) { return relink_timers(nullptr, error); }
+
 bool read_artifacts(byte_reader &in, std::string *error) {
     const char *why = nullptr;
     if (read_artifact_state(in, &why)) return true;
@@ -90,8 +97,8 @@ bool read_artifacts(byte_reader &in, std::string *error) {
 // The level section. Before its rows: the writer's process id (32-bit) and
 // the ledger number (1 byte), written by write_level_section itself.
 // Not kept yet, and so in no row until their stored forms exist: the level's
-// timers and light sources (after the rooms), the engravings, the shop
-// damage and the regions (after the bill objects).
+// light sources (after the timers), the engravings, the shop damage and the
+// regions (after the bill objects).
 const state_row level_section_rows[] = {
     // name                 write                    read                        reset
     {"map",                 save_level_map,          restore_level_map,          clear_level_map},
@@ -101,18 +108,20 @@ const state_row level_section_rows[] = {
     {"level flags",         save_level_flags,        restore_level_flags,        clear_level_flags},
     {"door table",          save_door_table,         restore_door_table,         clear_door_table},
     {"rooms",               save_rooms,              restore_rooms,              clear_room_table},
+    {"timers",              save_level_timers,       restore_level_timers,       free_level_timers},
     {"monsters",            save_level_monsters,     restore_level_monsters,     free_level_monsters},
     {"worms",               save_worms,              read_worms,                 free_all_worms},
     {"traps",               save_traps,              restore_traps,              free_level_traps},
     {"floor objects",       save_floor_objects,      restore_floor_objects,      free_floor_objects},
     {"buried objects",      save_buried_objects,     restore_buried_objects,     free_buried_objects},
     {"objects on bills",    save_bill_objects,       restore_bill_objects,       free_bill_objects},
+    {"owner links",         write_nothing,           relink_owners,              nullptr},
 };
 const size_t level_section_row_count = sizeof level_section_rows / sizeof level_section_rows[0];
-static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 13);
+static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 15);
 
 // The game-state section. Not kept yet, and so in no row until their stored
-// forms exist: the timers and light sources of the global range (after the hero),
+// forms exist: the light sources of the global range (after the timers),
 // the known spells (after the quest status), the
 // oracle index (before the holder id), and the water level's bubbles (last,
 // only on that level).
@@ -121,6 +130,7 @@ const state_row game_state_rows[] = {
     {"user id",             write_user_id,           read_user_id,               nullptr},
     {"game flags",          save_game_flags,         restore_game_flags,         reset_game_flag_counters},
     {"hero",                save_hero_state,         restore_hero_state,         reset_hero_state},
+    {"global timers",       save_global_timers,      restore_global_timers,      reset_global_timers},
     {"inventory",           save_inventory,          restore_inventory,          free_inventory},
     {"migrating objects",   save_migrating_objects,  restore_migrating_objects,  free_migrating_objects},
     {"migrating monsters",  save_migrating_monsters, restore_migrating_monsters, free_migrating_monsters},
@@ -136,9 +146,10 @@ const state_row game_state_rows[] = {
     {"choice names",        save_choice_names,       restore_choice_names,       nullptr},
     {"fruits",              save_fruit_chain,        restore_fruit_chain,        nullptr},
     {"discoveries",         write_discoveries,       restore_object_kinds,       reset_discoveries},
+    {"owner links",         write_nothing,           relink_owners,              nullptr},
 };
 const size_t game_state_row_count = sizeof game_state_rows / sizeof game_state_rows[0];
-static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 17);
+static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 19);
 
 namespace {
 
