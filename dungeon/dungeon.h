@@ -337,6 +337,8 @@ bool hero_in_lava();
 bool fall_into_water();
 // The wielded petrifying corpse touches the hero; prefix begins the message.
 void self_touch_check(const char *prefix);
+// The hero turns to stone with the cause of death, unless resistant.
+void hero_turns_to_stone(const char *cause);
 // The hero's trap on the square springs; flags as the trap code documents.
 struct level_trap;
 void dotrap(level_trap *trap, int flags);

@@ -178,3 +178,14 @@ void note_ball_chain_background() {}
 void rot_organic(void *, int64_t) {}
 // Will let the corpse rot away.
 void rot_corpse(void *, int64_t) {}
+
+#include <cstdio>
+#include "storage/game_end.h"
+// Will also try the stone golem form and life saving; ends the game until then.
+void hero_turns_to_stone(const char *cause) {
+    if (has_property(prop_stoning_resistance)) return;
+    msg_you("turn to stone...");
+    killer_format = 1;
+    std::snprintf(killer_text, sizeof killer_text, "%s", cause ? cause : "");
+    end_game(cause_stoned);
+}

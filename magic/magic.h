@@ -9,6 +9,8 @@ void hunger_per_turn();
 void age_spell_memory();
 void revert_to_own_form();
 void polymorph_hero(int controlled);
+// Turns the hero into the monster kind; true when the form was taken.
+bool take_monster_form(int kind);
 
 // Body parts, named by their humanoid words; the words of a creature's
 // shape come from monster_body_part.

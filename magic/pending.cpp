@@ -14,6 +14,8 @@ void age_spell_memory() {}
 void revert_to_own_form() {}
 // Will polymorph the hero.
 void polymorph_hero(int) {}
+// Will change the hero into the kind; no form is taken until then.
+bool take_monster_form(int) { return false; }
 
 #include "objects/object.h"
 // Will scale by the nutrition left; the whole value until eating is built.

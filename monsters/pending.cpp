@@ -58,6 +58,14 @@ void splitbill(object *, object *) {}
 void remove_from_bill_tree(object *) {}
 // Will put the object on the bill.
 void bill_picked_up_object(object *, bool, bool, bool) {}
+// Will take the shop's gold off the debt or add it to the bill.
+void pick_up_shop_gold(object *, long) {}
+// Will make the keeper of the shop the goods came from charge or come out.
+void check_remote_robbery(int, int) {}
+// Will make the shopkeeper offer a price for the dropped object.
+void sell_dropped_object(object *) {}
+// Will set how the shopkeeper's offers are answered.
+void reset_sell_answer(int) {}
 // Will give the quest's artifact message once a game.
 void touched_quest_artifact(object *) {}
 // Will count or list the used-up goods of the bill; no bills exist yet.

@@ -19,6 +19,14 @@ void splitbill(object *o, object *split_off);
 // Takes an unpaid object off the bill of the hero's current shop.
 void remove_from_bill_tree(object *o);
 void bill_picked_up_object(object *o, bool ininv, bool dummy, bool silent);
+// The hero took count gold pieces of the pile from a shop floor.
+void pick_up_shop_gold(object *coins, long count);
+// Goods taken from a shop's floor from outside the shop: the keeper reacts.
+void check_remote_robbery(int x, int y);
+// The shopkeeper is offered the object dropped on the shop floor.
+void sell_dropped_object(object *o);
+// The selling answers of a drop command: 1 while the hero is in a shop, 0 after.
+void reset_sell_answer(int mode);
 // The used-up goods on the bill of the hero's shop: mode 0 counts them, 1
 // lists them with their prices; the number of entries.
 int doinvbill(int mode);

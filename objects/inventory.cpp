@@ -41,8 +41,6 @@ void notify_inventory_changed() {
 
 namespace {
 
-constexpr int slot_total = 52;
-
 char slot_letter(int slot) { return static_cast<char>(slot < 26 ? 'a' + slot : 'A' + (slot - 26)); }
 
 bool hero_is_priest() { return hero_role.monster_kind == mk_priest; }

@@ -50,6 +50,8 @@ void rebuild_worn_slots();
 // ---------------------------------------------------------------------------
 // The inventory chain and its letters (objects/inventory.cpp).
 
+// The letters a..z and A..Z: the most entries the inventory holds.
+constexpr int slot_total = 52;
 // The slot index of the letter handed out last; 51 at the start, so the
 // first search begins at 'a'.
 extern int last_inventory_slot;

@@ -7,12 +7,8 @@
 
 // Will run the put-on effects of every worn armour piece.
 void reapply_worn_armor() {}
-// Will pick up objects at the hero's square.
-int pick_up_objects(int) { return 0; }
 // Will recompute the armour class from form and worn items.
 void compute_hero_ac() {}
-// Will compare the load with the one last reported; nothing is carried yet.
-int report_encumbrance_change() { return 0; }
 // Will drop slipping rings and weapons.
 void slippery_fingers() {}
 // Will move leashed pets next to the hero.

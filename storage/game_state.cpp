@@ -20,6 +20,7 @@
 #include "monsters/monster_death.h"
 #include "monsters/worms.h"
 #include "objects/artifacts.h"
+#include "objects/floor.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 
@@ -86,6 +87,13 @@ void write_discoveries(byte_writer &out) { save_object_kinds(out, save_mode_writ
 void write_nothing(byte_writer &) {}
 bool relink_owners(byte_reader &, std::string *error) { return relink_timers(nullptr, error); }
 
+// The load class last reported is not stored: a restored game takes the
+// class of its restored load, as every change was told before the save.
+bool read_reported_load(byte_reader &, std::string *) {
+    settle_reported_load();
+    return true;
+}
+
 bool read_artifacts(byte_reader &in, std::string *error) {
     const char *why = nullptr;
     if (read_artifact_state(in, &why)) return true;
@@ -146,10 +154,11 @@ const state_row game_state_rows[] = {
     {"choice names",        save_choice_names,       restore_choice_names,       nullptr},
     {"fruits",              save_fruit_chain,        restore_fruit_chain,        nullptr},
     {"discoveries",         write_discoveries,       restore_object_kinds,       reset_discoveries},
+    {"reported load",       write_nothing,           read_reported_load,         reset_reported_load},
     {"owner links",         write_nothing,           relink_owners,              nullptr},
 };
 const size_t game_state_row_count = sizeof game_state_rows / sizeof game_state_rows[0];
-static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 19);
+static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 20);
 
 namespace {
 

@@ -127,7 +127,8 @@ TEST_F(PickUp, TheEdgeOfASeenPitIsOutOfReachButItsBottomIsNot) {
     hero.trap_turns = 3;
     hero.trap_type = hold_pit;
     pick_up_command();
-    EXPECT_TRUE(movement_lines().empty()) << "inside the pit the pick-up goes ahead: " << all_lines();
+    EXPECT_FALSE(said("You cannot reach the bottom of the pit.")) << all_lines();
+    EXPECT_NE(carried_object_of_kind(kind_pick_axe), nullptr) << "inside the pit the pick-up goes ahead";
 }
 
 TEST_F(PickUp, WaterAndLavaRefuseWithoutTime) {
