@@ -54,8 +54,9 @@ void select_symbol_set(int set);
 extern int current_symbol_set;
 // Maps the squares around the hero (clairvoyance).
 void map_vicinity();
-// Searches the squares around the hero.
-void search_adjacent(int automatic);
+// Searches the squares around the hero (automatic: the turn loop's search,
+// which never reveals monsters); always 1, a search takes its time.
+int search_adjacent(int automatic);
 
 // The symbol tables: the current map symbols (one per map symbol row), the
 // object-class symbols (classes 0..17) and monster-class symbols (classes

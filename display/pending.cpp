@@ -6,8 +6,6 @@
 
 // Will map the level around the hero.
 void map_vicinity() {}
-// Will find hidden doors, passages, traps and monsters next to the hero.
-void search_adjacent(int) {}
 
 #include <cstring>
 #include "display/object_naming.h"
@@ -30,11 +28,6 @@ object *set_object_name(object *o, const char *name) {
 #include "display/map_memory.h"
 #include "display/object_naming.h"
 #include "frontend/window_port.h"
-// Will move to the searching code: one search of the squares around the hero.
-int search_command() {
-    search_adjacent(0);
-    return 1;
-}
 // Will name a monster chosen on the map.
 int name_monster_command() { show_message("Naming is not available yet."); return 0; }
 // Will name an object or call a kind.

@@ -345,6 +345,11 @@ void dotrap(level_trap *trap, int flags);
 // What the trap under a monster does to it: trap_result_*.
 enum : int { trap_result_none = 0, trap_result_trapped = 1, trap_result_died = 2, trap_result_moved_away = 3 };
 int mintrap(monster *m);
+// True when (*x, *y) is a drawbridge span, or its portcullis (then moved
+// onto the span).
+bool locate_drawbridge(int *x, int *y);
+// The raised drawbridge whose span is at (x, y) comes down.
+void lower_drawbridge(int x, int y);
 // A booby-trapped door or tin explodes in the hero's face.
 void booby_trap_blast(const char *what, int body_part);
 // The arrival kind of an object migrating to a random place of its level.

@@ -3,6 +3,10 @@
 #include "core/hero.h"
 #include "dungeon/dungeon.h"
 
+// Will find the drawbridge a square belongs to; no level has one yet.
+bool locate_drawbridge(int *, int *) { return false; }
+// Will lower the drawbridge.
+void lower_drawbridge(int, int) {}
 // Will move the water level's bubbles.
 void movebubbles() {}
 // Will wipe characters off the engraving under the hero.
@@ -11,6 +15,9 @@ void rub_out_under_hero(int) {}
 void read_engraving_here() {}
 
 
+#include "dungeon/traps.h"
+// Will bring the statues on the square to life; none until then.
+monster *wake_statue_trap(level_trap *, int, int, bool) { return nullptr; }
 
 
 

@@ -85,3 +85,8 @@ struct byte_reader;
 void save_traps(byte_writer &out);
 bool restore_traps(byte_reader &in, std::string *error);
 void free_level_traps();
+
+struct monster;
+// A statue trap goes off: the statues on the square come to life (shattering:
+// the statue broke); the monster made, or none.
+monster *wake_statue_trap(level_trap *trap, int x, int y, bool shattering);

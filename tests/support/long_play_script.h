@@ -36,4 +36,5 @@ inline const char *const play_steps[] = {
     "text 20s\n",
     "char l\nchar l\nchar j\nchar j\nchar h\nchar h\nchar k\nchar k\n",
     "text 30.\n",
+    "text 40.\n",
 };
