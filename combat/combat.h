@@ -19,6 +19,11 @@ extern volley_record volley_state;
 // was hit rather than its head.
 extern bool hit_on_worm_tail;
 
+// Whether the object breaks when it falls or lands hard: glass (not an
+// artifact, not a gem), potions, eggs, melons, cream pies, the expensive
+// camera and the venoms; one in a hundred (artifacts 99 in 100) is spared.
+bool object_is_breakable(const object *o);
+
 // Skill levels.
 enum : uint8_t {
     skill_restricted = 0,

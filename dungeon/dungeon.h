@@ -352,8 +352,14 @@ bool locate_drawbridge(int *x, int *y);
 void lower_drawbridge(int x, int y);
 // A booby-trapped door or tin explodes in the hero's face.
 void booby_trap_blast(const char *what, int body_part);
-// The arrival kind of an object migrating to a random place of its level.
-constexpr uint32_t migrate_to_random_place = 0;
+// The arrival kinds of objects migrating between levels, kept in their worn
+// mask while they migrate: where on their level they arrive.
+constexpr int arrival_nowhere = -1;            // nothing falls
+constexpr uint32_t migrate_to_random_place = 0;  // a seen hole or trap door: a random square
+constexpr int arrival_up_stairs = 3;           // down the stairs
+constexpr int arrival_up_ladder = 5;           // down the ladder
+constexpr int arrival_branch_stairs = 7;       // down the branch stairs
+constexpr int arrival_with_hero = 9;           // with the falling hero: the hero's square
 
 // The work on one square by digging or chewing, kept from turn to turn.
 struct dig_state {
@@ -441,3 +447,24 @@ void vault_teleport_monster(monster *m);
 bool hero_teleports_monster(monster *m, bool tell);
 // Asleep, fainted or otherwise out of the hero's own control.
 bool hero_is_unconscious();
+
+// ---------------------------------------------------------------------------
+// Objects falling and migrating between levels (dungeon/object_migration.cpp).
+
+// The way down at x, y as its phrase for messages ("down the stairs", ...),
+// or none; set by down_exit_kind.
+extern const char *gate_phrase;
+// The arrival kind of the way down at x, y (arrival_nowhere when there is
+// none or the quest refuses the hero).
+int down_exit_kind(int x, int y);
+// The level objects of the arrival kind fall to; false for nowhere.
+bool where_objects_fall(level_id *out, int kind);
+// The objects at x, y that an impact (missile, never falling itself) or a
+// falling hero (level_number nonzero: the level the hero falls to) takes
+// down, with their messages and shop charges.
+void drop_objects_below(object *missile, int x, int y, int level_number);
+// An object has just landed at x, y: true when it went down (or broke on
+// the way), false when it stays for the caller to place.
+bool send_object_downstairs(object *o, int x, int y, bool from_shop_floor);
+// The objects migrating to the current level arrive.
+void deliver_migrated_objects();

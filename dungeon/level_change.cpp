@@ -94,7 +94,6 @@ void place_arriving_hero(bool going_up, bool at_stairs) {
 
 void goto_level(level_id destination, bool at_stairs, bool falling, bool portal) {
     (void)portal;
-    (void)falling;
     bool going_up = level_depth(destination) < level_depth(hero.level);
     if (destination.dungeon >= 0 && destination.dungeon < dungeon_count &&
         destination.level > dungeons[destination.dungeon].level_count)
@@ -106,6 +105,8 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     }
     if (destination.dungeon == hero.level.dungeon && destination.level == hero.level.level) return;
     int here = ledger_number(hero.level);
+    // What lies under a falling hero falls along.
+    if (falling) drop_objects_below(nullptr, hero.x, hero.y, destination.level);
 
     hero.trap_turns = 0;
     hero.holder = nullptr;
@@ -153,6 +154,7 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     reset_sight_map();
 
     place_arriving_hero(going_up, at_stairs);
+    deliver_migrated_objects();
     followers_arrive();
     clear_hero_trail();
     if (monster *m = unburied_monster_at(hero.x, hero.y); m && m != hero.steed) move_monster_near_hero(m);

@@ -309,12 +309,15 @@ object *find_merge_partner(object *chain, object *o) {
     return partner;
 }
 
-bool merge_with_floor_pile(object *o) {
+bool merge_with_floor_pile(object *o, object **kept) {
+    if (kept) *kept = o;
     if (o->location != loc_floor) return false;
     for (object *other = object_piles[o->x][o->y]; other; other = other->nexthere) {
         if (other == o || !objects_can_merge(o, other)) continue;
         object *keep = o, *absorb = other;
-        return merge_objects(&keep, &absorb);
+        bool merged = merge_objects(&keep, &absorb);
+        if (kept) *kept = keep;
+        return merged;
     }
     return false;
 }

@@ -69,7 +69,9 @@ bool objects_can_merge(object *first, object *second);
 // new record (a name carried over).
 bool merge_objects(object **keep, object **absorb);
 object *find_merge_partner(object *chain, object *o);
-bool merge_with_floor_pile(object *o);
+// Merges the floor object into a like one of its square; *kept (when given)
+// is the record that holds it afterwards.
+bool merge_with_floor_pile(object *o, object **kept = nullptr);
 void note_luck_item(object *o);
 // Gives the hero an object that arrives other than by picking up; drops it
 // again when it cannot be held. The message (format with one %s argument)

@@ -1,6 +1,7 @@
 // The least objects and the inventory do until they are built: none exist.
 
 #include "objects/objects.h"
+#include "dungeon/dungeon.h"
 
 #include "core/hero.h"
 #include "monsters/monster.h"
@@ -110,8 +111,11 @@ int loot_monster_inventory(monster *, int *) { return 1; }
 #include "objects/objects.h"
 // Will end the punishment with its messages; the slots are emptied until then.
 void unchain_ball_or_chain(object *o) { Setworn(nullptr, o->worn_mask & (worn_bit_ball | worn_bit_chain)); }
-// Will put the object on the hero's square with its floor effects and messages.
-void place_dropped_object(object *o) { place_object(o, hero.x, hero.y); }
+// Will put the object on the hero's square with its floor effects and messages;
+// until then it goes down a way down or stays on the square.
+void place_dropped_object(object *o) {
+    if (!send_object_downstairs(o, hero.x, hero.y, false)) place_object(o, hero.x, hero.y);
+}
 // Will drop the inventory object with its messages and floor effects.
 void drop_from_hero(object *o) {
     clear_worn_object(o);

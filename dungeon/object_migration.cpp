@@ -1,0 +1,237 @@
+// Objects leaving the level without the hero: down the stairs or a ladder,
+// through a seen hole or trap door, or along with a falling hero. They wait
+// on the migrating list with their destination in their position and their
+// arrival kind in their worn mask, and are delivered when the hero arrives
+// on their level.
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/attributes.h"
+#include "core/hero.h"
+#include "core/messages.h"
+#include "core/random.h"
+#include "display/map_memory.h"
+#include "display/vision.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/level.h"
+#include "dungeon/traps.h"
+#include "combat/combat.h"
+#include "magic/magic.h"
+#include "monsters/monster.h"
+#include "monsters/monster_kinds.h"
+#include "monsters/shops.h"
+#include "objects/grammar.h"
+#include "objects/inventory.h"
+#include "objects/object.h"
+#include "objects/object_kinds.h"
+#include "objects/object_names.h"
+#include "objects/objects.h"
+
+const char *gate_phrase = nullptr;
+
+namespace {
+
+bool at(const stairway &s, int x, int y) { return s.x && s.x == x && s.y == y; }
+
+// The object joins the migrating list bound for the level.
+void send_to_level(object *o, level_id destination, int kind) {
+    add_to_migration(o);
+    o->x = destination.dungeon;
+    o->y = destination.level;
+    o->worn_mask = static_cast<uint32_t>(kind);
+}
+
+void clear_no_charge(object *o) {
+    for (object *inside = o->contents; inside; inside = inside->next) clear_no_charge(inside);
+    if (o->object_class != coin_class) o->no_charge = false;
+}
+
+// The square where an object of the arrival kind lands, or none (x 0).
+map_pos arrival_square(int kind) {
+    const stairway *s = nullptr;
+    switch (kind) {
+    case arrival_up_stairs: s = &up_stairs; break;
+    case arrival_up_ladder: s = &up_ladder; break;
+    case arrival_branch_stairs: s = &branch_stairs; break;
+    case arrival_with_hero: return {hero.x, hero.y};
+    default: return {0, 0};
+    }
+    return {s->x, s->y};
+}
+
+}  // namespace
+
+int down_exit_kind(int x, int y) {
+    gate_phrase = nullptr;
+    if (same_level(hero.level, dungeon_landmarks.quest_start) && dungeon_landmarks.quest_start.level &&
+        !may_enter_quest())
+        return arrival_nowhere;
+    if (at(down_stairs, x, y) || (at(branch_stairs, x, y) && !branch_stairs.up)) {
+        gate_phrase = "down the stairs";
+        return at(down_stairs, x, y) ? arrival_up_stairs : arrival_branch_stairs;
+    }
+    if (at(down_ladder, x, y)) {
+        gate_phrase = "down the ladder";
+        return arrival_up_ladder;
+    }
+    if (const level_trap *t = trap_at_spot(x, y); t && t->seen && (t->kind == trap_trap_door || t->kind == trap_hole)) {
+        gate_phrase = t->kind == trap_trap_door ? "through the trap door" : "through the hole";
+        return migrate_to_random_place;
+    }
+    return arrival_nowhere;
+}
+
+bool where_objects_fall(level_id *out, int kind) {
+    *out = {0, 0};
+    switch (kind) {
+    case migrate_to_random_place:
+        if (same_level(hero.level, castle_level) && castle_level.level) {
+            *out = dungeon_landmarks.valley;
+            return out->level != 0;
+        }
+        if (in_endgame() || is_bottom_level(hero.level)) return false;
+        [[fallthrough]];
+    case arrival_up_stairs:
+    case arrival_up_ladder:
+        *out = {hero.level.dungeon, static_cast<int8_t>(hero.level.level + 1)};
+        return true;
+    case arrival_branch_stairs:
+        *out = branch_stairs.destination;
+        return out->level != 0;
+    default:
+        return false;
+    }
+}
+
+void drop_objects_below(object *missile, int x, int y, int level_number) {
+    if (!on_playable_map(x, y) || !current_level.objects[x][y]) return;
+    int kind = down_exit_kind(x, y);
+    level_id destination;
+    if (!where_objects_fall(&destination, kind)) return;
+    if (level_number) {
+        destination.level = static_cast<int8_t>(level_number);
+        kind = arrival_with_hero;
+    }
+    bool shop_floor = on_shop_floor_for_sale(x, y);
+    bool hero_in_that_shop = shop_floor && on_shop_floor_for_sale(hero.x, hero.y) &&
+                             shopkeeper_at(hero.x, hero.y) == shopkeeper_at(x, y);
+    (void)hero_in_that_shop;
+    bool rock = missile && missile->kind == kind_rock;
+    long pile = 0, fallen = 0;
+    object *next = nullptr;
+    for (object *o = current_level.objects[x][y]; o; o = next) {
+        next = o->nexthere;
+        if (o == missile) continue;
+        pile += o->quantity;
+        if (o->worn_mask & (worn_bit_ball | worn_bit_chain)) continue;
+        if (rock && o->kind == kind_boulder) continue;
+        if (o->kind == kind_boulder ? rand_below(30) != 0 : rand_below(3) != 0) continue;
+        obj_extract_self(o);
+        if (shop_floor) {
+            charge_stolen_goods(x, y, o);
+            clear_no_charge(o);
+        }
+        send_to_level(o, destination, kind);
+        fallen += o->quantity;
+    }
+    if (!fallen || !is_in_sight(x, y)) return;
+    bool whole = fallen == pile;
+    if (missile) {
+        show_message("From the impact, %sother %s.", whole ? "the " : fallen == 1 ? "an" : "",
+                     fallen == 1 ? "object falls" : "objects fall");
+    } else if (whole) {
+        show_message("%s adjacent %s %s.", fallen == 1 ? "The" : "All the", fallen == 1 ? "object falls" : "objects fall",
+                     gate_phrase ? gate_phrase : "");
+    } else {
+        show_message("%s adjacent %s %s.", fallen == 1 ? "One of the" : "Some of the",
+                     fallen == 1 ? "objects falls" : "objects fall", gate_phrase ? gate_phrase : "");
+    }
+}
+
+bool send_object_downstairs(object *o, int x, int y, bool from_shop_floor) {
+    if (!o || !on_playable_map(x, y)) return false;
+    int kind = down_exit_kind(x, y);
+    level_id destination;
+    if (kind == arrival_nowhere || !where_objects_fall(&destination, kind)) return false;
+    bool stays = (o->worn_mask & (worn_bit_ball | worn_bit_chain)) ||
+                 (kind != arrival_up_ladder && rand_below(3) != 0);
+    bool unpaid = o->unpaid;
+    long others = 0;
+    for (object *each = current_level.objects[x][y]; each; each = each->nexthere)
+        if (each != o) others += each->quantity;
+    bool impact = others != 0;
+
+    if (o->kind == kind_boulder && kind == migrate_to_random_place) {
+        if (impact) drop_objects_below(o, x, y, 0);
+        return false;
+    }
+    if (is_in_sight(x, y)) {
+        char line[message_line_size];
+        const char *name = object_short_name(o);
+        bool personal = o->kind == kind_corpse && valid_kind_number(o->corpse_kind) &&
+                        kind_is_unique(kind_of(o->corpse_kind));
+        int n = std::snprintf(line, sizeof line, "%s%s", personal ? "" : "The ", name);
+        if (n < 0 || n >= static_cast<int>(sizeof line)) n = static_cast<int>(sizeof line) - 1;
+        if (impact) {
+            std::snprintf(line + n, sizeof line - n, " %s %s object%s%s%s%s%s", verb_for_object(o, "hit"),
+                          others == 1 ? "another" : "other", others > 1 ? "s" : "", stays ? "." : " and ",
+                          stays ? "" : verb_for_object(o, "fall"), stays ? "" : " ", stays ? "" : gate_phrase);
+            if (!stays) std::snprintf(line + std::strlen(line), sizeof line - std::strlen(line), ".");
+            show_message("%s", line);
+        } else if (!stays) {
+            std::snprintf(line + n, sizeof line - n, " %s %s.", verb_for_object(o, "fall"), gate_phrase);
+            show_message("%s", line);
+        }
+    }
+    if (stays) {
+        if (impact) drop_objects_below(o, x, y, 0);
+        return false;
+    }
+    if (unpaid || from_shop_floor) {
+        charge_stolen_goods(unpaid ? hero.x : x, unpaid ? hero.y : y, o);
+        clear_no_charge(o);
+    }
+    if (o == worn_weapon) set_primary_weapon(nullptr);
+    if (o == worn_alt_weapon) set_secondary_weapon(nullptr);
+    if (o == worn_quiver) set_quiver(nullptr);
+
+    if (object_is_breakable(o)) {
+        bool glass = kind_material(o->kind) == mat_glass || o->kind == kind_expensive_camera;
+        if (o->kind == kind_mirror) adjust_luck(-2);
+        msg_you_hear("a muffled %s.", glass ? "crash" : "splat");
+        if (o->location != loc_free) obj_extract_self(o);
+        obfree(o, nullptr);
+        return true;
+    }
+    if (o->location != loc_free) obj_extract_self(o);
+    send_to_level(o, destination, kind);
+    // A boulder's trapped bit marks the one a rolling-boulder trap launches.
+    if (o->kind == kind_boulder) o->trapped = false;
+    if (impact) {
+        drop_objects_below(o, x, y, 0);
+        update_square(x, y);
+    }
+    return true;
+}
+
+void deliver_migrated_objects() {
+    object *next = nullptr;
+    for (object *o = migrating_objects; o; o = next) {
+        next = o->next;
+        if (o->x != hero.level.dungeon || o->y != hero.level.level) continue;
+        obj_extract_self(o);
+        int kind = static_cast<int>(o->worn_mask);
+        o->worn_mask = 0;
+        map_pos square = arrival_square(kind);
+        if (!square.x) {
+            o->x = o->y = 0;
+            relocate_object_randomly(o);
+            continue;
+        }
+        place_object(o, square.x, square.y);
+        object *kept = o;
+        merge_with_floor_pile(o, &kept);
+        scatter_objects(square.x, square.y, roll_die(2), 0, kept);
+    }
+}
