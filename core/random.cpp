@@ -34,9 +34,11 @@ int32_t next_random() {
     return result;
 }
 
-int32_t rand_below(int32_t n) { return next_random() % n; }
+// A range below 1 (a one-square wall's door position, a size or depth of 0
+// from a file or a deep level) counts as 1, so no caller divides by zero.
+int32_t rand_below(int32_t n) { return next_random() % (n < 1 ? 1 : n); }
 
-int32_t roll_die(int32_t n) { return next_random() % n + 1; }
+int32_t roll_die(int32_t n) { return next_random() % (n < 1 ? 1 : n) + 1; }
 
 int32_t roll_dice(int32_t n, int32_t s) {
     int32_t sum = n;

@@ -28,9 +28,9 @@ void seed_random(uint32_t seed);
 void seed_random_from_clock();
 // The next raw value, 0 .. 2^31 - 1.
 int32_t next_random();
-// 0 .. n - 1; one draw even when n is 1.
+// 0 .. n - 1; one draw even when n is 1, and a range below 1 counts as 1.
 int32_t rand_below(int32_t n);
-// 1 .. n.
+// 1 .. n; a range below 1 counts as 1.
 int32_t roll_die(int32_t n);
 // The sum of n dice of s sides (n draws); 0 with no draw when n is 0.
 int32_t roll_dice(int32_t n, int32_t s);

@@ -64,8 +64,6 @@ void maybe_dry_fountain(int, int, bool) {}
 #include "dungeon/level_creation.h"
 #include "dungeon/traps.h"
 #include "core/messages.h"
-// Will load the special-level file or make a random maze; an ordinary level until then.
-void build_maze_level(const char *) { build_rooms_and_corridors(); }
 // Will build the 3 by 3 grid of rooms and its corridors; ordinary rooms and corridors until then.
 void make_grid_level() {
     place_rooms();
@@ -78,20 +76,6 @@ void place_grid_ghost() {}
 void make_special_room(int) {}
 // Will fill the room by its kind and set the kind's level flag.
 void stock_special_room(room_info *, bool) {}
-// Will join the box's walls to the walls around them.
-void wallification(int, int, int, int) {}
-// Will pick a random open square of the maze; a random room or corridor square until then.
-void mazexy(map_pos *out) {
-    for (int tries = 0; tries < 1000; ++tries) {
-        int x = 1 + rand_below(map_columns - 1), y = rand_below(map_rows);
-        int t = level_cell(x, y).terrain;
-        if (t == terrain_room || t == terrain_corridor) {
-            *out = {static_cast<int8_t>(x), static_cast<int8_t>(y)};
-            return;
-        }
-    }
-    *out = {0, 0};
-}
 // Will be the level-region code's portal maker; a portal trap with its destination until then.
 void make_magic_portal(int x, int y, level_id destination) {
     level_trap *t = create_trap_at(x, y, trap_magic_portal);
@@ -101,6 +85,12 @@ void make_magic_portal(int x, int y, level_id destination) {
     }
     t->destination = destination;
 }
+
+#include "dungeon/special_levels.h"
+// Will read and build the special-level file; no file is read until then.
+bool load_special_level_file(const char *) { return false; }
+// Will place the loaded level's regions and apply its landmark touches.
+void special_level_fixups() {}
 
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"

@@ -125,6 +125,16 @@ TEST_F(RandomTest, OneSidedRangesStillConsumeTheirDraws) {
     expected = state_after(3);
     EXPECT_EQ(roll_dice(3, 1), 3);
     EXPECT_TRUE(same_state(random_state, expected));
+
+    // An empty or negative range is the one-sided range: one draw, no fault.
+    for (int32_t n : {0, -1, -40}) {
+        expected = state_after(1);
+        EXPECT_EQ(rand_below(n), 0) << n;
+        EXPECT_TRUE(same_state(random_state, expected)) << n;
+        expected = state_after(1);
+        EXPECT_EQ(roll_die(n), 1) << n;
+        EXPECT_TRUE(same_state(random_state, expected)) << n;
+    }
 }
 
 TEST_F(RandomTest, RollDiceSumsItsDrawsAndNoDiceDrawNothing) {
