@@ -42,6 +42,14 @@ TEST_F(LevelCreation, StairsMineralsVaultsAndTrapsOverManySeeds) {
     for (int depth : depths) {
         for (uint32_t seed = 1; seed <= seeds_per_depth; ++seed) {
             make_level(depth, seed);
+            // Below medusa most levels are random mazes, with stairs but no rooms.
+            if (current_level.level_flags.features & level_is_maze) {
+                EXPECT_GT(depth, 21);
+                EXPECT_NE(up_stairs.x, 0) << "depth " << depth << " seed " << seed;
+                EXPECT_EQ(down_stairs.x != 0, depth != main_levels) << "depth " << depth << " seed " << seed;
+                check_minerals(depth, seed);
+                continue;
+            }
             ASSERT_GT(room_count, 0) << "depth " << depth << " seed " << seed;
             if (depth == 1)
                 EXPECT_EQ(up_stairs.x, 0) << "seed " << seed;
@@ -309,16 +317,16 @@ TEST_F(LevelCreation, TheTreasuryPortalLiesInAVaultBetweenDepthTenAndMedusa) {
 }
 
 TEST_F(LevelCreation, AMazeFountainKeepsAwayFromDoorsLikeARoomOne) {
-    // Five corridor squares; the first four have a door just below them.
+    // Five open maze cells; the first four have a door just below them.
     int fountains_at_the_free_square = 0;
     for (int round = 0; round < 20; ++round) {
         clear_level_state();
         current_level.level_flags.features |= level_is_maze;
-        for (int x = 10; x <= 14; ++x) level_cell(x, 5).terrain = terrain_corridor;
-        for (int x = 10; x <= 13; ++x) level_cell(x, 6).terrain = terrain_door;
+        for (int x = 11; x <= 19; x += 2) level_cell(x, 5).terrain = terrain_room;
+        for (int x = 11; x <= 17; x += 2) level_cell(x, 6).terrain = terrain_door;
         place_fountain(true, nullptr);
-        for (int x = 10; x <= 13; ++x) EXPECT_NE(level_cell(x, 5).terrain, terrain_fountain) << "beside a door";
-        fountains_at_the_free_square += level_cell(14, 5).terrain == terrain_fountain;
+        for (int x = 11; x <= 17; x += 2) EXPECT_NE(level_cell(x, 5).terrain, terrain_fountain) << "beside a door";
+        fountains_at_the_free_square += level_cell(19, 5).terrain == terrain_fountain;
     }
     EXPECT_EQ(fountains_at_the_free_square, 20) << "200 maze squares are tried before giving up";
     EXPECT_EQ(current_level.level_flags.fountain_count, 1);
