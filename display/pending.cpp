@@ -4,8 +4,6 @@
 #include <cstdio>
 #include "display/map_memory.h"
 
-// Will map the level around the hero.
-void map_vicinity() {}
 
 #include <cstring>
 #include "display/object_naming.h"
