@@ -4,6 +4,9 @@
 #include <cstdint>
 
 struct object;
+// An object let go while the floor is out of reach falls to the hero's
+// square as if thrown down.
+void throw_at_floor(object *o);
 
 // The object thrown or fired right now, or none.
 extern object *object_in_flight;

@@ -36,3 +36,7 @@ bool conflict_fight(monster *) { return false; }
 object *choose_ranged_weapon(monster *) { return nullptr; }
 // Will test the line and its length from the believed hero square.
 bool monster_lined_up_with_hero(monster *) { return false; }
+
+#include "objects/objects.h"
+// Will break, fall through holes and land as a thrown object does; it lands at the hero's feet until then.
+void throw_at_floor(object *o) { place_dropped_object(o); }

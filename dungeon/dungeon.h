@@ -339,6 +339,14 @@ bool fall_into_water();
 void self_touch_check(const char *prefix);
 // The hero turns to stone with the cause of death, unless resistant.
 void hero_turns_to_stone(const char *cause);
+// "moat", "pool", "water"...: the word for the water at x, y.
+const char *water_body_word(int x, int y);
+// The attached iron ball, dropped at x, y, pulls the hero toward it.
+void yank_hero_to_ball(int x, int y);
+// Fire on the object (in_pile: on the pile at x, y) and water on a chain:
+// the number of objects destroyed; wet objects.
+int scorch_object(object *o, bool forced, bool in_pile, int x, int y);
+void soak_object(object *o, bool forced, bool in_pile);
 // The hero's trap on the square springs; flags as the trap code documents.
 struct level_trap;
 void dotrap(level_trap *trap, int flags);

@@ -186,3 +186,13 @@ void hero_turns_to_stone(const char *cause) {
     std::snprintf(killer_text, sizeof killer_text, "%s", cause ? cause : "");
     end_game(cause_stoned);
 }
+
+#include "objects/object.h"
+// Will tell moat, pool, water and the like apart.
+const char *water_body_word(int, int) { return "water"; }
+// Will pull the hero out of traps toward the ball.
+void yank_hero_to_ball(int, int) {}
+// Will burn what fire destroys; nothing burns until then.
+int scorch_object(object *, bool, bool, int, int) { return 0; }
+// Will rust, dilute and blank what water reaches.
+void soak_object(object *, bool, bool) {}

@@ -11,6 +11,8 @@ void revert_to_own_form();
 void polymorph_hero(int controlled);
 // Turns the hero into the monster kind; true when the form was taken.
 bool take_monster_form(int kind);
+// Fire burns the slime off the hero, with its message.
+void slime_burned_off();
 
 // Body parts, named by their humanoid words; the words of a creature's
 // shape come from monster_body_part.

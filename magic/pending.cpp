@@ -16,6 +16,8 @@ void revert_to_own_form() {}
 void polymorph_hero(int) {}
 // Will change the hero into the kind; no form is taken until then.
 bool take_monster_form(int) { return false; }
+// Will end the sliming with its message; no one is slimed until then.
+void slime_burned_off() {}
 
 #include "objects/object.h"
 // Will scale by the nutrition left; the whole value until eating is built.

@@ -69,6 +69,10 @@ void discover_egg_kind(int monster_kind);
 // free); the three weapon slots.
 object *addinv(object *o);
 void set_primary_weapon(object *o);
+// Whether the object is the primary weapon stuck to the hero's hands by its
+// curse; the message that says so.
+bool weapon_is_welded(object *o);
+void welded_message(object *o);
 void set_secondary_weapon(object *o);
 void set_quiver(object *o);
 // The first inventory object of the kind, or none.

@@ -4,6 +4,7 @@
 #include "dungeon/dungeon.h"
 
 #include "core/hero.h"
+#include "core/messages.h"
 #include "monsters/monster.h"
 
 // Will run the put-on effects of every worn armour piece.
@@ -41,6 +42,10 @@ bool egg_kind_seen(int) { return false; }
 void set_primary_weapon(object *o) { Setworn(o, worn_bit_weapon); }
 void set_secondary_weapon(object *o) { Setworn(o, worn_bit_secondary_weapon); }
 void set_quiver(object *o) { Setworn(o, worn_bit_quiver); }
+// Will also test weldable tools and mark the curse known; a cursed wielded weapon until then.
+bool weapon_is_welded(object *o) { return o && o == worn_weapon && o->cursed && o->object_class == weapon_class; }
+// Will name both hands for a two-handed weapon.
+void welded_message(object *o) { msg_your("%s welded to your hand!", counted_name_with_verb(o, "are")); }
 // Will count the monster's worn armour; its kind's armour class until then.
 int mon_armor_class(const monster *m) { return m && m->kind ? m->kind->armour_class : 10; }
 
@@ -54,18 +59,12 @@ bool bashing_pending = false;
 #include "objects/objects.h"
 // Will dress the monster in its best carried armour.
 void mon_wear_armor(monster *, bool) {}
-// Will fill pits and holes with boulders and drop objects into water and lava.
-bool flooreffects(object *, int, int, const char *) { return false; }
 
 #include "core/messages.h"
 // Will apply a chosen tool or object.
 int apply_command() { show_message("Applying is not available yet."); return 0; }
 // Will take off several worn items.
 int take_off_all_command() { show_message("Taking off is not available yet."); return 0; }
-// Will drop a chosen object.
-int drop_command() { show_message("Dropping is not available yet."); return 0; }
-// Will drop several objects chosen from a menu.
-int multi_drop_command() { show_message("Dropping is not available yet."); return 0; }
 // Will invoke an object's power.
 int invoke_command() { show_message("Invoking is not available yet."); return 0; }
 // Will jump to a chosen square.
@@ -101,8 +100,6 @@ void use_unicorn_horn(object *) {}
 void reset_trap_arming() {}
 // Will detach the leash and tell of it.
 void release_leashed_monster(monster *m, bool) { m->leashed = false; }
-// Will fill a pool or sink into lava.
-int boulder_into_pool(object *, int, int, bool) { return 0; }
 // Will run the item's taking-off effects and message; for now the slots empty.
 void take_off_worn_item(object *o) { clear_worn_object(o); }
 // Will show a menu of the monster's inventory.
@@ -111,17 +108,6 @@ int loot_monster_inventory(monster *, int *) { return 1; }
 #include "objects/objects.h"
 // Will end the punishment with its messages; the slots are emptied until then.
 void unchain_ball_or_chain(object *o) { Setworn(nullptr, o->worn_mask & (worn_bit_ball | worn_bit_chain)); }
-// Will put the object on the hero's square with its floor effects and messages;
-// until then it goes down a way down or stays on the square.
-void place_dropped_object(object *o) {
-    if (!send_object_downstairs(o, hero.x, hero.y, false)) place_object(o, hero.x, hero.y);
-}
-// Will drop the inventory object with its messages and floor effects.
-void drop_from_hero(object *o) {
-    clear_worn_object(o);
-    obj_extract_self(o);
-    place_dropped_object(o);
-}
 // Will test the slot, the layers above it, the hero's form and cursed items in the way.
 bool can_wear_object(object *, bool) { return true; }
 // Will refuse the corpses of the kinds whose tins cannot be made.
