@@ -444,7 +444,7 @@ const char *scheduled_before_text();
 const char *scheduled_after_text();
 // A monster without a square may arrive at x, y: valid for it and, on the
 // wizard's tower levels and in the arrival areas, on its side of the
-// borders (its migration flags, in track[1].x); a monster on the map may
+// borders (its migration flags, in track[0].y); a monster on the map may
 // not cross a border.
 bool relocation_spot_ok(int x, int y, const monster *m);
 constexpr uint8_t migrant_moving_up = 0x01;

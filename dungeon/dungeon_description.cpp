@@ -606,7 +606,9 @@ void write_dungeon_layout(byte_writer &out, bool write, bool release) {
             out.put_u8(b->first_leads_up ? 1 : 0);
             out.put_zeros(3);
         }
-        int ledgers = static_cast<int8_t>(ledger_count());
+        // One flag byte for each ledger number 0..n: the deepest level's is
+        // the last one and must not be lost.
+        int ledgers = ledger_count() + 1;
         out.put_i32(ledgers);
         for (int i = 0; i < ledgers; ++i) out.put_u8(ledger_flags[i]);
         out.put_i8(static_cast<int8_t>(invocation_position.x));
@@ -699,9 +701,12 @@ bool read_dungeon_layout(byte_reader &in, const char **error) {
         *error = count_text;
         return false;
     }
-    if (ledgers < 0) return false;
+    // Ledger 0 and every level of the dungeons read above, no more, no less.
+    if (ledgers != total_levels + 1) return false;
     uint8_t flags[ledger_flags_size];
     if (!in.get_bytes(flags, static_cast<size_t>(ledgers))) return false;
+    for (int i = 0; i < ledgers; ++i)
+        if (flags[i] & ~(ledger_visited | ledger_forgotten | ledger_file_exists)) return false;
     int8_t invocation_x = 0, invocation_y = 0;
     if (!in.get_i8(&invocation_x) || !in.get_i8(&invocation_y)) return false;
 

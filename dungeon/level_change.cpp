@@ -54,16 +54,6 @@ void gather_followers() {
     }
 }
 
-void followers_arrive() {
-    while (monster *m = followers_list) {
-        followers_list = m->next;
-        m->next = fmon;
-        fmon = m;
-        m->x = static_cast<uint8_t>(hero.x);
-        m->y = static_cast<uint8_t>(hero.y);
-        move_monster_near_hero(m);
-    }
-}
 
 void place_arriving_hero(bool going_up, bool at_stairs) {
     if (!at_stairs) {
@@ -119,7 +109,10 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     std::string why;
     if (!write_current_level_file(here, &why)) {
         // The hero stays: the followers go back where they were.
-        followers_arrive();
+        while (monster *m = followers_list) {
+            followers_list = m->next;
+            monster_arrives(m, true);
+        }
         show_message("%s", why.c_str());
         return;
     }
@@ -155,7 +148,7 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
 
     place_arriving_hero(going_up, at_stairs);
     deliver_migrated_objects();
-    followers_arrive();
+    arrive_followers();
     clear_hero_trail();
     if (monster *m = unburied_monster_at(hero.x, hero.y); m && m != hero.steed) move_monster_near_hero(m);
 

@@ -146,6 +146,29 @@ extern monster *&fmon;
 extern monster *migrating_monsters;
 // Records that move with the hero to the next level.
 extern monster *followers_list;
+// Monsters between levels (monsters/monster_migration.cpp). The arrival
+// kinds: where on its level a migrant arrives.
+enum : int {
+    monster_arrives_random = 0,
+    monster_arrives_exact = 1,        // on the given square
+    monster_arrives_near = 2,         // near the given square
+    monster_arrives_up_stairs = 3,
+    monster_arrives_down_stairs = 4,
+    monster_arrives_up_ladder = 5,
+    monster_arrives_down_ladder = 6,
+    monster_arrives_branch_stairs = 7,
+    monster_arrives_portal = 8,
+};
+struct map_pos;
+// The monster leaves the level for the level of the ledger number, to
+// arrive there as the kind says (the exact and near kinds at spot).
+void send_monster_to_level(monster *m, int ledger, int arrival_kind, const map_pos *spot);
+// The monster joins the level: a follower next to the hero, a migrant by
+// its arrival kind (a random square when its own cannot take it). A migrant
+// for which no square is found waits on the migrating list.
+void monster_arrives(monster *m, bool with_hero);
+// Every follower, then every monster migrating to the current level, arrives.
+void arrive_followers();
 // The monster on each square, index [x][y]; a buried monster's entry does not
 // occupy its square.
 extern monster *(&monster_grid)[map_columns][map_rows];

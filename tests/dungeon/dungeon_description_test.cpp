@@ -460,7 +460,7 @@ TEST_F(DungeonDescription, TheRealDescriptionHoldsOverManySeeds) {
 TEST_F(DungeonDescription, TheLayoutSurvivesItsSaveSection) {
     ASSERT_EQ(build_error(real_description()), "");
     ledger_flags[1] = ledger_visited;
-    ledger_flags[ledger_count() - 1] = ledger_visited | ledger_file_exists;
+    ledger_flags[ledger_count()] = ledger_visited | ledger_file_exists;  // the deepest level's
     invocation_position = {12, 7};
     dungeons[1].deepest_reached = 3;
     std::vector<uint8_t> saved;
@@ -475,7 +475,7 @@ TEST_F(DungeonDescription, TheLayoutSurvivesItsSaveSection) {
     for (const branch_info *b = branches; b; b = b->next) branch_list.push_back(*b);
     int branch_count = static_cast<int>(branch_list.size());
     EXPECT_EQ(saved.size(), static_cast<size_t>(4 + 56 * count + 52 + 6 + 4 + 20 * branch_count + 4 +
-                                                 ledger_count() + 2));
+                                                 ledger_count() + 1 + 2));
 
     clear_dungeon_structure();
     std::memset(ledger_flags, 0, sizeof ledger_flags);
@@ -513,7 +513,7 @@ TEST_F(DungeonDescription, TheLayoutSurvivesItsSaveSection) {
     }
     EXPECT_EQ(i, branch_count);
     EXPECT_EQ(ledger_flags[1], ledger_visited);
-    EXPECT_EQ(ledger_flags[ledger_count() - 1], ledger_visited | ledger_file_exists);
+    EXPECT_EQ(ledger_flags[ledger_count()], ledger_visited | ledger_file_exists);
     EXPECT_EQ(invocation_position.x, 12);
     EXPECT_EQ(invocation_position.y, 7);
 
@@ -536,8 +536,8 @@ TEST_F(DungeonDescription, ASaveSectionWithTooManyLedgersIsRefused) {
     std::vector<uint8_t> saved;
     byte_writer out{&saved};
     write_dungeon_layout(out, true, false);
-    // The ledger count sits 4 + ledgers + 2 bytes before the end.
-    size_t at = saved.size() - 2 - static_cast<size_t>(ledger_count()) - 4;
+    // The ledger count sits 4 + the flag bytes (one per ledger 0..n) + 2 bytes before the end.
+    size_t at = saved.size() - 2 - static_cast<size_t>(ledger_count() + 1) - 4;
     saved[at] = 0x00;
     saved[at + 1] = 0x02;  // 512
     saved.resize(at + 4);
@@ -546,6 +546,34 @@ TEST_F(DungeonDescription, ASaveSectionWithTooManyLedgersIsRefused) {
     const char *error = nullptr;
     EXPECT_FALSE(read_dungeon_layout(in, &error));
     EXPECT_STREQ(error, "level information count larger (512) than allocated size");
+}
+
+TEST_F(DungeonDescription, ASaveSectionsLedgerFlagsMustFitItsDungeons) {
+    ASSERT_EQ(build_error(real_description()), "");
+    std::vector<uint8_t> saved;
+    byte_writer out{&saved};
+    write_dungeon_layout(out, true, false);
+    const int count = dungeon_count;
+    const size_t flags_at = saved.size() - 2 - static_cast<size_t>(ledger_count() + 1);
+    struct damage {
+        const char *what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<damage> cases;
+    // One flag byte fewer (the deepest level's left out) with the count to match.
+    std::vector<uint8_t> fewer = saved;
+    fewer.erase(fewer.begin() + static_cast<long>(flags_at));
+    fewer[flags_at - 4] = static_cast<uint8_t>(fewer[flags_at - 4] - 1);
+    cases.push_back({"one flag short", fewer});
+    std::vector<uint8_t> odd = saved;
+    odd[flags_at + 1] = 0x80;
+    cases.push_back({"unknown flag bit", odd});
+    for (const damage &c : cases) {
+        byte_reader in(c.bytes.data(), c.bytes.size());
+        const char *error = nullptr;
+        EXPECT_FALSE(read_dungeon_layout(in, &error)) << c.what;
+        EXPECT_EQ(dungeon_count, count) << c.what;
+    }
 }
 
 TEST_F(DungeonDescription, NumberingAndLookups) {

@@ -89,4 +89,27 @@ TEST_F(LevelChange, TheFirstLevelsWayUpAsksFirst) {
     EXPECT_EQ(hero.level.level, 1);
 }
 
+TEST_F(LevelChange, AMonsterSentDownWaitsForTheHeroAndArrivesOnItsStairs) {
+    monster *m = nullptr;
+    for (monster *each = fmon; each && !m; each = each->next)
+        if (each->hit_points > 0 && each->tameness == 0) m = each;
+    ASSERT_NE(m, nullptr);
+    uint32_t id = m->id;
+    send_monster_to_level(m, 2, monster_arrives_down_stairs, nullptr);
+    EXPECT_EQ(migrating_monsters, m);
+    for (const monster *each = fmon; each; each = each->next) EXPECT_NE(each->id, id) << "it left the level";
+
+    put_hero_at(down_stairs.x, down_stairs.y);
+    ASSERT_EQ(go_down_command(), 1);
+    EXPECT_EQ(migrating_monsters, nullptr);
+    const monster *arrived = nullptr;
+    for (const monster *each = fmon; each; each = each->next)
+        if (each->id == id) arrived = each;
+    ASSERT_NE(arrived, nullptr);
+    ASSERT_NE(down_stairs.x, 0);
+    EXPECT_EQ(arrived->x, down_stairs.x);
+    EXPECT_EQ(arrived->y, down_stairs.y);
+    EXPECT_EQ(unburied_monster_at(down_stairs.x, down_stairs.y), arrived);
+}
+
 }  // namespace
