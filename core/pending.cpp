@@ -37,29 +37,9 @@ void show_option_help() {}
 int choose_classes_menu(const char *, int, bool, const char *, char *) { return -1; }
 // Will make each kit line's object and add it to the hero's inventory.
 void load_wizard_kit() {}
-namespace {
-bool helpless_asleep = false;
-}
-// Will count down every timed condition before it fires the timer queue.
-void tick_hero_timeouts() { fire_due_timers(); }
-// Will also stamp the turn it began and record the cause.
-void become_helpless(int turns, bool asleep) {
-    set_multi_count(turns);
-    helpless_asleep = asleep;
-    hero.sleep_start_turn = static_cast<int32_t>(world_clock);
-}
-bool hero_is_asleep() { return multi_turns < 0 && helpless_asleep; }
 
 // Will age the level's gas clouds.
 void age_regions() {}
-// Will forget the hero's recent squares.
-void clear_hero_trail() {}
-// Will remember the hero's square.
-void record_hero_trail(int, int) {}
-// Will search the remembered squares, newest first; none is remembered until then.
-bool trail_point_near(int, int, int *, int *) { return false; }
-// Will blow the air level's clouds about.
-void air_level_storms() {}
 
 
 

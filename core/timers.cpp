@@ -16,6 +16,7 @@
 #include "dungeon/dungeon.h"
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
+#include "objects/floor.h"
 #include "objects/inventory.h"
 #include "objects/object.h"
 #include "objects/objects.h"
@@ -32,11 +33,13 @@ struct timer_function {
     const char *name;
 };
 
+void revive_corpse(void *argument, int64_t) { revive_mon(static_cast<object *>(argument)); }
+
 // action              clean-up        name
 const timer_function timer_functions[] = {
     {rot_organic,        nullptr,        "rot_organic"},
     {rot_corpse,         nullptr,        "rot_corpse"},
-    {revive_mon,         nullptr,        "revive_mon"},
+    {revive_corpse,      nullptr,        "revive_mon"},
     {burn_object,        cleanup_burn,   "burn_object"},
     {hatch_egg,          nullptr,        "hatch_egg"},
     {fig_transform,      nullptr,        "fig_transform"},

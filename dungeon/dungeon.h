@@ -288,6 +288,9 @@ void unbury_objects_at(int x, int y);
 // organic object rots away; a corpse rots away.
 void rot_organic(void *argument, int64_t due);
 void rot_corpse(void *argument, int64_t due);
+// Levitation ends for the sources of the masks (intrinsic and extrinsic
+// bits): the hero floats down when nothing else keeps the hero up.
+void end_levitation(uint32_t intrinsic_mask, uint32_t extrinsic_mask);
 
 // Command handlers (nonzero when time passed): o and c doors, M-f force a
 // lock, < and >, E engrave, M-s sit, u and M-u untrap, ^T teleport.

@@ -196,3 +196,11 @@ void yank_hero_to_ball(int, int) {}
 int scorch_object(object *, bool, bool, int, int) { return 0; }
 // Will rust, dilute and blank what water reaches.
 void soak_object(object *, bool, bool) {}
+#include "core/hero.h"
+#include "core/flags.h"
+// Will float the hero down with its messages and what lies below; the sources only until then.
+void end_levitation(uint32_t intrinsic_mask, uint32_t extrinsic_mask) {
+    hero.properties[prop_levitation].intrinsic &= ~intrinsic_mask;
+    hero.properties[prop_levitation].extrinsic &= ~extrinsic_mask;
+    gflags.status_redraw = true;
+}

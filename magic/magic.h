@@ -8,6 +8,11 @@ void note_meal_interrupted();
 void hunger_per_turn();
 void age_spell_memory();
 void revert_to_own_form();
+// The hero throws up (the nausea's last stage).
+void hero_vomits();
+// A ray of the type (negative: from no one) with its damage dice, from x, y
+// in the direction dx, dy.
+void fire_ray(int type, int dice, int x, int y, int dx, int dy);
 void polymorph_hero(int controlled);
 // Turns the hero into the monster kind; true when the form was taken.
 bool take_monster_form(int kind);

@@ -152,3 +152,7 @@ void explode_at(int x, int y, int, int damage, int, int) {
             if (hero.x == x + dx && hero.y == y + dy) take_damage(damage, cause, format);
         }
 }
+// Will make the hero vomit and stop for two turns.
+void hero_vomits() {}
+// Will send the ray across the map with its bounces and hits.
+void fire_ray(int, int, int, int, int, int) {}

@@ -154,7 +154,6 @@ void mon_worn_property(monster *m, object *o, bool on, bool silently);
 void monster_unwields_object(monster *m, object *o);
 // A burning object goes out.
 void end_burning(object *o);
-// The timer actions on objects (the argument is the object): a corpse comes
-// back to life; a figurine turns into its monster.
-void revive_mon(void *argument, int64_t due);
+// The timer action of a figurine (the argument is the object): it turns
+// into its monster.
 void fig_transform(void *argument, int64_t due);

@@ -125,7 +125,11 @@ void arm_cursed_figurine(object *) {}
 void mon_worn_property(monster *, object *, bool, bool) {}
 // Will put the light out with its light source and messages; the mark only until then.
 void end_burning(object *o) { o->lit = false; }
-// Will bring the corpse back to life.
-void revive_mon(void *, int64_t) {}
+#include "core/encumbrance.h"
+#include "objects/floor.h"
+// Will bring the corpse back to life, or let it rot on.
+void revive_mon(object *) {}
 // Will turn the figurine into its monster.
 void fig_transform(void *, int64_t) {}
+// Will heal the legs with the message and the lost dexterity back; the load class until then.
+int heal_hero_legs() { return current_encumbrance(); }

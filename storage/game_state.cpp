@@ -12,6 +12,7 @@
 #include "core/options.h"
 #include "core/record_codec.h"
 #include "core/timers.h"
+#include "core/trail.h"
 #include "core/turn_cycle.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
@@ -86,6 +87,8 @@ void write_discoveries(byte_writer &out) { save_object_kinds(out, save_mode_writ
 // the objects again. It stores nothing.
 void write_nothing(byte_writer &) {}
 bool relink_owners(byte_reader &, std::string *error) { return relink_timers(nullptr, error); }
+// A piece that is not stored: play begins it anew.
+bool read_nothing(byte_reader &, std::string *) { return true; }
 
 // The load class last reported is not stored: a restored game takes the
 // class of its restored load, as every change was told before the save.
@@ -155,10 +158,11 @@ const state_row game_state_rows[] = {
     {"fruits",              save_fruit_chain,        restore_fruit_chain,        nullptr},
     {"discoveries",         write_discoveries,       restore_object_kinds,       reset_discoveries},
     {"reported load",       write_nothing,           read_reported_load,         reset_reported_load},
+    {"hero trail",          write_nothing,           read_nothing,               clear_hero_trail},
     {"owner links",         write_nothing,           relink_owners,              nullptr},
 };
 const size_t game_state_row_count = sizeof game_state_rows / sizeof game_state_rows[0];
-static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 20);
+static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 21);
 
 namespace {
 
