@@ -58,6 +58,9 @@ object *name_from_score_file(object *o);
 extern bool game_over;
 // Whether panic is reporting and ending the game right now.
 bool panic_in_progress();
+// A game is in play that an emergency save would keep: the dungeon and the
+// hero's level exist, a save name is set and the game has not ended.
+bool game_worth_saving();
 // Loads a bones file left for the current level, if one may be used here;
 // true when the level came from it and is complete.
 bool load_bones();

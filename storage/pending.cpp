@@ -21,27 +21,6 @@ void finish_and_exit(int status) { end_program(status); }
 // Will draw the tombstone with the player's name, gold, death and year.
 void compose_tombstone(int, int) {}
 
-namespace {
-bool panicking = false;
-}  // namespace
-
-// Will also try an emergency save under the marked name; for now reports,
-// logs and ends with a failure status. A panic inside a panic only ends.
-void panic(const char *format, ...) {
-    if (panicking) finish_and_exit(1);
-    panicking = true;
-    game_over = true;
-    char line[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    raw_print_formatted("%s", line);
-    raw_print_formatted("The game cannot go on. Please report the message above to its developers.");
-    write_panic_log("panic", line);
-    finish_and_exit(1);
-}
-
 // Will run life saving, the disclosure questions, bones, the tombstone and
 // the score list; for now tells how the hero died, deletes the level files
 // and ends.
@@ -70,7 +49,5 @@ int quit_command() {
 // Will read the score list; nothing is found until then.
 object *name_from_score_file(object *) { return nullptr; }
 
-// True while panic reports and ends the game (it will also save then).
-bool panic_in_progress() { return panicking; }
 // Will look for a bones file of the current level and load it; none until then.
 bool load_bones() { return false; }
