@@ -192,3 +192,13 @@ object *choose_ranged_weapon(monster *m);
 bool monster_lined_up_with_hero(monster *m);
 // The monster's gaze attack on the hero; 2 when the gazer died, else 0.
 int gaze_at_hero(monster *m, const struct attack_spec *gaze);
+
+// A missile (the object, or what the name says) reaching the hero with the
+// to-hit level and damage; 1 when it hit, with its damage and messages.
+int thitu(int to_hit_level, int damage, object *o, const char *name);
+// Will move with the monsters' missiles: a missile reaching a monster; true
+// when its flight ends there.
+bool missile_hits_monster(monster *m, object *o, int range, bool verbose);
+// An object meeting iron bars at x, y; true when it stopped there (*o is
+// cleared when it is gone).
+bool object_hits_bars(object **o, int x, int y, bool always_pass);

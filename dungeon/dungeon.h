@@ -346,10 +346,6 @@ void hero_turns_to_stone(const char *cause);
 const char *water_body_word(int x, int y);
 // The attached iron ball, dropped at x, y, pulls the hero toward it.
 void yank_hero_to_ball(int x, int y);
-// Fire on the object (in_pile: on the pile at x, y) and water on a chain:
-// the number of objects destroyed; wet objects.
-int scorch_object(object *o, bool forced, bool in_pile, int x, int y);
-void soak_object(object *o, bool forced, bool in_pile);
 // The hero's trap on the square springs; flags as the trap code documents.
 struct level_trap;
 void dotrap(level_trap *trap, int flags);
@@ -479,3 +475,18 @@ void drop_objects_below(object *missile, int x, int y, int level_number);
 bool send_object_downstairs(object *o, int x, int y, bool from_shop_floor);
 // The objects migrating to the current level arrive.
 void deliver_migrated_objects();
+
+// Whether a monster leashed to the hero may be teleported away (forced: it
+// goes all the same).
+bool leash_allows_teleport(monster *m, bool forced);
+// The hero loses energy (an anti-magic field).
+void drain_hero_energy(int n);
+// A monster wielding a petrifying corpse touches it (prefix begins the message).
+void monster_self_touch_check(monster *m, const char *prefix, bool by_hero);
+// The iron ball may fall on the hero who fell into a pit.
+void ball_falls_on_hero();
+// The ice at x, y melts.
+void melt_ice(int x, int y);
+// Arrival kinds of a monster sent to another level.
+constexpr int migrate_to_random_spot = 0;
+constexpr int migrate_to_portal = 8;

@@ -15,12 +15,6 @@ void rub_out_under_hero(int) {}
 void read_engraving_here() {}
 
 
-#include "dungeon/traps.h"
-// Will bring the statues on the square to life; none until then.
-monster *wake_statue_trap(level_trap *, int, int, bool) { return nullptr; }
-
-
-
 #include "dungeon/level.h"
 #include "objects/object.h"
 // Will put the engraving on the level's engraving list.
@@ -134,10 +128,6 @@ bool hero_is_unconscious() { return hero.sleep_start_turn != 0 || hero.hunger_st
 bool fall_into_water() { return false; }
 // Will turn the hero to stone by a wielded petrifying corpse.
 void self_touch_check(const char *) {}
-// Will spring the trap on the hero.
-void dotrap(level_trap *, int) {}
-// Will spring the trap under the monster.
-int mintrap(monster *) { return trap_result_none; }
 // Will blow up the door or tin with its damage.
 void booby_trap_blast(const char *, int) {}
 // Will let a town watchman warn the digging hero.
@@ -166,15 +156,22 @@ bool mdig_tunnel(monster *m) {
 // Will read the lock-picking and digging contexts; neither is under way until then.
 bool hero_picking_lock_at(int *, int *) { return false; }
 bool digging_in_progress(int *, int *) { return false; }
-// Will dilute, rust and burn what the monster carries.
-void soak_monster_inventory(monster *) {}
-void scorch_monster_inventory(monster *) {}
 // Will remember the glyphs under the ball and chain for the blind hero.
 void note_ball_chain_background() {}
 // Will let the buried object rot away.
 void rot_organic(void *, int64_t) {}
 // Will let the corpse rot away.
 void rot_corpse(void *, int64_t) {}
+// Will keep a monster leashed to the hero from vanishing; every monster may go until then.
+bool leash_allows_teleport(monster *, bool) { return true; }
+// Will take energy from the hero, and hit points when there is too little.
+void drain_hero_energy(int n) { hero.energy = hero.energy > n ? hero.energy - n : 0; }
+// Will turn a monster wielding a petrifying corpse to stone.
+void monster_self_touch_check(monster *, const char *, bool) {}
+// Will drop the iron ball on the hero in the pit.
+void ball_falls_on_hero() {}
+// Will turn the ice into water.
+void melt_ice(int, int) {}
 
 #include <cstdio>
 #include "storage/game_end.h"
@@ -192,10 +189,6 @@ void hero_turns_to_stone(const char *cause) {
 const char *water_body_word(int, int) { return "water"; }
 // Will pull the hero out of traps toward the ball.
 void yank_hero_to_ball(int, int) {}
-// Will burn what fire destroys; nothing burns until then.
-int scorch_object(object *, bool, bool, int, int) { return 0; }
-// Will rust, dilute and blank what water reaches.
-void soak_object(object *, bool, bool) {}
 #include "core/hero.h"
 #include "core/flags.h"
 // Will float the hero down with its messages and what lies below; the sources only until then.

@@ -86,7 +86,72 @@ void save_traps(byte_writer &out);
 bool restore_traps(byte_reader &in, std::string *error);
 void free_level_traps();
 
+// ---------------------------------------------------------------------------
+// Springing traps: the hero (dungeon/trap_effects.cpp) and monsters
+// (dungeon/monster_traps.cpp). dotrap and mintrap are declared with the
+// dungeon's operations (dungeon/dungeon.h).
+
+struct object;
 struct monster;
-// A statue trap goes off: the statues on the square come to life (shattering:
-// the statue broke); the monster made, or none.
+
+// The trap kinds' names are the explanations of map symbols 40 + kind.
+constexpr int trap_symbol_base = 40;
+// The kind's name ("arrow trap"), "" outside 1..22.
+const char *trap_name(int kind);
+// "a"/"your", or "A"/"Your" with capital: the trap's article by who set it.
+const char *trap_article(const level_trap *trap, bool capital);
+
+// dotrap's flags.
+constexpr int dotrap_quiet_web = 1;       // no web messages (a failed web disarm)
+constexpr int dotrap_forced_bungle = 2;   // set off while arming it: never avoided
+constexpr int dotrap_recursive = 4;       // the pit a land mine left
+
+// The hero falls through a trap door or hole (through_trap) or a floor
+// that opens; the fall is scheduled as a level change.
+void fall_through_floor(bool through_trap);
+
+// launch_rolling_object's styles and results.
+constexpr int roll_plain = 1;
+constexpr int roll_unseen = 65;        // the hero only hears it start
+constexpr int roll_known_trap = 129;   // from a trap the hero knew
+constexpr int launch_nothing = 0;
+constexpr int launch_came_to_rest = 1;
+constexpr int launch_used_up = 2;
+// Rolls one object of the kind from x1, y1 toward x2, y2 (a boulder found
+// only at the far end rolls the other way).
+int launch_rolling_object(int kind, int x1, int y1, int x2, int y2, int style);
+
+// The saddle of the steed a land mine killed goes to the square of the
+// steed's corpse, searched in the chain and inside its containers.
+void move_saddle_to_steed_corpse(uint32_t steed_id, object *chain, object *saddle);
+
+// The statue trap's statue comes to life (the trap is removed); the monster
+// made, or none.
 monster *wake_statue_trap(level_trap *trap, int x, int y, bool shattering);
+// Causes and the reasons a statue stays a statue.
+constexpr int statue_cause_trap = 0;
+constexpr int statue_cause_shattering = 1;
+constexpr int statue_cause_stone_to_flesh = 2;
+constexpr int statue_fine = 0;
+constexpr int statue_no_monster = 1;
+constexpr int statue_refused_unique = 2;
+monster *statue_comes_alive(object *statue, int x, int y, int cause, int *reason);
+
+// A tower of flame from the floor (none) or from a trapped box or chest.
+void fire_trap_effect(object *box);
+// The magic trap's effects other than its explosion.
+void magic_trap_effect();
+
+// What a trap the hero sprang does to the ridden steed.
+constexpr int trap_steed_not_concerned = 0;  // the hero takes the effect
+constexpr int trap_steed_handled = 1;
+constexpr int trap_steed_died = 2;
+int steed_springs_trap(level_trap *trap, object *missile);
+// A trap's missile (or blow) hits a monster: a roll of 1d20 against the
+// trap level and the monster's armour, or a fixed damage that always lands.
+// True when the monster died.
+bool trap_hits_monster(int trap_level, monster *m, object *o, int fixed_damage, bool no_corpse);
+// A monster on a teleportation trap, and on a hole, trap door, level
+// teleporter or magic portal (trap_result_none or trap_result_moved_away).
+void monster_teleport_trap(monster *m, level_trap *trap, bool in_sight);
+int monster_level_trap(monster *m, level_trap *trap, bool inescapable, bool in_sight);

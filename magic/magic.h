@@ -168,3 +168,10 @@ bool object_resist_roll(const struct object *o, int percent, int artifact_percen
 // A 3 by 3 explosion at x, y: type 0 magic missile, 1 fire, 2 cold, 4 death,
 // 5 lightning (-1 a monster's own blast); kind 4 magical, 5 fiery, 6 frosty.
 void explode_at(int x, int y, int type, int damage, int source_class, int kind);
+// Scrolls and spellbooks lying at x, y burn (with messages when feedback);
+// the number burnt.
+int burn_paper_at(int x, int y, bool feedback, bool by_hero);
+// The monster stored in a statue or corpse comes back at x, y, or none.
+struct monster *revive_stored_monster(struct object *o, int x, int y);
+// A scroll of remove curse takes effect for the hero, unconfused.
+void read_remove_curse_scroll();

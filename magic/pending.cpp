@@ -156,3 +156,9 @@ void explode_at(int x, int y, int, int damage, int, int) {
 void hero_vomits() {}
 // Will send the ray across the map with its bounces and hits.
 void fire_ray(int, int, int, int, int, int) {}
+// Will burn each scroll and spellbook at the square one time in 3; nothing burns until then.
+int burn_paper_at(int, int, bool, bool) { return 0; }
+// Will bring back the monster the statue or corpse holds; none until then.
+struct monster *revive_stored_monster(struct object *, int, int) { return nullptr; }
+// Will uncurse the hero's worn and wielded things, or the whole pack when blessed.
+void read_remove_curse_scroll() {}

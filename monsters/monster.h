@@ -422,7 +422,7 @@ void monster_growls(monster *m);
 // The water or lava under the monster; nonzero when it died.
 int liquid_effects_on_monster(monster *m);
 // The hero leaves the steed (reason dismount_*), with its damage and placement.
-enum : int { dismount_generic = 0, dismount_fell = 1 };
+enum : int { dismount_generic = 0, dismount_fell = 1, dismount_thrown = 2, dismount_polymorphed = 3 };
 void dismount_hero(int reason);
 // True while a dismount is under way (its own arrival checks come later).
 bool hero_dismounting();
@@ -433,3 +433,9 @@ void enter_temple(int room);
 const char *priest_phrase(const monster *m, char *buffer, int size, bool hallucinated, bool show_invisible);
 // A corpse comes back to life where it lies; the new monster, or none.
 monster *revive_corpse(object *corpse);
+
+// The monster can wear a saddle; the hero can ride it.
+bool can_wear_saddle(const monster *m);
+bool can_be_ridden(const monster *m);
+// The shopkeeper of the shop the hero falls out of keeps the hero's pack.
+void shopkeeper_grabs_pack();

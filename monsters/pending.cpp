@@ -242,3 +242,9 @@ void shopkeeper_removed(monster *) {}
 #include "monsters/monster_reactions.h"
 // Will note in the pet's record when it was last called.
 void set_pet_call_time(monster *, int32_t) {}
+// Will test the saddleable classes, the size and the body; every monster can until then.
+bool can_wear_saddle(const monster *) { return true; }
+// Will test tameness, the hero's form and water; every monster can until then.
+bool can_be_ridden(const monster *) { return true; }
+// Will let the shopkeeper grab the falling hero's pack; nothing is taken until then.
+void shopkeeper_grabs_pack() {}

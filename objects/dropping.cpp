@@ -21,6 +21,7 @@
 #include "display/glyph_buffer.h"
 #include "display/vision.h"
 #include "dungeon/dungeon.h"
+#include "dungeon/erosion.h"
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
 #include "frontend/map_effects.h"

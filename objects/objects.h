@@ -157,3 +157,10 @@ void end_burning(object *o);
 // The timer action of a figurine (the argument is the object): it turns
 // into its monster.
 void fig_transform(void *argument, int64_t due);
+// Fire lights a lamp, candle or potion of oil; false when it does not catch.
+bool ignite_light_source(object *o);
+// A lit lamp, lantern, potion of oil or candle goes out; 1 when something did.
+int extinguish_light_source(object *o);
+// One step of rust (corrode false) or corrosion on the object, or with fade a
+// scroll fading to blank paper, told as its owner sees it.
+void rust_or_corrode_object(object *o, bool corrode, bool fade);

@@ -133,3 +133,11 @@ void revive_mon(object *) {}
 void fig_transform(void *, int64_t) {}
 // Will heal the legs with the message and the lost dexterity back; the load class until then.
 int heal_hero_legs() { return current_encumbrance(); }
+// Will light the lamp, candle or potion of oil and start its burning; nothing catches until then.
+bool ignite_light_source(object *) { return false; }
+// Will also end the light source and tell when it is seen.
+int extinguish_light_source(object *o) {
+    if (!o->lit) return 0;
+    end_burning(o);
+    return 1;
+}
