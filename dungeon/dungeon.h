@@ -487,6 +487,3 @@ void monster_self_touch_check(monster *m, const char *prefix, bool by_hero);
 void ball_falls_on_hero();
 // The ice at x, y melts.
 void melt_ice(int x, int y);
-// Arrival kinds of a monster sent to another level.
-constexpr int migrate_to_random_spot = 0;
-constexpr int migrate_to_portal = 8;

@@ -549,7 +549,7 @@ void monster_teleport_trap(monster *m, level_trap *trap, bool in_sight) {
 int monster_level_trap(monster *m, level_trap *trap, bool inescapable, bool in_sight) {
     if (m == hero.holder || !leash_allows_teleport(m, inescapable)) return trap_result_none;
     level_id destination = hero.level;
-    int arrival = migrate_to_random_spot;
+    int arrival = monster_arrives_random;
     switch (trap->kind) {
     case trap_hole:
     case trap_trap_door:
@@ -573,7 +573,7 @@ int monster_level_trap(monster *m, level_trap *trap, bool inescapable, bool in_s
             return trap_result_none;
         }
         destination = trap->destination;
-        arrival = migrate_to_portal;
+        arrival = monster_arrives_portal;
         break;
     default: {  // the level teleporter
         if (carries_the_amulet(m) || in_endgame()) {

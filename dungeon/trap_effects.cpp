@@ -432,6 +432,8 @@ void web(level_trap *trap, int flags) {
     if (strength < 3) strength = 3;
     if (hero.steed) {
         monster *steed = hero.steed;
+        steed->x = static_cast<uint8_t>(hero.x);
+        steed->y = static_cast<uint8_t>(hero.y);
         if (mintrap(steed) == trap_result_none) return;
         steed->trapped = false;
         if (kind_has2(steed->kind, mf2::strong)) strength = 17;
