@@ -49,29 +49,11 @@ void schedule_egg_hatch(object *) {}
 void cancel_egg_hatch(object *) {}
 // Will hatch the egg's young.
 void hatch_egg(void *, int64_t) {}
-// Will burn the object down to its next warning.
-void burn_object(void *, int64_t) {}
-// Will give the burn timer's unused turns back to the object and put it out.
-void cleanup_burn(void *, int64_t) {}
+
 // Will start the figurine's change timer.
 void schedule_figurine_change(object *) {}
 
-#include "core/light_sources.h"
-// Will remove the owner's light source; none exist yet.
-void del_light_source(int, void *) {}
-// Will test the kind and the lit mark; nothing is lit yet.
-bool object_emits_light(const object *) { return false; }
-// Will copy the light sources; none exist yet.
-void copy_light_source(object *, object *to) { to->lit = true; }
-// Will move the light sources; none exist yet.
-void obj_move_light_source(object *from, object *to) {
-    to->lit = from->lit;
-    from->lit = false;
-}
 
-#include "core/light_sources.h"
-// Will hand the monster's light source to its new record; no light sources exist yet.
-void move_monster_light_source(monster *, monster *) {}
 
 #include "core/regions.h"
 // Will free every region and the region list; no regions exist yet.
@@ -81,18 +63,7 @@ region_info *visible_region_at(int, int) { return nullptr; }
 // Will show the region's glyph at the square.
 void show_region(region_info *, int, int) {}
 
-#include "core/light_sources.h"
-// Will light the squares around each shining light source.
-void do_light_sources(uint8_t **) {}
 
-#include "core/light_sources.h"
-// Will hand the absorbed stack's light source to the stack it joined.
-void merge_lit_stacks(object *, object *) {}
-#include "core/light_sources.h"
-// Will add the light source to the level's list and flag a vision update.
-void new_light_source(int, int, int, int, void *) {}
-// Will look at the level's light sources; none is kept until then.
-bool any_light_sources() { return false; }
 
 #include "core/attributes.h"
 #include "core/debug_commands.h"
@@ -138,8 +109,6 @@ int show_memory_statistics() { return 0; }
 int show_vision_array() { return 0; }
 // Will list the wall modes of the level.
 int show_wall_modes() { return 0; }
-// Will list the mobile light sources.
-int show_light_sources() { return 0; }
 // Will show the options menu.
 int options_menu_command() { show_message("The options menu is not available yet."); return 0; }
 // Will sit with the options command: switches autopickup on or off.
@@ -167,6 +136,3 @@ bool hero_crosses_regions(int, int) { return true; }
 // Will apply the regions' leave and enter rules to the monster; every step is allowed until then.
 bool monster_crosses_regions(monster *, int, int) { return true; }
 
-#include "core/light_sources.h"
-// Will put out every burning object at the square.
-void extinguish_lights_at(int, int) {}

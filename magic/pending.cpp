@@ -22,13 +22,6 @@ void slime_burned_off() {}
 #include "objects/object.h"
 // Will scale by the nutrition left; the whole value until eating is built.
 int32_t partly_eaten_value(int32_t value, const object *) { return value; }
-// Will follow containers, carriers and buried objects; the floor square until then.
-bool object_map_position(const object *o, int *x, int *y, int) {
-    if (o->location != loc_floor) return false;
-    *x = o->x;
-    *y = o->y;
-    return true;
-}
 
 #include "core/hero.h"
 #include "monsters/monster.h"

@@ -448,7 +448,7 @@ object *splitobj(object *o, int32_t n) {
     if (o->location == loc_floor) o->nexthere = copy;
     if (o->unpaid) splitbill(o, copy);
     if (o->timer_count) copy_object_timers(o, copy);
-    if (object_emits_light(o)) copy_light_source(o, copy);
+    if (object_emits_light(o)) obj_split_light_source(o, copy);
     return copy;
 }
 

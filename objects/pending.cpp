@@ -1,6 +1,7 @@
 // The least objects and the inventory do until they are built: none exist.
 
 #include "objects/objects.h"
+#include "core/light_sources.h"
 #include "dungeon/dungeon.h"
 
 #include "core/hero.h"
@@ -123,8 +124,10 @@ void describe_objects_here() {}
 void arm_cursed_figurine(object *) {}
 // Will give or take the worn item's property.
 void mon_worn_property(monster *, object *, bool, bool) {}
-// Will put the light out with its light source and messages; the mark only until then.
-void end_burning(object *o) { o->lit = false; }
+// Will also tell of the flame going out.
+void end_burning(object *o) {
+    if (o->lit) end_burn(o, true);
+}
 #include "core/encumbrance.h"
 #include "objects/floor.h"
 // Will bring the corpse back to life, or let it rot on.

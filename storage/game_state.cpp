@@ -11,6 +11,7 @@
 #include "core/hero.h"
 #include "core/options.h"
 #include "core/record_codec.h"
+#include "core/light_sources.h"
 #include "core/timers.h"
 #include "core/trail.h"
 #include "core/turn_cycle.h"
@@ -86,7 +87,9 @@ void write_discoveries(byte_writer &out) { save_object_kinds(out, save_mode_writ
 // the whole section is back; this row, last in each section, points them at
 // the objects again. It stores nothing.
 void write_nothing(byte_writer &) {}
-bool relink_owners(byte_reader &, std::string *error) { return relink_timers(nullptr, error); }
+bool relink_owners(byte_reader &, std::string *error) {
+    return relink_timers(nullptr, error) && relink_light_sources(nullptr, error);
+}
 // A piece that is not stored: play begins it anew.
 bool read_nothing(byte_reader &, std::string *) { return true; }
 
@@ -107,9 +110,8 @@ bool read_artifacts(byte_reader &in, std::string *error) {
 
 // The level section. Before its rows: the writer's process id (32-bit) and
 // the ledger number (1 byte), written by write_level_section itself.
-// Not kept yet, and so in no row until their stored forms exist: the level's
-// light sources (after the timers), the engravings, the shop damage and the
-// regions (after the bill objects).
+// Not kept yet, and so in no row until their stored forms exist: the
+// engravings, the shop damage and the regions (after the bill objects).
 const state_row level_section_rows[] = {
     // name                 write                    read                        reset
     {"map",                 save_level_map,          restore_level_map,          clear_level_map},
@@ -120,6 +122,7 @@ const state_row level_section_rows[] = {
     {"door table",          save_door_table,         restore_door_table,         clear_door_table},
     {"rooms",               save_rooms,              restore_rooms,              clear_room_table},
     {"timers",              save_level_timers,       restore_level_timers,       free_level_timers},
+    {"light sources",       save_level_light_sources, restore_light_sources,     free_level_light_sources},
     {"monsters",            save_level_monsters,     restore_level_monsters,     free_level_monsters},
     {"worms",               save_worms,              read_worms,                 free_all_worms},
     {"traps",               save_traps,              restore_traps,              free_level_traps},
@@ -129,11 +132,10 @@ const state_row level_section_rows[] = {
     {"owner links",         write_nothing,           relink_owners,              nullptr},
 };
 const size_t level_section_row_count = sizeof level_section_rows / sizeof level_section_rows[0];
-static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 15);
+static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 16);
 
 // The game-state section. Not kept yet, and so in no row until their stored
-// forms exist: the light sources of the global range (after the timers),
-// the known spells (after the quest status), the
+// forms exist: the known spells (after the quest status), the
 // oracle index (before the holder id), and the water level's bubbles (last,
 // only on that level).
 const state_row game_state_rows[] = {
@@ -142,6 +144,7 @@ const state_row game_state_rows[] = {
     {"game flags",          save_game_flags,         restore_game_flags,         reset_game_flag_counters},
     {"hero",                save_hero_state,         restore_hero_state,         reset_hero_state},
     {"global timers",       save_global_timers,      restore_global_timers,      reset_global_timers},
+    {"global light sources", save_global_light_sources, restore_light_sources,   free_all_light_sources},
     {"inventory",           save_inventory,          restore_inventory,          free_inventory},
     {"migrating objects",   save_migrating_objects,  restore_migrating_objects,  free_migrating_objects},
     {"migrating monsters",  save_migrating_monsters, restore_migrating_monsters, free_migrating_monsters},
@@ -162,7 +165,7 @@ const state_row game_state_rows[] = {
     {"owner links",         write_nothing,           relink_owners,              nullptr},
 };
 const size_t game_state_row_count = sizeof game_state_rows / sizeof game_state_rows[0];
-static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 21);
+static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 22);
 
 namespace {
 
