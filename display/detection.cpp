@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/attributes.h"
+#include "core/commands.h"
 #include "core/encumbrance.h"
 #include "core/flags.h"
 #include "core/hero.h"
@@ -684,7 +685,7 @@ void gaze_into_crystal_ball(object *ball) {
         return;
     }
     if (gflags.verbose) msg_you("may look for an object or monster symbol.");
-    int ch = active_port.query_answer_key("What do you look for?", nullptr, 0);
+    int ch = ask_choice("What do you look for?", nullptr, 0);
     if (ch == '\r' || ch == '\n' || ch == '\033') {
         if (gflags.verbose) show_message("Never mind.");
         return;

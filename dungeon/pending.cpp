@@ -15,6 +15,10 @@ void rub_out_under_hero(int) {}
 void read_engraving_here() {}
 
 
+#include "dungeon/traps.h"
+// Will set off the box's trap; harmless until then.
+bool spring_container_trap(object *, int, bool) { return false; }
+
 #include "dungeon/level.h"
 #include "objects/object.h"
 // Will put the engraving on the level's engraving list.
@@ -39,12 +43,6 @@ void unbury_objects_at(int, int) {}
 
 #include "core/messages.h"
 #include "dungeon/dungeon.h"
-// Will open a door in a chosen direction.
-int open_door_command() { show_message("Opening doors is not available yet."); return 0; }
-// Will close a door in a chosen direction.
-int close_door_command() { show_message("Closing doors is not available yet."); return 0; }
-// Will force a box's lock with the wielded weapon.
-int force_lock_command() { show_message("Forcing locks is not available yet."); return 0; }
 // Will engrave on the floor.
 int engrave_command() { show_message("Engraving is not available yet."); return 0; }
 // Will sit down on what is here.
@@ -94,8 +92,6 @@ void water_turbulence() {}
 bool door_blocks_diagonal(int, int) { return false; }
 // Will start the digging occupation.
 void start_digging_direction(object *) {}
-// Will zero the lock-picking context.
-void clear_lockpick_state() {}
 // Will drag the ball and chain; until then the ball follows the hero.
 bool drag_iron_ball(int x, int y, int *control, int *ball_x, int *ball_y, int *chain_x, int *chain_y, bool *delay,
                     bool) {

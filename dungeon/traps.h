@@ -155,3 +155,8 @@ bool trap_hits_monster(int trap_level, monster *m, object *o, int fixed_damage, 
 // teleporter or magic portal (trap_result_none or trap_result_moved_away).
 void monster_teleport_trap(monster *m, level_trap *trap, bool in_sight);
 int monster_level_trap(monster *m, level_trap *trap, bool inescapable, bool in_sight);
+
+struct object;
+// A trapped box or chest goes off (body part: where it hurts); true when it
+// exploded, taking the box and everything on the hero's square with it.
+bool spring_container_trap(object *box, int body_part, bool disarming);

@@ -175,3 +175,8 @@ int burn_paper_at(int x, int y, bool feedback, bool by_hero);
 struct monster *revive_stored_monster(struct object *o, int x, int y);
 // A scroll of remove curse takes effect for the hero, unconfused.
 void read_remove_curse_scroll();
+
+// A random word for a potion's container ("bottle", "flask"...).
+const char *random_bottle_word();
+// The hero breathes the vapour of the potion.
+void inhale_potion_vapour(struct object *potion);

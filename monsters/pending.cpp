@@ -77,7 +77,7 @@ bool same_price(const object *, const object *) { return true; }
 // Will bill the usage fee; nothing is unpaid yet.
 void charge_unpaid_usage(object *, long) {}
 // Will bill destroyed or stolen goods.
-void charge_stolen_goods(int, int, object *) {}
+long charge_stolen_goods(int, int, object *) { return 0; }
 // Will compare the square's shop with the hero's shops; there are no shops yet.
 bool hero_in_shop_of(int, int) { return false; }
 // Will find the shop's keeper inside its room.

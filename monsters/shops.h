@@ -36,8 +36,9 @@ void report_shop_credit();
 bool same_price(const object *a, const object *b);
 // Bills the shop's fee for using an unpaid object (cost 0: the usual fee).
 void charge_unpaid_usage(object *o, long cost);
-// Charges the shop at x, y for goods the hero destroyed or carried off.
-void charge_stolen_goods(int x, int y, object *o);
+// Charges the shop at x, y for goods the hero destroyed or carried off;
+// the value charged.
+long charge_stolen_goods(int x, int y, object *o);
 // Whether the square's shop is one the hero is in now.
 bool hero_in_shop_of(int x, int y);
 // Whether the keeper of the square's shop is inside the shop.

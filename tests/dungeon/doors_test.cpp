@@ -1,0 +1,263 @@
+// Doors and locks: what 'o' and 'c' say of each door state and whether
+// they take time, doors that open, resist and are in the way, the lock
+// occupation giving up after fifty tries, what a credit card cannot do, and
+// the opening, locking and striking magic on doors and boxes.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+#include "core/flags.h"
+#include "core/hero.h"
+#include "core/random.h"
+#include "core/turn_cycle.h"
+#include "display/glyph_buffer.h"
+#include "display/map_memory.h"
+#include "display/vision.h"
+#include "dungeon/doors.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/level.h"
+#include "frontend/window_port.h"
+#include "monsters/monster.h"
+#include "monsters/monster_kinds.h"
+#include "objects/inventory.h"
+#include "objects/object.h"
+#include "objects/object_kinds.h"
+#include "tests/display/port_recorder.h"
+
+namespace {
+
+std::deque<int> keys;
+std::deque<std::string> questions;
+int answer_key(const char *prompt, const char *, int) {
+    questions.push_back(prompt ? prompt : "");
+    if (keys.empty()) return '\033';
+    int k = keys.front();
+    keys.pop_front();
+    return k;
+}
+
+class Doors : public ::testing::Test {
+protected:
+    object tool = {};
+    object box = {};
+    object beam = {};
+    static constexpr int door_x = 41, door_y = 10;  // east of the hero
+
+    void SetUp() override {
+        port_recorder::install();
+        active_port.query_answer_key = answer_key;
+        keys.clear();
+        questions.clear();
+        hero = hero_record{};
+        hero_monster = monster{};
+        hero.x = 40;
+        hero.y = 10;
+        hero.polyform_kind = mk_human;
+        for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = hero.attributes.attr_max[a] = 18;
+        clear_level_state();
+        for (int x = 1; x < map_columns; ++x)
+            for (int y = 0; y < map_rows; ++y) {
+                level_cell(x, y).terrain = terrain_room;
+                level_cell(x, y).flags = cell_lit;
+            }
+        iflags.vision_ready = false;
+        setup_vision();
+        clear_glyph_buffer();
+        building_level = false;
+        gflags.verbose = true;
+        seed_random(9);
+        clear_lockpick_state();
+        current_occupation = nullptr;
+    }
+    void TearDown() override {
+        clear_lockpick_state();
+        current_occupation = nullptr;
+        clear_level_state();
+        port_recorder::remove();
+        hero = hero_record{};
+        setup_vision();
+        clear_glyph_buffer();
+    }
+    static map_cell &door() { return level_cell(door_x, door_y); }
+    static void make_door(uint8_t state) {
+        door().terrain = terrain_door;
+        door().flags = state;
+    }
+    static bool said(const std::string &text) { return port_recorder::reported(text); }
+    static void answer(std::initializer_list<int> ks) { keys.assign(ks); }
+};
+
+TEST_F(Doors, OpeningADoorThatIsNotClosedSaysWhyAndTakesNoTime) {
+    struct row {
+        int terrain;
+        uint8_t state;
+        const char *text;
+    } rows[] = {
+        {terrain_door, door_locked, "This door is locked."},
+        {terrain_door, door_broken, "This door is broken."},
+        {terrain_door, door_none, "This doorway has no door."},
+        {terrain_door, door_open, "This door is already open."},
+        {terrain_room, 0, "You see no door there."},
+        {terrain_dbwall, 0, "There is no obvious way to open the drawbridge."},
+    };
+    for (const row &r : rows) {
+        port_recorder::lines.clear();
+        door().terrain = static_cast<int8_t>(r.terrain);
+        door().flags = r.state;
+        answer({'l'});
+        EXPECT_EQ(open_door_command(), 0) << r.text;
+        EXPECT_TRUE(said(r.text)) << r.text;
+    }
+    answer({'.'});
+    EXPECT_EQ(open_door_command(), 0) << "the hero's own square";
+}
+
+TEST_F(Doors, AClosedDoorOpensOrResistsAndEitherWayTakesATurn) {
+    make_door(door_closed);
+    for (int i = 0; i < 40 && (door().flags & door_state_mask) != door_open; ++i) {
+        answer({'l'});
+        EXPECT_EQ(open_door_command(), 1);
+        port_recorder::lines.clear();
+    }
+    EXPECT_EQ(door().flags & door_state_mask, door_open);
+
+    // Weak and clumsy, the door almost always resists.
+    make_door(door_closed);
+    for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = 3;
+    answer({'l'});
+    EXPECT_EQ(open_door_command(), 1);
+    EXPECT_TRUE(said("The door resists!"));
+    EXPECT_EQ(door().flags & door_state_mask, door_closed);
+}
+
+TEST_F(Doors, ClosingOnTheHerosSquareOrOverSomethingIsRefused) {
+    answer({'.'});
+    EXPECT_EQ(close_door_command(), 1) << "being in the way takes a turn";
+    EXPECT_TRUE(said("You are in the way!"));
+
+    make_door(door_open);
+    object rock = {};
+    rock.kind = kind_boulder;
+    object_piles[door_x][door_y] = &rock;
+    answer({'l'});
+    EXPECT_EQ(close_door_command(), 0);
+    EXPECT_TRUE(said("Something's in the way."));
+    object_piles[door_x][door_y] = nullptr;
+
+    answer({'l'});
+    EXPECT_EQ(close_door_command(), 1);
+    EXPECT_TRUE(said("The door closes."));
+    EXPECT_EQ(door().flags & door_state_mask, door_closed);
+
+    port_recorder::lines.clear();
+    answer({'l'});
+    EXPECT_EQ(close_door_command(), 0);
+    EXPECT_TRUE(said("This door is already closed."));
+}
+
+TEST_F(Doors, LockPickingGivesUpAfterFiftyAttemptsAndACardNeverLocks) {
+    tool.kind = kind_credit_card;
+    tool.quantity = 1;
+    make_door(door_closed);
+    answer({'l'});
+    EXPECT_EQ(apply_lock_tool(&tool), 0);
+    EXPECT_TRUE(said("You can't lock a door with a credit card."));
+
+    tool.kind = kind_lock_pick;
+    make_door(door_locked);
+    answer({'l', 'y'});
+    ASSERT_EQ(apply_lock_tool(&tool), 1);
+    EXPECT_EQ(questions.back(), "Unlock it?");
+    EXPECT_EQ(current_occupation, pick_lock_turn);
+    EXPECT_STREQ(lock_action_text(), "picking the lock");
+    hero.dx = 1;
+    hero.dy = 0;
+    lockpick_context.chance = 0;
+    int turns = 0;
+    while (pick_lock_turn()) ++turns;
+    EXPECT_EQ(turns, 50);
+    EXPECT_TRUE(said("You give up your attempt at picking the lock."));
+    EXPECT_EQ(lockpick_context.turns_used, 0);
+
+    // A sure chance unlocks the door.
+    answer({'l', 'y'});
+    ASSERT_EQ(apply_lock_tool(&tool), 1);
+    lockpick_context.chance = 100;
+    EXPECT_EQ(pick_lock_turn(), 0);
+    EXPECT_TRUE(said("You succeed in picking the lock."));
+    EXPECT_EQ(door().flags & door_state_mask, door_closed);
+}
+
+TEST_F(Doors, AnInterruptedAttemptResumesWithTheSameTool) {
+    tool.kind = kind_skeleton_key;
+    make_door(door_locked);
+    answer({'l', 'y'});
+    ASSERT_EQ(apply_lock_tool(&tool), 1);
+    hero.dx = 1;
+    lockpick_context.chance = 0;
+    EXPECT_EQ(pick_lock_turn(), 1);
+    current_occupation = nullptr;  // interrupted
+
+    questions.clear();
+    EXPECT_EQ(apply_lock_tool(&tool), 1);
+    EXPECT_TRUE(questions.empty()) << "no new question";
+    EXPECT_TRUE(said("You resume your attempt at unlocking the door."));
+    EXPECT_EQ(lockpick_context.turns_used, 1);
+}
+
+TEST_F(Doors, MagicOnDoors) {
+    // Striking a secret door shows it and breaks it in the same zap.
+    door().terrain = terrain_sdoor;
+    door().flags = 0x03;
+    beam.kind = kind_wand_striking;
+    EXPECT_TRUE(magic_on_door(&beam, door_x, door_y));
+    EXPECT_EQ(door().terrain, terrain_door);
+    EXPECT_EQ(door().flags & door_state_mask, door_broken);
+
+    beam.kind = kind_wand_opening;
+    make_door(door_locked | door_trapped);
+    EXPECT_TRUE(magic_on_door(&beam, door_x, door_y));
+    EXPECT_EQ(door().flags, door_closed | door_trapped) << "the trap stays";
+    EXPECT_FALSE(magic_on_door(&beam, door_x, door_y)) << "nothing left to unlock";
+
+    // A wizard lock on a doorway with something lying in it fails.
+    beam.kind = kind_spellbook_wizard_lock;
+    make_door(door_none);
+    object rock = {};
+    rock.kind = kind_boulder;
+    object_piles[door_x][door_y] = &rock;
+    EXPECT_FALSE(magic_on_door(&beam, door_x, door_y));
+    EXPECT_TRUE(said("Something's in the way."));
+    object_piles[door_x][door_y] = nullptr;
+
+    EXPECT_TRUE(magic_on_door(&beam, door_x, door_y));
+    EXPECT_EQ(door().flags & door_state_mask, door_locked);
+
+    // Boxes: opening unlocks, locking locks.
+    box.kind = kind_chest;
+    box.locked = true;
+    beam.kind = kind_wand_opening;
+    EXPECT_TRUE(magic_on_box_lock(&box, &beam));
+    EXPECT_FALSE(box.locked);
+    EXPECT_TRUE(said("Klick!"));
+    beam.kind = kind_wand_locking;
+    EXPECT_TRUE(magic_on_box_lock(&box, &beam));
+    EXPECT_TRUE(box.locked);
+    EXPECT_TRUE(said("Klunk!"));
+}
+
+TEST_F(Doors, ForcingNeedsAProperWeapon) {
+    worn_weapon = nullptr;
+    EXPECT_EQ(force_lock_command(), 0);
+    EXPECT_TRUE(said("You can't force anything without a weapon."));
+    object flail = {};
+    flail.kind = kind_flail;
+    worn_weapon = &flail;
+    EXPECT_EQ(force_lock_command(), 0);
+    EXPECT_TRUE(said("You can't force anything without a proper weapon."));
+    worn_weapon = nullptr;
+}
+
+}  // namespace
