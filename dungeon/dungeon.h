@@ -290,7 +290,15 @@ void rot_organic(void *argument, int64_t due);
 void rot_corpse(void *argument, int64_t due);
 // Levitation ends for the sources of the masks (intrinsic and extrinsic
 // bits): the hero floats down when nothing else keeps the hero up.
-void end_levitation(uint32_t intrinsic_mask, uint32_t extrinsic_mask);
+int end_levitation(uint32_t intrinsic_mask, uint32_t extrinsic_mask);
+// After levitation has begun: out of a pit, up from under water, the
+// messages, and a steed that cannot follow.
+void begin_levitation();
+// The drowning hero drops what may be dropped until light enough to crawl
+// (*lost set when something went); false when that cannot be done.
+bool drop_gear_to_crawl(bool *lost);
+// A monster touched by petrification turns to stone (or into a stone golem).
+void monster_turns_to_stone(monster *m, bool by_hero);
 
 // Command handlers (nonzero when time passed): o and c doors, M-f force a
 // lock, < and >, E engrave, M-s sit, u and M-u untrap, ^T teleport.

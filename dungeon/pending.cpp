@@ -116,14 +116,6 @@ void bury_objects_at(int x, int y) {
         dealloc_obj(o);
     }
 }
-// Will burn, sink and kill the hero in lava.
-bool hero_in_lava() { return false; }
-// Will tell every kind of helplessness apart; until then asleep or fainted.
-bool hero_is_unconscious() { return hero.sleep_start_turn != 0 || hero.hunger_state >= hunger_fainted; }
-// Will drown the hero or let the hero crawl out.
-bool fall_into_water() { return false; }
-// Will turn the hero to stone by a wielded petrifying corpse.
-void self_touch_check(const char *) {}
 // Will blow up the door or tin with its damage.
 void booby_trap_blast(const char *, int) {}
 // Will let a town watchman warn the digging hero.
@@ -160,36 +152,13 @@ void rot_organic(void *, int64_t) {}
 void rot_corpse(void *, int64_t) {}
 // Will keep a monster leashed to the hero from vanishing; every monster may go until then.
 bool leash_allows_teleport(monster *, bool) { return true; }
-// Will take energy from the hero, and hit points when there is too little.
-void drain_hero_energy(int n) { hero.energy = hero.energy > n ? hero.energy - n : 0; }
-// Will turn a monster wielding a petrifying corpse to stone.
-void monster_self_touch_check(monster *, const char *, bool) {}
 // Will drop the iron ball on the hero in the pit.
 void ball_falls_on_hero() {}
 // Will turn the ice into water.
 void melt_ice(int, int) {}
-
-#include <cstdio>
-#include "storage/game_end.h"
-// Will also try the stone golem form and life saving; ends the game until then.
-void hero_turns_to_stone(const char *cause) {
-    if (has_property(prop_stoning_resistance)) return;
-    msg_you("turn to stone...");
-    killer_format = 1;
-    std::snprintf(killer_text, sizeof killer_text, "%s", cause ? cause : "");
-    end_game(cause_stoned);
-}
 
 #include "objects/object.h"
 // Will tell moat, pool, water and the like apart.
 const char *water_body_word(int, int) { return "water"; }
 // Will pull the hero out of traps toward the ball.
 void yank_hero_to_ball(int, int) {}
-#include "core/hero.h"
-#include "core/flags.h"
-// Will float the hero down with its messages and what lies below; the sources only until then.
-void end_levitation(uint32_t intrinsic_mask, uint32_t extrinsic_mask) {
-    hero.properties[prop_levitation].intrinsic &= ~intrinsic_mask;
-    hero.properties[prop_levitation].extrinsic &= ~extrinsic_mask;
-    gflags.status_redraw = true;
-}

@@ -18,6 +18,8 @@ int restore_game(int fd);
 // 6 dissolved in lava, 8 stoning), 13 quit.
 constexpr int cause_died = 0;
 constexpr int cause_poisoned = 2;
+constexpr int cause_drowning = 4;
+constexpr int cause_burning = 5;
 constexpr int cause_dissolved = 6;
 constexpr int cause_stoned = 8;
 constexpr int cause_slimed = 9;
