@@ -38,8 +38,6 @@ int choose_classes_menu(const char *, int, bool, const char *, char *) { return 
 // Will make each kit line's object and add it to the hero's inventory.
 void load_wizard_kit() {}
 
-// Will age the level's gas clouds.
-void age_regions() {}
 
 
 
@@ -55,13 +53,6 @@ void schedule_figurine_change(object *) {}
 
 
 
-#include "core/regions.h"
-// Will free every region and the region list; no regions exist yet.
-void clear_regions() {}
-// Will search the visible regions; none exist yet.
-region_info *visible_region_at(int, int) { return nullptr; }
-// Will show the region's glyph at the square.
-void show_region(region_info *, int, int) {}
 
 
 
@@ -130,9 +121,4 @@ int attribute_summary_command() { return 0; }
 // Will list the challenges kept.
 void list_conduct(int) {}
 
-#include "core/regions.h"
-// Will run the leave and enter effects of the regions crossed; no regions exist yet.
-bool hero_crosses_regions(int, int) { return true; }
-// Will apply the regions' leave and enter rules to the monster; every step is allowed until then.
-bool monster_crosses_regions(monster *, int, int) { return true; }
 

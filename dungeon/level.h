@@ -238,6 +238,8 @@ extern bool making_level;                // create_level is running
 // marks of the level being built, so that clearing, writing and reading a
 // level walk this one record.
 
+struct region_info;
+
 struct level_state {
     map_cell map[map_columns][map_rows];
     object *objects[map_columns][map_rows];    // the top object of each square's pile
@@ -262,6 +264,9 @@ struct level_state {
     int maze_max_x, maze_max_y;                // the last column and row a maze may use
     map_pos vault_corner;                      // x -1: no vault reserved
     bool branch_placed;                        // the branch exit has been put down
+    region_info **regions;                     // the area-effect regions (gas clouds)
+    int region_count;
+    int region_capacity;
 };
 extern level_state current_level;
 

@@ -12,6 +12,7 @@
 #include "core/options.h"
 #include "core/record_codec.h"
 #include "core/light_sources.h"
+#include "core/regions.h"
 #include "core/timers.h"
 #include "core/trail.h"
 #include "core/turn_cycle.h"
@@ -111,7 +112,7 @@ bool read_artifacts(byte_reader &in, std::string *error) {
 // The level section. Before its rows: the writer's process id (32-bit) and
 // the ledger number (1 byte), written by write_level_section itself.
 // Not kept yet, and so in no row until their stored forms exist: the
-// engravings, the shop damage and the regions (after the bill objects).
+// engravings and the shop damage (before the regions).
 const state_row level_section_rows[] = {
     // name                 write                    read                        reset
     {"map",                 save_level_map,          restore_level_map,          clear_level_map},
@@ -129,10 +130,11 @@ const state_row level_section_rows[] = {
     {"floor objects",       save_floor_objects,      restore_floor_objects,      free_floor_objects},
     {"buried objects",      save_buried_objects,     restore_buried_objects,     free_buried_objects},
     {"objects on bills",    save_bill_objects,       restore_bill_objects,       free_bill_objects},
+    {"regions",             save_regions,            restore_regions,            clear_regions},
     {"owner links",         write_nothing,           relink_owners,              nullptr},
 };
 const size_t level_section_row_count = sizeof level_section_rows / sizeof level_section_rows[0];
-static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 16);
+static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 17);
 
 // The game-state section. Not kept yet, and so in no row until their stored
 // forms exist: the known spells (after the quest status), the
