@@ -38,24 +38,6 @@ int choose_classes_menu(const char *, int, bool, const char *, char *) { return 
 // Will make each kit line's object and add it to the hero's inventory.
 void load_wizard_kit() {}
 
-
-
-
-// Will start the egg's hatching timer.
-void schedule_egg_hatch(object *) {}
-// Will stop the egg's hatching timer.
-void cancel_egg_hatch(object *) {}
-// Will hatch the egg's young.
-void hatch_egg(void *, int64_t) {}
-
-// Will start the figurine's change timer.
-void schedule_figurine_change(object *) {}
-
-
-
-
-
-
 #include "core/attributes.h"
 #include "core/debug_commands.h"
 #include "frontend/system_glue.h"
