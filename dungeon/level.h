@@ -110,6 +110,8 @@ constexpr uint8_t drawbridge_under_moat = 0;
 constexpr uint8_t drawbridge_under_lava = 4;
 constexpr uint8_t drawbridge_under_ice = 8;
 constexpr uint8_t drawbridge_under_floor = 16;
+// Ice.
+constexpr uint8_t ice_over_moat = 0x08;     // melts into moat, not a pool
 // Fountains.
 constexpr uint8_t fountain_looted = 0x01;
 constexpr uint8_t fountain_warned = 0x02;

@@ -3,10 +3,6 @@
 #include "core/hero.h"
 #include "dungeon/dungeon.h"
 
-// Will find the drawbridge a square belongs to; no level has one yet.
-bool locate_drawbridge(int *, int *) { return false; }
-// Will lower the drawbridge.
-void lower_drawbridge(int, int) {}
 // Will move the water level's bubbles.
 void movebubbles() {}
 // Will wipe characters off the engraving under the hero.
