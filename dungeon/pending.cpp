@@ -64,21 +64,14 @@ void place_grid_ghost() {}
 void make_special_room(int) {}
 // Will fill the room by its kind and set the kind's level flag.
 void stock_special_room(room_info *, bool) {}
-// Will be the level-region code's portal maker; a portal trap with its destination until then.
-void make_magic_portal(int x, int y, level_id destination) {
-    level_trap *t = create_trap_at(x, y, trap_magic_portal);
-    if (!t) {
-        impossible("portal on top of portal??");
-        return;
-    }
-    t->destination = destination;
-}
 
 #include "dungeon/special_levels.h"
-// Will read and build the special-level file; no file is read until then.
-bool load_special_level_file(const char *) { return false; }
-// Will place the loaded level's regions and apply its landmark touches.
-void special_level_fixups() {}
+// Will be set while the water plane's bubbles drift.
+bool water_plane_active = false;
+// Will make the water plane's bubbles.
+void setup_water_level() {}
+// Will free the water plane's bubbles.
+void free_bubbles() {}
 
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"

@@ -76,3 +76,13 @@ const monster_kind *grow_monster(monster *m, monster *victim);
 bool create_monsters_near_hero(int count, int kind);
 // Applying a bag of tricks: nonzero when a monster appeared.
 int use_bag_of_tricks(object *bag);
+
+struct room_info;
+// A monster of the kind (-1: any) at x, y whose alignment fits the mask
+// (alignment_mask_* bits, 0 unaligned); peaceful -1 leaves the roll, else
+// sets it. None when nothing could be made.
+monster *make_aligned_monster(int kind, int x, int y, int alignment_mask, int peaceful);
+// A player monster of the role kind, with its role's kit.
+monster *make_player_monster(int kind, int x, int y);
+// The priest of the temple's altar at x, y; a high priest when high.
+void make_temple_priest(room_info *temple, int x, int y, bool high);
