@@ -136,7 +136,8 @@ bool check_level_values(const lev::level_file &file, std::string *error) {
     }
     if (file.filling != lev::fill_maze_grid) c.terrain(file.filling, "the filling");
     std::vector<lev::part_origin> origins;
-    if (!lev::place_parts(file, max_x(), max_y(), &origins, error)) return false;
+    // The maze bounds every level starts with.
+    if (!lev::place_parts(file, (map_columns - 1) & ~1, (map_rows - 1) & ~1, &origins, error)) return false;
     for (const lev::map_part &p : file.parts) {
         size_t places = p.places_x.size(), oc = p.object_classes.size(), mc = p.monster_classes.size();
         for (int8_t t : p.map) c.terrain(t, "a map");
