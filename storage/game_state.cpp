@@ -164,10 +164,12 @@ const state_row game_state_rows[] = {
     {"discoveries",         write_discoveries,       restore_object_kinds,       reset_discoveries},
     {"reported load",       write_nothing,           read_reported_load,         reset_reported_load},
     {"hero trail",          write_nothing,           read_nothing,               clear_hero_trail},
+    // A lock half picked or forced is not taken up again after a restore.
+    {"lock in work",        write_nothing,           read_nothing,               clear_lockpick_state},
     {"owner links",         write_nothing,           relink_owners,              nullptr},
 };
 const size_t game_state_row_count = sizeof game_state_rows / sizeof game_state_rows[0];
-static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 22);
+static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 23);
 
 namespace {
 
