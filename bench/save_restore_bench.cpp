@@ -73,10 +73,7 @@ void set_up_visited_game(const bench_folder &folder) {
         if (ledger < visited_levels && !write_current_level_file(ledger, &why)) std::fprintf(stderr, "%s\n", why.c_str());
     }
     hero.hp = hero.hp_max = 12;
-    // The stored dungeon names only dungeons it has.
-    dungeon_landmarks.wizard1 = {0, 0};
-    dungeon_landmarks.tower_dungeon = dungeon_landmarks.dovarod_dungeon = 0;
-    dungeon_landmarks.mines_dungeon = dungeon_landmarks.quest_dungeon = 0;
+    drop_missing_landmark_dungeons();
 }
 
 std::string level_path(int ledger) {

@@ -55,7 +55,15 @@ void gather_followers() {
 }
 
 
-void place_arriving_hero(bool going_up, bool at_stairs) {
+void place_arriving_hero(bool going_up, bool at_stairs, bool portal) {
+    if (portal && !in_endgame()) {
+        level_trap *t = current_level.traps;
+        while (t && t->kind != trap_magic_portal) t = t->next;
+        if (!t) panic("goto_level: no corresponding portal!");
+        t->seen = true;
+        put_hero_at(t->x, t->y);
+        return;
+    }
     if (!at_stairs) {
         const arrival_area &a = going_up ? arrival_from_below : arrival_from_above;
         for (int tries = 0; a.lx && tries < 200; ++tries) {
@@ -83,7 +91,6 @@ void place_arriving_hero(bool going_up, bool at_stairs) {
 }  // namespace
 
 void goto_level(level_id destination, bool at_stairs, bool falling, bool portal) {
-    (void)portal;
     bool going_up = level_depth(destination) < level_depth(hero.level);
     if (destination.dungeon >= 0 && destination.dungeon < dungeon_count &&
         destination.level > dungeons[destination.dungeon].level_count)
@@ -146,7 +153,7 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     }
     reset_sight_map();
 
-    place_arriving_hero(going_up, at_stairs);
+    place_arriving_hero(going_up, at_stairs, portal);
     deliver_migrated_objects();
     arrive_followers();
     clear_hero_trail();

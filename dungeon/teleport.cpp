@@ -194,6 +194,7 @@ void vault_teleport_hero() {
 int teleport_command() {
     level_trap *trap = trap_at_spot(hero.x, hero.y);
     if (trap && (!trap->seen || trap->kind != trap_teleport)) trap = nullptr;
+    bool vault = false;
     if (trap && trap->once) {
         show_message("This is a vault teleport, usable once only.");
         if (ask_choice("Jump in?", "yn", 'n') == 'n') {
@@ -201,14 +202,14 @@ int teleport_command() {
         } else {
             remove_trap(trap);
             update_square(hero.x, hero.y);
-            vault_teleport_hero();
-            leashed_pets_keep_up();
-            return 1;
+            vault = true;
         }
     }
-    if (trap) msg_you("%s onto the teleportation trap.", hero_moves("jump"));
+    bool with_trap = trap != nullptr;
+    trap = nullptr;  // removed, or not wanted beyond this point
+    if (with_trap) msg_you("%s onto the teleportation trap.", hero_moves("jump"));
 
-    if (!trap) {
+    if (!with_trap) {
         bool at_will = (has_property(prop_teleportitis) &&
                         hero.experience_level >= (hero_role_is(role_wizard) ? 8 : 12)) ||
                        hero_form_teleports();
@@ -251,9 +252,10 @@ int teleport_command() {
         shudder();
         return 0;
     }
-    teleport_hero();
+    if (vault) vault_teleport_hero();
+    else teleport_hero();
     leashed_pets_keep_up();
-    if (!trap) hero.nutrition -= 100;
+    if (!with_trap) hero.nutrition -= 100;
     return 1;
 }
 
@@ -379,8 +381,9 @@ level_answer ask_teleport_level() {
     }
 }
 
-// A depth outside the dungeon; true when the hero escapes or dies there.
-bool teleport_out_of_dungeon(int depth) {
+// Above the dungeon: heaven, the clouds, and the way down to the surface.
+// The hero who survives leaves the dungeon (its change is scheduled).
+void teleport_out_of_dungeon(int depth) {
     const char *escape = nullptr;
     const char *death = nullptr;
     if (hero.shops_here[0]) {
@@ -406,7 +409,6 @@ bool teleport_out_of_dungeon(int depth) {
         } else {
             show_message("Unfortunately, you don't know how to fly.");
             msg_you("plummet a few thousand feet to your death.");
-            death = nullptr;
             static char fell[killer_text_size];
             std::snprintf(fell, sizeof fell, "teleported out of the dungeon and fell to %s death",
                           hero_is_female_own_form() ? "her" : "his");
@@ -424,7 +426,6 @@ bool teleport_out_of_dungeon(int depth) {
     }
     msg_you("%s.", escape);
     schedule_level_change({0, 0}, false, false, 0, nullptr, nullptr);
-    return true;
 }
 
 }  // namespace
@@ -460,7 +461,7 @@ void level_teleport_hero() {
         return;
     }
     int depth = answer.depth;
-    level_id destination;
+    level_id destination = hero.level;
     if (in_endgame()) {
         int levels = dungeons[hero.level.dungeon].level_count;
         if (depth < 0 && -levels < depth) {
@@ -473,9 +474,7 @@ void level_teleport_hero() {
     }
     if (depth < 0 && !answer.forced) {
         teleport_out_of_dungeon(depth);
-        return;
-    }
-    if (answer.forced) {
+    } else if (answer.forced) {
         destination = answer.picked;
     } else {
         const dungeon_info &here = dungeons[hero.level.dungeon];
@@ -492,7 +491,7 @@ void level_teleport_hero() {
             get_level(&destination, depth);
         }
     }
-    schedule_level_change(destination, false, false, 0, nullptr, nullptr);
+    if (depth >= 0 || answer.forced) schedule_level_change(destination, false, false, 0, nullptr, nullptr);
     if (hero.pending_level_flags && !gflags.monsters_moving) run_scheduled_level_change();
 }
 
@@ -654,8 +653,9 @@ void relocate_object_randomly(object *o) {
     if (o->kind == kind_corpse && valid_kind_number(o->corpse_kind) && is_rider_kind(kind_of(o->corpse_kind)) &&
         o->location == loc_floor && revive_corpse(o))
         return;
-    int old_x = o->location == loc_floor ? o->x : 0, old_y = o->location == loc_floor ? o->y : 0;
-    bool from_above = o->location != loc_floor;
+    // An object with no position falls from the level above.
+    bool from_above = o->x == 0;
+    int old_x = o->x, old_y = o->y;
     if (o->location != loc_free) obj_extract_self(o);
     int x = 0, y = 0;
     const arrival_area &above = arrival_from_above;

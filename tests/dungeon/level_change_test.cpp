@@ -46,10 +46,7 @@ TEST_F(LevelChange, ARestoredGameOfAnotherProcessKeepsItsLevelsReachable) {
     ASSERT_EQ(go_down_command(), 1);
     std::vector<int> level_two = terrain_and_monsters();
     hero.hp = hero.hp_max = 10;
-    // The stored dungeon names only dungeons it has; both levels exist by now.
-    dungeon_landmarks.wizard1 = {0, 0};
-    dungeon_landmarks.tower_dungeon = dungeon_landmarks.dovarod_dungeon = 0;
-    dungeon_landmarks.mines_dungeon = dungeon_landmarks.quest_dungeon = 0;
+    drop_missing_landmark_dungeons();  // both levels exist by now
     std::vector<uint8_t> image;
     std::string why;
     ASSERT_TRUE(build_save_image(&image, &why)) << why;

@@ -147,7 +147,10 @@ TEST_F(Teleport, CloudNineWithLevitationFloatsOutOfTheDungeon) {
     give_teleport_control();
     hero.properties[prop_levitation].intrinsic = 50;
     typed_lines = {"-9"};
+    // While monsters move the change waits for them (else the game would end here).
+    gflags.monsters_moving = true;
     level_teleport_hero();
+    gflags.monsters_moving = false;
     EXPECT_TRUE(said("(In fact, you're on Cloud 9!) "));
     EXPECT_TRUE(said("You float gently down to earth."));
     EXPECT_TRUE(hero.pending_level_flags & pending_set);
@@ -171,6 +174,17 @@ TEST_F(Teleport, TheRandomDepthSkipsTheCurrentOneExceptOneTimeInFive) {
 }
 
 TEST_F(Teleport, APortalSchedulesItsDestinationWithItsAfterText) {
+    // Level 3 is made first, with the other end of the portal.
+    goto_level({0, 3}, false, false, false);
+    ASSERT_EQ(hero.level.level, 3);
+    map_pos far_end = {hero.x, hero.y};
+    level_trap *back = create_trap_at(hero.x, hero.y, trap_magic_portal);
+    ASSERT_NE(back, nullptr);
+    back->destination = {0, 1};
+    back->seen = false;
+    put_hero_at(down_stairs.x, down_stairs.y);
+    goto_level({0, 1}, false, false, false);
+    ASSERT_EQ(hero.level.level, 1);
     level_trap *portal = create_trap_at(hero.x, hero.y, trap_magic_portal);
     ASSERT_NE(portal, nullptr);
     portal->destination = {0, 3};
@@ -181,6 +195,10 @@ TEST_F(Teleport, APortalSchedulesItsDestinationWithItsAfterText) {
     level_messages().clear();
     run_scheduled_level_change();
     EXPECT_EQ(hero.level.level, 3);
+    EXPECT_EQ(hero.x, far_end.x) << "the hero arrives on the portal's other end";
+    EXPECT_EQ(hero.y, far_end.y);
+    ASSERT_NE(trap_at_spot(far_end.x, far_end.y), nullptr);
+    EXPECT_TRUE(trap_at_spot(far_end.x, far_end.y)->seen);
     EXPECT_TRUE(said("You feel dizzy for a moment, but the sensation passes."));
     EXPECT_EQ(hero.pending_level_flags, 0);
 }

@@ -19,10 +19,13 @@
 
 namespace {
 
+// A fuzz entry's one run: sound or not; whether the bytes were taken and why not.
+using fuzz_one = bool (*)(const uint8_t *, size_t, bool *, std::string *);
+
 TEST(SaveFuzzCorpus, EveryFileOfTheCorporaComesOutSound) {
     struct corpus {
         const char *name;
-        bool (*one)(const uint8_t *, size_t, bool *, std::string *);
+        fuzz_one one;
     } corpora[] = {{"save_game", save_game_fuzz_one}, {"level_file", level_file_fuzz_one}};
     for (const corpus &c : corpora) {
         std::vector<std::filesystem::path> files = fuzz_corpus_files(c.name);
@@ -55,10 +58,7 @@ protected:
         char path[file_name_size];
         level_one = read_file_bytes(level_file_path(1, path));
         ASSERT_FALSE(level_one.empty());
-        // The stored dungeon names only dungeons it has (both levels exist by now).
-        dungeon_landmarks.wizard1 = {0, 0};
-        dungeon_landmarks.tower_dungeon = dungeon_landmarks.dovarod_dungeon = 0;
-        dungeon_landmarks.mines_dungeon = dungeon_landmarks.quest_dungeon = 0;
+        drop_missing_landmark_dungeons();  // both levels exist by now
         std::vector<uint8_t> image;
         std::string why;
         ASSERT_TRUE(build_save_image(&image, &why)) << why;
@@ -78,46 +78,36 @@ protected:
         put("level_file/damaged_cut_in_half",
             std::vector<uint8_t>(level_one.begin(), level_one.begin() + level_one.size() / 2));
     }
-    // Cuts at about sixty lengths, the last bytes among them.
-    static std::vector<size_t> cuts(size_t size) {
-        std::vector<size_t> at;
-        for (size_t n = 0; n < size; n += size / 60 + 1) at.push_back(n);
-        for (size_t back = 1; back <= 3 && back <= size; ++back) at.push_back(size - back);
-        return at;
-    }
 };
 
-TEST_F(RealSave, ACutOrFlippedSaveIsRefusedWithAMessageAndLeavesNothing) {
+// The whole bytes are taken; every cut is refused, with a message holding
+// what the message must name; every flipped byte comes out sound.
+void check_cut_and_flipped(const std::vector<uint8_t> &whole, fuzz_one one, const char *named) {
     bool taken = false;
     std::string why;
-    ASSERT_TRUE(save_game_fuzz_one(save.data(), save.size(), &taken, &why));
+    ASSERT_TRUE(one(whole.data(), whole.size(), &taken, &why));
     ASSERT_TRUE(taken) << why;
-    for (size_t cut : cuts(save.size())) {
-        EXPECT_TRUE(save_game_fuzz_one(save.data(), cut, &taken, &why)) << cut;
+    std::vector<size_t> cuts;
+    for (size_t n = 0; n < whole.size(); n += whole.size() / 60 + 1) cuts.push_back(n);
+    for (size_t back = 1; back <= 3 && back <= whole.size(); ++back) cuts.push_back(whole.size() - back);
+    for (size_t cut : cuts) {
+        EXPECT_TRUE(one(whole.data(), cut, &taken, &why)) << cut;
         EXPECT_FALSE(taken) << "cut at " << cut;
+        EXPECT_NE(why.find(named), std::string::npos) << "cut at " << cut << ": " << why;
     }
-    for (size_t at = 0; at < save.size(); at += save.size() / 80 + 1) {
-        std::vector<uint8_t> flipped = save;
+    for (size_t at = 0; at < whole.size(); at += whole.size() / 80 + 1) {
+        std::vector<uint8_t> flipped = whole;
         flipped[at] ^= 0xA5;
-        EXPECT_TRUE(save_game_fuzz_one(flipped.data(), flipped.size(), &taken, &why)) << "flipped at " << at;
+        EXPECT_TRUE(one(flipped.data(), flipped.size(), &taken, &why)) << "flipped at " << at;
     }
 }
 
-TEST_F(RealSave, ACutOrFlippedLevelFileIsRefusedWithAMessage) {
-    bool taken = false;
-    std::string why;
-    ASSERT_TRUE(level_file_fuzz_one(level_one.data(), level_one.size(), &taken, &why));
-    ASSERT_TRUE(taken) << why;
-    for (size_t cut : cuts(level_one.size())) {
-        EXPECT_TRUE(level_file_fuzz_one(level_one.data(), cut, &taken, &why)) << cut;
-        EXPECT_FALSE(taken) << "cut at " << cut;
-        EXPECT_NE(why.find("level 1"), std::string::npos) << "the message names the file: " << why;
-    }
-    for (size_t at = 0; at < level_one.size(); at += level_one.size() / 80 + 1) {
-        std::vector<uint8_t> flipped = level_one;
-        flipped[at] ^= 0x5A;
-        EXPECT_TRUE(level_file_fuzz_one(flipped.data(), flipped.size(), &taken, &why)) << "flipped at " << at;
-    }
+TEST_F(RealSave, ACutOrFlippedSaveIsRefusedWithAMessageAndLeavesNothing) {
+    check_cut_and_flipped(save, save_game_fuzz_one, "");
+}
+
+TEST_F(RealSave, ACutOrFlippedLevelFileIsRefusedWithAMessageNamingIt) {
+    check_cut_and_flipped(level_one, level_file_fuzz_one, "level 1");
 }
 
 }  // namespace

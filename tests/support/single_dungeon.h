@@ -29,3 +29,12 @@ inline void set_up_single_dungeon(int levels) {
     dungeon_landmarks.mines_dungeon = 11;
     dungeon_landmarks.quest_dungeon = 12;
 }
+
+// Once the levels are made: the landmarks name only the dungeon there is, as
+// a stored dungeon section must (level creation reads the description file
+// while none is placed, so this comes after it).
+inline void drop_missing_landmark_dungeons() {
+    dungeon_landmarks.wizard1 = {0, 0};
+    dungeon_landmarks.tower_dungeon = dungeon_landmarks.dovarod_dungeon = 0;
+    dungeon_landmarks.mines_dungeon = dungeon_landmarks.quest_dungeon = 0;
+}
