@@ -15,6 +15,8 @@
 #include "core/game.h"
 #include "storage/game_state.h"
 #include "storage/save_game.h"
+#include "core/encumbrance.h"
+#include "objects/objects.h"
 #include "tests/dungeon/level_change_fixture.h"
 
 namespace {
@@ -107,6 +109,21 @@ TEST_F(LevelChange, AMonsterSentDownWaitsForTheHeroAndArrivesOnItsStairs) {
     EXPECT_EQ(arrived->x, down_stairs.x);
     EXPECT_EQ(arrived->y, down_stairs.y);
     EXPECT_EQ(unburied_monster_at(down_stairs.x, down_stairs.y), arrived);
+}
+
+TEST_F(LevelChange, AStressedHeroCannotClimbButTheTryTakesTime) {
+    // Level 2's up stairs, with a boulder in the pack.
+    put_hero_at(down_stairs.x, down_stairs.y);
+    ASSERT_EQ(go_down_command(), 1);
+    hero.attributes.attr_current[attr_str] = hero.attributes.attr_current[attr_con] = 10;
+    addinv(make_object(kind_boulder, true, false));
+    ASSERT_GE(current_encumbrance(), 2);
+    put_hero_at(up_stairs.x, up_stairs.y);
+    level_messages().clear();
+    EXPECT_EQ(go_up_command(), 1);
+    ASSERT_FALSE(level_messages().empty());
+    EXPECT_EQ(level_messages().back(), "Your load is too heavy to climb the stairs.");
+    EXPECT_EQ(hero.level.level, 2);
 }
 
 }  // namespace
