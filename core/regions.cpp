@@ -85,6 +85,30 @@ void show_message_text(const char *text) {
     if (text) show_message("%s", text);
 }
 
+// Whether the step from inside (or outside) to (x, y) is let through by the
+// region's can-enter and can-leave actions, for the hero (m none) or m.
+bool crossing_allowed(region_info *region, bool inside, int x, int y, monster *m) {
+    bool to_inside = inside_region(region, x, y);
+    if (!inside && to_inside && region->can_enter_action != region_no_action)
+        return run_action(region->can_enter_action, region, m);
+    if (inside && !to_inside && region->can_leave_action != region_no_action)
+        return run_action(region->can_leave_action, region, m);
+    return true;
+}
+
+// The region goes at the end of the level's list, which grows by 10.
+void append_region(region_info *region) {
+    if (region_count() == region_capacity()) {
+        int capacity = region_capacity() + 10;
+        region_info **more = static_cast<region_info **>(allocate(sizeof(region_info *) * static_cast<size_t>(capacity)));
+        if (region_count()) std::memcpy(more, regions(), sizeof(region_info *) * static_cast<size_t>(region_count()));
+        std::free(regions());
+        regions() = more;
+        region_capacity() = capacity;
+    }
+    regions()[region_count()++] = region;
+}
+
 }  // namespace
 
 bool inside_rect(const region_rect &r, int x, int y) { return x >= r.lx && x <= r.hx && y >= r.ly && y <= r.hy; }
@@ -158,15 +182,7 @@ void free_region(region_info *region) {
 }
 
 void add_region(region_info *region) {
-    if (region_count() == region_capacity()) {
-        int capacity = region_capacity() + 10;
-        region_info **more = static_cast<region_info **>(allocate(sizeof(region_info *) * static_cast<size_t>(capacity)));
-        if (region_count()) std::memcpy(more, regions(), sizeof(region_info *) * static_cast<size_t>(region_count()));
-        std::free(regions());
-        regions() = more;
-        region_capacity() = capacity;
-    }
-    regions()[region_count()++] = region;
+    append_region(region);
     const region_rect &b = region->bounding_box;
     for (int x = b.lx; x <= b.hx; ++x)
         for (int y = b.ly; y <= b.hy; ++y) {
@@ -221,14 +237,8 @@ void age_regions() {
 bool hero_crosses_regions(int x, int y) {
     for (int i = 0; i < region_count(); ++i) {
         region_info *region = regions()[i];
-        if (region->attached_to_hero) continue;
-        bool inside = region->region_flags & region_hero_inside;
-        bool to_inside = inside_region(region, x, y);
-        if (!inside && to_inside && region->can_enter_action != region_no_action &&
-            !run_action(region->can_enter_action, region, nullptr))
-            return false;
-        if (inside && !to_inside && region->can_leave_action != region_no_action &&
-            !run_action(region->can_leave_action, region, nullptr))
+        if (!region->attached_to_hero &&
+            !crossing_allowed(region, region->region_flags & region_hero_inside, x, y, nullptr))
             return false;
     }
     for (int i = 0; i < region_count(); ++i) {
@@ -256,15 +266,7 @@ bool monster_crosses_regions(monster *m, int x, int y) {
     auto attached = [m](const region_info *region) { return region->attached_monster == m->id; };
     for (int i = 0; i < region_count(); ++i) {
         region_info *region = regions()[i];
-        if (attached(region)) continue;
-        bool inside = mon_in_region(region, m);
-        bool to_inside = inside_region(region, x, y);
-        if (!inside && to_inside && region->can_enter_action != region_no_action &&
-            !run_action(region->can_enter_action, region, m))
-            return false;
-        if (inside && !to_inside && region->can_leave_action != region_no_action &&
-            !run_action(region->can_leave_action, region, m))
-            return false;
+        if (!attached(region) && !crossing_allowed(region, mon_in_region(region, m), x, y, m)) return false;
     }
     for (int i = 0; i < region_count(); ++i) {
         region_info *region = regions()[i];
@@ -453,15 +455,7 @@ bool load_regions(byte_reader &in, bool ghostly, std::string *error) {
             region->region_flags |= region_not_heros_doing;
         }
         // Straight onto the list: the monsters inside came with it.
-        if (region_count() == region_capacity()) {
-            int capacity = region_capacity() + 10;
-            region_info **more = static_cast<region_info **>(allocate(sizeof(region_info *) * static_cast<size_t>(capacity)));
-            if (region_count()) std::memcpy(more, regions(), sizeof(region_info *) * static_cast<size_t>(region_count()));
-            std::free(regions());
-            regions() = more;
-            region_capacity() = capacity;
-        }
-        regions()[region_count()++] = region;
+        append_region(region);
     }
     for (int i = region_count() - 1; i >= 0; --i)
         if (regions()[i]->ttl == 0) {
