@@ -16,6 +16,7 @@
 #include "display/vision.h"
 #include "dungeon/level.h"
 #include "monsters/monster.h"
+#include "monsters/monster_kinds.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 
@@ -63,7 +64,11 @@ void run_turns() {
     for (int i = 0; i < turns; ++i) {
         hero_monster.movement = 12;
         run_monster_phase();
-        if (fmon) free_level_monsters();
+        if (fmon) {
+            for (monster *m = fmon; m; m = m->next)
+                if (emits_light(m->kind)) del_light_source(light_owner_monster, m);
+            free_level_monsters();
+        }
         hero.hp = hero.hp_max;
         vision_recalc_pending = 1;
         recompute_vision(0);
