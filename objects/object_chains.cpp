@@ -349,8 +349,10 @@ bool restore_floor_objects(byte_reader &in, std::string *error) {
         return set_codec_error(error, "floor objects: %s", why.c_str());
     for (object *o = read; o; o = o->next)
         if (!within_map_array(o->x, o->y)) {
+            // The square is named before the chain (and o with it) is freed.
+            int x = o->x, y = o->y;
             free_object_chain(read);
-            return set_codec_error(error, "floor objects: %d,%d is off the map", o->x, o->y);
+            return set_codec_error(error, "floor objects: %d,%d is off the map", x, y);
         }
     free_floor_objects();
     // Put back last first: each goes on top of its pile and to the front of
