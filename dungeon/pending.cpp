@@ -3,8 +3,6 @@
 #include "core/hero.h"
 #include "dungeon/dungeon.h"
 
-// Will move the water level's bubbles.
-void movebubbles() {}
 // Will wipe characters off the engraving under the hero.
 void rub_out_under_hero(int) {}
 // Will describe the engraving at the hero's square.
@@ -66,17 +64,9 @@ void make_special_room(int) {}
 void stock_special_room(room_info *, bool) {}
 
 #include "dungeon/special_levels.h"
-// Will be set while the water plane's bubbles drift.
-bool water_plane_active = false;
-// Will make the water plane's bubbles.
-void setup_water_level() {}
-// Will free the water plane's bubbles.
-void free_bubbles() {}
 
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
-// Will push the hero about by the water level's currents.
-void water_turbulence() {}
 // Will ask the shopkeeper whether it blocks the door.
 bool door_blocks_diagonal(int, int) { return false; }
 // Will start the digging occupation.
@@ -147,7 +137,5 @@ void ball_falls_on_hero() {}
 void melt_ice(int, int) {}
 
 #include "objects/object.h"
-// Will tell moat, pool, water and the like apart.
-const char *water_body_word(int, int) { return "water"; }
 // Will pull the hero out of traps toward the ball.
 void yank_hero_to_ball(int, int) {}

@@ -111,3 +111,11 @@ void remove_rooms_in_area(int left, int top, int right, int bottom);
 extern bool water_plane_active;
 void setup_water_level();
 void free_bubbles();
+// The bubbles as a section of the level file (one zero byte off the
+// plane); the reader refuses a damaged section with a message.
+void save_bubbles(byte_writer &out);
+bool restore_bubbles(byte_reader &in, std::string *error);
+void clear_bubbles();
+// The bubbles in list order, for their tests.
+int bubble_count();
+void bubble_at(int index, int *x, int *y, int *dx, int *dy, int *shape);

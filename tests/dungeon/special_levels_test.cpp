@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/datalib.h"
+#include "core/file_areas.h"
 #include "dungeon/special_level_file.h"
 #include "dungeon/special_levels.h"
 #include "tests/dungeon/level_creation_fixture.h"
@@ -115,6 +117,24 @@ TEST_F(SpecialLevels, TheSampleMazeLevelIsBuiltAroundItsPart) {
             for (int y = 0; y < map_rows; ++y) corners = corners || level_cell(x, y).terrain == terrain_tlcorner;
         EXPECT_TRUE(corners);
     }
+}
+
+TEST_F(SpecialLevels, BothSampleLevelsLoadFromTheGameArchive) {
+    set_area_prefix(TROX_GAME_DIR "/", data_area);
+    datalib_shutdown();
+    ASSERT_TRUE(datalib_init());
+    for (const char *name : {"sample-rooms", "sample-maze"}) {
+        free_level_contents();
+        clear_level_state();
+        level_messages().clear();
+        build_maze_level(name);
+        for (const std::string &line : level_messages()) EXPECT_EQ(line.find("Couldn't load"), std::string::npos) << line;
+        EXPECT_NE(up_stairs.x, 0) << name;
+        EXPECT_NE(down_stairs.x, 0) << name;
+    }
+    EXPECT_TRUE(current_level.level_flags.features & level_is_maze);
+    datalib_shutdown();
+    clear_area_prefix(data_area);
 }
 
 TEST_F(SpecialLevels, DamagedFilesAreRefusedAndTheLevelStaysAsItWas) {
