@@ -17,6 +17,7 @@
 #include "bench/game_set_up.h"
 #include "core/file_areas.h"
 #include "core/game.h"
+#include "core/light_sources.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "frontend/window_port.h"
@@ -64,6 +65,8 @@ void set_up_visited_game(const bench_folder &folder) {
     set_save_file_name();
     std::string why;
     for (int ledger = 1; ledger <= visited_levels; ++ledger) {
+        // The level before is in its file: its lights go with it.
+        free_level_light_sources();
         free_level_contents();
         hero.level = {static_cast<int8_t>(ledger_to_dnum(ledger)), static_cast<int8_t>(ledger_to_level_number(ledger))};
         seed_random(static_cast<uint32_t>(ledger));
