@@ -95,9 +95,19 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     if (destination.dungeon >= 0 && destination.dungeon < dungeon_count &&
         destination.level > dungeons[destination.dungeon].level_count)
         destination.level = dungeons[destination.dungeon].level_count;
+    // The endgame is entered from elsewhere only with the Amulet, on its first plane.
+    if (in_endgame_dungeon(destination) && !in_endgame()) {
+        if (!(hero.carried_specials & carry_amulet)) return;
+        destination = dungeon_landmarks.earth;
+    }
     int ledger = ledger_number(destination);
     if (ledger < 1) {
         end_game(cause_escaped);
+        return;
+    }
+    if (dungeon_landmarks.quest_start.level && same_level(hero.level, dungeon_landmarks.quest_start) &&
+        destination.dungeon == hero.level.dungeon && !may_enter_quest()) {
+        show_message("A mysterious force prevents you from descending.");
         return;
     }
     if (destination.dungeon == hero.level.dungeon && destination.level == hero.level.level) return;

@@ -126,4 +126,15 @@ TEST_F(LevelChange, AStressedHeroCannotClimbButTheTryTakesTime) {
     EXPECT_EQ(hero.level.level, 2);
 }
 
+TEST_F(LevelChange, TheQuestsFirstLevelKeepsAnUnfitHeroFromDescending) {
+    dungeon_landmarks.quest_start = hero.level;
+    put_hero_at(down_stairs.x, down_stairs.y);
+    level_messages().clear();
+    go_down_command();
+    ASSERT_FALSE(level_messages().empty());
+    EXPECT_EQ(level_messages().back(), "A mysterious force prevents you from descending.");
+    EXPECT_EQ(hero.level.level, 1);
+    EXPECT_FALSE(level_file_there(1)) << "nothing was written";
+}
+
 }  // namespace
