@@ -10,8 +10,6 @@ void read_engraving_here() {}
 
 
 #include "dungeon/traps.h"
-// Will set off the box's trap; harmless until then.
-bool spring_container_trap(object *, int, bool) { return false; }
 
 #include "dungeon/level.h"
 #include "objects/object.h"
@@ -41,8 +39,6 @@ void unbury_objects_at(int, int) {}
 int engrave_command() { show_message("Engraving is not available yet."); return 0; }
 // Will sit down on what is here.
 int sit_command() { show_message("Sitting is not available yet."); return 0; }
-// Will disarm a trap or a trapped box.
-int untrap_command() { show_message("Untrapping is not available yet."); return 0; }
 // Will let the fountain dry up.
 void maybe_dry_fountain(int, int, bool) {}
 
@@ -95,8 +91,6 @@ void bury_objects_at(int x, int y) {
         dealloc_obj(o);
     }
 }
-// Will blow up the door or tin with its damage.
-void booby_trap_blast(const char *, int) {}
 // Will let a town watchman warn the digging hero.
 void town_watch_dig_warning(monster *, int, int, bool) {}
 

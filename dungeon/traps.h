@@ -160,3 +160,11 @@ struct object;
 // A trapped box or chest goes off (body part: where it hurts); true when it
 // exploded, taking the box and everything on the hero's square with it.
 bool spring_container_trap(object *box, int body_part, bool disarming);
+
+// Disarming (dungeon/disarming.cpp): the untrap command's work in a chosen
+// direction (force: a magic untrapping that skips every chance roll), the
+// roll whose 0 is success, and one attempt on a known trap (0 did not try,
+// 1 tried and failed, 2 succeeded).
+int untrap_at(bool force);
+int untrap_failure_roll(level_trap *trap);
+int try_disarm(level_trap *trap, bool force_failure);
