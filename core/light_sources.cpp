@@ -126,6 +126,19 @@ void del_light_source(int owner_kind, void *owner) {
     impossible("del_light_source: not found type=%d, id=0x%lx", owner_kind, static_cast<unsigned long>(id));
 }
 
+void drop_light_sources_of(int owner_kind, const void *owner) {
+    for (light_record **link = &light_sources; *link;) {
+        light_record *ls = *link;
+        if (ls->kind != owner_kind || ls->owner != owner || (ls->flags & light_holds_id)) {
+            link = &ls->next;
+            continue;
+        }
+        *link = ls->next;
+        std::free(ls);
+        vision_recalc_pending = 1;
+    }
+}
+
 bool any_light_sources() { return light_sources != nullptr; }
 
 monster *find_monster_by_id(uint32_t id, int where) {

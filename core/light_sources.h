@@ -34,6 +34,9 @@ constexpr int stored_light_size = 16;
 // Adds a light source of range 1..15 at x, y and flags a vision update.
 void new_light_source(int x, int y, int range, int owner_kind, void *owner);
 void del_light_source(int owner_kind, void *owner);
+// Every light source of the owner goes without a word: the owner is being
+// freed with its level.
+void drop_light_sources_of(int owner_kind, const void *owner);
 // Whether the object is a burning light source now: lit, and of a
 // light-giving kind or a light-giving artifact.
 bool object_emits_light(const object *o);

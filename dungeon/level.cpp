@@ -3,6 +3,8 @@
 // the room-table section of level files.
 
 #include "dungeon/level.h"
+
+#include "core/light_sources.h"
 #include "monsters/worms.h"
 
 #include <cstdlib>
@@ -68,6 +70,7 @@ void free_level_contents() {
     while (monster *m = current_level.fmon) {
         current_level.fmon = m->next;
         free_monster_items(m);
+        drop_light_sources_of(light_owner_monster, m);
         free_monster_record(m);
     }
     for (object **head : {&current_level.fobj, &current_level.buried_objects, &current_level.bill_objects})
