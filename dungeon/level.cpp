@@ -62,6 +62,9 @@ void mark_end(int index) {
 }  // namespace
 
 void free_level_contents() {
+    // The level's light sources go first, while the objects and monsters
+    // they belong to are still there.
+    free_level_light_sources();
     free_all_worms();
     while (level_trap *t = current_level.traps) {
         current_level.traps = t->next;
