@@ -192,6 +192,8 @@ TEST_F(Erosion, ACursedOilskinSackLetsWaterInOneTimeInThree) {
     add_to_container(sack, dry);
     soak_object(sack, true, false);
     EXPECT_EQ(dry->kind, kind_scroll_light) << "an uncursed oilskin sack keeps its contents dry";
+    obj_extract_self(dry);
+    dealloc_obj(dry);
 }
 
 }  // namespace
