@@ -66,5 +66,8 @@ void apply_level_abilities(int old_level, int new_level);
 
 // ^X: the attribute summary; no time.
 int attribute_summary_command();
+// The attribute description: final 0 during play, 1 at the end of a game
+// the hero survived, 2 after a death.
+void describe_hero_attributes(int final);
 // The conduct list: final 0 during play (#conduct), 1 at the end.
 void list_conduct(int final);

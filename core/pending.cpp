@@ -100,6 +100,8 @@ int toggle_autopickup_command() {
 }
 // Will show the attribute summary.
 int attribute_summary_command() { return 0; }
+// Will describe the hero's attributes.
+void describe_hero_attributes(int) {}
 // Will list the challenges kept.
 void list_conduct(int) {}
 

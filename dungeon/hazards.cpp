@@ -353,7 +353,7 @@ bool fall_into_water() {
     msg_you("drown.");
     bool pool = level_cell(hero.x, hero.y).terrain == terrain_pool || hero.level == dungeon_landmarks.medusa;
     killer_format = 0;
-    die_and_come_back(cause_drowning, pool ? "pool of water" : "moat", "You're still drowning.",
+    die_and_come_back(cause_drowned, pool ? "pool of water" : "moat", "You're still drowning.",
                       on_water_level() ? "in an air bubble" : "on land");
     hero.state_bits &= static_cast<uint8_t>(~state_under_water);
     return true;
@@ -399,7 +399,7 @@ bool hero_in_lava() {
                 destroy_inventory_object(o);
             }
             hero.hp = -1;
-            die_and_come_back(cause_burning, "molten lava", "You're still burning.",
+            die_and_come_back(cause_burned, "molten lava", "You're still burning.",
                               (std::string("on solid ") + surface_word(hero.x, hero.y)).c_str());
             return true;
         }

@@ -317,6 +317,10 @@ void com_pager(int message);
 void hero_lycanthropy_change();
 void level_ambient_sounds();
 void vault_guard_check();
+// At the end of the game: the vault guard takes back the vault's gold.
+void settle_vault_gold();
+// At the end of the game: the temple priests of other levels leave play.
+void remove_offlevel_priests();
 void amulet_feelings();
 void harass_demigod();
 // Whether a monster next to the hero breaks off the hero's long action: it

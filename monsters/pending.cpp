@@ -17,6 +17,14 @@ void com_pager(int) {}
 void hero_lycanthropy_change() {}
 // Will play the level's ambient sounds.
 void level_ambient_sounds() {}
+// Will have the shopkeepers settle the bills at the end; no bills until then.
+bool settle_shop_bills(int) { return false; }
+// Will hand the possessions to the shopkeeper who took them.
+void give_possessions_to_shopkeeper() {}
+// Will have the vault guard take back the vault's gold at the end.
+void settle_vault_gold() {}
+// Will take the temple priests of other levels out of play at the end.
+void remove_offlevel_priests() {}
 // Will bring the vault guard to a hero in a closed vault.
 void vault_guard_check() {}
 // Will give the Amulet's warmth messages and effects.

@@ -55,6 +55,11 @@ int shop_mimic_stock(int shop_type);
 // Records damage to a shop's door, wall or floor at x, y for the
 // shopkeeper to repair and charge (cost: the repair price).
 void add_shop_damage(int x, int y, long cost);
+// At the end of the game: the shopkeepers settle the hero's bills (croaked
+// -1 escaped, 0 quit, 1 died); true when one took the hero's possessions.
+bool settle_shop_bills(int croaked);
+// The shopkeeper who took the possessions gets them.
+void give_possessions_to_shopkeeper();
 // The keeper's own name, kept in its shopkeeper extension.
 const char *shopkeeper_name(const monster *shopkeeper);
 

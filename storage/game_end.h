@@ -13,20 +13,34 @@
 void compose_tombstone(int window, int cause);
 // Restores the saved game open on fd; nonzero on success.
 int restore_game(int fd);
-// Ends the game for the cause; returns only when the hero survives.
-// Causes of the end: below 10 a death (0 died, 2 poisoned, 4 drowning, 5 burning,
-// 6 dissolved in lava, 8 stoning), 13 quit.
+// Causes of the end: 0 to 10 are deaths, 11 and above are not.
 constexpr int cause_died = 0;
+constexpr int cause_choked = 1;
 constexpr int cause_poisoned = 2;
-constexpr int cause_drowning = 4;
-constexpr int cause_burning = 5;
+constexpr int cause_starved = 3;
+constexpr int cause_drowned = 4;
+constexpr int cause_burned = 5;
 constexpr int cause_dissolved = 6;
+constexpr int cause_crushed = 7;
 constexpr int cause_stoned = 8;
 constexpr int cause_slimed = 9;
+constexpr int cause_genocided = 10;
+constexpr int cause_panicked = 11;
 constexpr int cause_tricked = 12;
 constexpr int cause_quit = 13;
 constexpr int cause_escaped = 14;
+constexpr int cause_ascended = 15;
+constexpr int end_cause_count = 16;
+// Ends the game for the cause; returns only when the hero survives (life
+// saving, "Die?" declined in debug or explore mode, trickery in debug mode).
+// Callers set killer_text and killer_format first.
 void end_game(int cause);
+// The survival reset of life saving and a declined "Die?".
+void save_life(int cause);
+// "killed by ", "choked on ", ...; "" for the causes that are no death.
+const char *cause_killer_prefix(int cause);
+// Set by a 'q' to a disclosure question: no further question or end text.
+extern bool disclosure_stopped;
 // The quit and save commands; nonzero when time passed.
 int quit_command();
 int save_command();
@@ -41,8 +55,9 @@ extern char killer_text[killer_text_size];
 // The killer text of a death that comes later (stoning, sliming); empty
 // when none is under way.
 extern char pending_killer_text[killer_text_size];
-// The death's description for the end texts: the cause's prefix and the
-// killer text ("killed by a jackal"), or the killer text alone in form 2.
+// The death's description for the stone, the grave and the score list: the
+// cause's prefix and the killer text ("killed by a jackal"), or the killer
+// text alone in form 2; another form is reported and taken as 0.
 void death_description(int cause, char *out, size_t size);
 
 struct monster;
@@ -55,8 +70,9 @@ struct object;
 // object to use, or none when nothing was found.
 object *name_from_score_file(object *o);
 
-// Set by the end of the game and by a panic: from then on messages name
-// every monster plainly (never "it", never hallucinated).
+// Set by the end of the game once the hero cannot survive it, and by a
+// panic: from then on messages name every monster plainly (never "it",
+// never hallucinated).
 extern bool game_over;
 // Whether panic is reporting and ending the game right now.
 bool panic_in_progress();
@@ -66,3 +82,10 @@ bool game_worth_saving();
 // Loads a bones file left for the current level, if one may be used here;
 // true when the level came from it and is complete.
 bool load_bones();
+// Whether the level the hero dies on may be left as bones.
+bool can_make_bones();
+// Writes the current level as a bones file.
+void savebones();
+// Finishes the objects that were in use when the game stopped (quietly:
+// without messages).
+void inven_inuse(bool quiet);

@@ -19,7 +19,7 @@ class Music : public game_run_fixture {
 protected:
     std::vector<std::string> music_lines(const std::string &options) {
         if (!options.empty()) std::ofstream(dir / "defaults.md", std::ios::app) << "OPTIONS=" << options << "\n";
-        int status = run("snap greeted\nchar space\ntext ...\nalt q\nchar x\n", {"-uKel-wiz-elf-fem-cha"});
+        int status = run("snap greeted\nchar space\ntext ...\nalt q\nchar y\nchar q\nchar x\n", {"-uKel-wiz-elf-fem-cha"});
         EXPECT_EQ(status, 0) << output();
         EXPECT_TRUE(frame_contains(frame_pixels("greeted").data(), "welcome to Murkdelve")) << "the game ran";
         std::ifstream in(dir / "trace.txt");

@@ -16,7 +16,7 @@ class Commands : public game_run_fixture {
 protected:
     // A new game for "Tester": the character is picked for the player and
     // the greeting dismissed; the script ends by quitting.
-    int play(const std::string &keys) { return run("char y\nchar esc\n" + keys + "alt q\nchar x\n", {"-uTester"}); }
+    int play(const std::string &keys) { return run("char y\nchar esc\n" + keys + "alt q\nchar y\nchar q\nchar x\n", {"-uTester"}); }
     std::vector<uint32_t> frame(const char *name) { return frame_pixels(name); }
     std::string rows(const char *name) {
         std::vector<uint32_t> pixels = frame(name);

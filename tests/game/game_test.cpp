@@ -44,6 +44,8 @@ TEST_F(Game, NewGameGreetsRestsAndQuits) {
                       "text ...\n"
                       "hold release\n"
                       "alt q\n"
+                      "char y\n"
+                      "char q\n"
                       "snap exit\n"
                       "char x\n",
                       {"-uKel-wiz-elf-fem-cha"});
@@ -85,7 +87,7 @@ TEST_F(Game, ARecordedSessionReplaysToTheSameScreen) {
     fs::path recorded = dir / "recorded.txt";
     extra_environment = {"TROXDELVE_RECORD=" + recorded.string()};
     ASSERT_EQ(run("char space\ntext llljjj\nwait 300\nkey right shift\ntext 5s\nchar ^X\nchar esc\n"
-                  "alt q\nchar x\n"),
+                  "alt q\nchar y\nchar q\nchar x\n"),
               0)
         << output();
     std::vector<uint32_t> played = frame("last");
@@ -105,7 +107,7 @@ TEST_F(Game, StartUpSwitches) {
         std::vector<const char *> shown;
         // Early exits end on the first key; games pick a character, read the
         // greeting and quit.
-        const char *script = "snap early\nchar y\nsnap picked\nchar space\nsnap running\nalt q\nchar x\n";
+        const char *script = "snap early\nchar y\nsnap picked\nchar space\nsnap running\nalt q\nchar y\nchar q\nchar x\n";
     };
     const switch_case cases[] = {
         {{"-s"}, 0, {"-s is not supported for the Graphical", "Press any key to exit"}},
@@ -118,7 +120,7 @@ TEST_F(Game, StartUpSwitches) {
         {{"-dec", "-uBob"}, 0, {"Hello Bob, welcome to Murkdelve!"}},
         {{"-D", "-u", "Bob"}, 0, {"discovery mode."}},
         {{"-u"}, 0, {"Player name expected after -u", "Hello Zed, welcome"},
-         "snap early\ntext Zed\nchar enter\nchar y\nsnap picked\nchar space\nsnap running\nalt q\nchar x\n"},
+         "snap early\ntext Zed\nchar enter\nchar y\nsnap picked\nchar space\nsnap running\nalt q\nchar y\nchar q\nchar x\n"},
     };
     for (const switch_case &c : cases) {
         std::string shown_args;
@@ -140,7 +142,7 @@ TEST_F(Game, StartUpSwitches) {
 TEST_F(Game, ASaveFileThatCannotBeReadIsKeptAside) {
     fs::path save = player_file("Keeper", ".Murkdelve-saved-game");
     std::ofstream(save, std::ios::binary) << "this is not a save file of this version";
-    EXPECT_EQ(run("snap told\nchar y\nchar esc\nalt q\nchar x\n", {"-uKeeper"}), 0) << output();
+    EXPECT_EQ(run("snap told\nchar y\nchar esc\nalt q\nchar y\nchar q\nchar x\n", {"-uKeeper"}), 0) << output();
     EXPECT_FALSE(fs::exists(save));
     fs::path aside = save.string() + ".bad";
     ASSERT_TRUE(fs::exists(aside));
@@ -149,7 +151,7 @@ TEST_F(Game, ASaveFileThatCannotBeReadIsKeptAside) {
 
     // A second bad save does not overwrite the first one kept aside.
     std::ofstream(save, std::ios::binary) << "another";
-    EXPECT_EQ(run("snap told\nchar y\nchar esc\nalt q\nchar x\n", {"-uKeeper"}), 0) << output();
+    EXPECT_EQ(run("snap told\nchar y\nchar esc\nalt q\nchar y\nchar q\nchar x\n", {"-uKeeper"}), 0) << output();
     EXPECT_TRUE(fs::exists(aside));
     EXPECT_TRUE(fs::exists(save.string() + ".bad.1"));
     std::vector<uint32_t> told = frame("last");
@@ -185,7 +187,7 @@ TEST_F(Game, OneGamePerPlayerAndInterruptedGamesAreRecovered) {
     EXPECT_TRUE(fs::exists(level_zero)) << "refusing keeps the old files";
 
     // Agreeing clears them away and a new game begins.
-    EXPECT_EQ(run("char y\nchar y\nchar esc\nalt q\nchar x\n", {"-uLocke"}), 0) << output();
+    EXPECT_EQ(run("char y\nchar y\nchar esc\nalt q\nchar y\nchar q\nchar x\n", {"-uLocke"}), 0) << output();
     EXPECT_FALSE(fs::exists(level_zero));
     EXPECT_FALSE(fs::exists(player_file("Locke", ".4")));
 
@@ -194,7 +196,7 @@ TEST_F(Game, OneGamePerPlayerAndInterruptedGamesAreRecovered) {
     header[4] = 1;  // the checkpoint level
     std::ofstream(level_zero, std::ios::binary) << header << "STATE";
     std::ofstream(player_file("Locke", ".1"), std::ios::binary) << "LEVEL1";
-    EXPECT_EQ(run("char y\nchar y\nchar esc\nalt q\nchar x\n", {"-uLocke"}), 0) << output();
+    EXPECT_EQ(run("char y\nchar y\nchar esc\nalt q\nchar y\nchar q\nchar x\n", {"-uLocke"}), 0) << output();
     fs::path save = player_file("Locke", ".Murkdelve-saved-game");
     fs::path kept = fs::exists(save) ? save : fs::path(save.string() + ".bad");
     std::ifstream in(kept, std::ios::binary);
@@ -208,7 +210,7 @@ TEST_F(Game, LevelFolderFromTheConfigurationFile) {
     fs::create_directories(dir / "lv");
     for (const std::string &value : {(dir / "lv").string(), (dir / "lv").string() + ";junk"}) {
         std::ofstream(dir / "defaults.md") << "OPTIONS=!news\nLEVELDIR=" << value << "\n";
-        pid_t pid = start("hold release\nchar y\nchar esc\nalt q\nchar x\n", {"-uLevy"});
+        pid_t pid = start("hold release\nchar y\nchar esc\nalt q\nchar y\nchar q\nchar x\n", {"-uLevy"});
         fs::path expected = dir / "lv" / player_file("Levy", ".0").filename();
         bool seen = false;
         for (int i = 0; i < 3000 && !seen; ++i) {
@@ -234,7 +236,7 @@ TEST_F(Game, EveryLegalNameCanPlay) {
     pid_t running = start("hold never\n", {"-u" + first});
     for (int i = 0; i < 3000 && !fs::exists(first_lock); ++i) usleep(10000);
     ASSERT_TRUE(fs::exists(first_lock)) << output();
-    EXPECT_EQ(run("char y\nchar esc\nalt q\nchar x\n", {"-u" + second}), 0) << output();
+    EXPECT_EQ(run("char y\nchar esc\nalt q\nchar y\nchar q\nchar x\n", {"-u" + second}), 0) << output();
     kill(running, SIGKILL);
     finish(running);
 }
@@ -247,6 +249,8 @@ TEST_F(Game, MenuCommandsWorkWhileRunning) {
                        "command 12345\n"
                        "menu\n"
                        "command 100\n"
+                       "char y\n"
+                       "char q\n"
                        "char x\n");
     EXPECT_EQ(status, 0) << output();
     std::vector<uint32_t> doubled = frame("double");
@@ -259,13 +263,14 @@ TEST_F(Game, MenuCommandsWorkWhileRunning) {
 }
 
 TEST_F(Game, AltQAndWindowCloseQuit) {
-    EXPECT_EQ(run("char y\nchar esc\nalt q\nchar x\n"), 0) << output();
-    EXPECT_EQ(run("char y\nchar esc\nclose\nclose\n"), 0) << output() << "a close in the final wait ends it too";
+    EXPECT_EQ(run("char y\nchar esc\nalt q\nchar y\nchar q\nchar x\n"), 0) << output();
+    // A close asks the game to quit; once quitting, a close in the final wait ends it too.
+    EXPECT_EQ(run("char y\nchar esc\nclose\nchar y\nchar q\nclose\n"), 0) << output();
 }
 
 // A close (the close box, File > Quit or Alt+q) at any wait for a key:
 // before the game runs it ends the program; once it runs the wait ends as
-// ESC would and the game quits at the command prompt.
+// ESC would and the game asks at the command prompt whether to quit.
 TEST_F(Game, ACloseEndsEveryWait) {
     struct close_case {
         const char *where;
@@ -277,10 +282,10 @@ TEST_F(Game, ACloseEndsEveryWait) {
     const close_case cases[] = {
         {"the name prompt", {"-n"}, "OPTIONS=!news\n", "close\n", false},
         {"the character choice", {"-uTester"}, "OPTIONS=!news\n", "command 100\n", false},
-        {"a more-marker", {"-uTester"}, "OPTIONS=!news\n", "char y\nsnap waiting\nalt q\nsnap after\n", true},
-        {"the news at the start", {"-uTester"}, "", "char y\nsnap waiting\nclose\nsnap after\n", true},
+        {"a more-marker", {"-uTester"}, "OPTIONS=!news\n", "char y\nsnap waiting\nalt q\nsnap asked\nchar y\nchar q\nsnap after\n", true},
+        {"the news at the start", {"-uTester"}, "", "char y\nsnap waiting\nclose\nsnap asked\nchar y\nchar q\nsnap after\n", true},
         {"a menu", {"-uTester"}, "OPTIONS=!news\n",
-         "char y\nchar esc\nchar #\nchar ?\nchar enter\nsnap waiting\nclose\nsnap after\n", true},
+         "char y\nchar esc\nchar #\nchar ?\nchar enter\nsnap waiting\nclose\nsnap asked\nchar y\nchar q\nsnap after\n", true},
     };
     for (const close_case &c : cases) {
         std::ofstream(dir / "defaults.md") << c.options;
@@ -290,8 +295,10 @@ TEST_F(Game, ACloseEndsEveryWait) {
         EXPECT_FALSE(fs::exists(player_file("Tester", ".0"))) << c.where << ": no level file is left behind";
         if (c.game_ran) {
             EXPECT_FALSE(frame_contains(frame("waiting").data(), "Press any key to exit")) << c.where;
+            EXPECT_TRUE(frame_contains(frame("asked").data(), "Really quit?")) << c.where;
             EXPECT_TRUE(frame_contains(frame("after").data(), "Press any key to exit")) << c.where;
             fs::remove(dir / "waiting.png");
+            fs::remove(dir / "asked.png");
             fs::remove(dir / "after.png");
         }
     }
@@ -315,7 +322,7 @@ TEST_F(Game, HostileCommandLineAndKeyFloodsAreHarmless) {
     // line of input takes only Enter).
     flood += "char enter\n";
     for (int i = 0; i < 20; ++i) flood += "char esc\n";
-    flood += "alt q\nchar esc\nalt q\nchar x\n";
+    flood += "alt q\nchar esc\nalt q\nchar y\nchar q\nchar x\n";
     EXPECT_EQ(run(flood, args), 0) << output();
 }
 
@@ -323,7 +330,7 @@ TEST_F(Game, BrokenSoundFilesAreSilent) {
     fs::create_directories(dir / "se");
     std::ofstream(dir / "se" / "hit.wav") << "RIFF not really a wave";
     std::ofstream(dir / "se" / "kill.wav");  // empty
-    EXPECT_EQ(run("char y\nchar esc\nchar a\nclose\nchar x\n"), 0) << output();
+    EXPECT_EQ(run("char y\nchar esc\nchar a\nclose\nchar y\nchar q\nchar x\n"), 0) << output();
 }
 
 TEST_F(Game, ABadScriptIsReported) {

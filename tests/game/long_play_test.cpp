@@ -32,7 +32,7 @@ TEST_F(LongPlay, AFixedGameOfSeveralHundredTurns) {
         script += keys;
         script += "snap step" + std::to_string(step++) + "\nchar esc\n";
     }
-    script += "snap final\nalt q\nchar x\n";
+    script += "snap final\nalt q\nchar y\nchar q\nchar x\n";
     ASSERT_EQ(run(script, {"-uTester"}), 0) << output();
 
     std::ostringstream messages;

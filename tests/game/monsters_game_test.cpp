@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ TEST_F(MonstersInPlay, AHostileMonsterOfTheFirstLevelComesAndAttacks) {
     constexpr int waits = 20;
     std::string script = "char y\nchar esc\n";
     for (int i = 0; i < waits; ++i) script += "text 100s\nsnap wait" + std::to_string(i) + "\nchar esc\n";
-    script += "alt q\nchar x\n";
+    script += "alt q\nchar y\nchar q\nchar x\n";
     ASSERT_EQ(run(script, {"-uTester"}), 0) << output();
 
     int first_attack = -1;
@@ -53,13 +54,30 @@ TEST_F(MonstersInPlay, TheHeroWhoKeepsWaitingIsKilledAndToldOfWhat) {
     }
     ASSERT_GE(death, 1) << "the hero dies of the bites";
     std::vector<uint32_t> pixels = frame_pixels(("wait" + std::to_string(death)).c_str());
-    // The bite, the death and its cause, on two rows with the more-marker.
-    EXPECT_TRUE(frame_contains(pixels.data(), "The newt bites!  You die...  Killed by a")) << frame_text(pixels.data())[0];
-    EXPECT_TRUE(frame_contains(pixels.data(), "newt.--more--")) << frame_text(pixels.data())[1];
-    // Dismissed, it leaves the exit prompt, and the next key ends the game.
-    std::vector<uint32_t> after = frame_pixels(("space" + std::to_string(death)).c_str());
-    EXPECT_TRUE(frame_contains(after.data(), "Press any key to exit"));
-    EXPECT_FALSE(std::filesystem::exists(dir / ("wait" + std::to_string(death + 1) + ".png")));
+    EXPECT_TRUE(frame_contains(pixels.data(), "The newt bites!  You die...")) << frame_text(pixels.data())[0];
+    // The keys that follow answer the end's questions; the stone names the
+    // hero, the gold and the killer, and the year of the game's clock.
+    int stone = -1;
+    for (int i = death; i < waits && stone < 0; ++i) {
+        for (const char *kind : {"wait", "space"}) {
+            std::string name = kind + std::to_string(i);
+            if (stone < 0 && std::filesystem::exists(dir / (name + ".png")) &&
+                frame_contains(frame_pixels(name.c_str()).data(), "PEACE"))
+                stone = i;
+        }
+    }
+    ASSERT_GE(stone, death) << "the tombstone is shown";
+    std::vector<uint32_t> shown = frame_pixels(("space" + std::to_string(stone)).c_str());
+    if (!frame_contains(shown.data(), "PEACE")) shown = frame_pixels(("wait" + std::to_string(stone)).c_str());
+    for (const char *text : {"REST", "Tester", "0 Au", "killed by a newt", "2026", "Goodbye Tester the"})
+        EXPECT_TRUE(frame_contains(shown.data(), text)) << text;
+    // The score list ends the game: the new entry with its death, then the exit prompt.
+    std::vector<uint32_t> last = frame_pixels("last");
+    for (const char *text : {"No  Points     Name", "Tester-", "Killed by a newt.", "Press any key to exit"})
+        EXPECT_TRUE(frame_contains(last.data(), text)) << text;
+    std::ifstream log(dir / "logfile");
+    std::string line((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(line.find("Tester,killed by a newt\n"), std::string::npos) << line;
 }
 
 }  // namespace
@@ -82,7 +100,7 @@ TEST_F(HeroFights, TheHeroKillsANewtOfTheFirstLevel) {
                       "\nchar esc\n";
         }
     }
-    script += "alt q\nchar x\n";
+    script += "alt q\nchar y\nchar q\nchar x\n";
     ASSERT_EQ(run(script, {"-uTester"}), 0) << output();
 
     int kill = -1;

@@ -87,7 +87,7 @@ TEST_F(SaveGame, ADamagedSaveIsKeptAndANewGameBegins) {
     damaged.push_back(flipped);
     for (const std::string &bytes : damaged) {
         std::ofstream(save_file(), std::ios::binary | std::ios::trunc) << bytes;
-        ASSERT_EQ(play("snap told\nchar esc\nchar y\nchar esc\nsnap fresh\nalt q\nchar x\n"), 0) << output();
+        ASSERT_EQ(play("snap told\nchar esc\nchar y\nchar esc\nsnap fresh\nalt q\nchar y\nchar q\nchar x\n"), 0) << output();
         EXPECT_TRUE(shows("told", "Cannot restore")) << bytes.size() << "\n" << screen("told");
         EXPECT_TRUE(shows("fresh", "welcome to Murkdelve!")) << screen("fresh");
         EXPECT_EQ(read_file(save_file()), bytes) << "the damaged save stays as it was";

@@ -54,6 +54,8 @@ TEST_F(TextInterface, ANameAndThreeMenusStartANewGame) {
                      "char space\n"
                      "snap playing\n"
                      "alt q\n"
+                     "char y\n"
+                     "char q\n"
                      "char x\n");
     EXPECT_EQ(status, 0) << output();
 
