@@ -39,6 +39,7 @@
 #include "objects/random_objects.h"
 #include "storage/disclosure.h"
 #include "storage/score_list.h"
+#include "storage/tombstone.h"
 
 int killer_format = 0;
 char killer_text[killer_text_size] = "";
@@ -181,6 +182,19 @@ void death_description(int cause, char *out, size_t size) {
             std::snprintf(out, size, "%s%s", prefix, with_article_a(killer_text));
             break;
     }
+}
+
+// The port's tombstone operation: the stone between two empty lines. It
+// lives here, beside end_game, so that every program linking the port
+// finds it.
+void compose_tombstone(int window, int cause) {
+    char death[killer_text_size + 32];
+    death_description(cause, death, sizeof death);
+    char rows[tombstone_row_count][tombstone_row_size];
+    tombstone_rows(player_name, hero.gold, death, current_year(), rows);
+    active_port.write_text(window, 0, "");
+    for (const char *row : rows) active_port.write_text(window, 0, row);
+    active_port.write_text(window, 0, "");
 }
 
 void save_life(int cause) {

@@ -7,12 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/calendar.h"
-#include "core/game.h"
-#include "core/hero.h"
-#include "frontend/window_port.h"
-#include "storage/game_end.h"
-
 namespace {
 
 // The picture, one row per line; rows 6 to 12 take the fields.
@@ -83,14 +77,4 @@ void tombstone_rows(const char *name, long gold, const char *death, int year,
 
     n = std::snprintf(field, sizeof field, "%4d", year);
     centre_on_row(rows[year_row], field, static_cast<size_t>(n));
-}
-
-void compose_tombstone(int window, int cause) {
-    char death[killer_text_size + 32];
-    death_description(cause, death, sizeof death);
-    char rows[tombstone_row_count][tombstone_row_size];
-    tombstone_rows(player_name, hero.gold, death, current_year(), rows);
-    active_port.write_text(window, 0, "");
-    for (const char *row : rows) active_port.write_text(window, 0, row);
-    active_port.write_text(window, 0, "");
 }
