@@ -82,7 +82,10 @@ bool should_query_disclose_option(char category, char *default_answer) {
         case '+': *default_answer = 'y'; return false;
         case '-': *default_answer = 'n'; return false;
         case 'y': *default_answer = 'y'; return true;
-        case 'n': *default_answer = 'n'; return true;
+        case 'n':
+        case '\0':  // never set: the new game's 'n'
+            *default_answer = 'n';
+            return true;
         default:
             impossible("should_query_disclose_option: bad category %c", category);
             return true;

@@ -4,9 +4,14 @@
 
 #include "core/timeouts.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "core/file_areas.h"
 #include "core/timers.h"
 #include "storage/game_end.h"
 #include "tests/core/movement_fixture.h"
@@ -125,13 +130,22 @@ TEST_F(HeroTimeouts, StoningSpeaksEachStageAndEndsInAStatue) {
     EXPECT_EQ(all_lines(),
               "[You are slowing down.][Your limbs are stiffening.][Your limbs have turned to stone.]"
               "[You have turned to stone.]");
-    // The last stage ends the game.
+    // The last stage ends the game; its entry in the log names the death.
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("troxdelve_stoning_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (int area : {score_area, lock_area}) set_area_prefix((dir.string() + "/").c_str(), area);
     active_port.write_text = [](int, int, const char *text) { std::fprintf(stderr, "[%s]\n", text); };
     active_port.message_with_key = [](int, int, const char *text) {
         std::fprintf(stderr, "[%s]\n", text);
         return 0;
     };
-    EXPECT_EXIT(tick(), testing::ExitedWithCode(0), "You are a statue\\.\\](.|\n)*Killed by petrification\\.");
+    EXPECT_EXIT(tick(), testing::ExitedWithCode(0), "You are a statue\\.\\]");
+    for (int area : {score_area, lock_area}) clear_area_prefix(area);
+    std::ifstream in(dir / "logfile");
+    std::string log((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(log.find(",killed by petrification\n"), std::string::npos) << log;
+    fs::remove_all(dir);
 }
 
 TEST_F(HeroTimeouts, FumblingFromAWornItemComesBackAndFromOutsideOnce) {
