@@ -18,6 +18,9 @@ namespace {
 
 int panic_entries = 0;
 
+// Where the report of a panic is to be sent.
+constexpr const char *bug_report_address = "the Troxdelve developers";
+
 }  // namespace
 
 bool game_worth_saving() {
@@ -41,7 +44,7 @@ void panic(const char *format, ...) {
     raw_print_formatted("%s", game_over ? "Postgame wrapup disrupted."
                               : !worth  ? "Program initialization has failed."
                                         : "Suddenly, the dungeon collapses.");
-    if (!gflags.debug_mode) raw_print_formatted("The game cannot go on. Please report the message below to its developers.");
+    if (!gflags.debug_mode) raw_print_formatted("Report the following error to \"%s\".", bug_report_address);
     else if (worth) raw_print_formatted("\nError save file being written.\n");
     game_over = true;
     bool saved = false;

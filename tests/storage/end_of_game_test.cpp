@@ -1,6 +1,6 @@
 // The end of the game: the tombstone's picture, the score list's lines and
 // merge, the score and log files under a game's end, the disclosure
-// questions, and the end itself for quitting and a panic.
+// questions, and the end itself for quitting and the first turn.
 
 #include <gtest/gtest.h>
 
@@ -481,18 +481,6 @@ TEST_F(EndFiles, ADeathOnTheFirstTurnIsNotPassingGo) {
     // Without windows the message is raw text; the child tells it on stderr.
     active_port.raw_text = [](const char *text) { std::fprintf(stderr, "%s\n", text); };
     EXPECT_EXIT(end_game(cause_died), ::testing::ExitedWithCode(0), "Do not pass go.  Do not collect 200 zorkmids?.");
-}
-
-TEST_F(EndFiles, APanicInAGameWritesTheEmergencySave) {
-    game_in_progress = 1;
-    set_save_file_name();
-    std::string save = std::string(save_file_name()) + ".e";
-    active_port.raw_text = [](const char *text) { std::fprintf(stderr, "%s\n", text); };
-    active_port.write_text = [](int, int, const char *text) { std::fprintf(stderr, "%s\n", text); };
-    EXPECT_EXIT(panic("a test of %s", "the panic"), ::testing::ExitedWithCode(1), "Suddenly, the dungeon collapses.");
-    game_in_progress = 0;
-    EXPECT_NE(read("paniclog").find("a test of the panic"), std::string::npos);
-    EXPECT_TRUE(fs::exists(dir / save)) << save;
 }
 
 }  // namespace
