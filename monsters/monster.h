@@ -435,8 +435,12 @@ void enter_temple(int room);
 // The name of a temple priest or a minion in messages ("the priest of ...");
 // hallucinated gives the random names, show_invisible adds "invisible ".
 const char *priest_phrase(const monster *m, char *buffer, int size, bool hallucinated, bool show_invisible);
-// A corpse comes back to life where it lies; the new monster, or none.
+// A corpse comes back to life where it lies, with the messages of where it
+// lay; the new monster, or none (the corpse stays). Built with the floor code.
 monster *revive_corpse(object *corpse);
+// The corpse's monster made again and the corpse taken away; none when it
+// cannot come back (the corpse stays).
+monster *corpse_to_monster(object *corpse);
 
 // The monster can wear a saddle; the hero can ride it.
 bool can_wear_saddle(const monster *m);

@@ -78,8 +78,9 @@ void offer_to_name_kind(object *o);
 // Corpses, resting, wiping and legs (objects/corpse_revival.cpp).
 // revive_corpse is declared in monsters/monster.h.
 
-// The revive timer's function: the corpse rises, or rots on.
+// What the revive timer does: the corpse rises, or rots on.
 void revive_mon(object *corpse);
+// One step of wiping the face; nonzero to go on.
 int wipe_face_step();
 // Side mask (worn_bit_left_ring, worn_bit_right_ring or both) and timeout;
 // both give the load class now.

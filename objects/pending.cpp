@@ -86,14 +86,10 @@ int take_off_command() { show_message("Taking off is not available yet."); retur
 int wield_command() { show_message("Wielding is not available yet."); return 0; }
 // Will put on a chosen armour piece.
 int wear_command() { show_message("Wearing is not available yet."); return 0; }
-// Will wipe the face and the eyes.
-int wipe_face_command() { show_message("Wiping is not available yet."); return 0; }
 // Will swap the primary and the secondary weapon.
 int swap_weapon_command() { show_message("Swapping weapons is not available yet."); return 0; }
 // Will switch two-weapon combat on or off.
 int toggle_two_weapon() { show_message("Two-weapon combat is not available yet."); return 0; }
-// Will sit with the dropping code; resting only lets a turn pass.
-int rest_command() { return 1; }
 // Will cure what a unicorn horn cures.
 void use_unicorn_horn(object *) {}
 
@@ -128,14 +124,8 @@ void mon_worn_property(monster *, object *, bool, bool) {}
 void end_burning(object *o) {
     if (o->lit) end_burn(o, true);
 }
-#include "core/encumbrance.h"
-#include "objects/floor.h"
-// Will bring the corpse back to life, or let it rot on.
-void revive_mon(object *) {}
 // Will turn the figurine into its monster.
 void fig_transform(void *, int64_t) {}
-// Will heal the legs with the message and the lost dexterity back; the load class until then.
-int heal_hero_legs() { return current_encumbrance(); }
 // Will light the lamp, candle or potion of oil and start its burning; nothing catches until then.
 bool ignite_light_source(object *) { return false; }
 // Will also end the light source and tell when it is seen.
