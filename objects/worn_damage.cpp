@@ -1,5 +1,5 @@
 // Damage to what is carried and worn: a weapon or other object rusting or
-// corroding one step (a scroll fading), and the hero's wounded legs.
+// corroding one step (a scroll fading).
 
 #include <cstring>
 
@@ -12,7 +12,6 @@
 #include "dungeon/erosion.h"
 #include "dungeon/level.h"
 #include "monsters/monster.h"
-#include "objects/floor.h"
 #include "objects/grammar.h"
 #include "objects/inventory.h"
 #include "objects/object.h"
@@ -94,17 +93,4 @@ void rust_or_corrode_object(object *o, bool corrode, bool fade) {
         if (o->erodeproof) o->proofing_known = true;
     }
     if (o->location == loc_invent) notify_inventory_changed();
-}
-
-int wound_hero_legs(uint32_t side, int32_t turns) {
-    hero_property &legs = hero.properties[prop_wounded_legs];
-    bool was_wounded = (legs.intrinsic & timeout_mask) || legs.extrinsic;
-    if (!was_wounded) {
-        --hero.attributes.attr_temp[attr_dex];
-        gflags.status_redraw = true;
-    }
-    if (!was_wounded || (legs.intrinsic & timeout_mask))
-        set_property_timeout(prop_wounded_legs, turns);
-    legs.extrinsic = side;
-    return report_encumbrance_change();
 }
