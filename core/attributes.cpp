@@ -22,6 +22,7 @@
 #include "objects/objects.h"
 
 int32_t next_exercise_check = 600;
+void reset_exercise_check() { next_exercise_check = 600; }
 
 namespace {
 

@@ -11,6 +11,7 @@ struct object;
 
 // The turn of the next periodic exercise check (600 at the start).
 extern int32_t next_exercise_check;
+void reset_exercise_check();
 
 // The value every test uses: base + worn bonus + temporary change, within
 // 3..25 (strength on its 3..125 scale; 125 with gauntlets of power; Int and

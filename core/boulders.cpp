@@ -30,6 +30,7 @@
 #include "objects/objects.h"
 
 int64_t last_boulder_push_turn = 0;
+void reset_boulder_push_turn() { last_boulder_push_turn = 0; }
 
 namespace {
 

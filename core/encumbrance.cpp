@@ -20,6 +20,7 @@
 #include "storage/game_end.h"
 
 int64_t last_health_warning_turn = 0;
+void reset_health_warning_turn() { last_health_warning_turn = 0; }
 
 namespace {
 

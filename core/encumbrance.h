@@ -17,6 +17,7 @@ enum : int {
 
 // The turn of the last low-health warning (0 at the start; not saved).
 extern int64_t last_health_warning_turn;
+void reset_health_warning_turn();
 
 // The hero loses n hit points (a negative n heals, raising the maximum past
 // it); the cause's form is that of killer_format. Dies, or leaves the

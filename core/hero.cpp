@@ -3,6 +3,7 @@
 
 #include "core/bytes.h"
 #include "core/record_codec.h"
+#include "magic/magic.h"
 #include "monsters/monster.h"
 
 hero_record hero;
@@ -351,6 +352,8 @@ bool restore_hero_state(byte_reader &in, std::string *error) {
     // A steed stands under the hero, not on the square's monster grid.
     if (steed && monster_grid[steed->x][steed->y] == steed) monster_grid[steed->x][steed->y] = nullptr;
     hero = h;
+    // The hero's own monster record follows the form the record holds.
+    set_hero_form_data();
     return true;
 }
 

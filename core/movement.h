@@ -84,6 +84,7 @@ const char *click_to_command(int x, int y, int button);
 
 // The turn of the last boulder push by the hero (not saved).
 extern int64_t last_boulder_push_turn;
+void reset_boulder_push_turn();
 // 0 when the hero may step onto the boulder's square, -1 when refused.
 int push_boulders();
 // 1 while the square is still in the way of a rock-eating hero, 0 when it

@@ -485,3 +485,14 @@ bool restore_turn_counters(byte_reader &in, std::string *error) {
 }
 
 void reset_turn_counters() { turn_count = world_clock = 1; }
+
+void reset_occupation_state() {
+    multi_turns = 0;
+    current_occupation = nullptr;
+    occupation_text = nullptr;
+    occupation_inner = nullptr;
+    occupation_turns = 0;
+    wake_message = nullptr;
+    after_helpless_action = nullptr;
+    pending_shape_change = 0;
+}

@@ -54,3 +54,6 @@ void start_game_loop();
 void save_turn_counters(byte_writer &out);
 bool restore_turn_counters(byte_reader &in, std::string *error);
 void reset_turn_counters();
+// No count, occupation or helplessness under way and no shape change
+// waiting: the state between turns at the start of a game.
+void reset_occupation_state();

@@ -4,3 +4,5 @@
 #include "dungeon/dungeon.h"
 
 dig_state dig_context = {};
+
+void clear_dig_context() { dig_context = dig_state{}; }

@@ -389,6 +389,8 @@ struct dig_state {
     bool quiet;
 };
 extern dig_state dig_context;
+// No dig under way and none to resume.
+void clear_dig_context();
 // A town watchman (none: any that sees it) may warn the hero digging at x, y.
 void town_watch_dig_warning(monster *watchman, int x, int y, bool zapped);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 // Magic and consumables: the operations the game core calls.
 
 // Finishes a meal at its last bite; nonzero when it did.
@@ -119,14 +120,35 @@ bool is_chargeable(const object *o);
 void remove_ball_and_chain();
 // Nutrition 900 and not hungry.
 void reset_nutrition();
+// The hero's known spells in learning order; an entry of kind 0 ends the
+// list, so at most 43 are known. A spell learnt or refreshed is remembered
+// for 20000 turns, one fewer each turn, never below 0.
+struct known_spell {
+    int16_t kind;              // the spellbook's object kind, 0 none
+    int8_t level;              // the spell level, copied from the kind
+    int32_t turns_remembered;
+};
+constexpr int known_spell_slots = 44;
+constexpr int known_spell_stored_size = 8;
+constexpr int32_t spell_memory_turns = 20000;
+extern known_spell known_spells[known_spell_slots];
 // Empties the list of known spells.
 void clear_known_spells();
+// The number of known spells (the entries before the first empty one).
+int known_spell_count();
 // The index in the known-spells list of the spellbook kind's spell, or -1.
 int known_spell_index(int book_kind);
 // Casts the known spell at that index; nonzero when it took time.
 int cast_spell_by_index(int index);
 // The spell of a starting spellbook is known from the start.
 void add_starting_spell(int book_kind);
+// The list as the game state stores it: the 44 entries whole. The reader
+// refuses a kind that is no spellbook, a memory outside 0..20000 and a list
+// without its end, and then keeps the list it had.
+struct byte_writer;
+struct byte_reader;
+void save_known_spells(byte_writer &out);
+bool restore_known_spells(byte_reader &in, std::string *error);
 
 // Debug mode's creation by name: asks for a monster and makes it next to
 // the hero; false when the player declined.

@@ -8,8 +8,6 @@ int finish_meal_on_interrupt(int) { return 0; }
 void note_meal_interrupted() {}
 // Will use nutrition for the turn.
 void hunger_per_turn() {}
-// Will let known spells fade.
-void age_spell_memory() {}
 // Will return the hero to the own form.
 void revert_to_own_form() {}
 // Will polymorph the hero.
@@ -34,14 +32,8 @@ void reset_nutrition() {
     hero.nutrition = 900;
     hero.hunger_state = hunger_not_hungry;
 }
-// Will clear the 44 entries of the known-spells list.
-void clear_known_spells() {}
-// Will look the spell up in the known-spells list; none is known until then.
-int known_spell_index(int) { return -1; }
 // Will cast the known spell with its failure chance and energy; nothing until then.
 int cast_spell_by_index(int) { return 0; }
-// Will put the book's spell into the known-spells list.
-void add_starting_spell(int) {}
 
 #include "magic/magic.h"
 // Will ask for a monster by name and make it; declined until then.

@@ -131,6 +131,8 @@ constexpr int minion_extension_size = 1;
 // The hero's own record: its kind is the hero's current form, its movement
 // the hero's movement points.
 extern monster hero_monster;
+// Back to the empty record of a program in which no game has begun.
+void reset_hero_monster();
 // The hero touched the role's quest artifact: the quest message and the
 // wisdom exercise, once a game.
 void touched_quest_artifact(object *o);

@@ -21,6 +21,8 @@
 #include "storage/game_end.h"
 
 monster hero_monster = {};
+
+void reset_hero_monster() { hero_monster = monster{}; }
 monster *migrating_monsters = nullptr;
 monster *followers_list = nullptr;
 kind_vital kind_vitals[monster_kind_count] = {};

@@ -47,6 +47,13 @@ char pending_killer_text[killer_text_size] = "";
 bool game_over = false;
 bool disclosure_stopped = false;
 
+void reset_death_reasons() {
+    killer_format = 0;
+    killer_text[0] = 0;
+    pending_killer_text[0] = 0;
+    game_over = false;
+}
+
 namespace {
 
 struct cause_texts {

@@ -55,6 +55,8 @@ extern char killer_text[killer_text_size];
 // The killer text of a death that comes later (stoning, sliming); empty
 // when none is under way.
 extern char pending_killer_text[killer_text_size];
+// No death under way and none described; the game not over.
+void reset_death_reasons();
 // The death's description for the stone, the grave and the score list: the
 // cause's prefix and the killer text ("killed by a jackal"), or the killer
 // text alone in form 2; another form is reported and taken as 0.

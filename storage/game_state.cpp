@@ -5,10 +5,13 @@
 
 #include "storage/game_state.h"
 
+#include "core/attributes.h"
 #include "core/bytes.h"
+#include "core/encumbrance.h"
 #include "core/flags.h"
 #include "core/game.h"
 #include "core/hero.h"
+#include "core/movement.h"
 #include "core/options.h"
 #include "core/record_codec.h"
 #include "core/light_sources.h"
@@ -19,13 +22,17 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
+#include "magic/magic.h"
 #include "monsters/monster.h"
+#include "monsters/monster_creation.h"
 #include "monsters/monster_death.h"
 #include "monsters/worms.h"
 #include "objects/artifacts.h"
 #include "objects/floor.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
+#include "storage/game_end.h"
+#include "storage/save_game.h"
 
 namespace {
 
@@ -91,8 +98,6 @@ void write_nothing(byte_writer &) {}
 bool relink_owners(byte_reader &, std::string *error) {
     return relink_timers(nullptr, error) && relink_light_sources(nullptr, error);
 }
-// A piece that is not stored: play begins it anew.
-bool read_nothing(byte_reader &, std::string *) { return true; }
 
 // The load class last reported is not stored: a restored game takes the
 // class of its restored load, as every change was told before the save.
@@ -100,6 +105,8 @@ bool read_reported_load(byte_reader &, std::string *) {
     settle_reported_load();
     return true;
 }
+
+void drop_kind_weights() { reset_kind_weight_cache(-1); }
 
 bool read_artifacts(byte_reader &in, std::string *error) {
     const char *why = nullptr;
@@ -137,9 +144,8 @@ const size_t level_section_row_count = sizeof level_section_rows / sizeof level_
 static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 17);
 
 // The game-state section. Not kept yet, and so in no row until their stored
-// forms exist: the known spells (after the quest status), the
-// oracle index (before the holder id), and the water level's bubbles (last,
-// only on that level).
+// forms exist: the oracle index (before the holder id), and the water
+// level's bubbles (last, only on that level).
 const state_row game_state_rows[] = {
     // name                 write                    read                        reset
     {"user id",             write_user_id,           read_user_id,               nullptr},
@@ -155,6 +161,7 @@ const state_row game_state_rows[] = {
     {"special levels",      save_special_level_chain, restore_special_level_chain, nullptr},
     {"turn counters",       save_turn_counters,      restore_turn_counters,      reset_turn_counters},
     {"quest status",        write_quest_status,      read_quest_status,          reset_quest_status},
+    {"known spells",        save_known_spells,       restore_known_spells,       clear_known_spells},
     {"artifacts",           write_artifact_state,    read_artifacts,             reset_artifact_state},
     {"holder id",           write_holder_id,         read_holder_id,             nullptr},
     {"steed id",            write_steed_id,          read_steed_id,              nullptr},
@@ -163,13 +170,32 @@ const state_row game_state_rows[] = {
     {"fruits",              save_fruit_chain,        restore_fruit_chain,        nullptr},
     {"discoveries",         write_discoveries,       restore_object_kinds,       reset_discoveries},
     {"reported load",       write_nothing,           read_reported_load,         reset_reported_load},
-    {"hero trail",          write_nothing,           read_nothing,               clear_hero_trail},
-    // A lock half picked or forced is not taken up again after a restore.
-    {"lock in work",        write_nothing,           read_nothing,               clear_lockpick_state},
     {"owner links",         write_nothing,           relink_owners,              nullptr},
 };
 const size_t game_state_row_count = sizeof game_state_rows / sizeof game_state_rows[0];
-static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 23);
+static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 22);
+
+// The run state. Not here, being no more than a turn's work or rebuilt from
+// what the save holds: the command and input queues, the messages and the
+// display's buffers and vision, the worn slots (from the worn masks), the
+// random generator (seeded at the start of every run), and the options.
+const run_state_row run_state_rows[] = {
+    // name                    reset
+    {"death reasons",          reset_death_reasons},
+    {"checkpoint memory",      reset_checkpoint_memory},
+    {"occupation",             reset_occupation_state},
+    {"dig in progress",        clear_dig_context},
+    {"boulder push turn",      reset_boulder_push_turn},
+    {"health warning turn",    reset_health_warning_turn},
+    {"exercise check turn",    reset_exercise_check},
+    {"hero's form record",     reset_hero_monster},
+    {"kind weights",           drop_kind_weights},
+    {"hero trail",             clear_hero_trail},
+    // A lock half picked or forced is not taken up again after a restore.
+    {"lock in work",           clear_lockpick_state},
+};
+const size_t run_state_row_count = sizeof run_state_rows / sizeof run_state_rows[0];
+static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 11);
 
 namespace {
 
@@ -232,4 +258,5 @@ void reset_game_state() {
 void reset_whole_game() {
     reset_level_section();
     reset_game_state();
+    for (size_t i = 0; i < run_state_row_count; ++i) run_state_rows[i].reset();
 }

@@ -33,6 +33,17 @@ extern const size_t level_section_row_count;
 extern const state_row game_state_rows[];
 extern const size_t game_state_row_count;
 
+// Lasting state that no save holds: it lives from turn to turn while a game
+// runs, and a new game, a restore and the tests' fixtures begin it afresh.
+// A restored game starts these from their first values (a delayed death's
+// text, for one, is then named by the death's own words).
+struct run_state_row {
+    const char *name;
+    void (*reset)();
+};
+extern const run_state_row run_state_rows[];
+extern const size_t run_state_row_count;
+
 // Modes of the section writers: write the bytes, free what was written, or both.
 constexpr int section_write = 2;
 constexpr int section_free = 4;
@@ -54,6 +65,7 @@ void write_game_state(byte_writer &out, int mode);
 bool read_game_state(byte_reader &in, std::string *error);
 void reset_game_state();
 
-// Both sections' resets: the state of a program in which no game has begun
-// (options and the character choice are not part of it).
+// Both sections' resets and the run state's: the state of a program in
+// which no game has begun (options and the character choice are not part
+// of it).
 void reset_whole_game();

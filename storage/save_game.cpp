@@ -119,6 +119,7 @@ const char *save_path(char *buffer) { return fqname(save_file_name(), save_area,
 bool save_in_progress() { return saving; }
 
 bool checkpoint_was_on = false;
+void reset_checkpoint_memory() { checkpoint_was_on = false; }
 
 namespace {
 

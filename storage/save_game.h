@@ -32,6 +32,8 @@ bool read_level_file(int ledger, std::string *error);
 void write_checkpoint();
 // Whether the checkpoint option was on at the last checkpoint.
 extern bool checkpoint_was_on;
+// As at the start of a game: no checkpoint was written with the option on.
+void reset_checkpoint_memory();
 
 // Whether a save is being written now (a panic then makes no emergency save).
 bool save_in_progress();

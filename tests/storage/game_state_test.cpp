@@ -129,6 +129,8 @@ TEST_F(PlayedGame, SavingResettingRestoringAndSavingAgainGivesTheSameBytes) {
     EXPECT_EQ(count_monsters(), monsters);
     EXPECT_EQ(count_objects(invent), carried);
     for (const monster *m = fmon; m; m = m->next) EXPECT_EQ(monster_at(m->x, m->y), m);
+    // The hero's own monster record is of the form the hero record holds.
+    EXPECT_EQ(hero_monster.kind, kind_of(hero.polyform_kind));
 
     const std::vector<uint8_t> second = saved_state();
     ASSERT_EQ(second.size(), first.size());
