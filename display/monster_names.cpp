@@ -323,6 +323,11 @@ const char *shown_colour_name(const char *colour) {
     return colour;
 }
 
+const char *object_colour_word(int colour) {
+    if (colour < 0 || colour >= static_cast<int>(sizeof object_colour_words / sizeof object_colour_words[0])) return "";
+    return object_colour_words[colour];
+}
+
 const char *random_colour_name() {
     int k = rand_below(16);
     if (hero_hallucinating()) return shown_colour_name(nullptr);

@@ -55,6 +55,8 @@ const char *rogue_level_player_name();
 // The colour word, or a made-up colour while the hero hallucinates (or when
 // none is given).
 const char *shown_colour_name(const char *colour);
+// The word of an object colour number ("" for none of the sixteen).
+const char *object_colour_word(int colour);
 // A random object colour word ("colorless" for transparent), or a made-up one
 // while hallucinating.
 const char *random_colour_name();

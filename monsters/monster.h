@@ -389,7 +389,8 @@ void give_starting_items(monster *m);
 // A new object of the kind put in the monster's inventory.
 object *give_item(monster *m, int object_kind);
 // The monster takes the form of the kind; false when it did not change.
-bool change_monster_form(monster *m, const monster_kind *kind, bool polymorph_trap, bool message);
+// None: a shape-changer's own choice. Silent: no messages about the form; tell: "%s turns into %s!".
+bool change_monster_form(monster *m, const monster_kind *kind, bool silent, bool tell);
 // adjust 2 makes the monster fast for good, -2 slow for good, 1 and -1 one
 // step now; cause is the object that did it, or none for silence.
 void change_monster_speed(monster *m, int adjust, const object *cause);

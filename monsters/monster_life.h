@@ -9,5 +9,5 @@ const monster_kind *rndmonst();
 // The living kind whose corpse a zombie, mummy or vampire kind leaves; any
 // other kind is itself.
 int undead_corpse_kind(int kind);
-// Whether eggs of the kind can hatch.
-bool hatchable_kind(int kind);
+// The kind an egg of the kind hatches into, or -1.
+int hatchable_kind(int kind);

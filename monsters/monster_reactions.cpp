@@ -29,6 +29,7 @@
 #include "objects/grammar.h"
 #include "objects/inventory.h"
 #include "objects/object_kinds.h"
+#include "objects/object_names.h"
 #include "objects/objects.h"
 #include "storage/game_end.h"
 
@@ -221,6 +222,13 @@ const char *const attribute_loss_texts[attribute_count] = {
     "r muscles won't obey you", " feel very sick", " break out in hives",
 };
 }  // namespace
+
+void disguised_healing_message(const monster *m, int object_kind) {
+    if (object_kind != kind_spellbook_healing && object_kind != kind_spellbook_extra_healing) return;
+    if (m->disguise_type != disguise_object || m->disguise < 0 || m->disguise >= object_kind_count) return;
+    show_message("%s seems a more vivid %s than before.", with_article_the_cap(kind_base_name(m->disguise)),
+                 object_colour_word(object_kinds[m->disguise].colour));
+}
 
 void attribute_loss_message(int attribute) {
     if (attribute < 0 || attribute >= attribute_count) return;

@@ -25,6 +25,9 @@ bool move_monster_near(monster *m, int x, int y, bool move_occupant);
 void poison_hero(const char *reason, int attribute, const char *killer, int chance);
 // "You feel weaker." and the other five attribute-loss lines.
 void attribute_loss_message(int attribute);
+// A monster disguised as an object, hit by the beam of the healing or the
+// extra healing spell (their spellbook kinds), looks more vivid.
+void disguised_healing_message(const monster *m, int object_kind);
 // The own alignment a temple priest serves (the first byte of its extension).
 int priest_own_alignment(const monster *m);
 // The pet's record of the turn it was last called (woken near the hero).

@@ -48,8 +48,6 @@ bool hero_form_always_stunned() { return false; }
 #include "monsters/monster_life.h"
 #include "monsters/shops.h"
 #include "objects/object.h"
-// Will test the kind's egg laying and size.
-bool hatchable_kind(int) { return false; }
 // Will read the shopkeeper's bill; nothing is sold until then.
 long unpaid_cost(const object *) { return 0; }
 // Will add up the unpaid contents at the shopkeeper's prices.
@@ -115,16 +113,12 @@ object *give_item(monster *m, int object_kind) {
     if (o && add_to_minv(m, o)) return nullptr;
     return o;
 }
-// Will change the form with its hit points, items and messages; the kind only until then.
-bool change_monster_form(monster *m, const monster_kind *kind, bool, bool) {
-    if (!kind || kind == m->kind) return false;
-    set_monster_kind(m, kind, 0);
-    return true;
-}
-// Will change the speed with its messages; only the lasting changes until then.
+// Will change the speed with its messages; the speed alone until then.
 void change_monster_speed(monster *m, int adjust, const object *) {
     if (adjust == 2) m->permanent_speed = m->speed = speed_fast;
     else if (adjust == -2) m->permanent_speed = m->speed = speed_slow;
+    else if (adjust == -1) m->speed = m->speed == speed_fast ? speed_normal : speed_slow;
+    else if (adjust == 1) m->speed = m->speed == speed_slow ? speed_normal : speed_fast;
 }
 // Will make the monster a pet with its extension; nothing becomes tame until then.
 monster *tame_monster(monster *, object *) { return nullptr; }
@@ -264,3 +258,8 @@ monster *make_aligned_monster(int kind, int x, int y, int, int) { return spawn_m
 monster *make_player_monster(int kind, int x, int y) { return spawn_monster(kind, x, y, 0); }
 // Will make the temple's priest with its shrine, temple and alignment.
 void make_temple_priest(room_info *, int, int, bool) {}
+
+#include "monsters/monster_polymorph.h"
+// Will choose among the strong and nasty kinds; any random kind until then.
+#include "core/random.h"
+int random_nasty_kind() { return rand_below(326); }

@@ -199,7 +199,7 @@ void init_food(object *o) {
             if (!rand_below(3)) {
                 for (int tries = 0; tries < 200; ++tries) {
                     int n = random_figure_kind();
-                    if (valid_kind_number(n) && hatchable_kind(n) && !kind_genocided(n)) {
+                    if (valid_kind_number(n) && hatchable_kind(n) >= 0 && !kind_genocided(n)) {
                         o->corpse_kind = n;
                         schedule_egg_hatch(o);
                         break;

@@ -1,0 +1,184 @@
+// Monsters changing kind: the hit-point rule, the forms shape-changers take,
+// eggs, kinds gone by genocide, and the golems' elemental effects.
+
+#include "core/hero.h"
+#include "core/light_sources.h"
+#include "monsters/worms.h"
+#include "monsters/monster_creation.h"
+#include "monsters/monster_life.h"
+#include "monsters/monster_polymorph.h"
+#include "monsters/monster_reactions.h"
+#include "core/timers.h"
+#include "tests/core/movement_fixture.h"
+
+namespace {
+
+class MonsterPolymorph : public MovementLevel {
+protected:
+    void SetUp() override {
+        MovementLevel::SetUp();
+        room(10, 5, 30, 12);
+        place_hero(12, 7);
+        reset_kind_vitals();
+    }
+    void TearDown() override {
+        for (monster *m = fmon; m; m = m->next) del_light_source(light_owner_monster, m);
+        free_all_worms();
+        MovementLevel::TearDown();
+    }
+    // The first kind that comes out at this adjusted level now.
+    static int kind_at_level(int level) {
+        for (int k = 0; k < random_kind_limit; ++k)
+            if (adjusted_monster_level(kind_of(k)) == level && !kind_has2(kind_of(k), mf2::human) &&
+                !emits_light(kind_of(k)) && k != mk_long_worm)
+                return k;
+        return -1;
+    }
+};
+
+TEST_F(MonsterPolymorph, HitPointsScaleWithTheLevels) {
+    struct {
+        int level, hp, max_hp, new_level, hp_after, max_after;
+    } rows[] = {
+        {5, 20, 40, 10, 40, 80},
+        {0, 3, 4, 2, 12, 16},  // level 0 divides by 4
+        {8, 1, 2, 1, 1, 1},    // never below 1
+    };
+    for (const auto &row : rows) {
+        int k = kind_at_level(row.new_level);
+        ASSERT_GE(k, 0) << row.new_level;
+        monster *m = put_monster(mk_jackal, 20, 8);
+        m->level = static_cast<uint8_t>(row.level);
+        m->hit_points = row.hp;
+        m->max_hit_points = row.max_hp;
+        ASSERT_TRUE(change_monster_form(m, kind_of(k), false, false));
+        EXPECT_EQ(m->kind, kind_of(k));
+        EXPECT_EQ(m->level, row.new_level);
+        EXPECT_EQ(m->hit_points, row.hp_after) << row.level << " to " << row.new_level;
+        EXPECT_EQ(m->max_hit_points, row.max_after);
+        remove_monster_at(20, 8);
+    }
+    monster *m = put_monster(mk_jackal, 22, 8);
+    EXPECT_FALSE(change_monster_form(m, kind_of(mk_jackal), false, false)) << "the same kind";
+    kind_vitals[mk_gnome_lord].flags |= vital_genocided;
+    EXPECT_FALSE(change_monster_form(m, kind_of(mk_gnome_lord), false, false)) << "a genocided kind";
+}
+
+TEST_F(MonsterPolymorph, ShapeChangersNeverTakeTheGenericRaceKinds) {
+    monster *chameleon = put_monster(mk_chameleon, 20, 8);
+    chameleon->shape_changer = shape_changer_chameleon;
+    int animals = 0;
+    constexpr int trials = 3000;
+    for (int i = 0; i < trials; ++i) {
+        int k = choose_shape_changer_form(chameleon);
+        animals += kind_has1(kind_of(k), mf1::animal);
+    }
+    // A third chosen among animals, and the rest at random, some of them animals too.
+    EXPECT_GT(animals / double(trials), 1.0 / 3);
+    for (int i = 0; i < 300; ++i) {
+        change_monster_form(chameleon, nullptr, true, false);
+        int k = monsndx(chameleon->kind);
+        EXPECT_TRUE(k != mk_orc && k != mk_giant && k != mk_human && k != mk_elf) << k;
+        EXPECT_FALSE(kind_has2(chameleon->kind, mf2::no_polymorph)) << k;
+    }
+}
+
+TEST_F(MonsterPolymorph, EggsAndGenocide) {
+    struct {
+        int kind, hatches;
+    } rows[] = {
+        {mk_killer_bee, mk_killer_bee},
+        {mk_scorpius, mk_scorpion},
+        {mk_gargoyle, mk_gargoyle},
+        {mk_jackal, -1},
+    };
+    for (const auto &row : rows) EXPECT_EQ(hatchable_kind(row.kind), row.hatches) << row.kind;
+    int queen_eggs = 0;
+    for (int i = 0; i < 7700; ++i) queen_eggs += laid_egg_kind(mk_queen_bee, false) == mk_queen_bee;
+    EXPECT_NEAR(queen_eggs, 100, 40) << "1 in 77 a queen lays a queen's egg";
+    EXPECT_EQ(laid_egg_kind(mk_queen_bee, true), mk_killer_bee);
+    kind_vitals[mk_baby_red_dragon].flags |= vital_genocided;
+    EXPECT_TRUE(species_gone(mk_red_dragon, true));
+    EXPECT_FALSE(species_gone(mk_red_dragon, false));
+    EXPECT_FALSE(species_gone(-1, true));
+}
+
+TEST_F(MonsterPolymorph, AGenocideClearsItsKindsOutOfTheLevel) {
+    kind_vitals[mk_jackal].flags |= vital_genocided;
+    kind_vitals[mk_doppelganger].flags |= vital_genocided;
+    monster *jackal = put_monster(mk_jackal, 20, 8);
+    monster *newt = put_monster(mk_newt, 21, 8);
+    // A chameleon in a jackal's form lives on in another; a doppelganger dies in any form.
+    monster *chameleon = put_monster(mk_jackal, 22, 8);
+    chameleon->shape_changer = shape_changer_chameleon;
+    monster *doppelganger = put_monster(mk_newt, 23, 8);
+    doppelganger->shape_changer = shape_changer_doppelganger;
+
+    object *jackal_egg = put(kind_egg, 25, 10);
+    jackal_egg->corpse_kind = mk_jackal;
+    schedule_egg_hatch(jackal_egg);
+    object *newt_egg = put(kind_egg, 26, 10);
+    newt_egg->corpse_kind = mk_newt;
+    schedule_egg_hatch(newt_egg);
+    // An egg in a box in the hero's pack is found too.
+    object *box = carry(kind_large_box);
+    object *boxed_egg = make_object(kind_egg, false, false);
+    boxed_egg->corpse_kind = mk_jackal;
+    add_to_container(box, boxed_egg);
+    schedule_egg_hatch(boxed_egg);
+    ASSERT_TRUE(jackal_egg->timer_count && newt_egg->timer_count && boxed_egg->timer_count);
+
+    purge_genocided_monsters();
+
+    EXPECT_LE(jackal->hit_points, 0);
+    EXPECT_LE(doppelganger->hit_points, 0);
+    EXPECT_GT(newt->hit_points, 0);
+    EXPECT_GT(chameleon->hit_points, 0);
+    EXPECT_NE(chameleon->kind, kind_of(mk_jackal));
+    EXPECT_EQ(jackal_egg->timer_count, 0);
+    EXPECT_EQ(boxed_egg->timer_count, 0);
+    EXPECT_NE(newt_egg->timer_count, 0);
+    cancel_egg_hatch(newt_egg);
+    while (object *inside = box->contents) {
+        obj_extract_self(inside);
+        dealloc_obj(inside);
+    }
+}
+
+TEST_F(MonsterPolymorph, AMonsterDisguisedAsAnObjectLooksMoreVividUnderHealing) {
+    monster *mimic = put_monster(mk_large_mimic, 20, 8);
+    mimic->disguise_type = disguise_object;
+    mimic->disguise = kind_boulder;
+    disguised_healing_message(mimic, kind_spellbook_healing);
+    disguised_healing_message(mimic, kind_spellbook_extra_healing);
+    disguised_healing_message(mimic, kind_spellbook_knock);
+    mimic->disguise_type = disguise_map_feature;
+    disguised_healing_message(mimic, kind_spellbook_healing);
+    ASSERT_EQ(movement_lines().size(), 2u);
+    EXPECT_EQ(movement_lines()[0], "The boulder seems a more vivid gray than before.");
+}
+
+TEST_F(MonsterPolymorph, ElementsOnFleshAndIronGolems) {
+    struct {
+        int golem, damage_type, damage;
+        bool heals, slows;
+    } rows[] = {
+        {mk_flesh_golem, damage_shock, 5, false, false},
+        {mk_flesh_golem, damage_shock, 6, true, false},
+        {mk_flesh_golem, damage_fire, 9, false, true},
+        {mk_iron_golem, damage_shock, 9, false, true},
+        {mk_iron_golem, damage_fire, 9, true, false},
+        {mk_iron_golem, damage_cold, 9, false, false},
+    };
+    for (const auto &row : rows) {
+        monster *g = put_monster(row.golem, 20, 8);
+        g->hit_points = 10;
+        g->max_hit_points = 100;
+        golem_damage_effect(g, row.damage_type, row.damage);
+        EXPECT_EQ(g->hit_points, row.heals ? 10 + row.damage : 10) << row.golem << " " << row.damage_type;
+        EXPECT_EQ(g->speed, row.slows ? speed_slow : speed_normal) << row.golem << " " << row.damage_type;
+        remove_monster_at(20, 8);
+    }
+}
+
+}  // namespace
