@@ -105,7 +105,7 @@ TEST_F(SpellMemory, ADamagedListIsRefusedAndTheListInPlayKept) {
     for (const damage &d : cases) {
         SCOPED_TRACE(d.what);
         std::vector<uint8_t> bytes = sound;
-        std::memcpy(bytes.data() + d.at, d.bytes.data(), d.bytes.size());
+        if (!d.bytes.empty()) std::memcpy(bytes.data() + d.at, d.bytes.data(), d.bytes.size());
         byte_reader in(bytes.data(), d.length);
         std::string error;
         EXPECT_FALSE(restore_known_spells(in, &error));
