@@ -151,3 +151,5 @@ void read_remove_curse_scroll() {}
 const char *random_bottle_word() { return "bottle"; }
 // Will give the potion's vapour its effect on the hero.
 void inhale_potion_vapour(struct object *) {}
+
+#include "core/hero.h"

@@ -8,11 +8,13 @@
 #include "objects/inventory.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
+#include "objects/worn_items.h"
 
 void reapply_worn_armor();
 // n > 0 automatic pick-up, 0 interactive, n < 0 up to -n objects; nonzero when time passed.
 int pick_up_objects(int n);
-void compute_hero_ac();
+// Recomputes, stores and returns the hero's armour class.
+int compute_hero_ac();
 // The hero's load class 0..5, reporting a change since the last call.
 int report_encumbrance_change();
 void reset_bypass_marks();
@@ -164,3 +166,5 @@ int extinguish_light_source(object *o);
 // One step of rust (corrode false) or corrosion on the object, or with fade a
 // scroll fading to blank paper, told as its owner sees it.
 void rust_or_corrode_object(object *o, bool corrode, bool fade);
+// The speaking artifact says its line as it is wielded.
+void artifact_speaks(object *o);

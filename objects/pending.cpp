@@ -10,8 +10,6 @@
 
 // Will run the put-on effects of every worn armour piece.
 void reapply_worn_armor() {}
-// Will recompute the armour class from form and worn items.
-void compute_hero_ac() {}
 // Will drop slipping rings and weapons.
 void slippery_fingers() {}
 // Will move leashed pets next to the hero.
@@ -32,34 +30,14 @@ int invoke_artifact_power(object *o) {
 void release_held_object(object *) {}
 // Will forget a pending armour removal.
 void reset_takeoff_state() {}
-// Will make the secondary weapon slip from the hero's hands.
-void drop_secondary_weapon() {}
 // Will mark the kind's eggs as known and refresh the inventory.
 void discover_egg_kind(int) {}
 // Will read which monster kinds' eggs the hero knows.
 bool egg_kind_seen(int) { return false; }
 
-// Will also handle two-handed weapons, welded weapons and the pushweapon option.
-void set_primary_weapon(object *o) { Setworn(o, worn_bit_weapon); }
-void set_secondary_weapon(object *o) { Setworn(o, worn_bit_secondary_weapon); }
-void set_quiver(object *o) { Setworn(o, worn_bit_quiver); }
-// Will also test weldable tools and mark the curse known; a cursed wielded weapon until then.
-bool weapon_is_welded(object *o) { return o && o == worn_weapon && o->cursed && o->object_class == weapon_class; }
-// Will name both hands for a two-handed weapon.
-void welded_message(object *o) { msg_your("%s welded to your hand!", counted_name_with_verb(o, "are")); }
-// Will count the monster's worn armour; its kind's armour class until then.
-int mon_armor_class(const monster *m) { return m && m->kind ? m->kind->armour_class : 10; }
 
-// Will test the hero's form, the two weapons and their curses; never until then.
-bool can_use_two_weapons() { return false; }
-// Will end two-weapon combat with its message.
-void end_two_weapon() { hero.two_weapon = 0; }
-// Will be set by the weapon slot as the wielded object changes.
-bool bashing_pending = false;
 
 #include "objects/objects.h"
-// Will dress the monster in its best carried armour.
-void mon_wear_armor(monster *, bool) {}
 
 #include "core/messages.h"
 // Will apply a chosen tool or object.
@@ -74,16 +52,12 @@ int jump_command() { show_message("Jumping is not available yet."); return 0; }
 int loot_command() { show_message("Looting is not available yet."); return 0; }
 // Will put on a ring, amulet or eyewear.
 int put_on_command() { show_message("Putting on is not available yet."); return 0; }
-// Will choose the quivered missiles.
-int quiver_command() { show_message("The quiver is not available yet."); return 0; }
 // Will remove a ring, amulet or eyewear.
 int remove_accessory_command() { show_message("Removing is not available yet."); return 0; }
 // Will rub a lamp or a stone.
 int rub_command() { show_message("Rubbing is not available yet."); return 0; }
 // Will take off a worn armour piece.
 int take_off_command() { show_message("Taking off is not available yet."); return 0; }
-// Will wield a chosen weapon.
-int wield_command() { show_message("Wielding is not available yet."); return 0; }
 // Will put on a chosen armour piece.
 int wear_command() { show_message("Wearing is not available yet."); return 0; }
 // Will swap the primary and the secondary weapon.
@@ -118,8 +92,6 @@ void describe_objects_here() {}
 #include "monsters/monster.h"
 // Will start a cursed figurine's timer to come to life.
 void arm_cursed_figurine(object *) {}
-// Will give or take the worn item's property.
-void mon_worn_property(monster *, object *, bool, bool) {}
 // Will also tell of the flame going out.
 void end_burning(object *o) {
     if (o->lit) end_burn(o, true);
@@ -134,3 +106,5 @@ int extinguish_light_source(object *o) {
     end_burning(o);
     return 1;
 }
+// Will let the speaking artifact say its line.
+void artifact_speaks(object *) {}
