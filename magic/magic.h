@@ -202,3 +202,5 @@ void read_remove_curse_scroll();
 const char *random_bottle_word();
 // The hero breathes the vapour of the potion.
 void inhale_potion_vapour(struct object *potion);
+// The hero's sex changes, with the form and the role's titles.
+void change_hero_sex();

@@ -153,3 +153,6 @@ const char *random_bottle_word() { return "bottle"; }
 void inhale_potion_vapour(struct object *) {}
 
 #include "core/hero.h"
+#include "core/flags.h"
+// Will also change the own form's kind and the role's titles; the flag until then.
+void change_hero_sex() { gflags.female = !gflags.female; }

@@ -394,6 +394,10 @@ bool change_monster_form(monster *m, const monster_kind *kind, bool silent, bool
 // adjust 2 makes the monster fast for good, -2 slow for good, 1 and -1 one
 // step now; cause is the object that did it, or none for silence.
 void change_monster_speed(monster *m, int adjust, const object *cause);
+// Shape-changers on the level take their own shapes and stay in them (the
+// hero put on protection from shape changers), or may change again.
+void restore_shape_changers();
+void restart_shape_changers();
 // Makes the monster a pet (food: what tamed it, or none). The record to use
 // from then on, or none when it did not become tame.
 monster *tame_monster(monster *m, object *food);

@@ -263,3 +263,7 @@ void make_temple_priest(room_info *, int, int, bool) {}
 // Will choose among the strong and nasty kinds; any random kind until then.
 #include "core/random.h"
 int random_nasty_kind() { return rand_below(326); }
+// Will return every shape-changer of the level to its own shape.
+void restore_shape_changers() {}
+// Will let the level's shape-changers change shape again.
+void restart_shape_changers() {}

@@ -124,7 +124,7 @@ bool feels_cockatrice_corpse(const object *o);
 void describe_objects_here();
 // Whether the hero can put the armour piece on now (with the reason shown
 // when noisy); whether a tinning kit can tin the corpse.
-bool can_wear_object(object *o, bool noisy);
+bool can_wear_object(object *o, bool noisy, uint32_t *slot = nullptr);
 bool can_tin_corpse(const object *o);
 // Applies a unicorn horn's cures; none: the horn of the hero's own form.
 void use_unicorn_horn(object *horn);

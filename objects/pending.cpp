@@ -8,10 +8,6 @@
 #include "core/messages.h"
 #include "monsters/monster.h"
 
-// Will run the put-on effects of every worn armour piece.
-void reapply_worn_armor() {}
-// Will drop slipping rings and weapons.
-void slippery_fingers() {}
 // Will move leashed pets next to the hero.
 int leashed_pets_keep_up() { return 1; }
 // Will strain or snap leashes.
@@ -28,8 +24,6 @@ int invoke_artifact_power(object *o) {
 }
 // Will end a hold on the object (the leash, a stuck corpse) as it leaves.
 void release_held_object(object *) {}
-// Will forget a pending armour removal.
-void reset_takeoff_state() {}
 // Will mark the kind's eggs as known and refresh the inventory.
 void discover_egg_kind(int) {}
 // Will read which monster kinds' eggs the hero knows.
@@ -42,18 +36,12 @@ bool egg_kind_seen(int) { return false; }
 #include "core/messages.h"
 // Will apply a chosen tool or object.
 int apply_command() { show_message("Applying is not available yet."); return 0; }
-// Will take off several worn items.
-int take_off_all_command() { show_message("Taking off is not available yet."); return 0; }
 // Will invoke an object's power.
 int invoke_command() { show_message("Invoking is not available yet."); return 0; }
 // Will jump to a chosen square.
 int jump_command() { show_message("Jumping is not available yet."); return 0; }
 // Will open a container on the floor.
 int loot_command() { show_message("Looting is not available yet."); return 0; }
-// Will put on a ring, amulet or eyewear.
-int put_on_command() { show_message("Putting on is not available yet."); return 0; }
-// Will remove a ring, amulet or eyewear.
-int remove_accessory_command() { show_message("Removing is not available yet."); return 0; }
 // Will rub a lamp or a stone.
 int rub_command() { show_message("Rubbing is not available yet."); return 0; }
 // Will take off a worn armour piece.
@@ -71,16 +59,12 @@ void use_unicorn_horn(object *) {}
 void reset_trap_arming() {}
 // Will detach the leash and tell of it.
 void release_leashed_monster(monster *m, bool) { m->leashed = false; }
-// Will run the item's taking-off effects and message; for now the slots empty.
-void take_off_worn_item(object *o) { clear_worn_object(o); }
 // Will show a menu of the monster's inventory.
 int loot_monster_inventory(monster *, int *) { return 1; }
 
 #include "objects/objects.h"
 // Will end the punishment with its messages; the slots are emptied until then.
 void unchain_ball_or_chain(object *o) { Setworn(nullptr, o->worn_mask & (worn_bit_ball | worn_bit_chain)); }
-// Will test the slot, the layers above it, the hero's form and cursed items in the way.
-bool can_wear_object(object *, bool) { return true; }
 // Will refuse the corpses of the kinds whose tins cannot be made.
 bool can_tin_corpse(const object *o) { return o->kind == kind_corpse; }
 // Will test blindness, gloves and the corpse's kind.

@@ -67,3 +67,67 @@ void quiver_gone();
 // The enchanting of the wielded weapon by amount (scroll: what did it, or
 // none); 1 when a weapon was in hand.
 int enchant_wielded_weapon(object *scroll, int amount);
+
+// ---------------------------------------------------------------------------
+// Wearing and taking off (objects/wearing.cpp).
+
+// The take-off in progress: the slot bits chosen, the bit coming off now,
+// the turns still to wait for it, and the occupation's word.
+extern uint32_t takeoff_mask;
+extern uint32_t takeoff_current;
+extern int takeoff_delay;
+extern const char *takeoff_text;
+// Set when the aborted change was a put-on of boots, a helmet, gloves or a
+// suit: the take-off routines leave alone what was never given.
+extern bool armor_change_cancelled;
+
+// Adds the object's slot bit to takeoff_mask unless something keeps it on
+// (then says why); always 0.
+int select_off(object *o);
+// Takes off the item of takeoff_current; the armour piece or accessory that
+// came off, none for the weapon slots and a cursed piece.
+object *do_takeoff();
+// One step of the take-off occupation: 1 while more remains.
+int take_off();
+// Ends a put-on or take-off under way; the piece keeps its slot.
+void cancel_armor_change();
+bool armor_change_in_progress(const object *o);
+// The object is stuck (welded or cursed): says so and marks the curse known.
+bool refuse_if_cursed(object *o);
+void report_was_wearing(object *o);
+void report_now_wearing(object *o);
+void already_wearing_message(const char *what);
+void wear_blocked_message(const char *what, const char *there);
+int take_off_menu(int mode);
+
+// ---------------------------------------------------------------------------
+// The put-on and take-off routines of each slot (objects/worn_effects.cpp).
+// Put-on routines read their slot; take-off routines clear their bit from
+// takeoff_mask and empty the slot.
+
+void boots_donned();
+void boots_removed();
+void cloak_donned();
+void cloak_removed();
+void helmet_donned();
+void helmet_removed();
+void gloves_donned();
+void gloves_removed();
+void shield_donned();
+void shield_removed();
+void shirt_donned();
+void shirt_removed();
+void body_armor_donned();
+void body_armor_removed();
+void body_armor_destroyed();
+void amulet_donned();
+void amulet_removed();
+void ring_donned(object *ring);
+void ring_removed(object *ring);
+void ring_destroyed(object *ring);
+void ring_off_or_destroyed(object *ring, bool destroyed);
+void blindfold_donned(object *o);
+void blindfold_removed(object *o);
+// The Dex bonus of the gauntlets of dexterity worn as gloves, the Int and
+// Wis bonus of the helm of brilliance worn as a helmet.
+void adjust_armor_attr_bonus(object *o, int delta);
