@@ -84,6 +84,13 @@ void reset_takeoff_state() {
     takeoff_text = "";
 }
 
+void reset_worn_change_state() {
+    reset_takeoff_state();
+    takeoff_delay = 0;
+    armor_change_cancelled = false;
+    bashing_pending = false;
+}
+
 bool refuse_if_cursed(object *o) {
     bool stuck = o == worn_weapon ? weapon_is_welded(o) : o->cursed;
     if (!stuck) return false;

@@ -99,6 +99,9 @@ void report_now_wearing(object *o);
 void already_wearing_message(const char *what);
 void wear_blocked_message(const char *what, const char *there);
 int take_off_menu(int mode);
+// No change of worn things under way: a new or restored game (a take-off
+// or dressing is never stored), with the bashing note cleared.
+void reset_worn_change_state();
 
 // ---------------------------------------------------------------------------
 // The put-on and take-off routines of each slot (objects/worn_effects.cpp).

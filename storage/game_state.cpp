@@ -31,6 +31,7 @@
 #include "objects/floor.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
+#include "objects/worn_items.h"
 #include "storage/game_end.h"
 #include "storage/save_game.h"
 
@@ -193,9 +194,11 @@ const run_state_row run_state_rows[] = {
     {"hero trail",             clear_hero_trail},
     // A lock half picked or forced is not taken up again after a restore.
     {"lock in work",           clear_lockpick_state},
+    // Nor is a take-off or a dressing under way.
+    {"take-off state",         reset_worn_change_state},
 };
 const size_t run_state_row_count = sizeof run_state_rows / sizeof run_state_rows[0];
-static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 11);
+static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 12);
 
 namespace {
 
