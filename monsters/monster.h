@@ -452,5 +452,7 @@ monster *corpse_to_monster(object *corpse);
 // The monster can wear a saddle; the hero can ride it.
 bool can_wear_saddle(const monster *m);
 bool can_be_ridden(const monster *m);
+// The monster's object is used up (one of a stack), worn or wielded.
+void monster_uses_up_object(monster *m, object *o);
 // The shopkeeper of the shop the hero falls out of keeps the hero's pack.
 void shopkeeper_grabs_pack();

@@ -113,13 +113,6 @@ object *give_item(monster *m, int object_kind) {
     if (o && add_to_minv(m, o)) return nullptr;
     return o;
 }
-// Will change the speed with its messages; the speed alone until then.
-void change_monster_speed(monster *m, int adjust, const object *) {
-    if (adjust == 2) m->permanent_speed = m->speed = speed_fast;
-    else if (adjust == -2) m->permanent_speed = m->speed = speed_slow;
-    else if (adjust == -1) m->speed = m->speed == speed_fast ? speed_normal : speed_slow;
-    else if (adjust == 1) m->speed = m->speed == speed_slow ? speed_normal : speed_fast;
-}
 // Will make the monster a pet with its extension; nothing becomes tame until then.
 monster *tame_monster(monster *, object *) { return nullptr; }
 // Will read the role's quest enemies.
@@ -267,3 +260,19 @@ int random_nasty_kind() { return rand_below(326); }
 void restore_shape_changers() {}
 // Will let the level's shape-changers change shape again.
 void restart_shape_changers() {}
+// Will also keep the shop's bill and the light source; until then one of the
+// stack goes, or the whole object with its worn and wielded marks.
+void monster_uses_up_object(monster *m, object *o) {
+    if (o->quantity > 1) {
+        --o->quantity;
+        o->weight = static_cast<uint32_t>(object_weight(o));
+        return;
+    }
+    obj_extract_self(o);
+    if (m->wielded == o) m->wielded = nullptr;
+    if (o->worn_mask) {
+        m->worn_mask &= ~o->worn_mask;
+        o->worn_mask = 0;
+    }
+    obfree(o, nullptr);
+}

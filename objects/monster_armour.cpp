@@ -8,6 +8,11 @@
 #include "core/flags.h"
 #include "core/hero.h"
 #include "core/messages.h"
+#include "core/random.h"
+#include "core/text_utils.h"
+#include "combat/monster_combat.h"
+#include "display/vision.h"
+#include "dungeon/dungeon.h"
 #include "display/map_memory.h"
 #include "display/monster_names.h"
 #include "monsters/monster.h"
@@ -15,6 +20,7 @@
 #include "monsters/worms.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
+#include "objects/grammar.h"
 #include "objects/object_names.h"
 #include "objects/objects.h"
 #include "objects/worn_items.h"
@@ -238,4 +244,133 @@ void mon_drop_worn_item(monster *m, object *o) {
     obj_extract_self(o);
     place_object(o, m->x, m->y);
     redraw_monster_square(m);
+}
+
+namespace {
+
+// The monster's possessive name ("The orc's"), and its pronouns.
+const char *possessive_name(const monster *m) { return make_possessive(monster_the_name_cap(m)); }
+const char *objective_pronoun(const monster *m) {
+    static const char *const words[] = {"him", "her", "it"};
+    return words[pronoun_class(m)];
+}
+const char *possessive_pronoun(const monster *m) {
+    static const char *const words[] = {"his", "her", "its"};
+    return words[pronoun_class(m)];
+}
+
+bool is_own_dragon_hide(const object *o, const monster_kind *k) {
+    int dragon = -1;
+    if (o->kind >= kind_gray_dragon_scale_mail && o->kind <= kind_yellow_dragon_scale_mail)
+        dragon = mk_gray_dragon + (o->kind - kind_gray_dragon_scale_mail);
+    else if (o->kind >= kind_gray_dragon_scales && o->kind <= kind_yellow_dragon_scales)
+        dragon = mk_gray_dragon + (o->kind - kind_gray_dragon_scales);
+    return dragon >= 0 && monsndx(k) == dragon;
+}
+
+void falls_off(monster *m, object *o, bool mark) {
+    if (mark) mark_bypassed(o);
+    mon_drop_worn_item(m, o);
+}
+
+bool unsupported_shape(const monster_kind *k) { return k->mclass == mclass_vortex || monsndx(k) == mk_air_elemental; }
+
+}  // namespace
+
+void mon_armor_size_change(monster *m, bool mark) {
+    const monster_kind *k = m->kind;
+    bool seen = m->x && is_in_sight(m->x, m->y);
+    bool handless = kind_has1(k, mf1::no_hands) || k->size == size_tiny;
+    if (armor_bursts_on(k)) {
+        if (object *suit = mon_worn_in_slot(m, worn_bit_armor); suit && !is_own_dragon_hide(suit, k)) {
+            if (seen) show_message("%s breaks out of %s armor!", monster_the_name_cap(m), possessive_pronoun(m));
+            else msg_you_hear("a cracking sound.");
+            monster_uses_up_object(m, suit);
+        }
+        if (object *cloak = mon_worn_in_slot(m, worn_bit_cloak)) {
+            if (cloak->artifact) {
+                if (seen) show_message("%s %s falls off!", possessive_name(m), cloak_word(cloak));
+                falls_off(m, cloak, mark);
+            } else {
+                if (seen) show_message("%s %s tears apart!", possessive_name(m), cloak_word(cloak));
+                else msg_you_hear("a ripping sound.");
+                monster_uses_up_object(m, cloak);
+            }
+        }
+        if (object *shirt = mon_worn_in_slot(m, worn_bit_shirt)) {
+            if (seen) show_message("%s shirt rips to shreds!", possessive_name(m));
+            else msg_you_hear("a ripping sound.");
+            monster_uses_up_object(m, shirt);
+        }
+    } else if (armor_slips_off(k)) {
+        if (object *suit = mon_worn_in_slot(m, worn_bit_armor)) {
+            if (seen) show_message("%s armor falls around %s!", possessive_name(m), objective_pronoun(m));
+            else msg_you_hear("a thud.");
+            falls_off(m, suit, mark);
+        }
+        if (object *cloak = mon_worn_in_slot(m, worn_bit_cloak)) {
+            if (seen) {
+                if (unsupported_shape(k)) show_message("%s %s falls, unsupported!", possessive_name(m), cloak_word(cloak));
+                else
+                    show_message("%s shrinks out of %s %s!", monster_the_name_cap(m), possessive_pronoun(m),
+                                 cloak_word(cloak));
+            }
+            falls_off(m, cloak, mark);
+        }
+        if (object *shirt = mon_worn_in_slot(m, worn_bit_shirt)) {
+            if (seen) show_message("%s seeps right through %s shirt!", monster_the_name_cap(m), possessive_pronoun(m));
+            falls_off(m, shirt, mark);
+        }
+    }
+    if (handless) {
+        if (object *gloves = mon_worn_in_slot(m, worn_bit_gloves)) {
+            if (seen)
+                show_message("%s drops %s gloves%s!", monster_the_name_cap(m), possessive_pronoun(m),
+                             m->wielded ? " and weapon" : "");
+            falls_off(m, gloves, mark);
+        }
+        if (object *shield = mon_worn_in_slot(m, worn_bit_shield)) {
+            if (seen) show_message("%s can no longer hold %s shield!", monster_the_name_cap(m), possessive_pronoun(m));
+            else msg_you_hear("a clank.");
+            falls_off(m, shield, mark);
+        }
+    }
+    if (handless || horn_count(k) > 0) {
+        if (object *helmet = mon_worn_in_slot(m, worn_bit_helmet); helmet && (handless || !is_flimsy(helmet))) {
+            if (seen) show_message("%s helmet falls to the %s!", possessive_name(m), surface_word(m->x, m->y));
+            else msg_you_hear("a clank.");
+            falls_off(m, helmet, mark);
+        }
+    }
+    if (handless || kind_has1(k, mf1::slithers) || k->mclass == mclass_centaur) {
+        if (object *boots = mon_worn_in_slot(m, worn_bit_boots)) {
+            if (seen) {
+                if (unsupported_shape(k)) show_message("%s boots fall away!", possessive_name(m));
+                else
+                    show_message("%s boots %s off %s feet!", possessive_name(m), k->size > size_tiny ? "are pushed" : "slide",
+                                 possessive_pronoun(m));
+            }
+            falls_off(m, boots, mark);
+        }
+    }
+    bool steed = m == hero.steed;
+    if (can_wear_saddle(m)) {
+        if (!steed || can_be_ridden(m)) return;
+    } else {
+        if (object *saddle = mon_worn_in_slot(m, worn_bit_saddle)) {
+            if (seen) show_message("%s saddle falls off.", possessive_name(m));
+            falls_off(m, saddle, mark);
+        }
+        if (!steed) return;
+    }
+    msg_you("can no longer ride %s.", monster_the_name(m));
+    int kind = monsndx(k);
+    if ((kind == mk_cockatrice || kind == mk_chickatrice) && !hero_resists(prop_stoning_resistance, mres::stoning) &&
+        luck_adjusted_random(3) != 0) {
+        msg_you("touch %s.", monster_the_name(m));
+        char cause[128];
+        std::snprintf(cause, sizeof cause, "falling off %s", with_article_a(k->name));
+        hero_turns_to_stone(cause);
+    }
+    dismount_hero(1);
 }

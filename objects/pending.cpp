@@ -44,14 +44,6 @@ int jump_command() { show_message("Jumping is not available yet."); return 0; }
 int loot_command() { show_message("Looting is not available yet."); return 0; }
 // Will rub a lamp or a stone.
 int rub_command() { show_message("Rubbing is not available yet."); return 0; }
-// Will take off a worn armour piece.
-int take_off_command() { show_message("Taking off is not available yet."); return 0; }
-// Will put on a chosen armour piece.
-int wear_command() { show_message("Wearing is not available yet."); return 0; }
-// Will swap the primary and the secondary weapon.
-int swap_weapon_command() { show_message("Swapping weapons is not available yet."); return 0; }
-// Will switch two-weapon combat on or off.
-int toggle_two_weapon() { show_message("Two-weapon combat is not available yet."); return 0; }
 // Will cure what a unicorn horn cures.
 void use_unicorn_horn(object *) {}
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "combat/monster_combat.h"
 #include "core/attributes.h"
 #include "core/flags.h"
 #include "core/hero.h"
@@ -53,10 +54,6 @@ bool is_two_handed(const object *o) {
 
 bool petrifying_corpse(const object *o) {
     return o->kind == kind_corpse && (o->corpse_kind == mk_cockatrice || o->corpse_kind == mk_chickatrice);
-}
-
-bool hero_resists_stoning() {
-    return hero.properties[prop_stoning_resistance].extrinsic || (hero_monster.resistances & mres::stoning);
 }
 
 const char *hand_word(bool both) {
@@ -155,7 +152,7 @@ int wield_object(object *o) {
         set_primary_weapon(nullptr);
         return 1;
     }
-    if (!worn_gloves && !hero_resists_stoning() && petrifying_corpse(o)) {
+    if (!worn_gloves && !hero_resists(prop_stoning_resistance, mres::stoning) && petrifying_corpse(o)) {
         msg_you("wield the %s corpse in your bare %s.", kind_of(o->corpse_kind)->name, hand_word(true));
         char cause[128];
         std::snprintf(cause, sizeof cause, "%s corpse", kind_of(o->corpse_kind)->name);
@@ -334,7 +331,7 @@ bool can_use_two_weapons() {
                      verb_for_object(worn_alt_weapon, "resist"));
         return false;
     }
-    if (!worn_gloves && !hero_resists_stoning() && petrifying_corpse(worn_alt_weapon)) {
+    if (!worn_gloves && !hero_resists(prop_stoning_resistance, mres::stoning) && petrifying_corpse(worn_alt_weapon)) {
         const char *kind = kind_of(worn_alt_weapon->corpse_kind)->name;
         msg_you("wield the %s corpse with your bare %s.", kind, hand_word(true));
         char cause[128];

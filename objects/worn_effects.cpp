@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "combat/monster_combat.h"
 #include "core/attributes.h"
 #include "core/flags.h"
 #include "core/hero.h"
@@ -414,7 +415,7 @@ void gloves_removed() {
     Setworn(nullptr, worn_bit_gloves);
     armor_change_cancelled = false;
     report_encumbrance_change();
-    bool resists = prop(prop_stoning_resistance).extrinsic || (hero_monster.resistances & mres::stoning);
+    bool resists = hero_resists(prop_stoning_resistance, mres::stoning);
     auto petrifying = [](const object *o) {
         return o && o->kind == kind_corpse && (o->corpse_kind == mk_cockatrice || o->corpse_kind == mk_chickatrice);
     };

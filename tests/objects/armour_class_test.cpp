@@ -272,3 +272,50 @@ TEST_F(MonsterArmour, ElvenPiecesFitHobbits) {
 }
 
 }  // namespace
+
+namespace {
+
+using MonsterFormChange = WornTest;
+
+TEST_F(MonsterFormChange, AVortexLosesCloakAndBootsToTheFloor) {
+    monster *m = creature(mk_hill_orc);
+    m->x = 10;
+    m->y = 5;
+    object *cloak = give(m, kind_orcish_cloak);
+    object *boots = give(m, kind_iron_shoes);
+    object *helmet = give(m, kind_orcish_helm);
+    mon_wear_armor(m, true);
+    ASSERT_EQ(m->worn_mask, worn_bit_cloak | worn_bit_boots | worn_bit_helmet);
+    set_monster_kind(m, kind_of(mk_dust_vortex), 0);
+    mon_armor_size_change(m, false);
+    EXPECT_EQ(cloak->location, loc_floor);
+    EXPECT_EQ(boots->location, loc_floor);
+    EXPECT_EQ(helmet->location, loc_floor);  // no hands: the helmet falls too
+    EXPECT_EQ(m->worn_mask, 0u);
+    EXPECT_EQ(m->minvent, nullptr);
+}
+
+TEST_F(MonsterFormChange, ADragonKeepsNoArmourButItsOwnHideGoesQuietly) {
+    monster *m = creature(mk_hill_orc);
+    m->x = 10;
+    m->y = 5;
+    give(m, kind_gray_dragon_scale_mail);
+    mon_wear_armor(m, true);
+    ASSERT_EQ(m->worn_mask, worn_bit_armor);
+    set_monster_kind(m, kind_of(mk_gray_dragon), 0);
+    mon_armor_size_change(m, false);
+    // Its own scales are not burst: nothing is heard breaking.
+    EXPECT_FALSE(said("You hear a cracking sound.")) << all_said();
+    monster *other = creature(mk_hill_orc);
+    other->x = 11;
+    other->y = 5;
+    object *plate = give(other, kind_plate_mail);
+    mon_wear_armor(other, true);
+    set_monster_kind(other, kind_of(mk_gray_dragon), 0);
+    mon_armor_size_change(other, false);
+    EXPECT_TRUE(said("You hear a cracking sound.")) << all_said();
+    EXPECT_EQ(mon_worn_in_slot(other, worn_bit_armor), nullptr);
+    (void)plate;
+}
+
+}  // namespace
