@@ -9,6 +9,7 @@
 #include "core/hero.h"
 #include "core/messages.h"
 #include "core/random.h"
+#include "core/text_utils.h"
 #include "core/turn_cycle.h"
 #include "display/glyphs.h"
 #include "display/map_memory.h"
@@ -226,8 +227,7 @@ void open_square(int x, int y, void *arg) {
         (cell.terrain == terrain_door && (door & (door_closed | door_locked)))) {
         if (cell.terrain == terrain_sdoor) secret_door_to_door(cell);
         if (cell.flags & door_trapped) {
-            const int dx = x - hero.x, dy = y - hero.y;
-            if (dx * dx + dy * dy > 2)
+            if (squared_distance(hero.x, hero.y, x, y) > 2)
                 show_message_once("You %s an explosion!", is_in_sight(x, y) ? "see" : "hear");
             else
                 booby_trap_blast("door", 0);
