@@ -65,9 +65,19 @@ void reshuffle_attributes();
 // takes away weapon-skill slots.
 void apply_level_abilities(int old_level, int new_level);
 
-// ^X: the attribute summary; no time.
+// ^X: the attribute summary, then in debug or explore mode the full
+// description; no time.
 int attribute_summary_command();
-// The attribute description: final 0 during play, 1 at the end of a game
+// The summary menu (the character at the start and now, and the gods);
+// false when the player cancelled it.
+bool show_attribute_summary();
+// Writes "prefix middle suffix." into the description being written.
+void attribute_line(const char *prefix, const char *middle, const char *suffix);
+// The words for a to-hit or damage bonus: "a small bonus to hit", "a +2
+// damage bonus"; exact gives the number. buffer holds bonus_text_size bytes.
+constexpr int bonus_text_size = 64;
+const char *bonus_text(const char *what, int value, bool exact, char *buffer);
+// The attribute description: mode 0 during play, 1 at the end of a game
 // the hero survived, 2 after a death.
 void describe_hero_attributes(int final);
 // The conduct list: final 0 during play (#conduct), 1 at the end.

@@ -98,11 +98,5 @@ int toggle_autopickup_command() {
     show_message("Autopickup: %s.", state);
     return 0;
 }
-// Will show the attribute summary.
-int attribute_summary_command() { return 0; }
-// Will describe the hero's attributes.
-void describe_hero_attributes(int) {}
-// Will list the challenges kept.
-void list_conduct(int) {}
 
 

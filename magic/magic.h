@@ -158,6 +158,14 @@ bool create_monster_by_prompt();
 // given object when one is given.
 void scatter_objects(int x, int y, int range, int flags, struct object *o);
 
+// The god of an alignment (1 lawful, 0 neutral, -1 chaotic of the hero's
+// pantheon, -128 the unaligned one) without its goddess mark; any other
+// value is an internal error and gives "someone".
+const char *god_name_of(int alignment);
+const char *hero_god_name();
+// Whether a prayer now would be safe (praying: also says the opening words).
+bool prayer_prospects(bool praying);
+
 // Command handlers (nonzero when time passed): M-d dip, e eat, q drink,
 // r read, z zap, Z cast, + the spell list, M-p pray, M-o offer, M-t turn
 // undead.

@@ -56,6 +56,9 @@ int zap_command() { show_message("Zapping is not available yet."); return 0; }
 int cast_command() { show_message("Casting is not available yet."); return 0; }
 // Will list the known spells.
 int spell_list_command() { show_message("The spell list is not available yet."); return 0; }
+// Will weigh the hero's troubles, luck, anger and timeout; until prayer is
+// built, a prayer looks safe once the timeout has run down and luck is not bad.
+bool prayer_prospects(bool) { return hero.god_anger == 0 && hero.luck >= 0 && hero.prayer_timeout < 100; }
 // Will pray to the hero's god.
 int pray_command() { show_message("Praying is not available yet."); return 0; }
 // Will offer a sacrifice on an altar.

@@ -425,6 +425,7 @@ TEST_F(EndFiles, TheDiscloseOptionSaysWhatIsAskedAndWithWhichDefault) {
     kind_vitals[mk_jackal].died = 1;
     kind_vitals[mk_gnome_lord].flags |= vital_genocided;
     std::memcpy(gflags.disclose, "+nnnn", 5);
+    hero.deaths_survived = 1;  // the death being disclosed
     answers = {'y', 'y', 'y', 'n'};
     disclosure_questions(cause_died, false);
     EXPECT_EQ(prompts, (std::vector<std::string>{"Do you want to see your attributes?",
@@ -432,12 +433,15 @@ TEST_F(EndFiles, TheDiscloseOptionSaysWhatIsAskedAndWithWhichDefault) {
                                                  "Do you want a list of species genocided?",
                                                  "Do you want to see your conduct?"}))
         << "no inventory question (and none for an empty pack)";
-    ASSERT_GE(windows_shown.size(), 2u);
-    const std::vector<std::string> &vanquished = windows_shown[0];
+    ASSERT_GE(windows_shown.size(), 3u);
+    ASSERT_FALSE(windows_shown[0].empty());
+    EXPECT_EQ(windows_shown[0][1], "Final Attributes:");
+    EXPECT_EQ(windows_shown[0].back(), "You are dead.");
+    const std::vector<std::string> &vanquished = windows_shown[1];
     EXPECT_NE(std::find(vanquished.begin(), vanquished.end(), "3 newts"), vanquished.end());
     EXPECT_NE(std::find(vanquished.begin(), vanquished.end(), "a jackal"), vanquished.end());
     EXPECT_NE(std::find(vanquished.begin(), vanquished.end(), "4 creatures vanquished."), vanquished.end());
-    const std::vector<std::string> &genocided = windows_shown[1];
+    const std::vector<std::string> &genocided = windows_shown[2];
     EXPECT_NE(std::find(genocided.begin(), genocided.end(), "gnome lords"), genocided.end());
     EXPECT_NE(std::find(genocided.begin(), genocided.end(), "1 species genocided."), genocided.end());
 
