@@ -21,6 +21,7 @@
 #include "core/turn_cycle.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
+#include "dungeon/special_levels.h"
 #include "dungeon/traps.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
@@ -139,10 +140,11 @@ const state_row level_section_rows[] = {
     {"buried objects",      save_buried_objects,     restore_buried_objects,     free_buried_objects},
     {"objects on bills",    save_bill_objects,       restore_bill_objects,       free_bill_objects},
     {"regions",             save_regions,            restore_regions,            clear_regions},
+    {"water plane bubbles", save_bubbles,            restore_bubbles,            clear_bubbles},
     {"owner links",         write_nothing,           relink_owners,              nullptr},
 };
 const size_t level_section_row_count = sizeof level_section_rows / sizeof level_section_rows[0];
-static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 17);
+static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 18);
 
 // The game-state section. Not kept yet, and so in no row until their stored
 // forms exist: the oracle index (before the holder id), and the water

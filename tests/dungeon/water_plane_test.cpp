@@ -6,6 +6,7 @@
 
 #include "core/bytes.h"
 #include "dungeon/special_levels.h"
+#include "storage/game_state.h"
 #include "tests/dungeon/level_creation_fixture.h"
 
 namespace {
@@ -111,6 +112,26 @@ TEST_F(WaterPlane, SavedBubblesComeBackWithPositionHeadingAndShape) {
     byte_reader off(damaged.data(), damaged.size());
     EXPECT_FALSE(restore_bubbles(off, &error));
     EXPECT_EQ(error, "the water plane's bubbles: a bubble off the plane");
+}
+
+TEST_F(WaterPlane, TheLevelFileKeepsTheBubblesMidDrift) {
+    for (int turn = 0; turn < 11; ++turn) movebubbles();
+    std::vector<bubble_view> drifting = all_bubbles();
+    ASSERT_FALSE(drifting.empty());
+    std::vector<uint8_t> bytes;
+    byte_writer out{&bytes};
+    write_level_section(out, ledger_number(hero.level), section_write_and_free);
+    // Leaving the level lets the bubbles go with it.
+    EXPECT_EQ(bubble_count(), 0);
+    EXPECT_FALSE(water_plane_active);
+    byte_reader in(bytes.data(), bytes.size());
+    std::string error;
+    ASSERT_TRUE(read_level_section(in, nullptr, nullptr, &error)) << error;
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(all_bubbles(), drifting);
+    EXPECT_TRUE(water_plane_active);
+    // Each is drawn where it was: the first square of its middle row is air.
+    for (const bubble_view &b : drifting) EXPECT_EQ(level_cell(b.x, b.y + (b.shape ? 1 : 0)).terrain, terrain_air);
 }
 
 TEST_F(WaterPlane, ALevelWithoutThePlaneSavesOneByte) {
