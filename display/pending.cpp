@@ -7,16 +7,20 @@
 
 #include <cstring>
 #include "display/object_naming.h"
+#include "objects/artifacts.h"
 #include "objects/object.h"
-// Will refuse and recognise artifact names; for now stores the name, cut to 62 characters.
+// Will also end two-weapon combat and apply a wielded artifact's powers; for
+// now stores the name (cut to 62 characters) and makes the artifact it names.
 object *set_object_name(object *o, const char *name) {
     char own[object_name_max + 1] = "";
     if (name) std::snprintf(own, sizeof own, "%s", name);
+    if (o->artifact || artifact_name_taken(o->kind, own)) return o;
     int length = own[0] ? static_cast<int>(std::strlen(own)) + 1 : 0;
     std::vector<uint8_t> data(object_data(o), object_data(o) + o->data_length);
     uint8_t kind = o->attached_kind;
     object *fresh = resize_object_record(o, static_cast<int>(data.size()), data.data(), length, own);
     if (!data.empty()) fresh->attached_kind = kind;
+    if (own[0]) set_artifact_by_name(fresh, own, true);
     return fresh;
 }
 
