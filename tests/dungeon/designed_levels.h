@@ -235,6 +235,10 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         trouble = pattern;
         set_area_prefix((trouble.string() + "/").c_str(), trouble_area);
+        // The statues of Medusa's level are named from the score list: a new
+        // game directory's empty one.
+        std::ofstream(trouble / "record").flush();
+        set_area_prefix((trouble.string() + "/").c_str(), score_area);
         set_area_prefix(TROX_GAME_DIR "/", data_area);
         datalib_shutdown();
         ASSERT_TRUE(datalib_init());
@@ -244,6 +248,7 @@ protected:
         datalib_shutdown();
         clear_area_prefix(data_area);
         clear_area_prefix(trouble_area);
+        clear_area_prefix(score_area);
         std::filesystem::remove_all(trouble);
         LevelCreation::TearDown();
     }
