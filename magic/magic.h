@@ -116,6 +116,12 @@ void set_hero_form_data();
 // Whether the hero can eat the object now; whether it can be recharged.
 bool is_edible_now(object *o);
 bool is_chargeable(const object *o);
+// The effect of reading a scroll of the object's kind with its blessing;
+// nonzero when the scroll was used up.
+int apply_scroll_effect(object *scroll);
+// Recharges a wand, ring or tool as a scroll of charging of the blessing
+// does (-1 cursed, 0 uncursed, 1 blessed).
+void recharge_object(object *o, int blessing);
 // The punishment ends: the chain is freed, the ball stays an ordinary object.
 void remove_ball_and_chain();
 // Nutrition 900 and not hungry.

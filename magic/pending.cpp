@@ -159,3 +159,9 @@ void inhale_potion_vapour(struct object *) {}
 #include "core/flags.h"
 // Will also change the own form's kind and the role's titles; the flag until then.
 void change_hero_sex() { gflags.female = !gflags.female; }
+
+#include "magic/magic.h"
+// Will have the effect of reading the scroll, with its blessing; nothing until then.
+int apply_scroll_effect(struct object *) { return 0; }
+// Will recharge a wand, ring or tool as a scroll of charging does; nothing until then.
+void recharge_object(struct object *, int) {}

@@ -276,3 +276,9 @@ void monster_uses_up_object(monster *m, object *o) {
     }
     obfree(o, nullptr);
 }
+
+#include "monsters/rumors.h"
+// Will read a true or false rumor from the rumors file; none can be read until then.
+void pick_rumor(int, char *out, size_t size, bool) {
+    if (out && size) out[0] = 0;
+}

@@ -13,15 +13,6 @@ int leashed_pets_keep_up() { return 1; }
 // Will strain or snap leashes.
 void check_leash_strain(int, int) {}
 
-// Will run the artifact's power; until then a toggled power switched on by
-// invoking only switches off, and nothing else happens.
-int invoke_artifact_power(object *o) {
-    if (o->artifact < 1 || o->artifact > artifact_count) return 1;
-    int power = artifacts[o->artifact].invoke_power;
-    if (power > 0 && power < property_count)
-        hero.properties[power].extrinsic &= ~worn_bit_invoked_artifact;
-    return 1;
-}
 // Will end a hold on the object (the leash, a stuck corpse) as it leaves.
 void release_held_object(object *) {}
 // Will mark the kind's eggs as known and refresh the inventory.
@@ -36,8 +27,6 @@ bool egg_kind_seen(int) { return false; }
 #include "core/messages.h"
 // Will apply a chosen tool or object.
 int apply_command() { show_message("Applying is not available yet."); return 0; }
-// Will invoke an object's power.
-int invoke_command() { show_message("Invoking is not available yet."); return 0; }
 // Will jump to a chosen square.
 int jump_command() { show_message("Jumping is not available yet."); return 0; }
 // Will open a container on the floor.
@@ -82,5 +71,3 @@ int extinguish_light_source(object *o) {
     end_burning(o);
     return 1;
 }
-// Will let the speaking artifact say its line.
-void artifact_speaks(object *) {}
