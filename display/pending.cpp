@@ -25,7 +25,6 @@ object *set_object_name(object *o, const char *name) {
 }
 
 #include "core/messages.h"
-#include "display/help_texts.h"
 #include "display/look_commands.h"
 #include "display/map_memory.h"
 #include "display/object_naming.h"
@@ -36,30 +35,4 @@ int name_monster_command() { show_message("Naming is not available yet."); retur
 int name_command() { show_message("Naming is not available yet."); return 0; }
 // Will ask for a name to call the object's kind.
 void call_object_kind(object *) {}
-// Will explain a symbol or a chosen square.
-int whatis_command() { show_message("Looking is not available yet."); return 0; }
-// Will explain a chosen square.
-int quick_whatis_command() { return whatis_command(); }
-// Will name the kind of a trap next to the hero.
-int identify_trap_command() { show_message("I can't see a trap there."); return 0; }
-// Will describe what lies on the hero's square.
-int look_here_command() { show_message("Looking is not available yet."); return 0; }
-// Will read the key's line from "cmdhelp".
-bool key_description(int, char *out, size_t size) {
-    if (out && size) out[0] = '\0';
-    return false;
-}
-// Will ask for a key and describe it.
-int whatdoes_command() { show_message("I've never heard of such commands."); return 0; }
-// Will show the help menu and its topics; for now the file "help".
-int help_command() {
-    active_port.show_text_file("help", true);
-    return 0;
-}
-// Will move to the help code: shows the file "history".
-int history_command() {
-    active_port.show_text_file("history", true);
-    return 0;
-}
-
 #include "dungeon/level.h"

@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "core/roles.h"
 #include "display/glyphs.h"
+#include "display/look_commands.h"
 #include "display/map_memory.h"
 #include "frontend/window_port.h"
 #include "monsters/monster_kinds.h"
@@ -196,8 +197,8 @@ int object_list_menu(const char *prompt, object *chain, int flags, object_pick *
     }
     if (flags & olm_feel_cockatrice) {
         for (object *o = chain; o; o = next_in(o, pile))
-            if (o->kind == kind_corpse && feels_cockatrice_corpse(o)) {
-                describe_objects_here();
+            if (o->kind == kind_corpse && will_touch_petrifying_corpse(o, false)) {
+                describe_objects_here(0, false);
                 return 0;
             }
     }

@@ -118,10 +118,6 @@ int show_amulet_command();
 int show_tools_command();
 int show_worn_command();
 int wallet_command();
-// Whether a blind hero's bare hands would touch a cockatrice corpse when
-// feeling for the object; the description of the objects at the hero's square.
-bool feels_cockatrice_corpse(const object *o);
-void describe_objects_here();
 // Whether the hero can put the armour piece on now (with the reason shown
 // when noisy); whether a tinning kit can tin the corpse.
 bool can_wear_object(object *o, bool noisy, uint32_t *slot = nullptr);

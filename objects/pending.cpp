@@ -48,10 +48,6 @@ int loot_monster_inventory(monster *, int *) { return 1; }
 void unchain_ball_or_chain(object *o) { Setworn(nullptr, o->worn_mask & (worn_bit_ball | worn_bit_chain)); }
 // Will refuse the corpses of the kinds whose tins cannot be made.
 bool can_tin_corpse(const object *o) { return o->kind == kind_corpse; }
-// Will test blindness, gloves and the corpse's kind.
-bool feels_cockatrice_corpse(const object *) { return false; }
-// Will describe what lies at the hero's square.
-void describe_objects_here() {}
 
 
 #include "monsters/monster.h"

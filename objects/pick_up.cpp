@@ -16,6 +16,7 @@
 #include "core/movement.h"
 #include "core/turn_cycle.h"
 #include "display/glyph_buffer.h"
+#include "display/look_commands.h"
 #include "display/map_memory.h"
 #include "display/object_naming.h"
 #include "dungeon/dungeon.h"
@@ -434,11 +435,10 @@ int autopickup_list(object *source, bool pile, object_pick **picks) {
 }
 
 void look_here_after_pickup(bool taken) {
-    (void)taken;
-    if (count_here_but_chain()) {
+    if (int count = count_here_but_chain()) {
         set_multi_count(0);
         flush_glyph_buffer(1);
-        describe_objects_here();
+        describe_objects_here(count, taken);
     } else {
         read_engraving_here();
     }
