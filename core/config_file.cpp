@@ -20,9 +20,13 @@
 #include "core/messages.h"
 #include "core/options.h"
 #include "core/roles.h"
+#include "core/text_utils.h"
 #include "display/map_memory.h"
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
+#include "objects/inventory.h"
+#include "objects/objects.h"
+#include "objects/wishing.h"
 
 char config_file_name[config_file_name_size] = "defaults.md";
 char debug_kit_name[debug_kit_name_size] = "";
@@ -339,4 +343,32 @@ FILE *open_debug_kit() {
     if (!debug_kit_name[0]) return nullptr;
     if (FILE *file = open_text_file(debug_kit_name)) return file;
     return open_area_text_file(debug_kit_name, config_area);
+}
+
+void load_wizard_kit() {
+    if (!gflags.debug_mode) return;
+    FILE *file = open_debug_kit();
+    if (!file) return;
+    object nothing{};
+    bool any_bad = false;
+    char line[256];
+    while (std::fgets(line, sizeof line, file)) {
+        size_t length = std::strlen(line);
+        bool whole = length && line[length - 1] == '\n';
+        // The rest of a longer line is skipped.
+        if (!whole && !std::feof(file))
+            for (int c = std::fgetc(file); c != EOF && c != '\n'; c = std::fgetc(file)) {
+            }
+        while (length && (line[length - 1] == '\n' || line[length - 1] == '\r')) line[--length] = '\0';
+        if (is_blank_text(line)) continue;
+        object *o = object_from_description(line, &nothing, false);
+        if (!o) {
+            raw_print_formatted("Bad wizkit item: \"%.60s\"", line);
+            any_bad = true;
+        } else if (o != &nothing && o != &blank_object) {
+            addinv(o);
+        }
+    }
+    if (any_bad && active_port.wait_output) active_port.wait_output();
+    std::fclose(file);
 }

@@ -35,8 +35,6 @@
 void show_option_help() {}
 // Will ask with a menu of the classes; for now answers as if cancelled.
 int choose_classes_menu(const char *, int, bool, const char *, char *) { return -1; }
-// Will make each kit line's object and add it to the hero's inventory.
-void load_wizard_kit() {}
 
 #include "core/attributes.h"
 #include "core/debug_commands.h"
@@ -59,11 +57,6 @@ int debug_create_monster_command() {
 // Will show the dungeon overview in debug mode.
 int debug_overview_command() {
     if (!gflags.debug_mode) show_message("Unavailable command '^O'.");
-    return 0;
-}
-// Will grant a wish in debug mode.
-int debug_wish_command() {
-    if (!gflags.debug_mode) show_message("Unavailable command '^W'.");
     return 0;
 }
 // Will set the experience level to a typed one.

@@ -119,6 +119,9 @@ bool is_chargeable(const object *o);
 // The effect of reading a scroll of the object's kind with its blessing;
 // nonzero when the scroll was used up.
 int apply_scroll_effect(object *scroll);
+// Asks the hero for a wish (five tries) and hands over what the wish parser
+// makes of it, counting the wish and lengthening the prayer timeout.
+void grant_wish();
 // Recharges a wand, ring or tool as a scroll of charging of the blessing
 // does (-1 cursed, 0 uncursed, 1 blessed).
 void recharge_object(object *o, int blessing);

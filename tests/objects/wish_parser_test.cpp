@@ -390,3 +390,147 @@ TEST(WishNames, MatchingRules) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// What reads descriptions: the debug-mode kit and the granted wish.
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "core/config_file.h"
+#include "core/debug_commands.h"
+#include "magic/magic.h"
+#include "scripted_port.h"
+
+namespace {
+
+std::vector<std::string> &raw_lines() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+int waits = 0;
+
+class KitAndWishTest : public WishTest {
+protected:
+    void SetUp() override {
+        WishTest::SetUp();
+        port_state = inventory_port_state{};
+        active_port = inventory_port();
+        raw_lines().clear();
+        waits = 0;
+        active_port.raw_text = [](const char *text) { raw_lines().push_back(text); };
+        active_port.wait_output = [] { ++waits; };
+        kit_path = std::filesystem::temp_directory_path() / ("trox_kit_" + std::to_string(getpid()) + ".txt");
+    }
+    void TearDown() override {
+        unsetenv("WIZKIT");
+        debug_kit_name[0] = '\0';
+        std::filesystem::remove(kit_path);
+        WishTest::TearDown();
+    }
+
+public:
+    void write_kit(const std::string &text) {
+        FILE *file = std::fopen(kit_path.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs(text.c_str(), file);
+        std::fclose(file);
+        setenv("WIZKIT", kit_path.c_str(), 1);
+    }
+    std::vector<object *> inventory() const {
+        std::vector<object *> all;
+        for (object *o = invent; o; o = o->next) all.push_back(o);
+        return all;
+    }
+
+    std::filesystem::path kit_path;
+};
+
+TEST_F(KitAndWishTest, TheKitGivesOneObjectALineAndNamesTheBadOnes) {
+    std::string long_line = std::string(300, 'x') + "wand of striking";
+    write_kit("2 blessed daggers\n\nfrobnicator\nnothing\n   \n" + long_line + "\nwand of striking\n50 gold\r\n");
+    gflags.debug_mode = false;
+    load_wizard_kit();
+    EXPECT_EQ(invent, nullptr) << "only in debug mode";
+
+    gflags.debug_mode = true;
+    load_wizard_kit();
+    std::vector<object *> got = inventory();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0]->kind, kind_dagger);
+    EXPECT_EQ(got[0]->quantity, 2);
+    EXPECT_TRUE(got[0]->blessed);
+    EXPECT_EQ(got[1]->kind, kind_wand_striking);
+    EXPECT_EQ(hero.gold, 50);
+    ASSERT_EQ(raw_lines().size(), 2u);
+    EXPECT_EQ(raw_lines()[0], "Bad wizkit item: \"frobnicator\"");
+    EXPECT_EQ(raw_lines()[1], "Bad wizkit item: \"" + std::string(60, 'x') + "\"");
+    EXPECT_EQ(waits, 1);
+
+    // A kit with nothing wrong does not wait.
+    free_chain(&invent);
+    reset_inventory_state();
+    write_kit("arrow\n");
+    raw_lines().clear();
+    waits = 0;
+    load_wizard_kit();
+    EXPECT_TRUE(raw_lines().empty());
+    EXPECT_EQ(waits, 0);
+    ASSERT_NE(invent, nullptr);
+    EXPECT_EQ(invent->kind, kind_arrow);
+}
+
+TEST_F(KitAndWishTest, AGrantedWishAsksUpToFiveTimes) {
+    gflags.verbose = true;
+    hero.prayer_timeout = 300;
+    port_state.lines_typed = {"frobnicator", "long sword"};
+    grant_wish();
+    EXPECT_TRUE(shown("may wish for an object."));
+    EXPECT_TRUE(shown("Nothing fitting that description exists in the game."));
+    ASSERT_EQ(port_state.line_questions.size(), 2u);
+    EXPECT_EQ(port_state.line_questions[0], "For what do you wish?");
+    ASSERT_NE(invent, nullptr);
+    EXPECT_EQ(invent->kind, kind_long_sword);
+    EXPECT_EQ(hero.conduct[conduct_wishes], 1);
+    EXPECT_GE(hero.prayer_timeout, 350);
+    EXPECT_LT(hero.prayer_timeout, 450);
+
+    // A wish for nothing is no wish; gold counts but leaves prayer alone.
+    int32_t timeout = hero.prayer_timeout;
+    port_state.lines_typed = {"nothing"};
+    grant_wish();
+    EXPECT_EQ(hero.conduct[conduct_wishes], 1);
+    port_state.lines_typed = {"10 gold"};
+    grant_wish();
+    EXPECT_EQ(hero.conduct[conduct_wishes], 2);
+    EXPECT_EQ(hero.gold, 10);
+    EXPECT_EQ(hero.prayer_timeout, timeout);
+
+    // Five misses: a random object all the same.
+    port_state.lines_typed = {"a", "b", "c", "d", "e", "f"};
+    int before = static_cast<int>(inventory().size());
+    grant_wish();
+    EXPECT_TRUE(shown("That's enough tries!"));
+    EXPECT_EQ(port_state.lines_typed.size(), 1u);
+    EXPECT_EQ(hero.conduct[conduct_wishes], 3);
+    EXPECT_GE(static_cast<int>(inventory().size()), before);
+}
+
+TEST_F(KitAndWishTest, TheDebugWishKey) {
+    gflags.verbose = true;
+    EXPECT_EQ(debug_wish_command(), 0);
+    EXPECT_TRUE(shown("Unavailable command '^W'."));
+    EXPECT_TRUE(port_state.line_questions.empty());
+
+    gflags.debug_mode = true;
+    port_state.lines_typed = {"3 +2 daggers"};
+    EXPECT_EQ(debug_wish_command(), 0);
+    EXPECT_FALSE(shown("may wish for an object.")) << "verbose is off during the wish";
+    EXPECT_TRUE(gflags.verbose);
+    ASSERT_NE(invent, nullptr);
+    EXPECT_EQ(invent->quantity, 3);
+    EXPECT_EQ(invent->enchantment, 2);
+}
+
+}  // namespace
