@@ -400,6 +400,8 @@ TEST(WishNames, MatchingRules) {
 
 #include "core/config_file.h"
 #include "core/debug_commands.h"
+#include "dungeon/level.h"
+#include "dungeon/traps.h"
 #include "magic/magic.h"
 #include "scripted_port.h"
 
@@ -531,6 +533,56 @@ TEST_F(KitAndWishTest, TheDebugWishKey) {
     ASSERT_NE(invent, nullptr);
     EXPECT_EQ(invent->quantity, 3);
     EXPECT_EQ(invent->enchantment, 2);
+}
+
+TEST_F(KitAndWishTest, DebugWishesMakeTrapsAndTerrainAtTheHerosSquare) {
+    gflags.debug_mode = true;
+    hero.x = 10;
+    hero.y = 5;
+    struct feature_case {
+        const char *text;
+        int terrain;
+        uint8_t flags;
+        const char *said;
+    };
+    const feature_case cases[] = {
+        {"fountain", terrain_fountain, 0, "A fountain."},
+        {"magic fountain", terrain_fountain, fountain_magic, "A magic fountain."},
+        {"throne", terrain_throne, 0, "A throne."},
+        {"sink", terrain_sink, 0, "A sink."},
+        {"pool", terrain_pool, 0, "A pool."},
+        {"chaotic altar", terrain_altar, altar_chaotic, "A chaotic altar."},
+        {"unaligned altar", terrain_altar, altar_unaligned, "An unaligned altar."},
+        {"headstone", terrain_grave, 0, "A grave."},
+        {"tree", terrain_tree, 0, "A tree."},
+        {"iron bars", terrain_iron_bars, 0, "Iron bars."},
+    };
+    level_flag_set counts = current_level.level_flags;
+    for (const feature_case &c : cases) {
+        level_cell(10, 5) = map_cell{};
+        level_cell(10, 5).terrain = terrain_room;
+        EXPECT_EQ(wish_for(c.text, false), nullptr) << "only a real wish: " << c.text;
+        EXPECT_EQ(wish_for(c.text), &blank_object) << c.text;
+        EXPECT_EQ(level_cell(10, 5).terrain, c.terrain) << c.text;
+        EXPECT_EQ(level_cell(10, 5).flags, c.flags) << c.text;
+        EXPECT_TRUE(shown(c.said)) << c.text;
+    }
+    EXPECT_EQ(current_level.level_flags.fountain_count, counts.fountain_count + 2);
+    EXPECT_EQ(current_level.level_flags.sink_count, counts.sink_count + 1);
+    current_level.level_flags = counts;
+    level_cell(10, 5) = map_cell{};
+    level_cell(10, 5).terrain = terrain_room;
+
+    // "bear trap" is the trap, "beartrap" the tool.
+    EXPECT_EQ(wish_for("bear trap"), &blank_object);
+    level_trap *trap = trap_at_spot(10, 5);
+    ASSERT_NE(trap, nullptr);
+    EXPECT_EQ(trap->kind, trap_bear);
+    EXPECT_TRUE(trap->seen);
+    EXPECT_TRUE(shown("A bear trap."));
+    remove_trap(trap);
+    EXPECT_EQ(kind_of_wish("beartrap"), kind_beartrap);
+    level_cell(10, 5).terrain = 0;
 }
 
 }  // namespace
