@@ -23,6 +23,7 @@
 #include "dungeon/level_creation.h"
 #include "dungeon/traps.h"
 #include "monsters/monster.h"
+#include "monsters/monster_creation.h"
 #include "storage/game_end.h"
 #include "storage/game_state.h"
 #include "storage/save_game.h"
@@ -141,6 +142,8 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     hero.pending_level_flags = 0;
     if (dungeons[destination.dungeon].deepest_reached < destination.level)
         dungeons[destination.dungeon].deepest_reached = destination.level;
+    // The kinds made at random depend on where the hero is: worked out anew.
+    reset_kind_weight_cache(-1);
     clear_arrival_areas();
 
     bool is_new = false;

@@ -33,6 +33,7 @@
 #include "dungeon/special_level_file.h"
 #include "dungeon/special_levels.h"
 #include "monsters/monster.h"
+#include "monsters/monster_creation.h"
 #include "tests/dungeon/level_creation_fixture.h"
 
 namespace designed {
@@ -69,8 +70,7 @@ inline std::string row_label(const designed_level &row) {
 }
 
 // One character per terrain for the dumps: walls by their run, doors as
-// doors whatever their state, stairs '<' (the dump shows the way down as
-// '>'), ladders '='.
+// doors whatever their state.
 inline char terrain_symbol(int terrain) {
     static constexpr std::array<char, terrain_type_count> symbols = {
         ' ', '|', '-', '-', '-', '-', '-', '-', '-', '-', '|', '|', '%', 'T', 'S', 'H', 'P', '}',
@@ -168,39 +168,58 @@ inline std::vector<map_pos> arrival_squares(bool from_below) {
     return out;
 }
 
-// The squares of the level that its file draws: the boxes of its map parts
-// (all of a rooms-kind level, whose rooms lie where they fall).
-inline std::vector<square_box> drawn_boxes(const std::string &file_name) {
+// The squares of the level that its file draws: those of its map parts
+// that are not plain rock, which the maze around may carve (all of a
+// rooms-kind or cave level, whose rooms lie where they fall).
+struct drawn_mask {
+    std::array<std::array<bool, map_rows>, map_columns> drawn{};
+    std::array<std::array<int8_t, map_rows>, map_columns> drawn_as{};  // the file's terrain, -1 for none
+};
+inline drawn_mask drawn_squares(const std::string &file_name) {
+    drawn_mask out;
     std::ifstream in(std::string(TROX_LEVEL_DIR) + "/" + file_name + ".lev", std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     lev::level_file file;
     std::string error;
     std::vector<lev::part_origin> origins;
-    if (!read_special_level(bytes.data(), bytes.size(), &file, &error) || file.kind != lev::kind_maze ||
-        !lev::place_parts(file, (map_columns - 1) & ~1, (map_rows - 1) & ~1, &origins, &error))
-        return {{0, 0, map_columns - 1, map_rows - 1}};
-    std::vector<square_box> out;
+    bool parts = read_special_level(bytes.data(), bytes.size(), &file, &error) && file.kind == lev::kind_maze &&
+                 lev::place_parts(file, (map_columns - 1) & ~1, (map_rows - 1) & ~1, &origins, &error);
+    for (size_t i = 0; parts && i < file.parts.size() && i < origins.size(); ++i)
+        if (lev::part_is_whole_level(file, file.parts[i])) parts = false;
+    for (auto &column : out.drawn_as) column.fill(-1);
+    if (!parts) {
+        for (auto &column : out.drawn) column.fill(true);
+        return out;
+    }
     for (size_t i = 0; i < file.parts.size() && i < origins.size(); ++i) {
         const lev::map_part &p = file.parts[i];
-        if (lev::part_is_whole_level(file, p)) return {{0, 0, map_columns - 1, map_rows - 1}};
-        out.push_back({origins[i].x, origins[i].y, origins[i].x + p.width - 1, origins[i].y + p.height - 1});
+        for (int j = 0; j < p.height; ++j)
+            for (int k = 0; k < p.width; ++k) {
+                int x = origins[i].x + k, y = origins[i].y + j;
+                int8_t t = p.map[static_cast<size_t>(j) * p.width + k];
+                if (!within_map_array(x, y)) continue;
+                out.drawn[x][y] = t != terrain_stone;
+                out.drawn_as[x][y] = t;
+            }
     }
     return out;
 }
 
 // One line per map row: the terrain of the drawn squares, blank elsewhere.
-inline std::string dump_drawn_level(const std::vector<square_box> &boxes) {
+// What falls differently with the monsters and objects made before it is
+// left out, so that the dump changes only with the design: stairs and
+// ladders show the floor they stand on (the walk checks them), and a hidden
+// door the fix-ups cut into a drawn wall shows the wall.
+inline std::string dump_drawn_level(const drawn_mask &mask) {
     std::string out;
     for (int y = 0; y < map_rows; ++y) {
         std::string row;
         for (int x = 0; x < map_columns; ++x) {
-            bool drawn = false;
-            for (const square_box &b : boxes) drawn = drawn || b.holds(x, y);
-            char c = terrain_symbol(level_cell(x, y).terrain);
-            if (level_cell(x, y).terrain == terrain_stairs && ((x == down_stairs.x && y == down_stairs.y) ||
-                                                              (branch_stairs.x == x && branch_stairs.y == y && !branch_stairs.up)))
-                c = '>';
-            row += drawn ? c : ' ';
+            int t = level_cell(x, y).terrain;
+            int drawn_as = mask.drawn_as[x][y];
+            if (t == terrain_stairs || t == terrain_ladder) t = terrain_room;
+            if (t == terrain_sdoor && drawn_as >= 0 && is_wall_type(drawn_as)) t = drawn_as;
+            row += mask.drawn[x][y] ? terrain_symbol(t) : ' ';
         }
         while (!row.empty() && row.back() == ' ') row.pop_back();
         out += row + "\n";
@@ -300,8 +319,10 @@ protected:
         std::filesystem::remove(trouble / "paniclog");
         hero.level = id;
         hero.x = hero.y = 0;
-        // Between two levels of a game the monsters' turns have removed the dead.
+        // Between two levels of a game the monsters' turns have removed the
+        // dead, and the arrival worked out the random kinds anew.
         iflags.dead_monsters = 0;
+        reset_kind_weight_cache(-1);
         char file[64];
         special_level_info *s = find_special_level(id);
         special_level_file_name(s ? s->name : "", file, sizeof file);
@@ -390,8 +411,8 @@ protected:
         std::string file = build_at(id, row.variant, row.seed);
         for (const std::string &fault : reported_faults()) ADD_FAILURE() << label << ": " << fault;
         expect_targets_reached(row, label);
-        expect_golden(row.seed == 1 ? label : label + "-seed" + std::to_string(row.seed),
-                      dump_drawn_level(drawn_boxes(file)));
+        // The drawing is the design's: the same golden from every seed.
+        expect_golden(label, dump_drawn_level(drawn_squares(file)));
     }
 };
 

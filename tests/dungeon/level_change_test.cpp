@@ -17,6 +17,8 @@
 #include "storage/save_game.h"
 #include "core/encumbrance.h"
 #include "objects/objects.h"
+#include "monsters/monster_creation.h"
+#include "monsters/monster_life.h"
 #include "tests/dungeon/level_change_fixture.h"
 
 namespace {
@@ -41,6 +43,21 @@ TEST_F(LevelChange, DownAndUpTheStairsKeepsTheLevelLeftBehind) {
     EXPECT_EQ(hero.y, down_stairs.y);
     EXPECT_TRUE(level_file_there(2));
     EXPECT_EQ(terrain_and_monsters(), first) << "the level comes back as it was left";
+}
+
+// The weights of the kinds made at random belong to the level: a level far
+// deeper is stocked and spawned from its own, not from those of the level
+// left behind.
+TEST_F(LevelChange, TheRandomKindsAreWorkedOutAgainOnTheNewLevel) {
+    ASSERT_TRUE(rndmonst());
+    int32_t on_first = kind_weight_total;
+    goto_level({0, 14}, false, false, false);
+    ASSERT_EQ(hero.level.level, 14);
+    int32_t cached = kind_weight_total;
+    reset_kind_weight_cache(-1);
+    ASSERT_TRUE(rndmonst());
+    EXPECT_EQ(cached, kind_weight_total);
+    EXPECT_NE(on_first, kind_weight_total);
 }
 
 TEST_F(LevelChange, ARestoredGameOfAnotherProcessKeepsItsLevelsReachable) {

@@ -96,4 +96,130 @@ TEST_F(MainDungeonLevels, TheCastleKeepsItsDrawbridgeMoatAndEastBank) {
     }
 }
 
+// The squares of the wizard's tower on its three levels, walls included.
+const designed::square_box wizards_tower{28, 6, 52, 16};
+
+bool inside(const designed::square_box &b, const stairway &s) { return s.x && b.holds(s.x, s.y); }
+
+level_trap *first_portal() {
+    for (level_trap *t = current_level.traps; t; t = t->next)
+        if (t->kind == trap_magic_portal) return t;
+    return nullptr;
+}
+
+level_id placed_level(const char *name) {
+    special_level_info *s = find_special_level_by_name(name);
+    return s ? s->placed : level_id{0, 0};
+}
+
+// The lairs of Gehennom: each is built clean with its lord in it.
+TEST_F(MainDungeonLevels, EachLairOfGehennomHoldsItsLord) {
+    struct lair {
+        const char *level;
+        const char *lord;
+    };
+    for (const lair &l : {lair{"juiblex", "Juiblex"}, lair{"orcus", "Orcus"}, lair{"baalz", "Baalzebub"},
+                          lair{"asmodeus", "Asmodelis"}}) {
+        check_designed_level({l.level});
+        EXPECT_TRUE(find_monster(l.lord)) << l.level;
+        EXPECT_NE(up_stairs.x, 0) << l.level;
+        EXPECT_NE(down_stairs.x, 0) << l.level;
+    }
+}
+
+TEST_F(MainDungeonLevels, TheValleyClimbsBackToTheCastleAndHasItsTempleAndGraveyards) {
+    check_designed_level({"valley"});
+    EXPECT_NE(branch_stairs.x, 0);
+    EXPECT_TRUE(branch_stairs.up);
+    EXPECT_NE(down_stairs.x, 0);
+    EXPECT_TRUE(designed::first_room_of_kind(room_temple));
+    EXPECT_TRUE(designed::first_room_of_kind(room_graveyard));
+    EXPECT_TRUE(current_level.level_flags.features & level_hard_floor);
+}
+
+// Orcus Town's shops stand, and the fix-ups leave them without keepers.
+TEST_F(MainDungeonLevels, OrcusTownHasShopsThatNobodyKeeps) {
+    check_designed_level({"orcus"});
+    int shops = 0;
+    for (int i = 0; i < room_count && room_table[i].hx >= 0; ++i) {
+        if (room_table[i].kind < room_shop_base) continue;
+        ++shops;
+        EXPECT_EQ(room_table[i].door_count, 1) << "a shop has one door";
+    }
+    EXPECT_GE(shops, 4);
+    for (monster *m = current_level.fmon; m; m = m->next) EXPECT_FALSE(m->shopkeeper);
+}
+
+// The tower: its bounds are the arrival area's exclusion box, its ladders
+// and the portal lie inside and reach each other, the stairs outside.
+TEST_F(MainDungeonLevels, TheWizardsTowerStandsSealedOnItsThreeLevels) {
+    for (const char *name : {"wizard1", "wizard2", "wizard3"}) {
+        designed_level row{name};
+        row.sealed = {wizards_tower};
+        check_designed_level(row);
+        EXPECT_EQ(arrival_from_above.exclude_lx, wizards_tower.x1) << name;
+        EXPECT_EQ(arrival_from_above.exclude_ly, wizards_tower.y1) << name;
+        EXPECT_EQ(arrival_from_above.exclude_hx, wizards_tower.x2) << name;
+        EXPECT_EQ(arrival_from_above.exclude_hy, wizards_tower.y2) << name;
+        EXPECT_TRUE(inside_tower(40, 11, hero.level)) << name;
+        EXPECT_FALSE(inside_tower(10, 11, hero.level)) << name;
+        EXPECT_FALSE(wizards_tower.holds(up_stairs.x, up_stairs.y)) << name;
+        EXPECT_FALSE(wizards_tower.holds(down_stairs.x, down_stairs.y)) << name;
+        std::string level = name;
+        EXPECT_EQ(inside(wizards_tower, down_ladder), level != "wizard3") << name;
+        EXPECT_EQ(inside(wizards_tower, up_ladder), level != "wizard1") << name;
+        if (level == "wizard1") {
+            monster *wizard = find_monster("Wizard of Vadova");
+            ASSERT_TRUE(wizard);
+            EXPECT_TRUE(wizards_tower.holds(wizard->x, wizard->y));
+            EXPECT_FALSE(rise_up_allowed(down_ladder.x, down_ladder.y, hero.level));
+            // The crypt gets its hidden door from the fix-ups.
+            const room_info *crypt = designed::first_room_of_kind(room_graveyard);
+            ASSERT_TRUE(crypt);
+            int hidden = 0;
+            for (int x = crypt->lx - 1; x <= crypt->hx + 1; ++x)
+                for (int y = crypt->ly - 1; y <= crypt->hy + 1; ++y) hidden += level_cell(x, y).terrain == terrain_sdoor;
+            EXPECT_EQ(hidden, 1);
+        }
+        if (level == "wizard3") {
+            level_trap *portal = first_portal();
+            ASSERT_TRUE(portal);
+            EXPECT_TRUE(wizards_tower.holds(portal->x, portal->y));
+            EXPECT_TRUE(same_level(portal->destination, placed_level("fakewiz1")));
+        }
+    }
+}
+
+// The fake tower holds the only way into the true one.
+TEST_F(MainDungeonLevels, TheFakeTowerHoldsThePortalIntoTheTower) {
+    check_designed_level({"fakewiz1"});
+    level_trap *portal = first_portal();
+    ASSERT_TRUE(portal);
+    EXPECT_TRUE(same_level(portal->destination, placed_level("wizard3")));
+}
+
+// The sanctum: the high altar of no god in the temple, the temple's hidden
+// door, and no way further down.
+TEST_F(MainDungeonLevels, TheSanctumKeepsTheHighAltar) {
+    check_designed_level({"sanctum"});
+    const room_info *temple = designed::first_room_of_kind(room_temple);
+    ASSERT_TRUE(temple);
+    int altars = 0;
+    for (int x = temple->lx; x <= temple->hx; ++x)
+        for (int y = temple->ly; y <= temple->hy; ++y) {
+            const map_cell &c = level_cell(x, y);
+            if (c.terrain != terrain_altar) continue;
+            ++altars;
+            EXPECT_EQ(c.flags & altar_alignment_mask, altar_unaligned);
+            EXPECT_TRUE(c.flags & altar_shrine);
+        }
+    EXPECT_EQ(altars, 1);
+    int hidden = 0;
+    for (int x = temple->lx - 1; x <= temple->hx + 1; ++x)
+        for (int y = temple->ly - 1; y <= temple->hy + 1; ++y) hidden += level_cell(x, y).terrain == terrain_sdoor;
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(down_stairs.x, 0);
+    EXPECT_TRUE(current_level.level_flags.features & level_no_teleport);
+}
+
 }  // namespace
