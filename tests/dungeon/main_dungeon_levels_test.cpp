@@ -25,8 +25,8 @@ monster *find_monster(const char *kind_name) {
 bool in_room(const room_info *r, int x, int y) { return r && x >= r->lx && x <= r->hx && y >= r->ly && y <= r->hy; }
 
 TEST_F(MainDungeonLevels, TheOracleSitsInHerCentreRoom) {
-    for (uint32_t seed : {1u, 2u}) {
-        check_designed_level({"oracle", 0, seed});
+    for (auto [variant, seed] : {std::pair{1, 1u}, {1, 2u}, {2, 1u}, {2, 5u}}) {
+        check_designed_level({"oracle", variant, seed});
         const room_info *centre = designed::first_room_of_kind(room_oracle);
         ASSERT_TRUE(centre);
         monster *oracle = find_monster("Oracle");
@@ -71,8 +71,8 @@ TEST_F(MainDungeonLevels, MedusasIslandLiesAcrossTheWaterWithHerStatues) {
 // the keep, trap doors and no stairs lead down, and the squares where a hero
 // from below may arrive are plain floor.
 TEST_F(MainDungeonLevels, TheCastleKeepsItsDrawbridgeMoatAndEastBank) {
-    for (uint32_t seed : {1u, 7u}) {
-        designed_level row{"castle", 0, seed};
+    for (auto [variant, seed] : {std::pair{1, 1u}, {1, 7u}, {2, 1u}, {2, 7u}}) {
+        designed_level row{"castle", variant, seed};
         row.crossing = true;
         check_designed_level(row);
         EXPECT_EQ(designed::count_terrain(terrain_drawbridge_up), 1);
@@ -128,13 +128,15 @@ TEST_F(MainDungeonLevels, EachLairOfGehennomHoldsItsLord) {
 }
 
 TEST_F(MainDungeonLevels, TheValleyClimbsBackToTheCastleAndHasItsTempleAndGraveyards) {
-    check_designed_level({"valley"});
-    EXPECT_NE(branch_stairs.x, 0);
-    EXPECT_TRUE(branch_stairs.up);
-    EXPECT_NE(down_stairs.x, 0);
-    EXPECT_TRUE(designed::first_room_of_kind(room_temple));
-    EXPECT_TRUE(designed::first_room_of_kind(room_graveyard));
-    EXPECT_TRUE(current_level.level_flags.features & level_hard_floor);
+    for (int variant : {1, 2}) {
+        check_designed_level({"valley", variant});
+        EXPECT_NE(branch_stairs.x, 0) << variant;
+        EXPECT_TRUE(branch_stairs.up) << variant;
+        EXPECT_NE(down_stairs.x, 0) << variant;
+        EXPECT_TRUE(designed::first_room_of_kind(room_temple)) << variant;
+        EXPECT_TRUE(designed::first_room_of_kind(room_graveyard)) << variant;
+        EXPECT_TRUE(current_level.level_flags.features & level_hard_floor) << variant;
+    }
 }
 
 // Orcus Town's shops stand, and the fix-ups leave them without keepers.
