@@ -36,7 +36,7 @@ protected:
 };
 
 // The roles whose quests are designed.
-constexpr const char *designed_roles[] = {"Arc", "Bar", "Cav", "Hea", "Kni", "Mon", "Pri", "Rog"};
+constexpr const char *designed_roles[] = {"Arc", "Bar", "Cav", "Hea", "Kni", "Mon", "Pri", "Rog", "Ran", "Sam", "Tou", "Val", "Wiz"};
 
 // The quest's levels: the home level (walked from its stairs down, as the
 // portal back is one of the targets), the locate and goal levels, and the
