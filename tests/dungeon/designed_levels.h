@@ -208,8 +208,9 @@ inline drawn_mask drawn_squares(const std::string &file_name) {
 // One line per map row: the terrain of the drawn squares, blank elsewhere.
 // What falls differently with the monsters and objects made before it is
 // left out, so that the dump changes only with the design: stairs and
-// ladders show the floor they stand on (the walk checks them), and a hidden
-// door the fix-ups cut into a drawn wall shows the wall.
+// ladders show the floor they stand on (the walk checks them), a hidden
+// door the fix-ups cut into a drawn wall shows the wall, and a square under
+// a trap (which may have melted its ice) shows what the map drew.
 inline std::string dump_drawn_level(const drawn_mask &mask) {
     std::string out;
     for (int y = 0; y < map_rows; ++y) {
@@ -219,6 +220,7 @@ inline std::string dump_drawn_level(const drawn_mask &mask) {
             int drawn_as = mask.drawn_as[x][y];
             if (t == terrain_stairs || t == terrain_ladder) t = terrain_room;
             if (t == terrain_sdoor && drawn_as >= 0 && is_wall_type(drawn_as)) t = drawn_as;
+            if (trap_at_spot(x, y) && drawn_as >= 0) t = drawn_as;
             row += mask.drawn[x][y] ? terrain_symbol(t) : ' ';
         }
         while (!row.empty() && row.back() == ' ') row.pop_back();

@@ -119,12 +119,14 @@ TEST_F(MainDungeonLevels, EachLairOfGehennomHoldsItsLord) {
         const char *lord;
     };
     for (const lair &l : {lair{"juiblex", "Juiblex"}, lair{"orcus", "Orcus"}, lair{"baalz", "Baalzebub"},
-                          lair{"asmodeus", "Asmodelis"}}) {
-        check_designed_level({l.level});
-        EXPECT_TRUE(find_monster(l.lord)) << l.level;
-        EXPECT_NE(up_stairs.x, 0) << l.level;
-        EXPECT_NE(down_stairs.x, 0) << l.level;
-    }
+                          lair{"asmodeus", "Asmodelis"}})
+        for (int variant : {1, 2}) {
+            check_designed_level({l.level, variant});
+            std::string label = std::string(l.level) + "-" + std::to_string(variant);
+            EXPECT_TRUE(find_monster(l.lord)) << label;
+            EXPECT_NE(up_stairs.x, 0) << label;
+            EXPECT_NE(down_stairs.x, 0) << label;
+        }
 }
 
 TEST_F(MainDungeonLevels, TheValleyClimbsBackToTheCastleAndHasItsTempleAndGraveyards) {
@@ -141,15 +143,17 @@ TEST_F(MainDungeonLevels, TheValleyClimbsBackToTheCastleAndHasItsTempleAndGravey
 
 // Orcus Town's shops stand, and the fix-ups leave them without keepers.
 TEST_F(MainDungeonLevels, OrcusTownHasShopsThatNobodyKeeps) {
-    check_designed_level({"orcus"});
-    int shops = 0;
-    for (int i = 0; i < room_count && room_table[i].hx >= 0; ++i) {
-        if (room_table[i].kind < room_shop_base) continue;
-        ++shops;
-        EXPECT_EQ(room_table[i].door_count, 1) << "a shop has one door";
+    for (int variant : {1, 2}) {
+        check_designed_level({"orcus", variant});
+        int shops = 0;
+        for (int i = 0; i < room_count && room_table[i].hx >= 0; ++i) {
+            if (room_table[i].kind < room_shop_base) continue;
+            ++shops;
+            EXPECT_EQ(room_table[i].door_count, 1) << "orcus-" << variant << ": a shop has one door";
+        }
+        EXPECT_GE(shops, 4) << variant;
+        for (monster *m = current_level.fmon; m; m = m->next) EXPECT_FALSE(m->shopkeeper) << variant;
     }
-    EXPECT_GE(shops, 4);
-    for (monster *m = current_level.fmon; m; m = m->next) EXPECT_FALSE(m->shopkeeper);
 }
 
 // The tower: its bounds are the arrival area's exclusion box, its ladders
@@ -194,34 +198,38 @@ TEST_F(MainDungeonLevels, TheWizardsTowerStandsSealedOnItsThreeLevels) {
 
 // The fake tower holds the only way into the true one.
 TEST_F(MainDungeonLevels, TheFakeTowerHoldsThePortalIntoTheTower) {
-    check_designed_level({"fakewiz1"});
-    level_trap *portal = first_portal();
-    ASSERT_TRUE(portal);
-    EXPECT_TRUE(same_level(portal->destination, placed_level("wizard3")));
+    for (int variant : {1, 2}) {
+        check_designed_level({"fakewiz1", variant});
+        level_trap *portal = first_portal();
+        ASSERT_TRUE(portal) << variant;
+        EXPECT_TRUE(same_level(portal->destination, placed_level("wizard3"))) << variant;
+    }
 }
 
 // The sanctum: the high altar of no god in the temple, the temple's hidden
 // door, and no way further down.
 TEST_F(MainDungeonLevels, TheSanctumKeepsTheHighAltar) {
-    check_designed_level({"sanctum"});
-    const room_info *temple = designed::first_room_of_kind(room_temple);
-    ASSERT_TRUE(temple);
-    int altars = 0;
-    for (int x = temple->lx; x <= temple->hx; ++x)
-        for (int y = temple->ly; y <= temple->hy; ++y) {
-            const map_cell &c = level_cell(x, y);
-            if (c.terrain != terrain_altar) continue;
-            ++altars;
-            EXPECT_EQ(c.flags & altar_alignment_mask, altar_unaligned);
-            EXPECT_TRUE(c.flags & altar_shrine);
-        }
-    EXPECT_EQ(altars, 1);
-    int hidden = 0;
-    for (int x = temple->lx - 1; x <= temple->hx + 1; ++x)
-        for (int y = temple->ly - 1; y <= temple->hy + 1; ++y) hidden += level_cell(x, y).terrain == terrain_sdoor;
-    EXPECT_EQ(hidden, 1);
-    EXPECT_EQ(down_stairs.x, 0);
-    EXPECT_TRUE(current_level.level_flags.features & level_no_teleport);
+    for (int variant : {1, 2}) {
+        check_designed_level({"sanctum", variant});
+        const room_info *temple = designed::first_room_of_kind(room_temple);
+        ASSERT_TRUE(temple) << variant;
+        int altars = 0;
+        for (int x = temple->lx; x <= temple->hx; ++x)
+            for (int y = temple->ly; y <= temple->hy; ++y) {
+                const map_cell &c = level_cell(x, y);
+                if (c.terrain != terrain_altar) continue;
+                ++altars;
+                EXPECT_EQ(c.flags & altar_alignment_mask, altar_unaligned) << variant;
+                EXPECT_TRUE(c.flags & altar_shrine) << variant;
+            }
+        EXPECT_EQ(altars, 1) << variant;
+        int hidden = 0;
+        for (int x = temple->lx - 1; x <= temple->hx + 1; ++x)
+            for (int y = temple->ly - 1; y <= temple->hy + 1; ++y) hidden += level_cell(x, y).terrain == terrain_sdoor;
+        EXPECT_EQ(hidden, 1) << variant;
+        EXPECT_EQ(down_stairs.x, 0) << variant;
+        EXPECT_TRUE(current_level.level_flags.features & level_no_teleport) << variant;
+    }
 }
 
 }  // namespace
