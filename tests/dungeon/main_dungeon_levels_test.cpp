@@ -159,8 +159,9 @@ TEST_F(MainDungeonLevels, OrcusTownHasShopsThatNobodyKeeps) {
 // The tower: its bounds are the arrival area's exclusion box, its ladders
 // and the portal lie inside and reach each other, the stairs outside.
 TEST_F(MainDungeonLevels, TheWizardsTowerStandsSealedOnItsThreeLevels) {
-    for (const char *name : {"wizard1", "wizard2", "wizard3"}) {
-        designed_level row{name};
+    for (auto [name, variant] : {std::pair{"wizard1", 1}, {"wizard1", 2}, {"wizard2", 1}, {"wizard2", 2},
+                                 {"wizard3", 1}, {"wizard3", 2}}) {
+        designed_level row{name, variant};
         row.sealed = {wizards_tower};
         check_designed_level(row);
         EXPECT_EQ(arrival_from_above.exclude_lx, wizards_tower.x1) << name;
@@ -174,6 +175,13 @@ TEST_F(MainDungeonLevels, TheWizardsTowerStandsSealedOnItsThreeLevels) {
         std::string level = name;
         EXPECT_EQ(inside(wizards_tower, down_ladder), level != "wizard3") << name;
         EXPECT_EQ(inside(wizards_tower, up_ladder), level != "wizard1") << name;
+        // Whichever files were chosen, a ladder comes out on the ladder of the
+        // level it leads to.
+        auto at = [](const stairway &s, int x, int y) { return s.x == x && s.y == y; };
+        bool lined_up = level == "wizard1"   ? at(down_ladder, 30, 14)
+                        : level == "wizard2" ? at(up_ladder, 30, 14) && at(down_ladder, 50, 8)
+                                             : at(up_ladder, 50, 8);
+        EXPECT_TRUE(lined_up) << name << "-" << variant;
         if (level == "wizard1") {
             monster *wizard = find_monster("Wizard of Vadova");
             ASSERT_TRUE(wizard);
