@@ -141,6 +141,8 @@ void make_grid_level();
 void place_grid_ghost();
 // Turns a room into a special room of the kind and fills it.
 void make_special_room(int kind);
+// A monster kind of a throne room's court, or -1 for any random kind.
+int court_monster_kind();
 // Fills a room of a special level or the vault by its kind.
 void stock_special_room(room_info *room, bool prefilled);
 // Joins the walls of the box to the walls around them.

@@ -56,6 +56,8 @@ void make_grid_level() {
 void place_grid_ghost() {}
 // Will turn a room into a special room of the kind and fill it.
 void make_special_room(int) {}
+// Will choose among the court's dragons, giants, trolls, centaurs, orcs, bugbears, hobgoblins, gnomes and kobolds.
+int court_monster_kind() { return -1; }
 // Will fill the room by its kind and set the kind's level flag.
 void stock_special_room(room_info *, bool) {}
 

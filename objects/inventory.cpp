@@ -39,16 +39,16 @@ void notify_inventory_changed() {
     if (active_port.inventory_changed) active_port.inventory_changed();
 }
 
+bool is_special_item(int kind) {
+    return kind == kind_amulet_of_vadova || kind == kind_candelabrum || kind == kind_bell_of_opening ||
+           kind == kind_book_of_the_dead;
+}
+
 namespace {
 
 char slot_letter(int slot) { return static_cast<char>(slot < 26 ? 'a' + slot : 'A' + (slot - 26)); }
 
 bool hero_is_priest() { return hero_role.monster_kind == mk_priest; }
-
-bool is_special_item(int kind) {
-    return kind == kind_amulet_of_vadova || kind == kind_candelabrum || kind == kind_bell_of_opening ||
-           kind == kind_book_of_the_dead;
-}
 
 struct special_item {
     int kind;

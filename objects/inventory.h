@@ -85,6 +85,8 @@ char inventory_display_letter(object *o);
 // The slot index of a letter (0..51), -1 for anything else.
 int inventory_slot_of_letter(char letter);
 
+// The Amulet of Vadova, the Candelabrum, the Bell of Opening and the Book of the Dead.
+bool is_special_item(int kind);
 void destroy_inventory_object(object *o);
 void use_up_one(object *o);
 void consume_charge(object *o, bool charge_fee);

@@ -25,12 +25,8 @@ bool egg_kind_seen(int) { return false; }
 #include "objects/objects.h"
 
 #include "core/messages.h"
-// Will apply a chosen tool or object.
-int apply_command() { show_message("Applying is not available yet."); return 0; }
 // Will jump to a chosen square.
 int jump_command() { show_message("Jumping is not available yet."); return 0; }
-// Will open a container on the floor.
-int loot_command() { show_message("Looting is not available yet."); return 0; }
 // Will rub a lamp or a stone.
 int rub_command() { show_message("Rubbing is not available yet."); return 0; }
 // Will cure what a unicorn horn cures.
