@@ -42,39 +42,6 @@ int choose_classes_menu(const char *, int, bool, const char *, char *) { return 
 #include "core/light_sources.h"
 #include "core/options.h"
 #include "core/timers.h"
-// Will reveal hidden things near the hero in debug mode.
-int debug_reveal_command() {
-    if (!gflags.debug_mode) show_message("Unavailable command '^E'.");
-    return 0;
-}
-// Will map the level first in debug mode; every mode shows the overview map.
-int overview_map_command() { return show_overview_map_window(); }
-// Will create a monster by name in debug mode.
-int debug_create_monster_command() {
-    if (!gflags.debug_mode) show_message("Unavailable command '^G'.");
-    return 0;
-}
-// Will show the dungeon overview in debug mode.
-int debug_overview_command() {
-    if (!gflags.debug_mode) show_message("Unavailable command '^O'.");
-    return 0;
-}
-// Will set the experience level to a typed one.
-int level_change_command() { return 0; }
-// Will switch monster polymorph control on or off.
-int monpolycontrol_command() { return 0; }
-// Will ask and then end the game through panic.
-int panic_command() { return 0; }
-// Will polymorph the hero with control.
-int polyself_command() { return 0; }
-// Will list the seen vectors around the hero.
-int show_seen_vectors() { return 0; }
-// Will list the memory used by objects and monsters.
-int show_memory_statistics() { return 0; }
-// Will list the vision array.
-int show_vision_array() { return 0; }
-// Will list the wall modes of the level.
-int show_wall_modes() { return 0; }
 // Will show the options menu.
 int options_menu_command() { show_message("The options menu is not available yet."); return 0; }
 // Will sit with the options command: switches autopickup on or off.

@@ -162,6 +162,10 @@ bool restore_known_spells(byte_reader &in, std::string *error);
 // Debug mode's creation by name: asks for a monster and makes it next to
 // the hero; false when the player declined.
 bool create_monster_by_prompt();
+// The guard, the aligned priest, the Angel and (unless kept) the
+// shopkeeper become a human zombie, the long worm's tail a long worm; true
+// when the kind changed.
+bool substitute_special_kind(int *kind, bool keep_shopkeeper);
 // Flings the objects at x, y outward (range squares; flags: 1 may
 // destroy, 2 may hit, 4 may fracture, 8 shown, 16 whole pile); only the
 // given object when one is given.

@@ -36,8 +36,6 @@ void reset_nutrition() {
 int cast_spell_by_index(int) { return 0; }
 
 #include "magic/magic.h"
-// Will ask for a monster by name and make it; declined until then.
-bool create_monster_by_prompt() { return false; }
 // Will fling the objects of the square outward.
 void scatter_objects(int, int, int, int, struct object *) {}
 

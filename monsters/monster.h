@@ -401,6 +401,8 @@ void restart_shape_changers();
 // Makes the monster a pet (food: what tamed it, or none). The record to use
 // from then on, or none when it did not become tame.
 monster *tame_monster(monster *m, object *food);
+// Fills the pet extension of a monster made tame at its creation.
+void init_pet_extension(monster *m);
 // The quest's enemy kind for a random monster in the quest dungeon, or none.
 const monster_kind *quest_enemy_kind();
 // Whether the quest leader has let the hero go down into the quest.

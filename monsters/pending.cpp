@@ -115,6 +115,12 @@ object *give_item(monster *m, int object_kind) {
 }
 // Will make the monster a pet with its extension; nothing becomes tame until then.
 monster *tame_monster(monster *, object *) { return nullptr; }
+// Will fill the pet data (its hunger, the turn it last ate, its tricks); for
+// now the monster is only made tame.
+void init_pet_extension(monster *m) {
+    m->tameness = 10;
+    m->peaceful = true;
+}
 // Will read the role's quest enemies.
 const monster_kind *quest_enemy_kind() { return nullptr; }
 
