@@ -147,10 +147,18 @@ void clear_menu_key_map();
 // The options command's help text and class menu (the parser's bad-syntax
 // report and the pickup_types question use them).
 void show_option_help();
+// The current value of a compound option or file area as text ("unknown"
+// when it would be empty); buffer holds option_value_text_size bytes.
+constexpr int option_value_text_size = 128;
+const char *compound_option_value_text(const char *name, char *buffer);
+// One compound line of the options menu: with a base of 0 not selectable,
+// else identified by the base plus the option's row counted from 1.
+void add_compound_menu_line(int window, const char *name, int identifier_base);
 // A menu of monster classes (category 0) or object classes (1) from symbols;
 // picks go to result. Returns the number picked, 0, or -1 when cancelled.
 int choose_classes_menu(const char *prompt, int category, bool multiple, const char *symbols, char *result);
 
-// O: the options menu; @: autopickup on or off. Neither takes time.
+// O: the options menu; @: autopickup on or off, with its message. Neither
+// takes time.
 int options_menu_command();
 int toggle_autopickup_command();
