@@ -75,6 +75,9 @@ const char *choice_text(int32_t choice, const char *row_name) {
     return row_name;
 }
 
+// A window of the port, or -1 when it has none to give.
+int open_port_window(int type) { return active_port.open_window ? active_port.open_window(type) : -1; }
+
 void append(char *buffer, size_t size, const char *text) {
     size_t used = std::strlen(buffer);
     if (used < size) std::snprintf(buffer + used, size - used, "%s", text);
@@ -234,7 +237,8 @@ bool boolean_listed(const bool_option &o) {
 // One pick from a menu of lettered items; the position of the pick counted
 // from 1, or 0 when nothing was picked.
 int pick_from(const char *prompt, const char *const *texts, int count, const char *letters) {
-    int window = active_port.open_window(window_type_menu);
+    int window = open_port_window(window_type_menu);
+    if (window < 0) return 0;
     active_port.menu_reset(window);
     for (int i = 0; i < count; ++i) {
         menu_id id = i + 1;
@@ -250,7 +254,8 @@ int pick_from(const char *prompt, const char *const *texts, int count, const cha
 }
 
 void choose_disclosure() {
-    int window = active_port.open_window(window_type_menu);
+    int window = open_port_window(window_type_menu);
+    if (window < 0) return;
     active_port.menu_reset(window);
     for (int i = 0; i < 5; ++i) {
         menu_id id = i + 1;
@@ -326,7 +331,7 @@ void tell_port_of_change(const char *name) {
 }  // namespace
 
 int options_menu_command() {
-    int window = active_port.open_window(window_type_menu);
+    int window = open_port_window(window_type_menu);
     if (window < 0) return 0;
     active_port.menu_reset(window);
     add_menu_text(window, iflags.menu_headings, "Booleans (selecting will toggle value):");
@@ -419,7 +424,7 @@ int toggle_autopickup_command() {
 }
 
 void show_option_help() {
-    int window = active_port.open_window(window_type_text);
+    int window = open_port_window(window_type_text);
     if (window < 0) return;
     auto put = [&](const char *text) { active_port.write_text(window, 0, text); };
     char line[160];
@@ -475,7 +480,8 @@ int choose_classes_menu(const char *prompt, int category, bool multiple, const c
         impossible("choose_classes_menu: invalid category %d", category);
         return 0;
     }
-    int window = active_port.open_window(window_type_menu);
+    int window = open_port_window(window_type_menu);
+    if (window < 0) return -1;
     active_port.menu_reset(window);
     char letter = 'a';
     bool letters_left = true;
