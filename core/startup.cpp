@@ -391,5 +391,5 @@ void game_main(int argc, char **argv) {
     gflags.last_command_took_time = false;
     reapply_worn_armor();
     pick_up_objects(1);
-    read_engraving_here();
+    describe_engraving_at(hero.x, hero.y);
 }

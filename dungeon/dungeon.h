@@ -33,8 +33,8 @@ void teleport_hero();
 // Carries out and clears the level change recorded by schedule_level_change.
 void run_scheduled_level_change();
 void save_checkpoint();
+// Wears the engraving under the hero when the hero can reach the floor.
 void rub_out_under_hero(int count);
-void read_engraving_here();
 // Whether the hero is in the endgame's dungeon.
 bool in_endgame();
 // Whether the hero is on the rogue tribute level.
@@ -269,19 +269,69 @@ int level_by_name(const char *text);
 int show_dungeon_overview(bool as_menu, int *out_dungeon, int *out_level);
 
 // Engravings, graves and buried objects of the current level.
-// Engraves the text at x, y (kind 0 or less: a random kind), replacing what
-// was there.
+// The kinds of engravings.
+enum : uint8_t {
+    engr_dust = 1,
+    engr_engraved = 2,
+    engr_burned = 3,
+    engr_marker = 4,
+    engr_blood = 5,
+    engr_headstone = 6,
+};
+// One text on a square. The record and its text buffer are one allocation:
+// the buffer of `length` bytes follows the record, and `text` points into
+// it (wear that skips leading spaces moves the pointer, not the buffer).
+struct engraving {
+    engraving *next;      // the level's list, newest first
+    char *text;
+    int8_t x, y;
+    uint32_t length;      // the buffer's size: the first text's length plus 1
+    int64_t turn;         // the turn from which the text counts as finished
+    uint8_t kind;         // engr_*
+};
+// The start of the engraving's text buffer.
+inline char *engraving_buffer(engraving *e) { return reinterpret_cast<char *>(e + 1); }
+// The engraving at x, y, or none.
+engraving *engraving_at(int x, int y);
+// Engraves the text at x, y (kind 0 or less: a random kind of the first
+// five), replacing what was there.
 void add_engraving(int x, int y, const char *text, long turn, int kind);
+// Unlinks and frees the engraving.
+void del_engr(engraving *e);
 void delete_engraving_at(int x, int y);
-// Wears count characters off the engraving at x, y.
+// Moves the engraving to a random square where one may stand (it stays
+// after 200 failed draws).
+void relocate_engraving(engraving *e);
+// Wears count characters off the engraving at x, y; headstones never wear,
+// burned texts only on ice.
 void rub_out_engraving_at(int x, int y, int count);
+// Wears the text count times; a seed of 0 draws from the game's generator,
+// another seed wears the same way every time.
+void smudge_text(char *text, int count, int seed);
+// Reads the engraving at x, y to the hero, when the hero can see or feel it.
+void describe_engraving_at(int x, int y);
 // Whether the engraving at x, y holds the text (ignoring case); headstones
 // and engravings made after the current turn do not count.
-bool engraving_says(int x, int y, const char *text);
-// A random engraving text in buffer (size bytes); "" when there is none.
+bool readable_engraving_has(const char *text, int x, int y);
+// A random engraving text in buffer (size bytes), already worn a little.
 void random_engraving_text(char *buffer, size_t size);
 // The square becomes a grave with the epitaph (none: a random one).
 void turn_into_grave(int x, int y, const char *epitaph);
+// The texts level creation engraves and cuts into headstones.
+extern const char *const random_engravings[];
+extern const int random_engraving_count;
+extern const char *const epitaphs[];
+extern const int epitaph_count;
+// The engravings section of a level file: each engraving with a text as its
+// buffer length, a 24-byte record and the buffer, then a zero length. The
+// reader refuses lengths, squares and kinds out of range, leaving the list
+// empty; every restored engraving counts as finished (its turn is at most
+// the current one).
+void save_engravings(byte_writer &out);
+bool restore_engravings(byte_reader &in, std::string *error);
+void free_engravings();
+// Whether the hero has a hand free of a cursed weapon.
+bool has_free_hand();
 // Every buried object at x, y comes back to the floor.
 void unbury_objects_at(int x, int y);
 // The timer actions of rotting (the argument is the object): a buried

@@ -70,6 +70,7 @@ void free_level_contents() {
         current_level.traps = t->next;
         std::free(t);
     }
+    free_engravings();
     while (monster *m = current_level.fmon) {
         current_level.fmon = m->next;
         free_monster_items(m);
@@ -102,6 +103,8 @@ void clear_level_state() {
     free_all_worms();
     current_level.damage = nullptr;
     current_level.traps = nullptr;
+    // Engravings belong to nothing else, so what is left of them goes here.
+    free_engravings();
     clear_level_flags();
     clear_room_table();
     clear_door_table();

@@ -17,6 +17,7 @@ struct object;
 struct monster;
 struct shop_damage;
 struct level_trap;
+struct engraving;
 struct byte_writer;
 struct byte_reader;
 
@@ -252,6 +253,7 @@ struct level_state {
     monster *fmon;                             // the monster list
     shop_damage *damage;                       // the shop-damage list
     level_trap *traps;                         // the trap list, newest first
+    engraving *engravings;                     // the engraving list, newest first
     level_flag_set level_flags;
     // The record after the last used one of each half has hx = -1.
     room_info rooms[room_table_size];

@@ -3,33 +3,12 @@
 #include "core/hero.h"
 #include "dungeon/dungeon.h"
 
-// Will wipe characters off the engraving under the hero.
-void rub_out_under_hero(int) {}
-// Will describe the engraving at the hero's square.
-void read_engraving_here() {}
 
 
 #include "dungeon/traps.h"
 
 #include "dungeon/level.h"
 #include "objects/object.h"
-// Will put the engraving on the level's engraving list.
-void add_engraving(int, int, const char *, long, int) {}
-// Will delete the engraving at the square.
-void delete_engraving_at(int, int) {}
-// Will smudge the engraving at the square.
-void rub_out_engraving_at(int, int, int) {}
-// Will search the engraving at the square; no engravings are kept until then.
-bool engraving_says(int, int, const char *) { return false; }
-// Will choose a rumor or a random engraving; none until then.
-void random_engraving_text(char *buffer, size_t size) {
-    if (buffer && size) buffer[0] = 0;
-}
-// Will also engrave the epitaph as a headstone; until then only the terrain changes.
-void turn_into_grave(int x, int y, const char *) {
-    level_cell(x, y).terrain = terrain_grave;
-    level_cell(x, y).flags = 0;
-}
 // Will bring the buried objects at the square back to the floor.
 void unbury_objects_at(int, int) {}
 
@@ -80,12 +59,6 @@ bool drag_iron_ball(int x, int y, int *control, int *ball_x, int *ball_y, int *c
 }
 // Will move the ball and chain to their new squares.
 void shift_ball_and_chain(bool, int, int, int, int, int) {}
-// Will name water, ice, lava, air and the other floors.
-const char *surface_word(int, int) { return "floor"; }
-// Will name the sky, the water's surface and the other ceilings.
-const char *ceiling_word(int, int) { return "ceiling"; }
-// Will test levitation, riding skill and being stuck.
-bool floor_within_reach() { return true; }
 // Will bury the pile and wipe the engraving; for now the pile is freed.
 void bury_objects_at(int x, int y) {
     while (object *o = current_level.objects[x][y]) {

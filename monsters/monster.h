@@ -451,6 +451,10 @@ monster *revive_corpse(object *corpse);
 // cannot come back (the corpse stays).
 monster *corpse_to_monster(object *corpse);
 
+// A rumor line in buffer (size bytes): truth 1 a true one, -1 a false one,
+// 0 either; "" when none can be had.
+void pick_rumor(int truth, char *buffer, size_t size);
+
 // The monster can wear a saddle; the hero can ride it.
 bool can_wear_saddle(const monster *m);
 bool can_be_ridden(const monster *m);

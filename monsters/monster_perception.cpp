@@ -66,7 +66,7 @@ bool hero_perceives_monster(const monster *m) {
 bool square_scares_monster(int x, int y, const monster *m) {
     if (!m || !m->kind || !on_playable_map(x, y) || never_scared(m)) return false;
     if (scroll_of_scare_monster_at(x, y)) return true;
-    if (engraving_says(x, y, "Roveviru")) return true;
+    if (readable_engraving_has("Roveviru", x, y)) return true;
     return m->kind->mclass == mclass_vampire && level_cell(x, y).terrain == terrain_altar;
 }
 

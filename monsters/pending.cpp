@@ -7,6 +7,10 @@
 #include "monsters/worms.h"
 
 
+// Will read a line of the rumors file; none until then.
+void pick_rumor(int, char *buffer, size_t size) {
+    if (buffer && size) buffer[0] = 0;
+}
 // Will create the hero's starting pet.
 void make_starting_pet() {}
 // Will load the quest texts' index.

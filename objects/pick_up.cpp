@@ -440,7 +440,7 @@ void look_here_after_pickup(bool taken) {
         flush_glyph_buffer(1);
         describe_objects_here(count, taken);
     } else {
-        read_engraving_here();
+        describe_engraving_at(hero.x, hero.y);
     }
 }
 
@@ -452,19 +452,19 @@ int pick_up_objects(int how) {
         if (automatic) {
             bool water_here = is_water_square(x, y) && !hero_under_water();
             if (gflags.no_pickup || !object_piles[x][y] || water_here || is_lava_square(x, y)) {
-                read_engraving_here();
+                describe_engraving_at(hero.x, hero.y);
                 return 0;
             }
         }
         bool repeating = multi_turns && !gflags.running;
         if (!floor_within_reach()) {
-            if (repeating || (automatic && !gflags.autopickup)) read_engraving_here();
+            if (repeating || (automatic && !gflags.autopickup)) describe_engraving_at(hero.x, hero.y);
             return 0;
         }
         level_trap *trap = trap_at_spot(x, y);
         if (trap && trap->seen && (trap->kind == trap_pit || trap->kind == trap_spiked_pit) &&
             !(hero.trap_turns && hero.trap_type == hold_pit)) {
-            read_engraving_here();
+            describe_engraving_at(hero.x, hero.y);
             return 0;
         }
         if (repeating || (automatic && !gflags.autopickup)) {

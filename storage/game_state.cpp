@@ -120,8 +120,8 @@ bool read_artifacts(byte_reader &in, std::string *error) {
 
 // The level section. Before its rows: the writer's process id (32-bit) and
 // the ledger number (1 byte), written by write_level_section itself.
-// Not kept yet, and so in no row until their stored forms exist: the
-// engravings and the shop damage (before the regions).
+// Not kept yet, and so in no row until its stored form exists: the shop
+// damage (after the engravings).
 const state_row level_section_rows[] = {
     // name                 write                    read                        reset
     {"map",                 save_level_map,          restore_level_map,          clear_level_map},
@@ -139,12 +139,13 @@ const state_row level_section_rows[] = {
     {"floor objects",       save_floor_objects,      restore_floor_objects,      free_floor_objects},
     {"buried objects",      save_buried_objects,     restore_buried_objects,     free_buried_objects},
     {"objects on bills",    save_bill_objects,       restore_bill_objects,       free_bill_objects},
+    {"engravings",          save_engravings,         restore_engravings,         free_engravings},
     {"regions",             save_regions,            restore_regions,            clear_regions},
     {"water plane bubbles", save_bubbles,            restore_bubbles,            clear_bubbles},
     {"owner links",         write_nothing,           relink_owners,              nullptr},
 };
 const size_t level_section_row_count = sizeof level_section_rows / sizeof level_section_rows[0];
-static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 18);
+static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 19);
 
 // The game-state section. Not kept yet, and so in no row until their stored
 // forms exist: the oracle index (before the holder id), and the water

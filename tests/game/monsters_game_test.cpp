@@ -14,6 +14,27 @@
 
 namespace {
 
+// The monster named in a melee line of the frame's message rows ("The newt
+// misses.", "The jackal bites!"), or "" when there is none. Which monster of
+// the first level comes first depends on everything level creation draws.
+std::string attacker_in(const std::vector<uint32_t> &pixels, bool hits_only = false) {
+    std::vector<std::string> rows = frame_text(pixels.data());
+    for (int r = 0; r < 2 && r < static_cast<int>(rows.size()); ++r) {
+        const std::string &row = rows[r];
+        for (size_t at = row.find("The "); at != std::string::npos; at = row.find("The ", at + 1)) {
+            for (const char *verb : {" misses.", " bites!", " hits!", " butts!", " kicks!", " stings!", " touches you!"}) {
+                if (hits_only && std::string(verb) == " misses.") continue;
+                size_t end = row.find(verb, at);
+                if (end == std::string::npos) continue;
+                std::string name = row.substr(at + 4, end - at - 4);
+                if (!name.empty() && name.find('.') == std::string::npos && name.find('!') == std::string::npos)
+                    return name;
+            }
+        }
+    }
+    return "";
+}
+
 class MonstersInPlay : public game_run_fixture {};
 
 TEST_F(MonstersInPlay, AHostileMonsterOfTheFirstLevelComesAndAttacks) {
@@ -24,17 +45,22 @@ TEST_F(MonstersInPlay, AHostileMonsterOfTheFirstLevelComesAndAttacks) {
     ASSERT_EQ(run(script, {"-uTester"}), 0) << output();
 
     int first_attack = -1;
+    std::string attacker;
     for (int i = 0; i < waits && first_attack < 0; ++i) {
-        std::vector<uint32_t> pixels = frame_pixels(("wait" + std::to_string(i)).c_str());
-        if (frame_contains(pixels.data(), "The newt misses.") || frame_contains(pixels.data(), "The newt bites!"))
-            first_attack = i;
+        std::string name = "wait" + std::to_string(i);
+        if (!std::filesystem::exists(dir / (name + ".png"))) break;
+        attacker = attacker_in(frame_pixels(name.c_str()));
+        if (!attacker.empty()) first_attack = i;
     }
     ASSERT_GE(first_attack, 1) << "the attack comes after some waiting, not at once";
     // The attack stopped the search: the hero was told at once, in the frame above.
-    bool bitten = false;
-    for (int i = first_attack; i < waits && !bitten; ++i)
-        bitten = frame_contains(frame_pixels(("wait" + std::to_string(i)).c_str()).data(), "The newt bites!");
-    EXPECT_TRUE(bitten) << "the monster's bite lands";
+    bool hit = false;
+    for (int i = first_attack; i < waits && !hit; ++i) {
+        std::string name = "wait" + std::to_string(i);
+        if (!std::filesystem::exists(dir / (name + ".png"))) break;
+        hit = attacker_in(frame_pixels(name.c_str()), true) == attacker;
+    }
+    EXPECT_TRUE(hit) << "the " << attacker << "'s attack lands";
 }
 
 TEST_F(MonstersInPlay, TheHeroWhoKeepsWaitingIsKilledAndToldOfWhat) {
@@ -51,12 +77,14 @@ TEST_F(MonstersInPlay, TheHeroWhoKeepsWaitingIsKilledAndToldOfWhat) {
         if (!std::filesystem::exists(dir / (name + ".png"))) break;
         if (frame_contains(frame_pixels(name.c_str()).data(), "You die...")) death = i;
     }
-    ASSERT_GE(death, 1) << "the hero dies of the bites";
+    ASSERT_GE(death, 1) << "the hero dies of the attacks";
     std::vector<uint32_t> pixels = frame_pixels(("wait" + std::to_string(death)).c_str());
-    // Where the rows break depends on what was said before the bite.
+    // Where the rows break depends on what was said before the blow.
     std::string top = frame_text(pixels.data())[0] + " " + frame_text(pixels.data())[1];
-    EXPECT_NE(top.find("The newt bites!"), std::string::npos) << top;
+    std::string killer = attacker_in(pixels, true);
+    ASSERT_FALSE(killer.empty()) << top;
     EXPECT_NE(top.find("You die..."), std::string::npos) << top;
+    const std::string article = std::string("aeiou").find(killer[0]) != std::string::npos ? "an " : "a ";
     // The keys that follow answer the end's questions; the stone names the
     // hero, the gold and the killer, and the year of the game's clock.
     int stone = -1;
@@ -71,15 +99,17 @@ TEST_F(MonstersInPlay, TheHeroWhoKeepsWaitingIsKilledAndToldOfWhat) {
     ASSERT_GE(stone, death) << "the tombstone is shown";
     std::vector<uint32_t> shown = frame_pixels(("space" + std::to_string(stone)).c_str());
     if (!frame_contains(shown.data(), "PEACE")) shown = frame_pixels(("wait" + std::to_string(stone)).c_str());
-    for (const char *text : {"REST", "Tester", "0 Au", "killed by a newt", "2026", "Goodbye Tester the"})
+    for (std::string text : {std::string("REST"), std::string("Tester"), std::string("0 Au"), "killed by " + article,
+                             std::string("2026"), std::string("Goodbye Tester the")})
         EXPECT_TRUE(frame_contains(shown.data(), text)) << text;
     // The score list ends the game: the new entry with its death, then the exit prompt.
     std::vector<uint32_t> last = frame_pixels("last");
-    for (const char *text : {"No  Points     Name", "Tester-", "Killed by a newt.", "Press any key to exit"})
+    for (std::string text : {std::string("No  Points     Name"), std::string("Tester-"), "Killed by " + article + killer + ".",
+                             std::string("Press any key to exit")})
         EXPECT_TRUE(frame_contains(last.data(), text)) << text;
     std::ifstream log(dir / "logfile");
     std::string line((std::istreambuf_iterator<char>(log)), {});
-    EXPECT_NE(line.find("Tester,killed by a newt\n"), std::string::npos) << line;
+    EXPECT_NE(line.find("Tester,killed by " + article + killer + "\n"), std::string::npos) << line;
 }
 
 }  // namespace
@@ -88,9 +118,9 @@ namespace {
 
 class HeroFights : public game_run_fixture {};
 
-// The same game: once the newt has come, the hero strikes in every
-// direction with the fight prefix until it is dead.
-TEST_F(HeroFights, TheHeroKillsANewtOfTheFirstLevel) {
+// A samurai waits in the first room; once a monster has come, the hero
+// strikes in every direction with the fight prefix until it is dead.
+TEST_F(HeroFights, TheHeroKillsAMonsterOfTheFirstLevel) {
     constexpr int waits = 20;
     const char directions[] = "hjklyubn";
     std::string script = "char y\nchar esc\n";
@@ -103,15 +133,15 @@ TEST_F(HeroFights, TheHeroKillsANewtOfTheFirstLevel) {
         }
     }
     script += "alt q\nchar y\nchar q\nchar x\n";
-    ASSERT_EQ(run(script, {"-uTester"}), 0) << output();
+    ASSERT_EQ(run(script, {"-uTester", "-pSamurai"}), 0) << output();
 
     int kill = -1;
     for (int i = 0; i < snaps && kill < 0; ++i) {
         std::vector<uint32_t> pixels = frame_pixels(("blow" + std::to_string(i)).c_str());
-        if (frame_contains(pixels.data(), "You kill the newt!")) kill = i;
+        if (frame_contains(pixels.data(), "You kill the ")) kill = i;
     }
-    ASSERT_GE(kill, 0) << "the newt is killed";
-    // After the kill the blows meet thin air: the newt is gone. (The game
+    ASSERT_GE(kill, 0) << "the monster is killed";
+    // After the kill the blows meet thin air: the monster is gone. (The game
     // may end before the script does: other monsters come and bite.)
     bool thin_air = false;
     for (int i = kill + 1; i < snaps && !thin_air; ++i) {
