@@ -168,13 +168,13 @@ int describe_objects_here(int count, bool picked_some) {
     bool water_here = is_water_square(x, y) && !hero_under_water();
     if (!pile || is_lava_square(x, y) || water_here) {
         show_feature();
-        read_engraving_here();
+        describe_engraving_at(hero.x, hero.y);
         if (!skip_objects && (blind || !feature)) msg_you("%s no objects here.", verb);
         return blind ? 1 : 0;
     }
     if (skip_objects) {
         show_feature();
-        read_engraving_here();
+        describe_engraving_at(hero.x, hero.y);
         msg_there("are %s%s objects here.", count > many_objects ? "many" : "several", picked_some ? " more" : "");
         return blind ? 1 : 0;
     }
@@ -200,11 +200,11 @@ int describe_objects_here(int count, bool picked_some) {
         active_port.show_window(window, true);
         active_port.close_window(window);
         if (touched) feel_petrifying_corpse(touched, false);
-        read_engraving_here();
+        describe_engraving_at(hero.x, hero.y);
         return blind ? 1 : 0;
     }
     show_feature();
-    read_engraving_here();
+    describe_engraving_at(hero.x, hero.y);
     msg_you("%s here %s.", verb, object_full_name(pile));
     if (pile->kind == kind_corpse) feel_petrifying_corpse(pile, false);
     return blind ? 1 : 0;
