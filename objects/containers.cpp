@@ -48,14 +48,6 @@ constexpr char schroedinger_name[] = "Schroedinger's Cat";
 bool handless_form() { return kind_has1(hero_form(), mf1::no_hands); }
 bool limbless_form() { return kind_has1(hero_form(), mf1::no_limbs); }
 
-// Nothing wielded, or nothing welded that holds both hands: a welded
-// one-handed weapon leaves the other hand free unless a cursed shield holds it.
-bool has_free_hand() {
-    if (!worn_weapon || !weapon_is_welded(worn_weapon)) return true;
-    if (kind_is_big(worn_weapon->kind)) return false;
-    return !(worn_shield && worn_shield->cursed);
-}
-
 bool riding_unskilled() { return hero.steed && hero.skills[skill_riding].level < skill_basic; }
 
 // The seven kinds that hold objects.
