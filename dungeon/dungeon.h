@@ -330,6 +330,10 @@ extern const int epitaph_count;
 void save_engravings(byte_writer &out);
 bool restore_engravings(byte_reader &in, std::string *error);
 void free_engravings();
+// Undead of the graveyard's kinds rise on the free squares nearest x, y (with
+// revive, a corpse there comes back in their place); the level becomes a
+// graveyard level.
+void summon_undead_near(int x, int y, bool revive, int flags);
 // Whether the hero has a hand free of a cursed weapon.
 bool has_free_hand();
 // Every buried object at x, y comes back to the floor.

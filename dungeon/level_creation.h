@@ -139,12 +139,56 @@ void build_maze_level(const char *name);
 // The 3 by 3 grid level and its ghost.
 void make_grid_level();
 void place_grid_ghost();
-// Turns a room into a special room of the kind and fills it.
+
+// ---------------------------------------------------------------------------
+// Special rooms.
+
+// Turns a room into a special room of the kind and fills it (kinds of 14 and
+// above: a shop of a type chosen here).
 void make_special_room(int kind);
-// A monster kind of a throne room's court, or -1 for any random kind.
-int court_monster_kind();
-// Fills a room of a special level or the vault by its kind.
+// Fills a room of a special level or the vault by its kind and sets the
+// kind's level flag; a prefilled room only gets the flag.
 void stock_special_room(room_info *room, bool prefilled);
+// An ordinary room without the up stairs, from a random start in table
+// order (strict: nor the down stairs); one with a single door is taken at
+// once, another one time in five. None when no room is taken.
+room_info *pick_special_room(bool strict);
+// A room from pick_special_room gets the kind and its inhabitants.
+void make_filled_room(int kind);
+// The sleeping inhabitants, gold and objects of the room's kind.
+void populate_room(room_info *room);
+void make_shop();
+void make_swamp();
+void make_temple();
+// The kinds that live in throne rooms, barracks, graveyards and ant holes;
+// -1 asks for a random monster.
+int court_monster_kind();
+int barracks_monster_kind();
+int graveyard_monster_kind();
+int anthole_monster_kind();
+// The middle square of the room at the index.
+map_pos room_centre(int index);
+
+// ---------------------------------------------------------------------------
+// The grid level's cells, 3 by 3: a room or a corridor crossing each.
+
+constexpr int grid_up = 1, grid_down = 2, grid_left = 4, grid_right = 8;
+struct grid_cell {
+    int8_t x, y;            // the room's (or the crossing's) offset within the cell
+    int8_t width, height;   // the room's floor
+    bool real;              // a room; else a crossing point
+    uint8_t connections;    // grid_* sides still to be joined
+    int32_t room;           // the room's index in room_table
+};
+// The random walk over the cells marks which neighbours are joined.
+void grid_maze_walk(int cx, int cy);
+// Joins the cell to its neighbour below (grid_down) or to its right.
+void join_grid_cells(int cx, int cy, int direction);
+// A corridor of three legs; the middle leg at a random column (horizontal
+// first) or row.
+void grid_corridor_path(int x1, int y1, int x2, int y2, bool horizontal_first);
+// Corridor, or one time in fifty secret corridor.
+void grid_corridor_square(int x, int y);
 // Joins the walls of the box to the walls around them.
 void wallification(int x1, int y1, int x2, int y2);
 // A random open square of a maze level.

@@ -25,20 +25,6 @@ void maybe_dry_fountain(int, int, bool) {}
 #include "dungeon/level_creation.h"
 #include "dungeon/traps.h"
 #include "core/messages.h"
-// Will build the 3 by 3 grid of rooms and its corridors; ordinary rooms and corridors until then.
-void make_grid_level() {
-    place_rooms();
-    sort_rooms();
-    join_rooms_with_corridors();
-}
-// Will put the sleeping ghost with its kit in a random room.
-void place_grid_ghost() {}
-// Will turn a room into a special room of the kind and fill it.
-void make_special_room(int) {}
-// Will choose among the court's dragons, giants, trolls, centaurs, orcs, bugbears, hobgoblins, gnomes and kobolds.
-int court_monster_kind() { return -1; }
-// Will fill the room by its kind and set the kind's level flag.
-void stock_special_room(room_info *, bool) {}
 
 #include "dungeon/special_levels.h"
 

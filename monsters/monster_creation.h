@@ -49,6 +49,9 @@ bool plane_rejects_kind(const monster_kind *kind);
 // A kind of the class (1..60), or none; allow may hold mgen::not_random and
 // mgen::unique to let such kinds be chosen.
 const monster_kind *mkclass(int monster_class, int allow);
+// A major demon kind that is neither a lord nor a prince, fitting the
+// alignment (-128: any); -1 when none is found.
+int pick_demon_kind(int alignment);
 // The level a new monster of the kind gets.
 int adjusted_monster_level(const monster_kind *kind);
 // The hit points of a golem kind (0 for other kinds).

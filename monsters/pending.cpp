@@ -52,6 +52,7 @@ bool hero_form_always_stunned() { return false; }
 #include "monsters/monster_life.h"
 #include "monsters/shops.h"
 #include "objects/object.h"
+#include "dungeon/level.h"
 // Will read the shopkeeper's bill; nothing is sold until then.
 long unpaid_cost(const object *) { return 0; }
 // Will add up the unpaid contents at the shopkeeper's prices.
@@ -128,6 +129,12 @@ void init_pet_extension(monster *m) {
 // Will read the role's quest enemies.
 const monster_kind *quest_enemy_kind() { return nullptr; }
 
+// Will place and name the keeper and lay out the goods; until then the shop
+// stands empty and only the level's flag says it is there.
+int stock_shop(int, room_info *) {
+    current_level.level_flags.special_rooms |= level_has_shop;
+    return -1;
+}
 // Will read the shop type's stock table; any class until then.
 int shop_mimic_stock(int) { return 0; }
 // Will record the damage on the level's shop-damage list.
@@ -261,6 +268,8 @@ monster *make_aligned_monster(int kind, int x, int y, int, int) { return spawn_m
 monster *make_player_monster(int kind, int x, int y) { return spawn_monster(kind, x, y, 0); }
 // Will make the temple's priest with its shrine, temple and alignment.
 void make_temple_priest(room_info *, int, int, bool) {}
+// Will draw a major demon of the alignment; none until then.
+int pick_demon_kind(int) { return -1; }
 
 #include "monsters/monster_polymorph.h"
 // Will choose among the strong and nasty kinds; any random kind until then.

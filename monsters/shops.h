@@ -3,6 +3,23 @@
 
 struct object;
 struct monster;
+struct room_info;
+
+// One row of the shop-types table; a shop room's kind is 14 plus the row's
+// index. The percentages of the rows add up to 100.
+struct shop_type_info {
+    const char *name;
+    int object_class;   // the class the shop shows itself by; 0 the general store
+    int probability;    // percent of the shops the level builder makes
+};
+constexpr int shop_type_count = 11;
+constexpr int general_store = 0;
+constexpr int lighting_store = 10;
+extern const shop_type_info shop_types[shop_type_count];
+// Places the keeper and fills the shop of the type with its goods, and sets
+// the level's has-shop flag; the door index used, negative when no keeper
+// could be placed.
+int stock_shop(int type, room_info *room);
 
 // The price the hero owes for an unpaid object.
 long unpaid_cost(const object *o);

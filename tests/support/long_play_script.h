@@ -37,4 +37,8 @@ inline const char *const play_steps[] = {
     "char l\nchar l\nchar j\nchar j\nchar h\nchar h\nchar k\nchar k\n",
     "text 30.\n",
     "text 40.\n",
+    "text 40s\n",
+    "text 40.\n",
+    "text 40s\n",
+    "text 40.\n",
 };
