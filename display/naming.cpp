@@ -112,7 +112,7 @@ int name_monster_command() {
 }
 
 void name_object_prompt(object *o) {
-    bool plural = o->quantity > 1 || o->kind == kind_lenses;
+    bool plural = o->quantity > 1 || o->artifact == art_eyes_of_the_overworld;
     char prompt[name_buffer_size + 40], answer[answer_size];
     std::snprintf(prompt, sizeof prompt, "What do you want to name %s %s?", plural ? "these" : "this",
                   object_short_name(o));

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "tools/descc/description_compiler.h"
+#include "tools/mkarchive/archive_pack.h"
 
 int main(int argc, char **argv) {
     if (argc != 3) {
@@ -26,18 +28,9 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "descc: %s\n", error.c_str());
         return 1;
     }
-    std::string temporary = std::string(argv[2]) + ".tmp";
-    FILE *out = std::fopen(temporary.c_str(), "wb");
-    if (!out) {
-        std::fprintf(stderr, "descc: cannot write \"%s\"\n", temporary.c_str());
-        return 1;
-    }
-    bool written = std::fwrite(compiled.data(), 1, compiled.size(), out) == compiled.size();
-    written = std::fflush(out) == 0 && written;
-    written = std::fclose(out) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), argv[2]) != 0) {
-        std::remove(temporary.c_str());
-        std::fprintf(stderr, "descc: cannot write \"%s\"\n", argv[2]);
+    std::vector<uint8_t> bytes(compiled.begin(), compiled.end());
+    if (!write_file_replacing(argv[2], bytes, &error)) {
+        std::fprintf(stderr, "descc: %s\n", error.c_str());
         return 1;
     }
     return 0;
