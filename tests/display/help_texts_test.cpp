@@ -157,6 +157,26 @@ TEST_F(Help, MissesExclusionsAndQuestions) {
     EXPECT_EQ(window_lines, std::vector<std::string>{"the wizard entry"});
 }
 
+TEST_F(Help, WhatIsWithTheHelpOptionOffersTheDescription) {
+    pack_help("dragon\n\tthe dragon entry\n");
+    active_port.read_line = [](const char *, char *buffer, size_t size) { std::snprintf(buffer, size, "D"); };
+    gflags.help = true;
+    answers = {'n', 'y'};
+    whatis_command();
+    EXPECT_TRUE(said("D       a dragon"));
+    EXPECT_EQ(questions, (std::vector<std::string>{"Specify unknown object by cursor?", "More info?"}));
+    EXPECT_EQ(window_lines, std::vector<std::string>{"the dragon entry"});
+
+    // Without the option the line is all.
+    gflags.help = false;
+    questions.clear();
+    window_lines.clear();
+    answers = {'n'};
+    whatis_command();
+    EXPECT_EQ(questions, std::vector<std::string>{"Specify unknown object by cursor?"});
+    EXPECT_TRUE(window_lines.empty());
+}
+
 TEST_F(Help, AMissingOrDamagedFileIsToldAndEndsTheLookup) {
     datalib_init();
     lookup_description("newt", nullptr, true, false);
