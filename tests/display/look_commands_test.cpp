@@ -227,6 +227,14 @@ TEST_F(Looking, LookHereNamesTheFeatureAndTheObjects) {
               "[There is a staircase up here.][][Things that are here:][a carrot][an apple]");
 }
 
+TEST_F(Looking, BlindAndLevitatingTheHeroCannotReachTheFloor) {
+    put(kind_apple, 12, 7);
+    set_property_timeout(prop_blinded, 10);
+    set_property_timeout(prop_levitation, 10);
+    EXPECT_EQ(look_here_command(), 0);
+    EXPECT_EQ(all_lines(), "[You try to feel what is lying here on the floor.][But you can't reach it!]");
+}
+
 TEST_F(Looking, ManyObjectsAfterAMoveAreCounted) {
     for (int i = 0; i < 11; ++i) put(kind_apple, 12, 7);
     struct row {
