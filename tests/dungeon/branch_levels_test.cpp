@@ -1,0 +1,196 @@
+// The designed levels of the branches and the endgame: the mines, Dovarod,
+// Vlad's Tower, Fort Ludios and the planes. Each file is built clean from
+// its seed with every staircase, ladder and portal in reach and its
+// drawing unchanged; then the contract each keeps with the code that
+// reads it.
+
+#include <string>
+#include <vector>
+
+#include "tests/dungeon/designed_levels.h"
+
+namespace {
+
+using designed::designed_level;
+using designed::DesignedLevels;
+
+class BranchLevels : public DesignedLevels {};
+
+int monsters_of_kind(int kind) {
+    int n = 0;
+    for (monster *m = current_level.fmon; m; m = m->next) n += m->kind == kind_of(kind);
+    return n;
+}
+
+bool all_peaceful(int kind) {
+    for (monster *m = current_level.fmon; m; m = m->next)
+        if (m->kind == kind_of(kind) && !m->peaceful) return false;
+    return true;
+}
+
+monster *first_of_kind(int kind) {
+    for (monster *m = current_level.fmon; m; m = m->next)
+        if (m->kind == kind_of(kind)) return m;
+    return nullptr;
+}
+
+bool pile_holds(int x, int y, int kind) {
+    for (object *o = current_level.objects[x][y]; o; o = o->nexthere)
+        if (o->kind == kind) return true;
+    return false;
+}
+
+std::string terrain_text() {
+    std::string out;
+    for (int y = 0; y < map_rows; ++y)
+        for (int x = 0; x < map_columns; ++x) out += designed::terrain_symbol(level_cell(x, y).terrain);
+    return out;
+}
+
+int objects_of_kind(int kind) {
+    int n = 0;
+    for (object *o = current_level.fobj; o; o = o->next) n += o->kind == kind;
+    return n;
+}
+
+TEST_F(BranchLevels, TheMinesTownsHaveTheirLampMakerTempleAndWatch) {
+    for (int variant : {1, 2}) {
+        SCOPED_TRACE(variant);
+        check_designed_level({.name = "minetn", .variant = variant});
+        special_level_info *s = find_special_level(hero.level);
+        ASSERT_TRUE(s);
+        EXPECT_TRUE(s->flags & dungeon_flag_town);
+        // The lighting store is made only here; its keeper stands inside its one door.
+        const room_info *lights = designed::first_room_of_kind(room_shop_base + 10);
+        ASSERT_TRUE(lights);
+        EXPECT_EQ(lights->door_count, 1);
+        const room_info *temple = designed::first_room_of_kind(room_temple);
+        ASSERT_TRUE(temple);
+        EXPECT_EQ(designed::count_terrain_in(temple, terrain_altar), 1);
+        EXPECT_EQ(monsters_of_kind(mk_watch_captain), 1);
+        EXPECT_GE(monsters_of_kind(mk_watchman), 4);
+        EXPECT_TRUE(all_peaceful(mk_watchman) && all_peaceful(mk_watch_captain));
+        EXPECT_EQ(current_level.level_flags.fountain_count, 1);
+    }
+}
+
+TEST_F(BranchLevels, TheMinesEndsHideTheirLuckstone) {
+    for (int variant : {1, 2}) {
+        SCOPED_TRACE(variant);
+        check_designed_level({.name = "minend", .variant = variant});
+        EXPECT_EQ(down_stairs.x, 0);
+        EXPECT_EQ(objects_of_kind(kind_luckstone), 1);
+    }
+}
+
+// The filler is grown anew on every level: two levels from one seed differ.
+TEST_F(BranchLevels, TheMinesFillerIsACaveOfItsOwnOnEveryLevel) {
+    check_designed_level({.name = "", .dungeon = "The Gnomish Mines", .level = 1});
+    EXPECT_TRUE(current_level.level_flags.layout & level_cavernous);
+    EXPECT_NE(branch_stairs.x, 0);
+    EXPECT_NE(down_stairs.x, 0);
+    std::string first = terrain_text();
+    check_designed_level({.name = "", .dungeon = "The Gnomish Mines", .level = 2});
+    EXPECT_NE(up_stairs.x, 0);
+    EXPECT_NE(down_stairs.x, 0);
+    EXPECT_NE(terrain_text(), first);
+}
+
+TEST_F(BranchLevels, TheTreasuryHidesItsGoldBehindTheMoatWithCroesus) {
+    check_designed_level({.name = "knox"});
+    EXPECT_TRUE(first_of_kind(mk_croesus));
+    EXPECT_TRUE(current_level.level_flags.features & level_no_teleport);
+    // The room of graves became an ordinary room with gold on every floor square.
+    EXPECT_FALSE(designed::first_room_of_kind(room_graveyard));
+    EXPECT_FALSE(current_level.level_flags.features & level_graveyard);
+    const room_info *hoard = designed::first_room_of_kind(room_ordinary);
+    ASSERT_TRUE(hoard);
+    int traps = 0;
+    for (int x = hoard->lx; x <= hoard->hx; ++x)
+        for (int y = hoard->ly; y <= hoard->hy; ++y) {
+            if (level_cell(x, y).terrain == terrain_room) {
+                EXPECT_TRUE(pile_holds(x, y, kind_gold_piece)) << x << "," << y;
+            }
+            traps += trap_at_spot(x, y) != nullptr;
+        }
+    EXPECT_GT(traps, 0);
+    // The gate is a raised drawbridge across the moat.
+    EXPECT_EQ(designed::count_terrain(terrain_drawbridge_up), 1);
+}
+
+TEST_F(BranchLevels, VladsTowerClimbsToVladAndTheCandelabrum) {
+    for (int level : {3, 2, 1}) {
+        SCOPED_TRACE(level);
+        check_designed_level({.name = "", .from_below = true, .dungeon = "Vlad's Tower", .level = level});
+        EXPECT_TRUE(current_level.level_flags.features & level_no_teleport);
+        EXPECT_TRUE(current_level.level_flags.features & level_hard_floor);
+        EXPECT_EQ(up_stairs.x != 0, level > 1);
+    }
+    // The foot's way out leads down into Gehennom; Vlad keeps the top.
+    monster *vlad = first_of_kind(mk_vlad_the_impaler);
+    ASSERT_TRUE(vlad);
+    bool candelabrum = false;
+    for (object *o = vlad->minvent; o; o = o->next) candelabrum = candelabrum || o->kind == kind_candelabrum;
+    EXPECT_TRUE(candelabrum);
+    check_designed_level({.name = "", .from_below = true, .dungeon = "Vlad's Tower", .level = 3});
+    ASSERT_NE(branch_stairs.x, 0);
+    EXPECT_FALSE(branch_stairs.up);
+}
+
+// Each plane's portal leads to the next, up to the astral plane.
+TEST_F(BranchLevels, ThePlanesChainByTheirPortals) {
+    struct plane {
+        const char *name;
+        const level_id *next;
+        bool crossing;
+    };
+    const plane planes[] = {
+        {"earth", &dungeon_landmarks.air, false},
+        {"air", &dungeon_landmarks.fire, false},
+        {"fire", &dungeon_landmarks.water, false},
+        {"water", &dungeon_landmarks.astral, true},
+    };
+    for (const plane &p : planes) {
+        SCOPED_TRACE(p.name);
+        check_designed_level({.name = p.name, .crossing = p.crossing, .from_below = true});
+        EXPECT_EQ(designed::count_traps(trap_magic_portal), 1);
+        for (level_trap *t = current_level.traps; t; t = t->next) {
+            if (t->kind == trap_magic_portal) {
+                EXPECT_TRUE(same_level(t->destination, *p.next));
+            }
+        }
+        EXPECT_TRUE(current_level.level_flags.features & level_no_teleport);
+    }
+}
+
+TEST_F(BranchLevels, ThePlaneOfWaterIsWaterWithItsBubbles) {
+    check_designed_level({.name = "water", .crossing = true, .from_below = true});
+    EXPECT_TRUE(water_plane_active);
+    EXPECT_GT(bubble_count(), 4);
+    EXPECT_GT(designed::count_terrain(terrain_water), 1000);
+    // The bubbles drift without losing the portal.
+    for (int turn = 0; turn < 30; ++turn) movebubbles();
+    EXPECT_EQ(designed::count_traps(trap_magic_portal), 1);
+    clear_bubbles();
+}
+
+TEST_F(BranchLevels, TheAstralPlaneHasAHighAltarForEachGod) {
+    check_designed_level({.name = "astral", .from_below = true});
+    int temples = 0, alignments = 0;
+    for (int i = 0; i < room_count; ++i) {
+        if (room_table[i].kind != room_temple) continue;
+        ++temples;
+        for (int x = room_table[i].lx; x <= room_table[i].hx; ++x)
+            for (int y = room_table[i].ly; y <= room_table[i].hy; ++y) {
+                const map_cell &c = level_cell(x, y);
+                if (c.terrain != terrain_altar) continue;
+                EXPECT_TRUE(c.flags & altar_shrine);
+                alignments |= c.flags & altar_alignment_mask;
+            }
+    }
+    EXPECT_EQ(temples, 3);
+    EXPECT_EQ(alignments, altar_chaotic | altar_neutral | altar_lawful);
+    EXPECT_EQ(designed::count_traps(trap_magic_portal), 0);
+}
+
+}  // namespace
