@@ -21,6 +21,8 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "dungeon/level_creation.h"
+#include "dungeon/special_level_file.h"
+#include "dungeon/special_levels.h"
 #include "dungeon/traps.h"
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"
@@ -56,7 +58,24 @@ void gather_followers() {
 }
 
 
-void place_arriving_hero(bool going_up, bool at_stairs, bool portal) {
+// A hero climbing into the castle from below arrives on the east bank: a
+// square of x 73..77, y 3..19 that is plain ground. The draws are bounded so
+// that a damaged level cannot hold the hero in the loop.
+bool put_hero_on_castle_bank() {
+    for (int tries = 0; tries < 1000; ++tries) {
+        int x = 78 - roll_die(5), y = 3 + rand_below(17);
+        int t = level_cell(x, y).terrain;
+        bool bad = trap_at_spot(x, y) || (t >= terrain_stairs && t <= terrain_altar) || t == terrain_pool ||
+                   t == terrain_moat || t == terrain_water || t == terrain_lava || is_wall_type(t) ||
+                   (x == invocation_position.x && y == invocation_position.y);
+        if (bad) continue;
+        put_hero_at(x, y);
+        return true;
+    }
+    return false;
+}
+
+void place_arriving_hero(bool going_up, bool at_stairs, bool portal, bool from_inside_tower, bool same_dungeon) {
     if (portal && !in_endgame()) {
         level_trap *t = current_level.traps;
         while (t && t->kind != trap_magic_portal) t = t->next;
@@ -65,26 +84,34 @@ void place_arriving_hero(bool going_up, bool at_stairs, bool portal) {
         put_hero_at(t->x, t->y);
         return;
     }
-    if (!at_stairs) {
+    if (!at_stairs || in_endgame()) {
+        // Into the arrival area the level gives for the way the hero came,
+        // outside its exclusion box; one who left from inside the wizard's
+        // tower arrives inside it.
         const arrival_area &a = going_up ? arrival_from_below : arrival_from_above;
-        for (int tries = 0; a.lx && tries < 200; ++tries) {
-            int x = a.lx + rand_below(a.hx - a.lx + 1), y = a.ly + rand_below(a.hy - a.ly + 1);
-            if (x >= 1 && x < map_columns && y >= 0 && y < map_rows && level_cell(x, y).terrain >= terrain_pool &&
-                !unburied_monster_at(x, y)) {
-                put_hero_at(x, y);
-                return;
-            }
+        int8_t area[4] = {a.lx, a.ly, a.hx, a.hy};
+        int8_t exclusion[4] = {a.exclude_lx, a.exclude_ly, a.exclude_hx, a.exclude_hy};
+        int kind = going_up ? lev::region_arrival_from_below : lev::region_arrival_from_above;
+        if (from_inside_tower && on_tower_levels(hero.level)) {
+            const arrival_area &tower = arrival_from_above;
+            area[0] = tower.exclude_lx, area[1] = tower.exclude_ly, area[2] = tower.exclude_hx, area[3] = tower.exclude_hy;
+            exclusion[0] = exclusion[1] = exclusion[2] = exclusion[3] = 0;
+            kind = lev::region_arrival_from_above;
         }
-        u_on_sstairs();
+        place_level_region(area, exclusion, kind, nullptr);
         return;
     }
+    // By stairs or ladder: the matching ladder, the matching stairs of the
+    // same dungeon, else the branch stairs of the dungeon left.
     if (going_up) {
         if (at_ladder && down_ladder.x) put_hero_at(down_ladder.x, down_ladder.y);
-        else put_hero_on_down_stairs();
+        else if (same_dungeon) put_hero_on_down_stairs();
+        else if (!same_level(hero.level, dungeon_landmarks.castle) || !put_hero_on_castle_bank()) u_on_sstairs();
         if (at_ladder) msg_you("climb up the ladder.");
     } else {
         if (at_ladder && up_ladder.x) put_hero_at(up_ladder.x, up_ladder.y);
-        else put_hero_on_up_stairs();
+        else if (same_dungeon) put_hero_on_up_stairs();
+        else u_on_sstairs();
         if (at_ladder) msg_you("climb down the ladder.");
     }
 }
@@ -93,6 +120,7 @@ void place_arriving_hero(bool going_up, bool at_stairs, bool portal) {
 
 void goto_level(level_id destination, bool at_stairs, bool falling, bool portal) {
     bool going_up = level_depth(destination) < level_depth(hero.level);
+    bool from_inside_tower = inside_tower(hero.x, hero.y, hero.level);
     if (destination.dungeon >= 0 && destination.dungeon < dungeon_count &&
         destination.level > dungeons[destination.dungeon].level_count)
         destination.level = dungeons[destination.dungeon].level_count;
@@ -166,7 +194,7 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     }
     reset_sight_map();
 
-    place_arriving_hero(going_up, at_stairs, portal);
+    place_arriving_hero(going_up, at_stairs, portal, from_inside_tower, hero.prev_level.dungeon == hero.level.dungeon);
     deliver_migrated_objects();
     arrive_followers();
     clear_hero_trail();

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "core/game.h"
 #include "tests/dungeon/designed_levels.h"
 
 namespace {
@@ -38,6 +39,32 @@ protected:
         for (const std::string &fault : reported_faults()) ADD_FAILURE() << where << " (seed " << seed << "): " << fault;
         EXPECT_FALSE(designed::arrival_squares(false).empty() && designed::arrival_squares(true).empty())
             << where << ": nowhere to arrive";
+    }
+
+    // The file the level at id is read from, its variant left out.
+    static std::string build_file_name(level_id id) {
+        special_level_info *s = find_special_level(id);
+        if (s && same_level(id, dungeon_landmarks.rogue)) return "";
+        if (s) return s->variant_count ? std::string(s->name) + "-1" : s->name;
+        int d = id.dungeon;
+        if (dungeons[d].prefix[0])
+            return dungeons[d].level_count < 2 ? dungeons[d].prefix : dungeons[d].prefix + std::to_string(id.level);
+        return filler_name(id);
+    }
+
+    // A game's first level, its files kept in the test's own folder.
+    void start_game(uint32_t seed) {
+        set_area_prefix((trouble.string() + "/").c_str(), level_area);
+        make_lock_name("tester", "Tourist", lock_name, sizeof lock_name);
+        game_pid = 4343;
+        new_dungeon(role_valkyrie, seed);
+        std::memset(ledger_flags, 0, sizeof ledger_flags);
+        build_at({0, 1}, 0, seed);
+        put_hero_on_up_stairs();
+    }
+    void TearDown() override {
+        clear_area_prefix(level_area);
+        DesignedLevels::TearDown();
     }
 
     void visit_special(const special_level_info &s, uint32_t seed) {
@@ -91,6 +118,62 @@ TEST_F(DesignedLevelsTour, EveryDesignedLevelIsBuiltCleanFromSeveralSeeds) {
         std::string stem = entry.path().stem().string();
         if (entry.path().extension() != ".des" || stem.rfind("sample-", 0) == 0) continue;
         EXPECT_TRUE(visited.count(stem)) << stem << ".des is never read by the game";
+    }
+}
+
+// The same tour the way a player in debug mode takes it: level teleports
+// from the first level to every landmark and every level of the dungeons
+// read by their prefix, each arrival kept as a level file; the hero lands
+// on a square he can stand on and nothing is reported (the tower's bounds
+// are asked for on the way in and out of the wizard's levels).
+TEST_F(DesignedLevelsTour, LevelTeleportsReachEveryLandmark) {
+    for (uint32_t seed : {5u, 23u}) {
+        start_game(seed);
+        std::vector<level_id> stops;
+        int quest = dungeon_landmarks.quest_dungeon;
+        for (special_level_info *s = special_levels; s; s = s->next)
+            if (s->placed.dungeon != quest) stops.push_back(s->placed);
+        for (int d = 0; d < dungeon_count; ++d)
+            if (dungeons[d].prefix[0])
+                for (int l = 1; l <= dungeons[d].level_count; ++l) stops.push_back({static_cast<int8_t>(d), static_cast<int8_t>(l)});
+        for (level_id stop : stops) {
+            // The planes are entered only with the Amulet, at the first of
+            // them; the tour above builds them.
+            if (!has_source(build_file_name(stop)) || in_endgame_dungeon(stop)) continue;
+            std::filesystem::remove(trouble / "paniclog");
+            level_messages().clear();
+            goto_level(stop, false, false, false);
+            std::string where = build_file_name(stop) + " (seed " + std::to_string(seed) + ")";
+            ASSERT_TRUE(same_level(hero.level, stop)) << where;
+            EXPECT_TRUE(designed::passable(hero.x, hero.y, false)) << where << ": the hero lands at " << int(hero.x)
+                                                                   << "," << int(hero.y);
+            for (const std::string &fault : reported_faults()) ADD_FAILURE() << where << ": " << fault;
+        }
+    }
+}
+
+// Where a hero arrives by the ways the designed levels are made for.
+TEST_F(DesignedLevelsTour, ArrivalsKeepToTheLevelsAreas) {
+    for (uint32_t seed : {2u, 9u, 31u}) {
+        start_game(seed);
+        // Climbing the valley's stairs comes out on the castle's east bank.
+        goto_level(find_special_level_by_name("valley")->placed, false, true, false);
+        put_hero_at(branch_stairs.x, branch_stairs.y);
+        ASSERT_EQ(go_up_command(), 1);
+        ASSERT_TRUE(same_level(hero.level, dungeon_landmarks.castle));
+        EXPECT_TRUE(hero.x >= 73 && hero.x <= 77 && hero.y >= 3 && hero.y <= 19)
+            << "seed " << seed << ": " << int(hero.x) << "," << int(hero.y);
+        // A level teleport onto Medusa's level lands on the shore, not in the
+        // water; onto a tower level outside the tower, and from inside the
+        // tower inside it.
+        goto_level(dungeon_landmarks.medusa, false, false, false);
+        EXPECT_EQ(level_cell(hero.x, hero.y).terrain, terrain_room) << "seed " << seed;
+        goto_level(dungeon_landmarks.wizard2, false, false, false);
+        EXPECT_FALSE(inside_tower(hero.x, hero.y, hero.level)) << "seed " << seed;
+        put_hero_at(up_ladder.x, up_ladder.y);
+        goto_level(dungeon_landmarks.wizard3, false, false, false);
+        EXPECT_TRUE(inside_tower(hero.x, hero.y, hero.level)) << "seed " << seed;
+        for (const std::string &fault : reported_faults()) ADD_FAILURE() << "seed " << seed << ": " << fault;
     }
 }
 

@@ -24,6 +24,14 @@ monster *find_monster(const char *kind_name) {
 
 bool in_room(const room_info *r, int x, int y) { return r && x >= r->lx && x <= r->hx && y >= r->ly && y <= r->hy; }
 
+// The hidden doors in the room's walls.
+int hidden_doors_of(const room_info *r) {
+    int hidden = 0;
+    for (int x = r->lx - 1; x <= r->hx + 1; ++x)
+        for (int y = r->ly - 1; y <= r->hy + 1; ++y) hidden += level_cell(x, y).terrain == terrain_sdoor;
+    return hidden;
+}
+
 TEST_F(MainDungeonLevels, TheOracleSitsInHerCentreRoom) {
     for (auto [variant, seed] : {std::pair{1, 1u}, {1, 2u}, {2, 1u}, {2, 5u}}) {
         check_designed_level({"oracle", variant, seed});
@@ -190,10 +198,7 @@ TEST_F(MainDungeonLevels, TheWizardsTowerStandsSealedOnItsThreeLevels) {
             // The crypt gets its hidden door from the fix-ups.
             const room_info *crypt = designed::first_room_of_kind(room_graveyard);
             ASSERT_TRUE(crypt);
-            int hidden = 0;
-            for (int x = crypt->lx - 1; x <= crypt->hx + 1; ++x)
-                for (int y = crypt->ly - 1; y <= crypt->hy + 1; ++y) hidden += level_cell(x, y).terrain == terrain_sdoor;
-            EXPECT_EQ(hidden, 1);
+            EXPECT_EQ(hidden_doors_of(crypt), 1);
         }
         if (level == "wizard3") {
             level_trap *portal = first_portal();
@@ -231,10 +236,7 @@ TEST_F(MainDungeonLevels, TheSanctumKeepsTheHighAltar) {
                 EXPECT_TRUE(c.flags & altar_shrine) << variant;
             }
         EXPECT_EQ(altars, 1) << variant;
-        int hidden = 0;
-        for (int x = temple->lx - 1; x <= temple->hx + 1; ++x)
-            for (int y = temple->ly - 1; y <= temple->hy + 1; ++y) hidden += level_cell(x, y).terrain == terrain_sdoor;
-        EXPECT_EQ(hidden, 1) << variant;
+        EXPECT_EQ(hidden_doors_of(temple), 1) << variant;
         EXPECT_EQ(down_stairs.x, 0) << variant;
         EXPECT_TRUE(current_level.level_flags.features & level_no_teleport) << variant;
     }
