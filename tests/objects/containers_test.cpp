@@ -483,4 +483,38 @@ TEST_F(Containers, ASaddleComesOffACreatureThatIsNotRidden) {
     EXPECT_EQ(cursed->carrier, horse);
 }
 
+// ---- Applying ----
+
+TEST_F(Containers, ApplyingAContainerOpensItAndOtherToolsAreNotKnownYet) {
+    object *sack = carry(kind_sack);
+    answer(std::string(1, sack->letter));
+    port_state.menu_picks.push_back({});
+    EXPECT_EQ(apply_command(), 0);
+    ASSERT_EQ(port_state.menus.size(), 1u) << all_said();
+    EXPECT_EQ(port_state.menus[0].prompt, "Your bag is empty. Do what?");
+
+    object *towel = carry(kind_towel);
+    answer(std::string(1, towel->letter));
+    EXPECT_EQ(apply_command(), 0);
+    EXPECT_TRUE(said("Sorry, I don't know how to use that.")) << all_said();
+}
+
+TEST_F(Containers, ATrappedContainerSpringsAndLeavesTheHeroHelpless) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        seed_random(seed);
+        multi_turns = 0;
+        hero.hp = hero.hp_max = 100;
+        object *box = floor_container(kind_large_box);
+        box->trapped = true;
+        EXPECT_EQ(open_container(box, true), 1);
+        EXPECT_TRUE(said("You open the large box...")) << all_said();
+        EXPECT_LT(multi_turns, 0) << "helpless for at least a turn";
+        EXPECT_EQ(current_container, nullptr);
+        free_chain(&fobj);
+        for (auto &column : object_piles)
+            for (object *&top : column) top = nullptr;
+        shown_lines().clear();
+    }
+}
+
 }  // namespace
