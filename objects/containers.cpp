@@ -74,36 +74,6 @@ void free_with_contents(object *o) {
     obfree(o, nullptr);
 }
 
-// The whole purse as a coin object at the head of the inventory while the
-// hero puts things in; the purse keeps its value meanwhile.
-object *lend_purse_to_inventory() {
-    if (!hero.gold) return nullptr;
-    object *coins = make_object(kind_gold_piece, false, false);
-    coins->quantity = hero.gold;
-    coins->weight = static_cast<uint32_t>(object_weight(coins));
-    coins->in_use = true;
-    coins->letter = '$';
-    coins->location = loc_invent;
-    coins->next = invent;
-    invent = coins;
-    return coins;
-}
-
-// What is left of the lent coins goes without touching the purse (what was
-// put in left the purse on its way).
-// A part split off the lent coins and refused stays lent too.
-void return_lent_purse(object *coins) {
-    if (!coins) return;
-    for (object *o = invent, *following; o; o = following) {
-        following = o->next;
-        if (o->object_class != coin_class || !o->in_use) continue;
-        extract_nobj(o, &invent);
-        o->in_use = false;
-        dealloc_obj(o);
-    }
-    notify_inventory_changed();
-}
-
 bool nothing_to_put_in() { return !invent && !hero.gold; }
 
 // Putting in after the question: how -2 lists every class at once, 0 asks

@@ -203,6 +203,36 @@ bool check_can_release(object *o, const char *verb) {
     return true;
 }
 
+// ---- The purse lent to the inventory ----
+
+object *lend_purse_to_inventory() {
+    if (!hero.gold) return nullptr;
+    // The purse keeps its value while the object stands in for it in the load.
+    object *coins = make_object(kind_gold_piece, false, false);
+    coins->quantity = hero.gold;
+    coins->weight = static_cast<uint32_t>(object_weight(coins));
+    coins->in_use = true;
+    coins->letter = '$';
+    coins->location = loc_invent;
+    coins->next = invent;
+    invent = coins;
+    return coins;
+}
+
+void return_lent_purse(object *coins) {
+    if (!coins) return;
+    // What left the purse went through remove_from_inventory; the rest of
+    // the lent coins, and any part split off them and left, goes unseen.
+    for (object *o = invent, *following; o; o = following) {
+        following = o->next;
+        if (o->object_class != coin_class || !o->in_use) continue;
+        extract_nobj(o, &invent);
+        o->in_use = false;
+        dealloc_obj(o);
+    }
+    notify_inventory_changed();
+}
+
 // ---- The commands ----
 
 int drop_command() {
@@ -233,19 +263,7 @@ int multi_drop_command() {
 }
 
 int drop_by_menu(int how) {
-    object *coins = nullptr;
-    if (hero.gold) {
-        // The whole purse as a coin object at the head of the chain; the purse
-        // keeps its value while the object stands in for it in the load.
-        coins = make_object(kind_gold_piece, false, false);
-        coins->quantity = hero.gold;
-        coins->weight = static_cast<uint32_t>(object_weight(coins));
-        coins->in_use = true;
-        coins->letter = '$';
-        coins->location = loc_invent;
-        coins->next = invent;
-        invent = coins;
-    }
+    object *coins = lend_purse_to_inventory();
     bool every_class = false, auto_select = false, finished = false;
     int dropped = 0;
     if (how == -2) {
@@ -309,13 +327,7 @@ int drop_by_menu(int how) {
         }
         delete[] picks;
     }
-    if (coins && invent == coins) {
-        // Nothing of the purse was dropped.
-        extract_nobj(coins, &invent);
-        coins->in_use = false;
-        dealloc_obj(coins);
-        notify_inventory_changed();
-    }
+    return_lent_purse(coins);
     return dropped;
 }
 

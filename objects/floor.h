@@ -66,6 +66,11 @@ bool not_current_container(object *o);
 // are declared in objects/objects.h.
 
 int drop_one_object(object *o);
+// The whole purse as a coin object at the head of the inventory while a
+// menu or question offers it (none without gold), and its end: what was not
+// taken away leaves the inventory without touching the purse.
+object *lend_purse_to_inventory();
+void return_lent_purse(object *coins);
 int drop_by_menu(int how);
 // Whether the hero can let go of the object; an empty verb says nothing.
 bool check_can_release(object *o, const char *verb);
