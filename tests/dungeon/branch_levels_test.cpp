@@ -96,6 +96,58 @@ TEST_F(BranchLevels, TheMinesFillerIsACaveOfItsOwnOnEveryLevel) {
     EXPECT_NE(terrain_text(), first);
 }
 
+// The squares reached from the arrival when no pit may be stepped into and
+// no boulder moved: a puzzle whose way on is open without them is no puzzle.
+designed::reach_map reached_without_pushing(bool from_below) {
+    std::vector<std::pair<map_pos, int8_t>> kept;
+    for (int x = 1; x < map_columns; ++x)
+        for (int y = 0; y < map_rows; ++y) {
+            level_trap *t = trap_at_spot(x, y);
+            if ((t && t->kind == trap_pit) || pile_holds(x, y, kind_boulder)) {
+                kept.push_back({{static_cast<int8_t>(x), static_cast<int8_t>(y)}, level_cell(x, y).terrain});
+                level_cell(x, y).terrain = terrain_stone;
+            }
+        }
+    designed::reach_map r = designed::walk_from(designed::arrival_squares(from_below), false);
+    for (const auto &[at, terrain] : kept) level_cell(at.x, at.y).terrain = terrain;
+    return r;
+}
+
+TEST_F(BranchLevels, DovarodsFloorsArePuzzlesOfBouldersAndPits) {
+    struct floor {
+        int level, variant;
+    };
+    for (floor f : {floor{4, 1}, floor{4, 2}, floor{3, 1}, floor{3, 2}, floor{2, 0}, floor{1, 0}}) {
+        SCOPED_TRACE(f.level * 10 + f.variant);
+        std::string name = "dovarod" + std::to_string(f.level);
+        check_designed_level({.name = name.c_str(), .variant = f.variant, .from_below = true});
+        EXPECT_TRUE(current_level.level_flags.features & level_no_teleport);
+        EXPECT_TRUE(current_level.level_flags.features & level_hard_floor);
+        // More boulders than pits, so that a boulder stuck in a corner does not end the climb.
+        EXPECT_GT(objects_of_kind(kind_boulder), designed::count_traps(trap_pit));
+        EXPECT_GE(designed::count_traps(trap_pit), 5);
+        // The whole floor is known on arrival.
+        for (int x = 1; x < map_columns; ++x)
+            for (int y = 0; y < map_rows; ++y) {
+                if (level_cell(x, y).terrain == terrain_room) {
+                    ASSERT_EQ(level_cell(x, y).seen_from, 0xFF) << x << "," << y;
+                }
+            }
+        // The way on, and on the top floor the prize, lie beyond the pits.
+        designed::reach_map r = reached_without_pushing(true);
+        EXPECT_EQ(up_stairs.x != 0, f.level > 1);
+        if (up_stairs.x) {
+            EXPECT_FALSE(r.at(up_stairs.x, up_stairs.y));
+        }
+        for (object *o = current_level.fobj; o; o = o->next) {
+            if (o->kind == kind_bag_of_holding) {
+                EXPECT_FALSE(r.at(o->x, o->y));
+            }
+        }
+        EXPECT_EQ(objects_of_kind(kind_bag_of_holding), f.level == 1 ? 1 : 0);
+    }
+}
+
 TEST_F(BranchLevels, TheTreasuryHidesItsGoldBehindTheMoatWithCroesus) {
     check_designed_level({.name = "knox"});
     EXPECT_TRUE(first_of_kind(mk_croesus));
