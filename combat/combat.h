@@ -185,6 +185,10 @@ void expel_hero(monster *engulfer, const monster_kind *old_kind, bool flag);
 // 1 when the monster spent its move switching to the weapon its
 // weapon_check asks for.
 int monster_wields_chosen(monster *m);
+// A monster whose kind has no weapon attack drops what it wields (marked as
+// bypassed when a polymorph zap made it drop); one whose weapon went missing
+// forgets it and looks for another.
+void drop_weapon_if_unholdable(monster *m, bool from_polymorph_zap);
 // The missile the monster would fire or throw, or none.
 object *choose_ranged_weapon(monster *m);
 // The monster's believed hero square lies in a straight, clear line from it,

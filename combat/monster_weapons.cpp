@@ -7,10 +7,14 @@
 #include "combat/monster_combat.h"
 #include "core/hero.h"
 #include "core/messages.h"
+#include "display/map_memory.h"
 #include "display/monster_names.h"
+#include "display/vision.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
+#include "monsters/monster_turn.h"
 #include "objects/artifacts.h"
+#include "objects/inventory.h"
 #include "objects/grammar.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
@@ -141,6 +145,34 @@ int monster_wields_chosen(monster *m) {
     }
     choice->worn_mask = worn_weapon_bit;
     return 1;
+}
+
+void drop_weapon_if_unholdable(monster *m, bool from_polymorph_zap) {
+    object *weapon = m->wielded;
+    if (!weapon) return;
+    bool carried = false;
+    for (object *o = m->minvent; o && !carried; o = o->next) carried = o == weapon;
+    if (!carried) {
+        m->wielded = nullptr;
+        m->weapon_check = weapon_check_any;
+        return;
+    }
+    if (!has_attack_type(m->kind, attack_weapon)) {
+        monster_unwields_object(m, weapon);
+        m->wielded = nullptr;
+        m->weapon_check = weapon_check_none;
+        obj_extract_self(weapon);
+        if (is_in_sight(m->x, m->y)) {
+            show_message("%s drops %s.", monster_the_name_cap(m), name_from_afar(weapon, object_full_name));
+            update_square(m->x, m->y);
+        }
+        if (flooreffects(weapon, m->x, m->y, "drop")) return;
+        if (from_polymorph_zap) mark_bypassed(weapon);
+        place_object(weapon, m->x, m->y);
+        merge_with_floor_pile(weapon);
+        return;
+    }
+    if (!(weapon->cursed && m->weapon_check == weapon_check_none)) m->weapon_check = weapon_check_any;
 }
 
 void monster_unwields_object(monster *m, object *o) {

@@ -26,6 +26,7 @@
 #include "dungeon/traps.h"
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"
+#include "monsters/monster_polymorph.h"
 #include "storage/game_end.h"
 #include "storage/game_state.h"
 #include "storage/save_game.h"
@@ -184,6 +185,9 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
             end_game(cause_tricked);
             fatal_error_exit("Cannot continue this game.");
         }
+        // Its shape-changers follow the hero's protection as it is now.
+        for (monster *m = fmon; m; m = m->next)
+            if (m->hit_points > 0) shape_changer_arrival_check(m);
     } else {
         if (ledger_flags[ledger] & (ledger_visited | ledger_forgotten)) {
             impossible("goto_level: returning to discarded level?");

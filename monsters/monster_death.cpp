@@ -96,17 +96,10 @@ bool death_leaves_nothing_here(const monster_kind *k) {
     return kind_has2(k, mf2::undead) && on_graveyard_level() && rand_below(3);
 }
 
-// The base kind a shape-changer's code stands for.
-constexpr int shape_changer_bases[] = {-1, mk_chameleon, mk_doppelganger, mk_sandestin};
-
 // A were-creature's human form for its animal kind, else -1.
 int were_human_form(int k) {
-    switch (k) {
-    case mk_werejackal: return mk_human_werejackal;
-    case mk_werewolf: return mk_human_werewolf;
-    case mk_wererat: return mk_human_wererat;
-    default: return -1;
-    }
+    int other = counterpart_kind(k);
+    return other && kind_of(other)->mclass == mclass_human ? other : -1;
 }
 
 // Places the object on the square and merges it with a like one there.
@@ -191,6 +184,11 @@ bool too_big_for_small_killer_drop(const object *o) {
 
 int shape_changer_code(int kind) {
     return kind == mk_chameleon ? 1 : kind == mk_doppelganger ? 2 : kind == mk_sandestin ? 3 : 0;
+}
+
+int shape_changer_base(int code) {
+    constexpr int bases[] = {-1, mk_chameleon, mk_doppelganger, mk_sandestin};
+    return code >= 0 && code < 4 ? bases[code] : -1;
 }
 
 int undead_corpse_kind(int kind) {
@@ -292,7 +290,7 @@ void monster_dies(monster *m) {
     if (m == hero.steed) dismount_hero(dismount_generic);
     // A shape-changer or a were-creature dies in its own form.
     if (m->shape_changer) {
-        int base = shape_changer_bases[m->shape_changer & 3];
+        int base = shape_changer_base(m->shape_changer & 3);
         if (base >= 0) set_monster_kind(m, kind_of(base), -1);
     } else if (int human = were_human_form(kind_number_of(m)); human >= 0) {
         set_monster_kind(m, kind_of(human), -1);

@@ -43,6 +43,8 @@ object *make_monster_corpse(monster *m);
 int kind_genus(int kind, bool role_form);
 // 1 chameleon, 2 doppelganger, 3 sandestin, else 0.
 int shape_changer_code(int kind);
+// The base kind of a shape-changer code, -1 for none.
+int shape_changer_base(int code);
 // Death at the hero's hand; bit 0 of flags shows the kill message.
 constexpr int kill_show_message = 1;
 void monster_killed_by_hero(monster *m, int flags);

@@ -4,9 +4,11 @@
 #include "monsters/monster_polymorph.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "combat/combat.h"
+#include "core/flags.h"
 #include "core/hero.h"
 #include "core/light_sources.h"
 #include "core/messages.h"
@@ -19,11 +21,13 @@
 #include "dungeon/level.h"
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"
+#include "monsters/monster_death.h"
 #include "monsters/monster_life.h"
 #include "monsters/monster_turn.h"
 #include "monsters/worms.h"
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
+#include "objects/worn_items.h"
 
 namespace {
 
@@ -52,6 +56,29 @@ int32_t scaled(int32_t value, int multiplier, int divisor) {
     int64_t product = static_cast<int64_t>(value) * multiplier;
     int32_t result = product < 0 ? value : static_cast<int32_t>(product / divisor);
     return result < 1 ? 1 : result;
+}
+
+// In the endgame a player-monster's name keeps only its first word: the
+// title after the blank no longer fits the new form. The name is shortened
+// in place, so the record keeps its address.
+void drop_title(monster *m) {
+    char *name = const_cast<char *>(monster_own_name(m));
+    if (!name) return;
+    char *blank = std::strchr(name, ' ');
+    if (!blank) return;
+    *blank = '\0';
+    m->name_length = static_cast<uint8_t>(blank == name ? 0 : blank - name + 1);
+}
+
+// A kind that does not throw boulders lets every boulder it carries fall.
+void drop_boulders(monster *m) {
+    object *next = nullptr;
+    for (object *o = m->minvent; o; o = next) {
+        next = o->next;
+        if (o->kind != kind_boulder) continue;
+        obj_extract_self(o);
+        if (!flooreffects(o, m->x, m->y, "fall")) place_object(o, m->x, m->y);
+    }
 }
 
 }  // namespace
@@ -111,6 +138,7 @@ bool change_monster_form(monster *m, const monster_kind *kind, bool silent, bool
     if (kind_has2(kind, mf2::male)) m->female = false;
     else if (kind_has2(kind, mf2::female)) m->female = true;
     else if (!kind_has2(kind, mf2::neuter) && !rand_below(10)) m->female = !m->female;
+    if (in_endgame() && is_player_monster_kind(monsndx(m->kind))) drop_title(m);
     if (kind == m->kind) return false;
     const monster_kind *old = m->kind;
     if (m->worm_number) {
@@ -158,8 +186,63 @@ bool change_monster_form(monster *m, const monster_kind *kind, bool silent, bool
     if (tell && !silent)
         show_message("%s turns into %s!", before,
                      kind == kind_of(mk_green_slime) ? "slime" : monster_a_name(m));
+    // What the new body cannot hold or wear goes.
+    drop_weapon_if_unholdable(m, false);
+    mon_armor_size_change(m, false);
+    if (!(m->worn_mask & worn_bit_gloves)) {
+        monster_self_touch_check(m, "No longer petrify-resistant, ", !gflags.monsters_moving);
+        if (m->hit_points <= 0) return true;
+    }
     mon_wear_armor(m, false);
+    if (!kind_has2(kind, mf2::throws_boulders)) drop_boulders(m);
     return true;
+}
+
+namespace {
+
+// A shape-changer gives up its gift and takes its own kind again.
+void back_to_base_kind(monster *m) {
+    int code = m->shape_changer < 4 ? m->shape_changer : 0;
+    m->shape_changer = shape_changer_none;
+    if (code) change_monster_form(m, kind_of(shape_changer_base(code)), false, false);
+}
+
+bool in_animal_form(const monster *m) {
+    return kind_has2(m->kind, mf2::were) && m->kind->mclass != mclass_human;
+}
+
+}  // namespace
+
+void restore_shape_changers() {
+    for (monster *m = fmon; m; m = m->next) {
+        if (m->hit_points <= 0) continue;
+        back_to_base_kind(m);
+        if (in_animal_form(m)) lycanthrope_change_form(m);
+        if (m->disguise_type && is_in_sight(m->x, m->y)) {
+            reveal_mimic(m);
+            m->asleep = true;
+        }
+    }
+}
+
+void restart_shape_changers() {
+    for (monster *m = fmon; m; m = m->next) {
+        if (m->hit_points <= 0) continue;
+        m->shape_changer = static_cast<uint8_t>(shape_changer_code(monsndx(m->kind)));
+        if (m->kind->mclass == mclass_mimic && m->asleep && is_in_sight(m->x, m->y)) {
+            set_mimic_disguise(m);
+            update_square(m->x, m->y);
+        }
+    }
+}
+
+void shape_changer_arrival_check(monster *m) {
+    if (has_property(prop_protection_from_shape_changers)) {
+        if (m->shape_changer) back_to_base_kind(m);
+        else if (in_animal_form(m)) lycanthrope_change_form(m);
+    } else if (!m->shape_changer) {
+        m->shape_changer = static_cast<uint8_t>(shape_changer_code(monsndx(m->kind)));
+    }
 }
 
 int laid_egg_kind(int parent, bool ordinary_only) {
@@ -172,9 +255,13 @@ int laid_egg_kind(int parent, bool ordinary_only) {
 int hatchable_kind(int kind) {
     if (kind == mk_scorpius) kind = mk_scorpion;
     if (!valid_kind_number(kind)) return -1;
+    // What hatches is the little form; whether it hatches at all is the
+    // laying kind's matter (a chickatrice lays no eggs, its grown-up does).
+    int layer = kind;
     kind = little_kind(kind);
     if (kind == mk_killer_bee || kind == mk_gargoyle) return kind;
-    if (!kind_has1(kind_of(kind), mf1::lays_eggs)) return -1;
+    if (!kind_has1(kind_of(layer), mf1::lays_eggs) && !kind_has1(kind_of(grown_up_kind(kind)), mf1::lays_eggs))
+        return -1;
     if (kind == mk_queen_bee || kind == mk_winged_gargoyle) return rand_below(77) ? -1 : kind;
     return kind;
 }
@@ -193,10 +280,9 @@ void purge_genocided_eggs(object *chain) {
 }
 
 void purge_genocided_monsters() {
-    // The base kind of each shape-changer code, and whether it is gone.
-    constexpr int shape_changer_bases[] = {-1, mk_chameleon, mk_doppelganger, mk_sandestin};
+    // Whether the base kind of each shape-changer code is gone.
     bool base_gone[4] = {};
-    for (int code = 1; code < 4; ++code) base_gone[code] = kind_genocided(shape_changer_bases[code]);
+    for (int code = 1; code < 4; ++code) base_gone[code] = kind_genocided(shape_changer_base(code));
     // The dead stay on the list until they are freed, so the walk goes on past them.
     for (monster *m = fmon; m; m = m->next) {
         if (m->hit_points <= 0) continue;

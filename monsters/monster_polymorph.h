@@ -30,3 +30,6 @@ void golem_turns_to_stone(monster *m);
 void golem_damage_effect(monster *m, int damage_type, int damage);
 // A random strong and nasty kind.
 int random_nasty_kind();
+// A monster arriving with its level: under the hero's protection from
+// shape-changers it keeps its own form, without it it may change again.
+void shape_changer_arrival_check(monster *m);

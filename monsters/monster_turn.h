@@ -201,3 +201,7 @@ int priest_turn(monster *m);
 void restore_active_bill(monster *m);
 // A were-creature may change between its forms.
 void lycanthrope_change_check(monster *m);
+// The other form of a were-creature's kind (animal or human), 0 for any other kind.
+int counterpart_kind(int kind);
+// A were-creature switches to its other form.
+void lycanthrope_change_form(monster *m);

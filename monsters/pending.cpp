@@ -271,14 +271,6 @@ void make_temple_priest(room_info *, int, int, bool) {}
 // Will draw a major demon of the alignment; none until then.
 int pick_demon_kind(int) { return -1; }
 
-#include "monsters/monster_polymorph.h"
-// Will choose among the strong and nasty kinds; any random kind until then.
-#include "core/random.h"
-int random_nasty_kind() { return rand_below(326); }
-// Will return every shape-changer of the level to its own shape.
-void restore_shape_changers() {}
-// Will let the level's shape-changers change shape again.
-void restart_shape_changers() {}
 // Will also keep the shop's bill and the light source; until then one of the
 // stack goes, or the whole object with its worn and wielded marks.
 void monster_uses_up_object(monster *m, object *o) {

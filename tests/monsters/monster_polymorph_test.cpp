@@ -9,6 +9,8 @@
 #include "monsters/monster_polymorph.h"
 #include "monsters/monster_reactions.h"
 #include "core/timers.h"
+#include "monsters/monster_turn.h"
+#include "objects/objects.h"
 #include "tests/core/movement_fixture.h"
 
 namespace {
@@ -91,6 +93,12 @@ TEST_F(MonsterPolymorph, EggsAndGenocide) {
         {mk_scorpius, mk_scorpion},
         {mk_gargoyle, mk_gargoyle},
         {mk_jackal, -1},
+        // The little form hatches from the eggs of its grown-up layer.
+        {mk_cockatrice, mk_chickatrice},
+        {mk_chickatrice, mk_chickatrice},
+        {mk_red_dragon, mk_baby_red_dragon},
+        {mk_crocodile, mk_baby_crocodile},
+        {mk_little_dog, -1},
     };
     for (const auto &row : rows) EXPECT_EQ(hatchable_kind(row.kind), row.hatches) << row.kind;
     int queen_eggs = 0;
@@ -143,6 +151,90 @@ TEST_F(MonsterPolymorph, AGenocideClearsItsKindsOutOfTheLevel) {
         obj_extract_self(inside);
         dealloc_obj(inside);
     }
+}
+
+TEST_F(MonsterPolymorph, TheNewBodyLetsGoOfWhatItCannotHold) {
+    // A hill giant wields a dagger and carries a boulder; as a jackal it can
+    // hold neither, as another giant it keeps both.
+    struct {
+        int into;
+        bool keeps;
+    } rows[] = {{mk_jackal, false}, {mk_stone_giant, true}};
+    for (const auto &row : rows) {
+        movement_lines().clear();
+        monster *m = put_monster(mk_hill_giant, 20, 8);
+        object *dagger = make_object(kind_dagger, false, false);
+        add_to_minv(m, dagger);
+        m->wielded = dagger;
+        dagger->worn_mask = worn_weapon_bit;
+        object *boulder = make_object(kind_boulder, false, false);
+        add_to_minv(m, boulder);
+        ASSERT_TRUE(change_monster_form(m, kind_of(row.into), false, false));
+        EXPECT_EQ(dagger->location == loc_floor, !row.keeps) << row.into;
+        EXPECT_EQ(boulder->location == loc_floor, !row.keeps) << row.into;
+        EXPECT_EQ(m->wielded == dagger, row.keeps) << row.into;
+        if (!row.keeps) {
+            EXPECT_EQ(dagger->worn_mask, 0u);
+            EXPECT_EQ(m->weapon_check, weapon_check_none);
+            EXPECT_EQ(dagger->x, 20);
+            EXPECT_EQ(boulder->y, 8);
+            EXPECT_EQ(m->minvent, nullptr);
+        }
+        remove_monster_at(20, 8);
+    }
+}
+
+TEST_F(MonsterPolymorph, APlayerMonsterLosesItsTitleInTheEndgameOnly) {
+    for (bool endgame : {false, true}) {
+        dungeon_landmarks.astral = endgame ? level_id{8, 1} : level_id{};
+        hero.level = endgame ? level_id{8, 1} : level_id{1, 1};
+        monster *m = put_monster(mk_valkyrie, 20, 8);
+        m = set_monster_name(m, "Brynja the Stalwart");
+        monsters.back() = m;
+        ASSERT_TRUE(change_monster_form(m, kind_of(mk_jackal), true, false));
+        EXPECT_STREQ(monster_own_name(m), endgame ? "Brynja" : "Brynja the Stalwart");
+        remove_monster_at(20, 8);
+    }
+}
+
+TEST_F(MonsterPolymorph, ProtectionFromShapeChangersHoldsThemInTheirOwnForms) {
+    lit_room(10, 5, 30, 12);
+    place_hero(12, 7);
+    monster *chameleon = put_monster(mk_newt, 20, 8);
+    chameleon->shape_changer = shape_changer_chameleon;
+    monster *wererat = put_monster(mk_wererat, 21, 8);
+    monster *mimic = put_monster(mk_small_mimic, 22, 8);
+    mimic->disguise_type = disguise_object;
+    mimic->disguise = kind_boulder;
+
+    restore_shape_changers();
+    EXPECT_EQ(chameleon->kind, kind_of(mk_chameleon));
+    EXPECT_EQ(chameleon->shape_changer, shape_changer_none);
+    EXPECT_EQ(wererat->kind, kind_of(mk_human_wererat));
+    EXPECT_TRUE(said("The wererat changes into a human."));
+    EXPECT_EQ(mimic->disguise_type, disguise_none);
+    EXPECT_TRUE(mimic->asleep);
+
+    restart_shape_changers();
+    EXPECT_EQ(chameleon->shape_changer, shape_changer_chameleon);
+    EXPECT_EQ(wererat->kind, kind_of(mk_human_wererat)) << "the were-creature changes by its own turns";
+    EXPECT_NE(mimic->disguise_type, disguise_none) << "the sleeping mimic in sight disguises itself again";
+}
+
+TEST_F(MonsterPolymorph, AShapeChangerArrivingWithItsLevelFollowsTheProtection) {
+    monster *chameleon = put_monster(mk_chameleon, 20, 8);
+    shape_changer_arrival_check(chameleon);
+    EXPECT_EQ(chameleon->shape_changer, shape_changer_chameleon) << "unprotected, it takes its gift back";
+
+    hero.properties[prop_protection_from_shape_changers].intrinsic = from_outside;
+    monster *sandestin = put_monster(mk_red_dragon, 21, 8);
+    sandestin->shape_changer = shape_changer_sandestin;
+    monster *werewolf = put_monster(mk_werewolf, 22, 8);
+    shape_changer_arrival_check(sandestin);
+    shape_changer_arrival_check(werewolf);
+    EXPECT_EQ(sandestin->kind, kind_of(mk_sandestin));
+    EXPECT_EQ(sandestin->shape_changer, shape_changer_none);
+    EXPECT_EQ(werewolf->kind, kind_of(mk_human_werewolf));
 }
 
 TEST_F(MonsterPolymorph, AMonsterDisguisedAsAnObjectLooksMoreVividUnderHealing) {

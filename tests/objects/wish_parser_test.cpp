@@ -303,6 +303,17 @@ TEST_F(WishTest, MonsterKindsTinsAndFruit) {
     EXPECT_EQ(statue->corpse_kind, mk_newt);
     EXPECT_EQ(statue->enchantment, 1);
     EXPECT_EQ(statue->contents, nullptr);
+    // An egg holds the kind that hatches from it: the little form of the layer.
+    struct {
+        const char *text;
+        int kind;
+    } eggs[] = {{"egg of a cockatrice", mk_chickatrice}, {"newt egg", mk_newt}, {"egg of a jackal", -1}};
+    for (const auto &row : eggs) {
+        object *egg = wish_for(row.text);
+        ASSERT_EQ(egg->kind, kind_egg) << row.text;
+        EXPECT_EQ(egg->corpse_kind, row.kind) << row.text;
+        EXPECT_EQ(egg->timer_count != 0, row.kind >= 0) << row.text << ": only a hatching egg has a timer";
+    }
     object *mail = wish_for("black dragon scale mail");
     EXPECT_EQ(mail->kind, kind_gray_dragon_scale_mail + (mk_black_dragon - mk_gray_dragon));
 

@@ -1,0 +1,44 @@
+// Were-creatures switching between their animal and human forms.
+
+#include "combat/combat.h"
+#include "core/hero.h"
+#include "core/messages.h"
+#include "display/map_memory.h"
+#include "display/monster_names.h"
+#include "monsters/monster.h"
+#include "monsters/monster_turn.h"
+#include "objects/worn_items.h"
+
+int counterpart_kind(int kind) {
+    switch (kind) {
+    case mk_werejackal: return mk_human_werejackal;
+    case mk_human_werejackal: return mk_werejackal;
+    case mk_werewolf: return mk_human_werewolf;
+    case mk_human_werewolf: return mk_werewolf;
+    case mk_wererat: return mk_human_wererat;
+    case mk_human_wererat: return mk_wererat;
+    default: return 0;
+    }
+}
+
+void lycanthrope_change_form(monster *m) {
+    int other = counterpart_kind(monsndx(m->kind));
+    if (!other) {
+        impossible("unknown lycanthrope %s.", m->kind->name);
+        return;
+    }
+    const monster_kind *kind = kind_of(other);
+    if (hero_sees_monster(m) && !hero_hallucinating())
+        show_message("%s changes into a %s.", monster_the_name_cap(m),
+                     kind->mclass == mclass_human ? "human" : kind->name + 4);
+    set_monster_kind(m, kind, 0);
+    if (m->asleep || !m->can_move) {
+        m->asleep = false;
+        m->can_move = true;
+        m->paralysis_timer = 0;
+    }
+    m->hit_points += (m->max_hit_points - m->hit_points) / 4;
+    update_square(m->x, m->y);
+    mon_armor_size_change(m, false);
+    drop_weapon_if_unholdable(m, false);
+}
