@@ -262,12 +262,8 @@ bool can_be_ridden(const monster *) { return true; }
 void shopkeeper_grabs_pack() {}
 
 #include "monsters/monster_creation.h"
-// Will choose a kind of the alignment and roll peacefulness by it; the kind as given until then.
-monster *make_aligned_monster(int kind, int x, int y, int, int) { return spawn_monster(kind, x, y, 0); }
 // Will give the player monster its role's weapons, armour and name.
 monster *make_player_monster(int kind, int x, int y) { return spawn_monster(kind, x, y, 0); }
-// Will make the temple's priest with its shrine, temple and alignment.
-void make_temple_priest(room_info *, int, int, bool) {}
 // Will draw a major demon of the alignment; none until then.
 int pick_demon_kind(int) { return -1; }
 

@@ -1,0 +1,20 @@
+#pragma once
+// Temple priests and the roaming aligned priests and Angels. Their records
+// carry the altar data in the extension: the alignment served, the temple's
+// room number (for a roaming one, whether it is a renegade), the altar's
+// square and the temple's level.
+
+#include "dungeon/level_id.h"
+
+struct monster;
+struct room_info;
+
+// The alignment an altar mask stands for: -128 none, -1, 0 or 1.
+constexpr int alignment_none = -128;
+int altar_mask_alignment(int mask);
+// The temple's priest, just east of its altar at (x, y); the high priest
+// for a sanctum. None when it cannot be made.
+monster *create_temple_priest(level_id level, room_info *temple, int x, int y, bool sanctum);
+// An aligned priest or Angel of the alignment wandering from (x, y), with the
+// peacefulness given (-1 leaves it as made); other kinds are refused.
+monster *create_roaming_minion(int kind, int alignment, int x, int y, int peaceful);
