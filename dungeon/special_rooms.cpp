@@ -298,7 +298,7 @@ void populate_room(room_info *room) {
         }
 
     if (kind == room_throne) {
-        set_terrain(throne.x, throne.y, terrain_throne, 0);
+        if (throne.x > 0) set_terrain(throne.x, throne.y, terrain_throne, 0);
         map_pos spot;
         if (room_spot(room, &spot)) {
             make_gold_at(rand_below(50 * d) + 10, spot.x, spot.y);

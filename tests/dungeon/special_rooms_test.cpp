@@ -88,6 +88,23 @@ TEST_F(SpecialRooms, AZooLeavesTheRowByItsDoorEmptyAndPutsGoldEverywhereElse) {
     EXPECT_TRUE(current_level.level_flags.special_rooms & level_has_zoo);
 }
 
+TEST_F(SpecialRooms, AZooSpendsItsBudgetFarFromTheDoorAndThenGivesLittle) {
+    room_info *room = one_room();
+    room->kind = room_zoo;
+    populate_room(room);
+    // Squares far from the door ask for the square of their squared
+    // distance, so the budget of 500 x difficulty is soon spent; from then on
+    // every square gets at most 5 x difficulty + 9 pieces.
+    const int most = 5 * generation_difficulty() + 9;
+    for (int y = room->ly; y <= room->hy; ++y) {
+        long pieces = 0;
+        for (object *o = current_level.objects[room->hx][y]; o; o = o->nexthere)
+            if (o->kind == kind_gold_piece) pieces += o->quantity;
+        EXPECT_GE(pieces, 10);
+        EXPECT_LE(pieces, most) << "row " << y;
+    }
+}
+
 TEST_F(SpecialRooms, AThroneRoomHasItsThroneAndItsChest) {
     room_info *room = one_room();
     room->kind = room_throne;
