@@ -273,7 +273,9 @@ TEST_F(Containers, FullStyleOffersTheActionsWithTheirLetters) {
     EXPECT_EQ(menu.lines, expected);
 
     iflags.lootabc = true;
-    obj_extract_self(box->contents);
+    object *dagger = box->contents;
+    obj_extract_self(dagger);
+    dealloc_obj(dagger);
     port_state.menu_picks.push_back({});
     port_state.menus.clear();
     open_container(box, false);
