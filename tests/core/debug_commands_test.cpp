@@ -58,7 +58,7 @@ protected:
             invent = o->next;
             o->next = nullptr;
             o->location = loc_free;
-            dealloc_obj(o);
+            free_object_tree(o);  // with what the containers hold
         }
         clear_level_state();
         CommandFixture::TearDown();
