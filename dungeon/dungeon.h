@@ -365,8 +365,29 @@ int engrave_command();
 int sit_command();
 int untrap_command();
 int teleport_command();
-// The fountain at x, y may dry up; by_hero when the hero caused it.
+// Fountains and sinks (dungeon/fountains.cpp). Drinking from the fountain
+// or sink under the hero and dipping an object into the fountain.
+void quaff_from_fountain();
+void quaff_from_sink();
+void dip_into_fountain(object *o);
+// The fountain at x, y may dry up (one time in three, always once warned;
+// in a town the hero's first drying only warns); by_hero when the hero
+// caused it.
 void maybe_dry_fountain(int x, int y, bool by_hero);
+// The sink at x, y becomes a fountain.
+void break_sink(int x, int y);
+// Water floods the floor the hero sees around the fountain.
+void fountain_gush(bool drinking);
+// One square of the flood: true when it became a pool (*made_pool tells
+// whether one was made before).
+bool fountain_pool_square(int x, int y, bool *made_pool);
+// The creatures and the gem the water may hold.
+void fountain_water_moccasins();
+void fountain_water_demon();
+void fountain_water_nymph();
+void fountain_gem();
+// "You are floating high above the <word>."
+void floating_above(const char *word);
 
 // What the hero's step needs of the terrain, traps and hazards.
 // The water level's currents push the hero's step (hero.dx, hero.dy).

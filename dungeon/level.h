@@ -116,6 +116,10 @@ constexpr uint8_t ice_over_moat = 0x08;     // melts into moat, not a pool
 // Fountains.
 constexpr uint8_t fountain_looted = 0x01;
 constexpr uint8_t fountain_warned = 0x02;
+// Sinks.
+constexpr uint8_t sink_ring_found = 0x04;
+// Graves.
+constexpr uint8_t grave_disturbed = 0x01;   // engraving on it has woken its guardian
 // Bits 5..7 of every cell.
 constexpr uint8_t cell_horizontal = 0x20;    // walls and doors run west to east
 constexpr uint8_t fountain_magic = 0x20;     // the same bit on a fountain

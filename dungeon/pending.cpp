@@ -14,12 +14,8 @@ void unbury_objects_at(int, int) {}
 
 #include "core/messages.h"
 #include "dungeon/dungeon.h"
-// Will engrave on the floor.
-int engrave_command() { show_message("Engraving is not available yet."); return 0; }
 // Will sit down on what is here.
 int sit_command() { show_message("Sitting is not available yet."); return 0; }
-// Will let the fountain dry up.
-void maybe_dry_fountain(int, int, bool) {}
 
 #include "core/random.h"
 #include "dungeon/level_creation.h"

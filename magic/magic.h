@@ -129,6 +129,20 @@ void recharge_object(object *o, int blessing);
 void remove_ball_and_chain();
 // Nutrition 900 and not hungry.
 void reset_nutrition();
+// The hunger state follows the nutrition.
+void update_hunger_state();
+// The object gets wet; true when that had an effect on it.
+bool object_gets_wet(object *o);
+// The hero suffers the potion's drinking effect (from_sink: it flows from a
+// sink's faucet rather than out of the potion).
+void drink_potion_object(object *potion, bool from_sink);
+// Whether the wand can be zapped now (a charge is used).
+bool wand_can_zap(object *wand);
+// The effect of a wand of light, secret door detection, enlightenment,
+// create monster or wishing, zapped without a direction.
+void undirected_wand_effect(object *wand);
+// The god of the altar at x, y reacts to its desecration.
+void desecrated_altar_wrath(int x, int y);
 // The hero's known spells in learning order; an entry of kind 0 ends the
 // list, so at most 43 are known. A spell learnt or refreshed is remembered
 // for 20000 turns, one fewer each turn, never below 0.

@@ -39,13 +39,59 @@ int cast_spell_by_index(int) { return 0; }
 // Will fling the objects of the square outward.
 void scatter_objects(int, int, int, int, struct object *) {}
 
+// Will set the hunger state from the nutrition and redraw it.
+void update_hunger_state() {}
+// Will dilute potions, blank scrolls and rust what water touches; nothing changes until then.
+bool object_gets_wet(object *) { return false; }
+// Will give the potion's drinking effect; nothing happens until then.
+void drink_potion_object(object *, bool) {}
+// Will also wrest a last charge out of an empty wand; until then a wand with a charge uses it.
+bool wand_can_zap(object *wand) {
+    if (wand->enchantment <= 0) return false;
+    --wand->enchantment;
+    return true;
+}
+// Will light, detect, enlighten, create a monster or grant a wish by the wand's kind; nothing until then.
+void undirected_wand_effect(object *) {}
+// Will make the altar's god angry at the desecration; nothing until then.
+void desecrated_altar_wrath(int, int) {}
+
+#include "core/commands.h"
 #include "core/messages.h"
-// Will dip an object into a potion or a fountain.
-int dip_command() { show_message("Dipping is not available yet."); return 0; }
+#include "dungeon/dungeon.h"
+#include "dungeon/level.h"
+#include "core/movement.h"
+#include "objects/inventory.h"
+// Will dip an object into a potion; into the fountain under the hero only until then.
+int dip_command() {
+    if (level_cell(hero.x, hero.y).terrain != terrain_fountain) {
+        show_message("Dipping is not available yet.");
+        return 0;
+    }
+    static const char any_object[] = {allow_any, 0};
+    object *o = choose_inventory_object(any_object, "dip");
+    if (!o || o == &blank_object) return 0;
+    if (ask_choice("Dip it into the fountain?", "yn", 'n') != 'y') return 0;
+    dip_into_fountain(o);
+    return 1;
+}
 // Will eat a chosen food item.
 int eat_command() { show_message("Eating is not available yet."); return 0; }
-// Will drink a chosen potion.
-int drink_command() { show_message("Drinking is not available yet."); return 0; }
+// Will drink a chosen potion; from the fountain or sink under the hero only until then.
+int drink_command() {
+    int terrain = level_cell(hero.x, hero.y).terrain;
+    if (terrain == terrain_fountain && !hero_levitating() && !hero_floating_form() &&
+        ask_choice("Drink from the fountain?", "yn", 'n') == 'y') {
+        quaff_from_fountain();
+        return 1;
+    }
+    if (terrain == terrain_sink && ask_choice("Drink from the sink?", "yn", 'n') == 'y') {
+        quaff_from_sink();
+        return 1;
+    }
+    show_message("Drinking is not available yet.");
+    return 0;
+}
 // Will read a chosen scroll or spellbook.
 int read_command() { show_message("Reading is not available yet."); return 0; }
 // Will zap a chosen wand.
