@@ -363,6 +363,18 @@ int go_up_command();
 int go_down_command();
 int engrave_command();
 int sit_command();
+// The hero loses all carried gold (with a message either way).
+void take_all_gold();
+// Curses or unblesses a few random inventory items, and maybe the steed's
+// saddle; magic resistance and half spell damage make them fewer.
+void curse_random_items();
+// Takes the lasting source of one of eleven intrinsics, with its message:
+// the first from a random one on (lose_intrinsic_from: from that one, 1..11)
+// that has a source.
+void lose_random_intrinsic();
+void lose_intrinsic_from(int first);
+// One of the thirteen magics of a throne (roll 1..13).
+void apply_throne_effect(int roll);
 int untrap_command();
 int teleport_command();
 // Fountains and sinks (dungeon/fountains.cpp). Drinking from the fountain

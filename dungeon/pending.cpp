@@ -14,8 +14,6 @@ void unbury_objects_at(int, int) {}
 
 #include "core/messages.h"
 #include "dungeon/dungeon.h"
-// Will sit down on what is here.
-int sit_command() { show_message("Sitting is not available yet."); return 0; }
 
 #include "core/random.h"
 #include "dungeon/level_creation.h"

@@ -176,6 +176,13 @@ bool restore_known_spells(byte_reader &in, std::string *error);
 // Debug mode's creation by name: asks for a monster and makes it next to
 // the hero; false when the player declined.
 bool create_monster_by_prompt();
+// Genocide of one kind, asked for by name: genocide_destroy (else the
+// reverse, creating), genocide_own_kind (a confused reader), and
+// genocide_from_throne (ordered from a throne).
+constexpr int genocide_destroy = 1;
+constexpr int genocide_own_kind = 2;
+constexpr int genocide_from_throne = 4;
+void genocide_kind(int mode);
 // The guard, the aligned priest, the Angel and (unless kept) the
 // shopkeeper become a human zombie, the long worm's tail a long worm; true
 // when the kind changed.

@@ -209,3 +209,7 @@ void change_hero_sex() { gflags.female = !gflags.female; }
 int apply_scroll_effect(struct object *) { return 0; }
 // Will recharge a wand, ring or tool as a scroll of charging does; nothing until then.
 void recharge_object(struct object *, int) {}
+
+#include "core/attributes.h"
+// Will ask for a kind and destroy it everywhere (or, reversed, create some).
+void genocide_kind(int) { show_message("Nothing happens."); }
