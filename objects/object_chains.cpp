@@ -399,9 +399,15 @@ bool restore_inventory(byte_reader &in, std::string *error) {
     rebuild_worn_slots();
     return true;
 }
+// The game is put away: the objects are unlinked without the effects of
+// letting go of them, since the hero's record is reset on its own (and may
+// already be, so that the special items' carried bits are gone).
 void free_inventory() {
     reset_inventory_state();
-    free_chain_at(&invent);
+    while (object *o = invent) {
+        extract_nobj(o, &invent);
+        free_object_tree(o);
+    }
 }
 
 void save_migrating_objects(byte_writer &out) { write_object_chain(out, migrating_objects); }

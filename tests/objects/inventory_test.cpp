@@ -9,6 +9,7 @@
 
 #include "core/bytes.h"
 #include "core/encumbrance.h"
+#include "core/hero.h"
 #include "core/roles.h"
 #include "objects/inventory.h"
 #include "objects/object_names.h"
@@ -180,6 +181,19 @@ TEST_F(Inventory, ARestoredInventoryWearsWhatItWoreAndFreeingEmptiesTheSlots) {
     EXPECT_EQ(worn_cloak->kind, kind_cloak_of_protection);
     EXPECT_EQ(worn_cloak->letter, 'b');
     EXPECT_EQ(hero.properties[prop_protection].extrinsic, worn_bit_cloak);
+}
+
+// Putting a game away resets the hero before the inventory: the special items'
+// carried bits are gone by then, and freeing them must not complain.
+TEST_F(Inventory, PuttingAwayTheSpecialItemsAfterTheHeroIsResetIsQuiet) {
+    carry(kind_bell_of_opening);
+    carry(kind_candelabrum);
+    carry(kind_book_of_the_dead);
+    shown_lines().clear();
+    reset_hero_state();
+    free_inventory();
+    EXPECT_EQ(invent, nullptr);
+    EXPECT_EQ(all_said(), "");
 }
 
 // ---- Letters ----
