@@ -224,6 +224,10 @@ bool read_rows(const state_row *rows, size_t count, byte_reader &in, std::string
 }  // namespace
 
 void write_level_section(byte_writer &out, int ledger, int mode) {
+    // The monsters that died this turn and wait to be freed go first: the
+    // level keeps no dead monsters, and the count of them waiting does not
+    // outlive the level they died on.
+    if (iflags.dead_monsters) dmonsfree();
     if (mode & section_write) {
         out.put_u32(game_pid);
         out.put_u8(static_cast<uint8_t>(ledger));

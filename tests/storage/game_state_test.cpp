@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/flags.h"
 #include "core/game.h"
 #include "core/hero.h"
 #include "core/turn_cycle.h"
@@ -24,6 +25,7 @@
 #include "dungeon/level.h"
 #include "frontend/shell.h"
 #include "monsters/monster.h"
+#include "monsters/monster_death.h"
 #include "objects/object.h"
 #include "platform/headless/headless.h"
 #include "tests/support/long_play_script.h"
@@ -137,6 +139,25 @@ TEST_F(PlayedGame, SavingResettingRestoringAndSavingAgainGivesTheSameBytes) {
     size_t differ = 0;
     while (differ < first.size() && first[differ] == second[differ]) ++differ;
     EXPECT_EQ(differ, first.size()) << "the outputs part at byte " << differ;
+}
+
+// A monster that died this turn (the hero leaving the level before the turn's
+// end) is not written with the level, and the count of the dead waiting to be
+// freed does not carry over to the next level.
+TEST_F(PlayedGame, AMonsterThatDiedThisTurnIsNotKeptWithTheLevel) {
+    ASSERT_GT(count_monsters(), 0);
+    const int monsters = count_monsters();
+    detach_dead_monster(fmon);
+    ASSERT_EQ(iflags.dead_monsters, 1);
+    const std::vector<uint8_t> bytes = saved_state();
+    EXPECT_EQ(iflags.dead_monsters, 0);
+    reset_whole_game();
+    byte_reader in(bytes.data(), bytes.size());
+    std::string error;
+    ASSERT_TRUE(read_level_section(in, nullptr, nullptr, &error)) << error;
+    ASSERT_TRUE(read_game_state(in, &error)) << error;
+    EXPECT_EQ(count_monsters(), monsters - 1);
+    for (const monster *m = fmon; m; m = m->next) EXPECT_GT(m->hit_points, 0);
 }
 
 TEST_F(PlayedGame, EveryCutOfTheSavedBytesIsRefusedAndLeavesAnEmptyLevel) {
