@@ -232,7 +232,9 @@ void detach_dead_monster(monster *m) {
     m->hit_points = 0;
     monster_drops_all(m, false, false);
     if (unburied_monster_at(m->x, m->y) == m) remove_monster_at(m->x, m->y);
-    if (emits_light(m->kind)) del_light_source(light_owner_monster, m);
+    // Every light the monster carried goes with it, whatever form it died in:
+    // a shape-changer killed as a fire vortex dies in its own dark form.
+    drop_light_sources_of(light_owner_monster, m);
     update_square(m->x, m->y);
     release_held_hero(m);
     settle_boulder_in_pit(m->x, m->y);

@@ -7,6 +7,7 @@
 
 #include "core/bytes.h"
 #include "core/hero.h"
+#include "core/light_sources.h"
 #include "core/turn_cycle.h"
 #include "monsters/monster_creation.h"
 #include "monsters/monster_death.h"
@@ -129,6 +130,17 @@ TEST_F(MonsterDeath, AGasSporeExplodesForFourD6AndLeavesNoCorpse) {
         EXPECT_LE(lost, 24);
         EXPECT_STREQ(killer_text, "gas spore's explosion");
     }
+}
+
+TEST_F(MonsterDeath, AShapeChangerKilledInALightGivingFormTakesItsLightAlong) {
+    monster *m = put_monster(mk_fire_vortex, 13, 7);
+    m->shape_changer = shape_changer_chameleon;
+    new_light_source(m->x, m->y, 1, light_owner_monster, m);
+    ASSERT_NE(light_sources, nullptr);
+    monster_dies(m);
+    EXPECT_EQ(monsndx(m->kind), mk_chameleon) << "it dies in its own form";
+    for (const light_record *ls = light_sources; ls; ls = ls->next)
+        EXPECT_FALSE(ls->kind == light_owner_monster && ls->owner == m) << "no light is left to a dead monster";
 }
 
 TEST_F(MonsterDeath, ASwallowedGasSporeHurtsItsEngulferInstead) {
