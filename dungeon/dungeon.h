@@ -338,6 +338,8 @@ void summon_undead_near(int x, int y, bool revive, int flags);
 bool has_free_hand();
 // Every buried object at x, y comes back to the floor.
 void unbury_objects_at(int x, int y);
+// Buries one object of a pile; the next object of the pile.
+object *bury_one_object(object *o);
 // The timer actions of rotting (the argument is the object): a buried
 // organic object rots away; a corpse rots away.
 void rot_organic(void *argument, int64_t due);
@@ -407,8 +409,9 @@ void water_turbulence();
 // A shopkeeper or the door's state keeps a diagonal step into or out of the
 // door square at x, y.
 bool door_blocks_diagonal(int x, int y);
-// Starts digging with the tool in the direction already chosen.
-void start_digging_direction(object *tool);
+// Starts digging with the tool in the direction already chosen (always 1:
+// time passes).
+int start_digging_direction(object *tool);
 // Forgets the lock being picked or forced.
 void clear_lockpick_state();
 // A punished hero with the ball on the floor: whether the hero may move to
@@ -476,8 +479,49 @@ struct dig_state {
     bool quiet;
 };
 extern dig_state dig_context;
+// The "hit the ... with all your might." message was shown for this dig.
+extern bool dig_message_given;
 // No dig under way and none to resume.
 void clear_dig_context();
+// Weapons and tools of the pick-axe and the axe skill.
+bool is_pick(const object *o);
+bool is_axe(const object *o);
+// What a dig at x, y works on.
+enum : int {
+    dig_target_undiggable = 0,
+    dig_target_rock = 1,
+    dig_target_statue = 2,
+    dig_target_boulder = 3,
+    dig_target_door = 4,
+    dig_target_tree = 5,
+};
+int dig_target_kind(const object *tool, int x, int y);
+// "rock", "statue", "boulder", "door", "tree", "" for undiggable.
+const char *dig_target_word(int target);
+// Applying a pick or an axe: wields it, asks the direction and starts the
+// dig; nonzero when time passed.
+int apply_digging_tool(object *tool);
+// The digging occupation: one swing; nonzero to go on.
+int dig_turn();
+// Whether a pit or hole may be made at x, y by the digger (the hero's
+// monster record, a monster, or none for a breaking wand); says why not
+// when verbose.
+bool check_dig_spot(monster *digger, bool verbose, int x, int y);
+// The earth level's cave around the hero: the ceiling collapses, or a
+// mysterious force opens the rock into floor.
+void make_cave_area(bool collapse);
+// Finishing a dig down at the hero's square (pit_only: a pit where a hole
+// would go); true when something was made or changed.
+bool dig_hole_here(bool pit_only);
+// A pit or hole at x, y dug by the digger (the hero's record, a monster, or
+// none for an object).
+void digactualhole(int x, int y, monster *digger, int trap_kind);
+// The terrain that flows into a hole dug at x, y.
+int fill_terrain_for_hole(int x, int y);
+// The hero digs up the grave underfoot.
+void dig_up_grave();
+// For shopkeepers: the turns the dig down in a shop still needs, or -1.
+int turns_until_hole();
 // A town watchman (none: any that sees it) may warn the hero digging at x, y.
 void town_watch_dig_warning(monster *watchman, int x, int y, bool zapped);
 

@@ -27,6 +27,7 @@
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"
 #include "monsters/monster_polymorph.h"
+#include "objects/objects.h"
 #include "storage/game_end.h"
 #include "storage/game_state.h"
 #include "storage/save_game.h"
@@ -228,6 +229,12 @@ int go_down_command() {
         return 0;
     }
     if (!stairs && !ladder && !through_trap) {
+        object *tool = hero_wielded_weapon();
+        if (gflags.autodig && !gflags.no_pickup && is_pick(tool)) {
+            hero.dx = hero.dy = 0;
+            hero.dz = 1;
+            return start_digging_direction(tool);
+        }
         msg_you_cant("go down here.");
         return 0;
     }

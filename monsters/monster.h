@@ -462,3 +462,7 @@ bool can_be_ridden(const monster *m);
 void monster_uses_up_object(monster *m, object *o);
 // The shopkeeper of the shop the hero falls out of keeps the hero's pack.
 void shopkeeper_grabs_pack();
+// The shopkeeper warns the hero who starts digging down in the shop.
+void shopkeeper_dig_warning();
+// The priest of the temple the hero is in wakes and turns angry.
+void anger_temple_priest();

@@ -43,17 +43,20 @@ TEST_F(TimerQueue, EqualDueTurnsComeInReverseOrderOfStarting) {
 }
 
 TEST_F(TimerQueue, ATimerFiresOnTheTurnItIsDueAndNotBefore) {
-    object *o = rock();
+    // The rot timer takes the object off the floor when it fires.
+    object *o = plain(kind_rock);
+    place_object(o, 5, 5);
     world_clock = 40;
     start_timer(60, timer_kind_object, timer_rot_corpse, o);
     world_clock = 99;
     fire_due_timers();
     ASSERT_NE(timer_queue, nullptr);
     EXPECT_EQ(o->timer_count, 1);
+    EXPECT_EQ(object_piles[5][5], o);
     world_clock = 100;
     fire_due_timers();
     EXPECT_EQ(timer_queue, nullptr);
-    EXPECT_EQ(o->timer_count, 0);
+    EXPECT_EQ(object_piles[5][5], nullptr);
 }
 
 TEST_F(TimerQueue, CancellingGivesTheDueTurnOrZero) {

@@ -1,0 +1,440 @@
+// Digging: the dig down's pit and hole thresholds, what each sideways target
+// becomes, the refusals of the tool and the square, the shop's hard walls,
+// liquid flowing into a hole, a hole under a hero who does not fall, and
+// the dug-up grave.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+#include "core/flags.h"
+#include "core/hero.h"
+#include "core/random.h"
+#include "core/turn_cycle.h"
+#include "display/glyph_buffer.h"
+#include "display/vision.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/level.h"
+#include "dungeon/traps.h"
+#include "frontend/window_port.h"
+#include "monsters/monster.h"
+#include "monsters/monster_kinds.h"
+#include "objects/inventory.h"
+#include "objects/object.h"
+#include "objects/object_kinds.h"
+#include "objects/objects.h"
+#include "tests/display/port_recorder.h"
+#include "tests/dungeon/level_change_fixture.h"
+
+namespace {
+
+std::deque<int> keys;
+int answer_key(const char *, const char *, int) {
+    if (keys.empty()) return '\033';
+    int k = keys.front();
+    keys.pop_front();
+    return k;
+}
+
+// A lit level of room floor with the hero in its middle, and a tool.
+class Digging : public ::testing::Test {
+protected:
+    static constexpr int hx = 40, hy = 10;
+    object *tool = nullptr;
+
+    void SetUp() override {
+        port_recorder::install();
+        active_port.query_answer_key = answer_key;
+        keys.clear();
+        hero = hero_record{};
+        hero_monster = monster{};
+        hero.x = hx;
+        hero.y = hy;
+        hero.level = {0, 1};
+        hero.polyform_kind = hero.own_kind = mk_human;
+        hero.hp = hero.hp_max = 30;
+        for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = hero.attributes.attr_max[a] = 16;
+        init_object_kinds();
+        clear_level_state();
+        for (int x = 1; x < map_columns; ++x)
+            for (int y = 0; y < map_rows; ++y) {
+                level_cell(x, y).terrain = terrain_room;
+                level_cell(x, y).flags = cell_lit;
+            }
+        iflags.vision_ready = false;
+        setup_vision();
+        clear_glyph_buffer();
+        gflags.verbose = true;
+        seed_random(5);
+        clear_dig_context();
+        current_occupation = nullptr;
+    }
+    void TearDown() override {
+        current_occupation = nullptr;
+        clear_dig_context();
+        free_level_contents();
+        while (invent) {
+            object *o = invent;
+            clear_worn_object(o);
+            obj_extract_self(o);
+            dealloc_obj(o);
+        }
+        clear_level_state();
+        reset_object_kinds();
+        port_recorder::remove();
+        hero = hero_record{};
+        setup_vision();
+        clear_glyph_buffer();
+    }
+    void wield(int kind) {
+        tool = make_object(kind, false, false);
+        tool->enchantment = 0;
+        tool->cursed = tool->blessed = false;
+        tool = addinv(tool);
+        set_primary_weapon(tool);
+    }
+    static bool said(const std::string &text) { return port_recorder::reported(text); }
+    // Runs the occupation until it stops; the number of turns it went on.
+    static int dig_until_done() {
+        int turns = 0;
+        while (dig_turn() && turns < 1000) ++turns;
+        return turns;
+    }
+    static map_cell &east() { return level_cell(hx + 1, hy); }
+};
+
+TEST_F(Digging, EachSidewaysTargetGivesWayAsItsKindSays) {
+    struct row {
+        int tool;
+        int8_t terrain;
+        uint8_t flags;
+        int object;          // put on the target square, 0 none
+        int8_t after;        // the terrain left
+        const char *text;
+    } rows[] = {
+        {kind_pick_axe, terrain_stone, 0, 0, terrain_corridor, "You succeed in cutting away some rock."},
+        {kind_pick_axe, terrain_vwall, 0, 0, terrain_door, "You make an opening in the wall."},
+        {kind_pick_axe, terrain_door, door_closed, 0, terrain_door, "You break through the door."},
+        {kind_pick_axe, terrain_sdoor, door_closed, 0, terrain_door, "You break through a secret door!"},
+        {kind_axe, terrain_tree, 0, 0, terrain_room, "You cut down the tree."},
+        {kind_axe, terrain_door, door_locked, 0, terrain_door, "You break through the door."},
+        {kind_pick_axe, terrain_room, 0, kind_boulder, terrain_room, "The boulder falls apart."},
+        {kind_pick_axe, terrain_vwall, wall_nondiggable, 0, terrain_vwall, "This wall is too hard to dig into."},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.text);
+        TearDown();
+        SetUp();
+        wield(r.tool);
+        east().terrain = r.terrain;
+        east().flags = r.flags;
+        if (r.object) make_object_at(r.object, hx + 1, hy, false, false);
+        keys = {'l'};
+        ASSERT_EQ(apply_digging_tool(tool), 1);
+        EXPECT_EQ(current_occupation, dig_turn);
+        dig_until_done();
+        EXPECT_TRUE(said(r.text));
+        EXPECT_EQ(east().terrain, r.after);
+        if (r.terrain == terrain_door || r.terrain == terrain_sdoor) {
+            EXPECT_EQ(east().flags & door_state_mask, door_broken);
+        }
+        if (r.object == kind_boulder) {
+            EXPECT_EQ(object_of_kind_at(kind_boulder, hx + 1, hy), nullptr);
+            EXPECT_NE(object_of_kind_at(kind_rock, hx + 1, hy), nullptr);
+        }
+    }
+}
+
+TEST_F(Digging, TheWrongToolOrTargetIsRefusedWithTime) {
+    struct row {
+        int tool;
+        int key;
+        int8_t terrain;
+        const char *text;
+    } rows[] = {
+        {kind_axe, '>', terrain_room, "Your hand-axe merely scratches the floor."},
+        {kind_axe, 'l', terrain_stone, "You need a pick to dig rock."},
+        {kind_pick_axe, 'l', terrain_tree, "You need an axe to cut down a tree."},
+        {kind_pick_axe, '<', terrain_room, "You can't reach the ceiling."},
+        {kind_pick_axe, 'l', terrain_room, "You swing your pick-axe through thin air."},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.text);
+        TearDown();
+        SetUp();
+        wield(r.tool);
+        east().terrain = r.terrain;
+        keys = {r.key};
+        EXPECT_EQ(apply_digging_tool(tool), 1);
+        EXPECT_TRUE(said(r.text));
+        EXPECT_EQ(current_occupation, nullptr);
+    }
+}
+
+TEST_F(Digging, HittingYourselfHurtsAtLeastOnePoint) {
+    wield(kind_pick_axe);
+    tool->enchantment = -5;
+    keys = {'.'};
+    EXPECT_EQ(apply_digging_tool(tool), 1);
+    EXPECT_TRUE(said("You hit yourself with your pick-axe."));
+    EXPECT_LE(hero.hp, 29);
+}
+
+TEST_F(Digging, AShopsWallIsTooHardAndAShopsDoorToo) {
+    room_info &shop = room_table[0];
+    shop = room_info{};
+    shop.lx = 41;
+    shop.hx = 45;
+    shop.ly = 8;
+    shop.hy = 12;
+    shop.kind = room_shop_base;
+    room_table[1].hx = -1;
+    room_table[subroom_start].hx = -1;
+    room_count = 1;
+    number_room_squares(&shop);
+    wield(kind_pick_axe);
+    for (int8_t terrain : {terrain_vwall, terrain_door}) {
+        port_recorder::lines.clear();
+        east().terrain = terrain;
+        east().flags = terrain == terrain_door ? door_closed : 0;
+        hero.x = hx;
+        keys = {'l'};
+        ASSERT_EQ(apply_digging_tool(tool), 1);
+        EXPECT_EQ(dig_turn(), 0);
+        EXPECT_TRUE(said(terrain == terrain_door ? "This door seems too hard to dig into."
+                                                 : "This wall seems too hard to dig into."));
+        EXPECT_EQ(east().terrain, terrain);
+    }
+}
+
+TEST_F(Digging, AnInterruptedDigContinuesWithItsEffort) {
+    wield(kind_pick_axe);
+    east().terrain = terrain_stone;
+    keys = {'l'};
+    ASSERT_EQ(apply_digging_tool(tool), 1);
+    EXPECT_TRUE(said("You start digging."));
+    ASSERT_EQ(dig_turn(), 1);
+    int effort = dig_context.effort;
+    EXPECT_GT(effort, 0);
+    current_occupation = nullptr;
+    keys = {'l'};
+    ASSERT_EQ(apply_digging_tool(tool), 1);
+    EXPECT_TRUE(said("You continue digging."));
+    EXPECT_EQ(dig_context.effort, effort);
+}
+
+TEST_F(Digging, TheFillOfAHoleFollowsTheLiquidAround) {
+    // Two moat squares and nothing else: moat 2 times in 3.
+    level_cell(hx - 1, hy).terrain = terrain_moat;
+    level_cell(hx + 1, hy + 1).terrain = terrain_moat;
+    int moat = 0;
+    const int tries = 3000;
+    for (int i = 0; i < tries; ++i) {
+        int fill = fill_terrain_for_hole(hx, hy);
+        ASSERT_TRUE(fill == terrain_moat || fill == terrain_room);
+        moat += fill == terrain_moat;
+    }
+    EXPECT_NEAR(moat, tries * 2 / 3, 100);
+
+    // Two pools count as none (a third of the pools), and lava outweighs them.
+    level_cell(hx - 1, hy).terrain = terrain_pool;
+    level_cell(hx + 1, hy + 1).terrain = terrain_pool;
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(fill_terrain_for_hole(hx, hy), terrain_room);
+    level_cell(hx, hy - 1).terrain = terrain_lava;
+    bool lava = false;
+    for (int i = 0; i < 50; ++i) {
+        int fill = fill_terrain_for_hole(hx, hy);
+        EXPECT_TRUE(fill == terrain_lava || fill == terrain_room);
+        lava |= fill == terrain_lava;
+    }
+    EXPECT_TRUE(lava);
+}
+
+TEST_F(Digging, LiquidThatFlowsInBringsBuriedThingsUp) {
+    for (int x = hx - 1; x <= hx + 1; ++x) level_cell(x, hy - 1).terrain = terrain_moat;
+    object *buried = make_object(kind_dagger, false, false);
+    buried->x = hx;
+    buried->y = hy;
+    add_to_buried(buried);
+    hero.properties[prop_levitation].extrinsic = worn_bit_cloak;  // stays up, dry
+    bool flooded = false;
+    for (int i = 0; i < 20 && !flooded; ++i) {
+        level_cell(hx, hy).terrain = terrain_room;
+        flooded = dig_hole_here(false) && level_cell(hx, hy).terrain == terrain_moat;
+        if (level_trap *t = trap_at_spot(hx, hy)) remove_trap(t);
+    }
+    ASSERT_TRUE(flooded);
+    EXPECT_TRUE(said("As you dig, the hole fills with water!"));
+    EXPECT_EQ(buried_objects, nullptr);
+    EXPECT_EQ(object_of_kind_at(kind_dagger, hx, hy), buried);
+}
+
+TEST_F(Digging, TheSquareRefusesAPitOrHoleWithItsReason) {
+    struct row {
+        int8_t terrain;
+        int object;
+        const char *text;
+    } rows[] = {
+        {terrain_stairs, 0, "The stairs are too hard to dig in."},
+        {terrain_ladder, 0, "The ladder resists your effort."},
+        {terrain_throne, 0, "The throne is too hard to break apart."},
+        {terrain_altar, 0, "The altar is too hard to break apart."},
+        {terrain_room, kind_boulder, "There isn't enough room to dig in here."},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.text);
+        port_recorder::lines.clear();
+        level_cell(hx, hy).terrain = r.terrain;
+        object *o = r.object ? make_object_at(r.object, hx, hy, false, false) : nullptr;
+        EXPECT_FALSE(check_dig_spot(&hero_monster, true, hx, hy));
+        EXPECT_TRUE(said(r.text));
+        if (o) delete_object(o);
+    }
+    level_cell(hx, hy).terrain = terrain_room;
+    EXPECT_TRUE(check_dig_spot(&hero_monster, true, hx, hy));
+}
+
+TEST_F(Digging, ABoulderOnTheDigSpotIsUsedUpEitherWay) {
+    int settled = 0, fell = 0;
+    for (int i = 0; i < 40; ++i) {
+        level_trap *pit = create_trap_at(hx, hy, trap_spiked_pit);
+        make_object_at(kind_boulder, hx, hy, false, false);
+        port_recorder::lines.clear();
+        EXPECT_TRUE(dig_hole_here(false));
+        EXPECT_EQ(object_of_kind_at(kind_boulder, hx, hy), nullptr);
+        if (said("The boulder settles into the pit.")) {
+            ++settled;
+            EXPECT_EQ(pit->kind, trap_pit);
+            remove_trap(pit);
+        } else {
+            EXPECT_TRUE(said("KADOOM! The boulder falls in!"));
+            EXPECT_EQ(trap_at_spot(hx, hy), nullptr);
+            ++fell;
+        }
+    }
+    EXPECT_GT(settled, 0);
+    EXPECT_GT(fell, 0);
+}
+
+TEST_F(Digging, TheDugUpGraveBecomesFloorAndTheLawfulHeroFeelsIt) {
+    hero.alignment_type = 1;
+    hero.alignment_record = 5;
+    level_cell(hx, hy).terrain = terrain_grave;
+    ASSERT_TRUE(dig_hole_here(true));
+    EXPECT_TRUE(said("You dig a pit in the grave."));
+    EXPECT_TRUE(said("You have violated the sanctity of this grave!"));
+    EXPECT_EQ(hero.alignment_record, 4);
+    EXPECT_EQ(level_cell(hx, hy).terrain, terrain_room);
+    level_trap *pit = trap_at_spot(hx, hy);
+    ASSERT_NE(pit, nullptr);
+    EXPECT_EQ(pit->kind, trap_pit);
+    EXPECT_TRUE(pit->made_by_hero);
+}
+
+TEST_F(Digging, ShopkeepersCountTheTurnsToTheHole) {
+    EXPECT_EQ(turns_until_hole(), -1);
+}
+
+// On a real level of the dungeon: the dig down with its thresholds, the
+// fall to the level below, and the hole that a hero up in the air stays
+// over.
+class DiggingDown : public LevelChange {
+protected:
+    object *pick = nullptr;
+    void SetUp() override {
+        LevelChange::SetUp();
+        port_recorder::install();
+        active_port.query_answer_key = answer_key;
+        keys.clear();
+        for (int attribute = 0; attribute < attribute_count; ++attribute)
+            hero.attributes.attr_current[attribute] = hero.attributes.attr_max[attribute] = 16;
+        hero.hp = hero.hp_max = 20;
+        pick = make_object(kind_pick_axe, false, false);
+        pick->enchantment = 0;
+        pick->cursed = pick->blessed = false;
+        pick = addinv(pick);
+        set_primary_weapon(pick);
+        ASSERT_TRUE(find_open_floor());
+        clear_dig_context();
+    }
+    void TearDown() override {
+        current_occupation = nullptr;
+        clear_dig_context();
+        port_recorder::remove();
+        LevelChange::TearDown();
+    }
+    bool find_open_floor() {
+        for (int x = 2; x < map_columns - 1; ++x)
+            for (int y = 1; y < map_rows - 1; ++y)
+                if (level_cell(x, y).terrain == terrain_room && !trap_at_spot(x, y) && !object_piles[x][y] &&
+                    !unburied_monster_at(x, y) && fill_terrain_for_hole(x, y) == terrain_room) {
+                    put_hero_at(x, y);
+                    return true;
+                }
+        return false;
+    }
+};
+
+TEST_F(DiggingDown, APitPastFiftyThenAHolePastTwoHundredFiftyDropsTheHero) {
+    keys = {'>'};
+    ASSERT_EQ(apply_digging_tool(pick), 1);
+    EXPECT_TRUE(port_recorder::reported("You start digging downward."));
+    int turns = 0;
+    while (dig_turn()) {
+        EXPECT_LE(dig_context.effort, 50);
+        EXPECT_EQ(trap_at_spot(hero.x, hero.y), nullptr);
+        ASSERT_LT(++turns, 100);
+    }
+    EXPECT_GT(dig_context.effort, 50) << "the pit comes on the first turn past 50";
+    level_trap *pit = trap_at_spot(hero.x, hero.y);
+    ASSERT_NE(pit, nullptr);
+    EXPECT_EQ(pit->kind, trap_pit);
+    EXPECT_TRUE(port_recorder::reported("You dig a pit in the floor."));
+    EXPECT_EQ(hero.trap_type, hold_pit);
+    EXPECT_GE(hero.trap_turns, 2);
+
+    port_recorder::lines.clear();
+    keys = {'>'};
+    ASSERT_EQ(apply_digging_tool(pick), 1);
+    EXPECT_TRUE(port_recorder::reported("You start digging downward."));
+    int last = 0;
+    while (dig_turn()) {
+        EXPECT_LE(dig_context.effort, 250);
+        last = dig_context.effort;
+        ASSERT_LT(++turns, 200);
+    }
+    EXPECT_GT(last, 250 - 30) << "the hole needs more than 250";
+    EXPECT_EQ(trap_at_spot(hero.x, hero.y)->kind, trap_hole);
+    EXPECT_TRUE(port_recorder::reported("You dig a hole through the floor."));
+    EXPECT_TRUE(port_recorder::reported("You fall through..."));
+    EXPECT_EQ(dig_context.effort, 0);
+    EXPECT_NE(hero.pending_level_flags, 0);
+    EXPECT_EQ(hero.pending_level.level, 2);
+}
+
+TEST_F(DiggingDown, AHeroUpInTheAirStaysAndTheObjectsFallAlone) {
+    hero.properties[prop_levitation].extrinsic = worn_bit_cloak;
+    for (int i = 0; i < 30; ++i) {
+        object *o = make_object(kind_dagger, false, false);
+        o->enchantment = static_cast<int8_t>(i % 7);  // no two alike
+        place_object(o, hero.x, hero.y);
+    }
+    digactualhole(hero.x, hero.y, &hero_monster, trap_hole);
+    EXPECT_TRUE(port_recorder::reported("You dig a hole through the floor."));
+    EXPECT_FALSE(port_recorder::reported("You fall through..."));
+    EXPECT_EQ(hero.pending_level_flags, 0);
+    int gone = 0;
+    for (object *o = migrating_objects; o; o = o->next) ++gone;
+    EXPECT_GT(gone, 0);
+}
+
+TEST_F(DiggingDown, TheDownCommandDigsWithAutodig) {
+    gflags.autodig = true;
+    EXPECT_EQ(go_down_command(), 1);
+    EXPECT_TRUE(port_recorder::reported("You start digging downward."));
+    EXPECT_EQ(current_occupation, dig_turn);
+    gflags.autodig = false;
+}
+
+}  // namespace
