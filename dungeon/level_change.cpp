@@ -13,11 +13,13 @@
 #include "core/random.h"
 #include "core/trail.h"
 #include "core/turn_cycle.h"
+#include "frontend/map_effects.h"
 #include "frontend/system_glue.h"
 #include "core/movement.h"
 #include "display/glyph_buffer.h"
 #include "display/map_memory.h"
 #include "display/vision.h"
+#include "dungeon/ball_and_chain.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "dungeon/level_creation.h"
@@ -25,8 +27,10 @@
 #include "dungeon/special_levels.h"
 #include "dungeon/traps.h"
 #include "monsters/monster.h"
+#include "monsters/monster_kinds.h"
 #include "monsters/monster_creation.h"
 #include "monsters/monster_polymorph.h"
+#include "objects/inventory.h"
 #include "objects/objects.h"
 #include "storage/game_end.h"
 #include "storage/game_state.h"
@@ -75,6 +79,20 @@ bool put_hero_on_castle_bank() {
         return true;
     }
     return false;
+}
+
+// A punished hero going down the stairs falls down them, and the ball drags.
+void fall_down_stairs() {
+    if (hero.properties[prop_flying].extrinsic || kind_has1(hero_form(), mf1::flies) || steed_flies()) {
+        msg_you("fly down along the %s.", at_ladder ? "ladder" : "stairs");
+        return;
+    }
+    queue_map_effect(hero.x, hero.y, map_effect_hit);
+    msg_you("fall down the %s.", at_ladder ? "ladder" : "stairs");
+    drag_down_stairs();
+    if (hero.steed) dismount_hero(dismount_fell);
+    else take_damage(roll_die(3), "falling downstairs", 1);
+    self_touch_check("Falling, you");
 }
 
 void place_arriving_hero(bool going_up, bool at_stairs, bool portal, bool from_inside_tower, bool same_dungeon) {
@@ -150,6 +168,8 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     hero.holder = nullptr;
     hero.state_bits = static_cast<uint8_t>(hero.state_bits & ~state_engulfed);
     hero.engulfed_turns = 0;
+    bool punished = worn_ball && worn_chain;
+    if (punished) lift_ball_and_chain();
     gather_followers();
     recompute_vision(2);
     for (monster *m = fmon; m; m = m->next) m->last_move_turn = static_cast<int32_t>(turn_count);
@@ -162,6 +182,7 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
             monster_arrives(m, true);
         }
         show_message("%s", why.c_str());
+        if (punished) lay_ball_and_chain();
         return;
     }
     reset_level_section();
@@ -200,6 +221,15 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     reset_sight_map();
 
     place_arriving_hero(going_up, at_stairs, portal, from_inside_tower, hero.prev_level.dungeon == hero.level.dungeon);
+    if (punished && !at_stairs && falling) {
+        ball_falls_on_hero();
+        self_touch_check("Falling, you");
+    } else if (punished && at_stairs && !going_up && hero.dz) {
+        fall_down_stairs();
+    } else if (punished && at_stairs && going_up && !hero_levitating() && hero_form()->mclass != mclass_eye) {
+        show_message("With great effort you climb the %s.", at_ladder ? "ladder" : "stairs");
+    }
+    if (punished) lay_ball_and_chain();
     deliver_migrated_objects();
     arrive_followers();
     clear_hero_trail();

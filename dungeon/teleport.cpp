@@ -3,6 +3,7 @@
 // side of teleportation traps, level teleporters and magic portals, and the
 // random relocation of monsters and objects with the no-teleport rules.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "display/map_memory.h"
 #include "display/monster_names.h"
 #include "display/vision.h"
+#include "dungeon/ball_and_chain.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
@@ -32,6 +34,7 @@
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
 #include "monsters/shops.h"
+#include "objects/inventory.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
@@ -105,8 +108,17 @@ bool teleport_spot_ok(int x, int y, bool traps_allowed) {
 }
 
 void move_hero_to_spot(int x, int y, bool drag_allowed) {
-    // The ball and chain are not kept yet: nothing to lift or drag.
-    (void)drag_allowed;
+    bool punished = worn_ball && worn_chain;
+    bool ball_active = punished && worn_ball->location != loc_free;
+    bool in_range = false;
+    if (ball_active) {
+        if (worn_ball->location == loc_floor && std::max(std::abs(worn_ball->x - x), std::abs(worn_ball->y - y)) <= 2) {
+            in_range = true;
+        } else if (!drag_allowed || std::max(std::abs(hero.x - x), std::abs(hero.y - y)) > 1) {
+            drag_allowed = false;
+            lift_ball_and_chain();
+        }
+    }
     hero.trap_turns = 0;
     bool was_engulfed = hero_engulfed();
     hero.holder = nullptr;
@@ -125,7 +137,17 @@ void move_hero_to_spot(int x, int y, bool drag_allowed) {
     if (was_engulfed) {
         hero.state_bits = static_cast<uint8_t>(hero.state_bits & ~state_engulfed);
         hero.engulfed_turns = 0;
+        if (punished && !ball_active) {
+            ball_active = true;
+            drag_allowed = false;
+        }
         redraw_map();
+    }
+    if (ball_active && (in_range || drag_allowed)) {
+        int control = 0, bx = 0, by = 0, cx = 0, cy = 0;
+        bool delay = false;
+        if (drag_iron_ball(x, y, &control, &bx, &by, &cx, &cy, &delay, drag_allowed))
+            shift_ball_and_chain(false, control, bx, by, cx, cy);
     }
 
     put_hero_at(x, y);
@@ -133,6 +155,7 @@ void move_hero_to_spot(int x, int y, bool drag_allowed) {
         settle_boulder_in_pit(old_x, old_y);
         update_square(old_x, old_y);
     }
+    if (ball_active && !in_range && !drag_allowed) lay_ball_and_chain();
     clear_hero_trail();
     redisplay_monsters();
     vision_recalc_pending = 1;

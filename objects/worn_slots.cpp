@@ -128,6 +128,8 @@ void reset_worn_slots() {
 void rebuild_worn_slots() {
     for (object *o = invent; o; o = o->next)
         if (o->worn_mask) Setworn(o, o->worn_mask);
+    for (object *o = fobj; o; o = o->next)
+        if (o->worn_mask & (worn_bit_ball | worn_bit_chain)) Setworn(o, o->worn_mask & (worn_bit_ball | worn_bit_chain));
 }
 
 object *hero_wielded_weapon() { return worn_weapon; }
