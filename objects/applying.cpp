@@ -1,7 +1,7 @@
 // The apply command: the carried object chosen through the object prompt
 // goes to the handler of its kind. Containers open, a bag of tricks lets
-// out its monster and the lock tools pick a lock; every other object is
-// refused until its handler exists.
+// out its monster, the lock tools pick a lock and picks and axes dig;
+// every other object is refused until its handler exists.
 
 #include "core/encumbrance.h"
 #include "core/commands.h"
@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/turn_cycle.h"
 #include "dungeon/doors.h"
+#include "dungeon/dungeon.h"
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"
 #include "objects/floor.h"
@@ -26,8 +27,10 @@ int use_object(object *o) {
         return open_container(o, true);
     case kind_bag_of_tricks: use_bag_of_tricks(o); return 1;
     case kind_skeleton_key: case kind_lock_pick: case kind_credit_card: apply_lock_tool(o); return 1;
-    default: return -1;
+    default: break;
     }
+    if (is_pick(o) || is_axe(o)) return apply_digging_tool(o);
+    return -1;
 }
 
 }  // namespace
