@@ -26,7 +26,7 @@ int use_object(object *o) {
     case kind_bag_of_holding:
         return open_container(o, true);
     case kind_bag_of_tricks: use_bag_of_tricks(o); return 1;
-    case kind_skeleton_key: case kind_lock_pick: case kind_credit_card: apply_lock_tool(o); return 1;
+    case kind_skeleton_key: case kind_lock_pick: case kind_credit_card: return apply_lock_tool(o);
     default: break;
     }
     if (is_pick(o) || is_axe(o)) return apply_digging_tool(o);

@@ -499,6 +499,11 @@ TEST_F(Containers, ApplyingAContainerOpensItAndOtherToolsAreNotKnownYet) {
     answer(std::string(1, towel->letter));
     EXPECT_EQ(apply_command(), 0);
     EXPECT_TRUE(said("Sorry, I don't know how to use that.")) << all_said();
+
+    // A lock tool with no lock to work on takes no time.
+    object *card = carry(kind_credit_card);
+    answer(std::string(1, card->letter));
+    EXPECT_EQ(apply_command(), 0) << all_said();
 }
 
 TEST_F(Containers, ATrappedContainerSpringsAndLeavesTheHeroHelpless) {
