@@ -57,6 +57,7 @@ protected:
             dealloc_obj(o);
         }
         free_floor_objects();
+        free_level_traps();
         clear_level_state();
         port_recorder::remove();
         hero = hero_record{};
