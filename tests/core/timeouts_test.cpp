@@ -115,7 +115,7 @@ TEST_F(HeroTimeouts, NothingCountsDownWhilePraying) {
     hero.state_bits &= static_cast<uint8_t>(~state_invulnerable);
     tick();
     EXPECT_EQ(property_timeout(prop_blinded), 4u);
-    EXPECT_EQ(o->timer_count, 0);  // fired
+    EXPECT_EQ(object_piles[12][8], nullptr) << "the timer fired: what rotted is gone";
 }
 
 TEST_F(HeroTimeouts, StoningSpeaksEachStageAndEndsInAStatue) {

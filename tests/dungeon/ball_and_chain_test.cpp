@@ -78,6 +78,12 @@ protected:
         seed_random(11);
     }
     void TearDown() override {
+        // A lifted ball or chain is on no chain at all: free it here.
+        for (object *o : {worn_ball, worn_chain})
+            if (o && o->location == loc_free) {
+                clear_worn_object(o);
+                dealloc_obj(o);
+            }
         Setworn(nullptr, worn_bit_ball | worn_bit_chain);
         free_level_contents();
         while (invent) {
