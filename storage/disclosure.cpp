@@ -146,6 +146,19 @@ void show_container_contents(object *chain, bool identify, bool all) {
     }
 }
 
+namespace {
+
+// Asked (a 'q' stops the questions that follow) or by the option's answer
+// alone: whether the list is shown.
+bool list_wanted(const char *prompt, char default_answer, bool ask) {
+    if (!ask) return default_answer == 'y';
+    char answer = static_cast<char>(ask_choice(prompt, "ynq", default_answer));
+    if (answer == 'q') disclosure_stopped = true;
+    return answer == 'y';
+}
+
+}  // namespace
+
 void list_vanquished(char default_answer, bool ask) {
     int kinds = 0;
     long total = 0;
@@ -158,13 +171,7 @@ void list_vanquished(char default_answer, bool ask) {
         if (monster_kinds[k].level > highest) highest = monster_kinds[k].level;
     }
     if (!kinds) return;
-    if (ask) {
-        char answer = static_cast<char>(ask_choice("Do you want an account of creatures vanquished?", "ynq", default_answer));
-        if (answer == 'q') disclosure_stopped = true;
-        if (answer != 'y') return;
-    } else if (default_answer != 'y') {
-        return;
-    }
+    if (!list_wanted("Do you want an account of creatures vanquished?", default_answer, ask)) return;
     int window = active_port.open_window(window_type_menu);
     if (window < 0) return;
     write_menu(window, "Vanquished creatures:");
@@ -209,13 +216,7 @@ int count_genocided() {
 void list_genocided(char default_answer, bool ask) {
     int n = count_genocided();
     if (!n) return;
-    if (ask) {
-        char answer = static_cast<char>(ask_choice("Do you want a list of species genocided?", "ynq", default_answer));
-        if (answer == 'q') disclosure_stopped = true;
-        if (answer != 'y') return;
-    } else if (default_answer != 'y') {
-        return;
-    }
+    if (!list_wanted("Do you want a list of species genocided?", default_answer, ask)) return;
     int window = active_port.open_window(window_type_menu);
     if (window < 0) return;
     write_menu(window, "Genocided species:");

@@ -25,6 +25,7 @@
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
 #include "tests/display/port_recorder.h"
+#include "tests/dungeon/lit_floor.h"
 #include "tests/dungeon/level_change_fixture.h"
 
 namespace {
@@ -56,15 +57,7 @@ protected:
         hero.hp = hero.hp_max = 30;
         for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = hero.attributes.attr_max[a] = 16;
         init_object_kinds();
-        clear_level_state();
-        for (int x = 1; x < map_columns; ++x)
-            for (int y = 0; y < map_rows; ++y) {
-                level_cell(x, y).terrain = terrain_room;
-                level_cell(x, y).flags = cell_lit;
-            }
-        iflags.vision_ready = false;
-        setup_vision();
-        clear_glyph_buffer();
+        make_lit_floor_level();
         gflags.verbose = true;
         seed_random(5);
         clear_dig_context();

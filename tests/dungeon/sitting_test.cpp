@@ -22,6 +22,7 @@
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
 #include "tests/display/port_recorder.h"
+#include "tests/dungeon/lit_floor.h"
 
 namespace {
 
@@ -37,15 +38,7 @@ protected:
         hero.own_kind = hero.polyform_kind = mk_human;
         hero.hp = hero.hp_max = 20;
         for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = hero.attributes.attr_max[a] = 16;
-        clear_level_state();
-        for (int x = 1; x < map_columns; ++x)
-            for (int y = 0; y < map_rows; ++y) {
-                level_cell(x, y).terrain = terrain_room;
-                level_cell(x, y).flags = cell_lit;
-            }
-        iflags.vision_ready = false;
-        setup_vision();
-        clear_glyph_buffer();
+        make_lit_floor_level();
         gflags.verbose = true;
         seed_random(5);
     }
