@@ -81,14 +81,21 @@ bool put_hero_on_castle_bank() {
     return false;
 }
 
-// A punished hero going down the stairs falls down them, and the ball drags.
-void fall_down_stairs() {
+// Going down the stairs or a ladder by the '>' command: a flying hero flies
+// down; a burdened, punished or fumbling one falls and gets hurt (or thrown
+// from the steed); else a ladder is climbed.
+void come_down_stairs() {
+    const char *way = at_ladder ? "ladder" : "stairs";
     if (hero.properties[prop_flying].extrinsic || kind_has1(hero_form(), mf1::flies) || steed_flies()) {
-        msg_you("fly down along the %s.", at_ladder ? "ladder" : "stairs");
+        msg_you("fly down along the %s.", way);
+        return;
+    }
+    if (current_encumbrance() < load_burdened && !(worn_ball && worn_chain) && !has_property(prop_fumbling)) {
+        if (at_ladder) msg_you("climb down the ladder.");
         return;
     }
     queue_map_effect(hero.x, hero.y, map_effect_hit);
-    msg_you("fall down the %s.", at_ladder ? "ladder" : "stairs");
+    msg_you("fall down the %s.", way);
     drag_down_stairs();
     if (hero.steed) dismount_hero(dismount_fell);
     else take_damage(roll_die(3), "falling downstairs", 1);
@@ -127,12 +134,10 @@ void place_arriving_hero(bool going_up, bool at_stairs, bool portal, bool from_i
         if (at_ladder && down_ladder.x) put_hero_at(down_ladder.x, down_ladder.y);
         else if (same_dungeon) put_hero_on_down_stairs();
         else if (!same_level(hero.level, dungeon_landmarks.castle) || !put_hero_on_castle_bank()) u_on_sstairs();
-        if (at_ladder) msg_you("climb up the ladder.");
     } else {
         if (at_ladder && up_ladder.x) put_hero_at(up_ladder.x, up_ladder.y);
         else if (same_dungeon) put_hero_on_up_stairs();
         else u_on_sstairs();
-        if (at_ladder) msg_you("climb down the ladder.");
     }
 }
 
@@ -221,13 +226,18 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     reset_sight_map();
 
     place_arriving_hero(going_up, at_stairs, portal, from_inside_tower, hero.prev_level.dungeon == hero.level.dungeon);
-    if (punished && !at_stairs && falling) {
-        ball_falls_on_hero();
+    // Which placement rule took the hero: the portal, the arrival area or the stairs.
+    bool by_portal = portal && !in_endgame();
+    bool by_stairs = !by_portal && at_stairs && !in_endgame();
+    if (!by_portal && !by_stairs && falling) {
+        if (punished) ball_falls_on_hero();
         self_touch_check("Falling, you");
-    } else if (punished && at_stairs && !going_up && hero.dz) {
-        fall_down_stairs();
-    } else if (punished && at_stairs && going_up && !hero_levitating() && hero_form()->mclass != mclass_eye) {
-        show_message("With great effort you climb the %s.", at_ladder ? "ladder" : "stairs");
+    } else if (by_stairs && !going_up && hero.dz) {
+        come_down_stairs();
+    } else if (by_stairs && going_up) {
+        if (punished && !hero_levitating() && hero_form()->mclass != mclass_eye)
+            show_message("With great effort you climb the %s.", at_ladder ? "ladder" : "stairs");
+        else if (at_ladder) msg_you("climb up the ladder.");
     }
     if (punished) lay_ball_and_chain();
     deliver_migrated_objects();

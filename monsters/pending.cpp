@@ -262,8 +262,6 @@ bool can_be_ridden(const monster *) { return true; }
 void shopkeeper_grabs_pack() {}
 // Will have the shopkeeper warn the hero against digging a hole in the shop.
 void shopkeeper_dig_warning() {}
-// Will wake the temple's priest and make it angry.
-void anger_temple_priest() {}
 
 #include "monsters/monster_creation.h"
 // Will give the player monster its role's weapons, armour and name.

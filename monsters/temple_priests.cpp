@@ -3,12 +3,16 @@
 
 #include "monsters/temple_priests.h"
 
+#include <cstring>
+
 #include "core/hero.h"
+#include "core/movement.h"
 #include "core/random.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"
+#include "monsters/monster_turn.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
@@ -97,4 +101,43 @@ monster *make_aligned_monster(int kind, int x, int y, int alignment_mask, int pe
     // Only priests and Angels carry an alignment of their own; any other
     // kind is made as it comes, and the level's record sets its peace.
     return spawn_monster(kind, x, y, 0);
+}
+
+int temple_of_rooms(const char *rooms) {
+    for (; *rooms; ++rooms) {
+        int index = static_cast<uint8_t>(*rooms) - room_number_offset;
+        if (index >= 0 && index < room_table_size && room_table[index].kind == room_temple)
+            return static_cast<uint8_t>(*rooms);
+    }
+    return 0;
+}
+
+bool in_own_temple(const monster *priest, int x, int y) {
+    if (!priest->temple_priest || priest->extension_length < priest_extension_size) return false;
+    const uint8_t *ext = monster_extension(priest);
+    if (ext[4] != hero.level.dungeon || ext[5] != hero.level.level) return false;
+    return std::strchr(rooms_at_square(x, y, room_temple), static_cast<char>(ext[1])) != nullptr;
+}
+
+monster *find_temple_priest(int room) {
+    if (!room) return nullptr;
+    for (monster *m = fmon; m; m = m->next)
+        if (m->hit_points > 0 && m->temple_priest && monster_extension(m)[1] == room && in_own_temple(m, m->x, m->y))
+            return m;
+    return nullptr;
+}
+
+void anger_temple_priest() {
+    monster *priest = find_temple_priest(temple_of_rooms(hero.rooms_here));
+    if (!priest) return;
+    wake_monster(priest);
+    // A priest whose altar is gone or now serves another god has no temple
+    // left to tend: it roams as a minion of its own god.
+    uint8_t *ext = monster_extension(priest);
+    const map_cell &altar = level_cell(ext[2], ext[3]);
+    if (altar.terrain != terrain_altar || altar_mask_alignment(altar.flags) != static_cast<int8_t>(ext[0])) {
+        priest->temple_priest = false;
+        priest->minion = true;
+        ext[1] = 0;
+    }
 }

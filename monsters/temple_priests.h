@@ -18,3 +18,11 @@ monster *create_temple_priest(level_id level, room_info *temple, int x, int y, b
 // An aligned priest or Angel of the alignment wandering from (x, y), with the
 // peacefulness given (-1 leaves it as made); other kinds are refused.
 monster *create_roaming_minion(int kind, int alignment, int x, int y, int peaceful);
+
+// The first temple among a list of room numbers (as rooms_at_square gives
+// them), or 0.
+int temple_of_rooms(const char *rooms);
+// Whether (x, y) lies in the temple the priest tends on this level.
+bool in_own_temple(const monster *priest, int x, int y);
+// The living priest tending the temple numbered room from inside it, or none.
+monster *find_temple_priest(int room);

@@ -16,6 +16,8 @@
 #include "storage/game_state.h"
 #include "storage/save_game.h"
 #include "core/encumbrance.h"
+#include "objects/inventory.h"
+#include "objects/object_kinds.h"
 #include "objects/objects.h"
 #include "monsters/monster_creation.h"
 #include "monsters/monster_life.h"
@@ -103,6 +105,56 @@ TEST_F(LevelChange, TheFirstLevelsWayUpAsksFirst) {
     EXPECT_EQ(go_up_command(), 0) << "declining takes no time";
     EXPECT_EQ(last_question, "Beware, there will be no return! Still climb?");
     EXPECT_EQ(hero.level.level, 1);
+}
+
+// Going down the stairs by '>': a hero with a load, or fumbling, falls and
+// is hurt; a flying one flies down; a plain one just arrives.
+TEST_F(LevelChange, TheWayDownTheStairsFollowsLoadFumblingAndFlight) {
+    struct way {
+        const char *name;
+        void (*set_up)();
+        const char *message;  // nullptr: no message about the way down
+        bool hurt;
+    };
+    const way ways[] = {
+        {"plain", [] {}, nullptr, false},
+        {"burdened", [] {
+             while (current_encumbrance() < load_burdened) addinv(make_object(kind_rock, true, false));
+         }, "You fall down the stairs.", true},
+        {"fumbling", [] { hero.properties[prop_fumbling].extrinsic = 1; }, "You fall down the stairs.", true},
+        {"flying and fumbling", [] {
+             hero.properties[prop_fumbling].extrinsic = 1;
+             hero.properties[prop_flying].extrinsic = 1;
+         }, "You fly down along the stairs.", false},
+    };
+    for (const way &w : ways) {
+        SCOPED_TRACE(w.name);
+        make_level(1, 7);
+        put_hero_at(down_stairs.x, down_stairs.y);
+        hero.properties[prop_fumbling].extrinsic = hero.properties[prop_flying].extrinsic = 0;
+        hero.hp = hero.hp_max = 50;
+        w.set_up();
+        ASSERT_LT(current_encumbrance(), load_stressed);
+        level_messages().clear();
+        hero.dz = 1;
+        ASSERT_EQ(go_down_command(), 1);
+        EXPECT_EQ(hero.level.level, 2);
+        bool fell = false, flew = false;
+        for (const std::string &m : level_messages()) {
+            fell |= m == "You fall down the stairs.";
+            flew |= m == "You fly down along the stairs.";
+        }
+        EXPECT_EQ(fell, w.message && std::string(w.message) == "You fall down the stairs.");
+        EXPECT_EQ(flew, w.message && std::string(w.message) == "You fly down along the stairs.");
+        if (w.hurt) {
+            EXPECT_GE(hero.hp, 47);
+            EXPECT_LE(hero.hp, 49);
+        } else {
+            EXPECT_EQ(hero.hp, 50);
+        }
+        free_inventory();
+        hero.properties[prop_fumbling].extrinsic = hero.properties[prop_flying].extrinsic = 0;
+    }
 }
 
 TEST_F(LevelChange, AMonsterSentDownWaitsForTheHeroAndArrivesOnItsStairs) {

@@ -1,7 +1,10 @@
 // Temple priests beside their altars and the roaming aligned priests and
 // Angels, with the altar data their records carry.
 
+#include <cstring>
+
 #include "core/hero.h"
+#include "core/movement.h"
 #include "dungeon/dungeon.h"
 #include "monsters/monster_creation.h"
 #include "monsters/temple_priests.h"
@@ -60,6 +63,47 @@ TEST_F(TemplePriests, APriestStandsEastOfItsAltarWithItsData) {
     for (object *o = m->minvent; o; o = o->next) books += o->object_class == spellbook_class;
     EXPECT_GE(books, 2);
     EXPECT_LE(books, 4);
+}
+
+// A desecrated temple's priest wakes angry; once its altar is gone or serves
+// another god it leaves the temple and roams as a minion.
+TEST_F(TemplePriests, ADesecratedTemplesPriestTurnsOnTheHero) {
+    struct {
+        const char *name;
+        int terrain, flags;
+        bool inside, angry, roams;
+    } rows[] = {
+        {"altar intact", terrain_altar, 4 | altar_shrine, true, true, false},
+        {"altar converted", terrain_altar, 1, true, true, true},
+        {"altar dug away", terrain_room, 0, true, true, true},
+        {"hero outside the temple", terrain_altar, 4 | altar_shrine, false, false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        set(20, 8, terrain_altar, 4 | altar_shrine);
+        monster *m = create_temple_priest(hero.level, temple, 20, 8, false);
+        ASSERT_NE(m, nullptr);
+        m->asleep = true;
+        set(20, 8, row.terrain, row.flags);
+        place_hero(row.inside ? 12 : 40, row.inside ? 7 : 15);
+        std::strcpy(hero.rooms_here, rooms_at_square(hero.x, hero.y, 0));
+        anger_temple_priest();
+        EXPECT_EQ(m->asleep, !row.angry);
+        EXPECT_EQ(m->peaceful, !row.angry);
+        EXPECT_EQ(m->temple_priest, !row.roams);
+        EXPECT_EQ(m->minion, row.roams);
+        if (row.roams) {
+            EXPECT_EQ(monster_extension(m)[1], 0);
+        }
+        EXPECT_EQ(find_temple_priest(room_index(temple) + room_number_offset) == m, !row.roams);
+        remove_monster_at(m->x, m->y);
+        fmon = m->next;
+        while (object *o = m->minvent) {
+            obj_extract_self(o);
+            dealloc_obj(o);
+        }
+        free_monster_record(m);
+    }
 }
 
 TEST_F(TemplePriests, AltarMasksGiveTheirAlignments) {

@@ -27,7 +27,8 @@ extern char **environ;
 class game_run_fixture : public ::testing::Test {
 protected:
     std::filesystem::path dir;
-    // More environment settings (NAME=value) for the runs to come.
+    // More environment settings (NAME=value) for the runs to come; they
+    // override the fixture's own.
     std::vector<std::string> extra_environment;
 
     void SetUp() override {
@@ -51,7 +52,10 @@ protected:
     pid_t start(const std::string &script, const std::vector<std::string> &args) {
         std::filesystem::path script_path = dir / "keys.txt";
         std::ofstream(script_path) << script;
-        std::vector<std::string> env_text = {
+        // The test's own settings come first, so that they win over the
+        // defaults below (a variable's first setting is the one read).
+        std::vector<std::string> env_text = extra_environment;
+        env_text.insert(env_text.end(), {
             "TROXDELVE_HEADLESS=1",
             "TROXDELVE_SCRIPT=" + script_path.string(),
             "TROXDELVE_OUT=" + dir.string(),
@@ -60,8 +64,7 @@ protected:
             "MURKDELVEDIR=" + dir.string(),
             "TROXDELVE_TIME=1773144000",  // a plain Tuesday: no moon or Friday messages
             "TZ=UTC",
-        };
-        env_text.insert(env_text.end(), extra_environment.begin(), extra_environment.end());
+        });
         for (char **e = environ; *e; ++e) {
             std::string v = *e;
             if (v.rfind("TROXDELVE_", 0) != 0 && v.rfind("MURKDELVE", 0) != 0 && v.rfind("DELVE", 0) != 0 &&
