@@ -51,6 +51,7 @@ enum : int {
     skill_knife = 2,
     skill_axe = 3,
     skill_pick_axe = 4,
+    skill_short_sword = 5,
     skill_long_sword = 7,
     skill_saber = 10,
     skill_hammer = 15,

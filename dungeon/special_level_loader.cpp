@@ -470,7 +470,7 @@ void create_monster(const lev::monster_record &r, room_info *room) {
     }
     monster *m;
     if (unconstrained && code == -12) {
-        if (kind >= mk_archeologist && kind <= mk_wizard) m = make_player_monster(kind, x, y);
+        if (kind >= mk_archeologist && kind <= mk_wizard) m = make_player_monster(kind, x, y, false);
         else m = spawn_monster(kind, x, y, 0);
     } else {
         m = make_aligned_monster(kind, x, y, mask, r.peaceful);

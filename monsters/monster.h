@@ -386,8 +386,9 @@ int reset_kind_weight_cache(int kind);
 // The kind's starting weapons, then its other starting items.
 void give_starting_weapons(monster *m);
 void give_starting_items(monster *m);
-// A new object of the kind put in the monster's inventory.
-object *give_item(monster *m, int object_kind);
+// A new object of the kind (0: nothing), fitted to the monster, put in its
+// inventory; the enchantment it was given (0 when nothing was given).
+int give_item(monster *m, int object_kind);
 // The monster takes the form of the kind; false when it did not change.
 // None: a shape-changer's own choice. Silent: no messages about the form; tell: "%s turns into %s!".
 bool change_monster_form(monster *m, const monster_kind *kind, bool silent, bool tell);

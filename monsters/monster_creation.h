@@ -85,7 +85,32 @@ struct room_info;
 // (alignment_mask_* bits, 0 unaligned); peaceful -1 leaves the roll, else
 // sets it. None when nothing could be made.
 monster *make_aligned_monster(int kind, int x, int y, int alignment_mask, int peaceful);
-// A player monster of the role kind, with its role's kit.
-monster *make_player_monster(int kind, int x, int y);
+
+// Player-monsters: rival adventurers of the role kinds, archeologist to
+// wizard. Special ones (asked for, in the endgame) are named, of high level
+// and richly kitted.
+//
+// Their first names: the rows, the last one empty, a few repeated, and the
+// row that is the one woman's name.
+constexpr int player_monster_name_count = 53;
+extern const char *const player_monster_names[player_monster_name_count];
+constexpr int player_monster_female_name = 20;
+// A monster of the role kind at x, y with its kit, hostile; none for another
+// kind or when it cannot be made. A monster standing there is moved away.
+monster *make_player_monster(int kind, int x, int y, bool special);
+// count player-monsters of random roles at random squares; stops at the
+// first one for which no square is found.
+void make_player_monster_group(int count, bool special);
+// A first name that no living player-monster of the level has (by its
+// beginning), or none after 100 draws.
+const char *random_player_monster_name();
+// Writes "<first name> the <rank title>" for the monster's level into the
+// buffer and sets the monster's sex by its kind and that name.
+void name_player_monster(monster *m, char *buffer, int size);
+// A piece of armour of the kind (0: none) with a random blessing,
+// proofing and enchantment, given to the monster.
+void give_player_monster_armor(monster *m, int object_kind);
+// A hostile player-monster's taunt when the hero talks to it.
+void player_monster_talk(monster *m);
 // The priest of the temple's altar at x, y; a high priest when high.
 void make_temple_priest(room_info *temple, int x, int y, bool high);

@@ -84,9 +84,7 @@ bool is_golem(const monster_kind *k) { return k->mclass == mclass_golem; }
 bool is_unicorn_kind(int k) { return k == mk_white_unicorn || k == mk_gray_unicorn || k == mk_black_unicorn; }
 
 // Golems, undead, vortices and the manes are destroyed rather than killed.
-bool is_destroyed_kind(const monster_kind *k) {
-    return is_golem(k) || kind_has2(k, mf2::undead) || k->mclass == mclass_vortex || k == kind_of(mk_manes);
-}
+bool is_destroyed_kind(const monster_kind *k) { return kind_is_nonliving(k); }
 
 bool on_graveyard_level() { return current_level.level_flags.features & level_graveyard; }
 
@@ -248,8 +246,7 @@ void detach_dead_monster(monster *m) {
 
 object *life_saving_amulet_of(const monster *m) {
     const monster_kind *k = m->kind;
-    if (is_golem(k) || kind_has2(k, mf2::undead) || k->mclass == mclass_vortex || k == kind_of(mk_manes))
-        return nullptr;
+    if (kind_is_nonliving(k)) return nullptr;
     for (object *o = m->minvent; o; o = o->next)
         if ((o->worn_mask & worn_bit_amulet) && o->kind == kind_amulet_of_life_saving) return o;
     return nullptr;

@@ -23,12 +23,6 @@ namespace {
 
 bool is_player_monster_kind(int k) { return k >= mk_archeologist && k <= mk_wizard; }
 
-// Kinds that are not alive to begin with expire rather than die.
-bool nonliving(const monster_kind *kind) {
-    return kind->mclass == mclass_golem || kind_has2(kind, mf2::undead) || kind->mclass == mclass_vortex ||
-           kind == kind_of(mk_manes);
-}
-
 const char *pronoun_subject(const monster *m) {
     switch (pronoun_class(m)) {
         case 0: return "he";
@@ -154,7 +148,7 @@ const monster_kind *grow_monster(monster *m, monster *victim) {
         if (kind_genocided(new_kind)) {
             if (sense_monster(m))
                 show_message("As %s grows up into %s, %s %s!", monster_the_name(m), with_article_a(grown->name),
-                             pronoun_subject(m), nonliving(grown) ? "expires" : "dies");
+                             pronoun_subject(m), kind_is_nonliving(grown) ? "expires" : "dies");
             set_monster_kind(m, grown, -1);
             monster_dies_maybe_corpse(m);
             return nullptr;

@@ -214,6 +214,11 @@ bool on_home_elemental_plane(const monster_kind *kind) {
     return false;  // the stalker
 }
 
+bool kind_is_nonliving(const monster_kind *kind) {
+    return kind->mclass == mclass_golem || kind->mclass == mclass_vortex || kind_has2(kind, mf2::undead) ||
+           is_kind(kind, mk_manes);
+}
+
 bool emits_light(const monster_kind *kind) {
     return kind->mclass == mclass_light || is_kind(kind, mk_flaming_sphere) || is_kind(kind, mk_shocking_sphere) ||
            is_kind(kind, mk_fire_vortex) || is_kind(kind, mk_fire_elemental);

@@ -444,6 +444,9 @@ int horn_count(const monster_kind *kind);
 bool on_home_elemental_plane(const monster_kind *kind);
 // Such a monster carries a light source of range 1.
 bool emits_light(const monster_kind *kind);
+// Golems, vortices, the undead and the manes were never alive: they are
+// destroyed rather than killed.
+bool kind_is_nonliving(const monster_kind *kind);
 
 // The kind's own word for walking (staggering) in place of the verb, with
 // the verb's capitalisation; the verb itself when the kind has none.

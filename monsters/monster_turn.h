@@ -180,6 +180,13 @@ int use_defensive_item(monster *m);
 bool find_misc_item(monster *m);
 int use_misc_item(monster *m);
 bool find_offensive_item(monster *m);
+// The kind of item a new monster gets to escape, to attack from a distance
+// or to make itself stronger with; 0 for none. Animals, mindless and
+// exploding kinds, ghosts and Kops get none.
+bool kind_uses_no_items(const monster_kind *kind);
+int random_defensive_item(const monster *m);
+int random_offensive_item(const monster *m);
+int random_misc_item(const monster *m);
 // A demon lord's demand for money; nonzero when it left.
 int demon_demands_bribe(monster *m);
 // A monster noticing trouble: a shrieker shrieks, Medusa gazes.

@@ -112,12 +112,6 @@ void relink_shopkeeper(monster *, monster *) {}
 void give_starting_weapons(monster *) {}
 // Will give the kind's armour, tools, food and gold.
 void give_starting_items(monster *) {}
-// Will adjust the new object for the monster; made and handed over until then.
-object *give_item(monster *m, int object_kind) {
-    object *o = make_object(object_kind, true, false);
-    if (o && add_to_minv(m, o)) return nullptr;
-    return o;
-}
 // Will make the monster a pet with its extension; nothing becomes tame until then.
 monster *tame_monster(monster *, object *) { return nullptr; }
 // Will fill the pet data (its hunger, the turn it last ate, its tricks); for
@@ -264,8 +258,6 @@ void shopkeeper_grabs_pack() {}
 void shopkeeper_dig_warning() {}
 
 #include "monsters/monster_creation.h"
-// Will give the player monster its role's weapons, armour and name.
-monster *make_player_monster(int kind, int x, int y) { return spawn_monster(kind, x, y, 0); }
 // Will draw a major demon of the alignment; none until then.
 int pick_demon_kind(int) { return -1; }
 

@@ -304,6 +304,7 @@ constexpr int kind_helm_of_opposite_alignment = 80;
 constexpr int kind_helm_of_telepathy = 81;
 constexpr int kind_gray_dragon_scale_mail = 82;
 constexpr int kind_silver_dragon_scale_mail = 83;
+constexpr int kind_black_dragon_scale_mail = 87;
 constexpr int kind_yellow_dragon_scale_mail = 90;
 constexpr int kind_gray_dragon_scales = 91;
 constexpr int kind_silver_dragon_scales = 92;

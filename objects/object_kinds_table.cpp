@@ -697,6 +697,7 @@ static_assert(row_is(kind_helm_of_opposite_alignment, armor_class, "helm of oppo
 static_assert(row_is(kind_helm_of_telepathy, armor_class, "helm of telepathy"));
 static_assert(row_is(kind_gray_dragon_scale_mail, armor_class, "gray dragon scale mail"));
 static_assert(row_is(kind_silver_dragon_scale_mail, armor_class, "silver dragon scale mail"));
+static_assert(row_is(kind_black_dragon_scale_mail, armor_class, "black dragon scale mail"));
 static_assert(row_is(kind_yellow_dragon_scale_mail, armor_class, "yellow dragon scale mail"));
 static_assert(row_is(kind_gray_dragon_scales, armor_class, "gray dragon scales"));
 static_assert(row_is(kind_silver_dragon_scales, armor_class, "silver dragon scales"));

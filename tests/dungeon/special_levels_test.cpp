@@ -241,6 +241,30 @@ TEST_F(SpecialLevels, ARandomPlaceCodeTakesBothCoordinatesOfOneEntry) {
     }
 }
 
+TEST_F(SpecialLevels, ARoleKindOfTheUnalignedCodeIsAKittedPlayerMonster) {
+    lev::level_file file = empty_maze();
+    lev::monster_record r;
+    r.monster_class = '@';
+    r.kind = mk_samurai;
+    r.alignment = -12;
+    r.x = 4;
+    r.y = 2;
+    file.parts[0].monsters.push_back(r);
+    build(file);
+    monster *samurai = nullptr;
+    for (monster *m = current_level.fmon; m; m = m->next)
+        if (m->kind == kind_of(mk_samurai)) samurai = m;
+    ASSERT_NE(samurai, nullptr);
+    EXPECT_FALSE(samurai->peaceful);
+    EXPECT_EQ(monster_own_name(samurai), nullptr) << "the loader never asks for a special one";
+    EXPECT_GE(samurai->level, 1);
+    EXPECT_LE(samurai->level, 16);
+    EXPECT_GE(samurai->hit_points, 30 + samurai->level);
+    bool armed = false;
+    for (object *o = samurai->minvent; o; o = o->next) armed = armed || o->object_class == weapon_class;
+    EXPECT_TRUE(armed);
+}
+
 TEST_F(SpecialLevels, TwoStairsOfOnePartLieAtLeastNineApart) {
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         free_level_contents();
