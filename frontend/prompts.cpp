@@ -65,6 +65,9 @@ void cursor_after_message() {
     place_text_cursor(column, row);
 }
 
+// Whether the key read is the Escape that a pending close of the window gives.
+bool closing(int key) { return key == key_escape && close_requested; }
+
 // How the line editor ended.
 enum class line_end { enter, escape, closed };
 
@@ -90,7 +93,10 @@ line_end edit_line(char *buffer, size_t size) {
             erase_back(1);
             continue;
         }
-        if (n >= room) continue;  // a full line takes only Enter and backspace
+        // A full line takes only Enter and backspace, but a close of the
+        // window ends it as it ends every other wait: the close stays at the
+        // front of the ring, so ignoring it would wait for it for ever.
+        if (n >= room && !closing(key)) continue;
         if (key == key_escape || key == quit_command_key) {
             n = 0;
             end = line_end::escape;
@@ -259,7 +265,7 @@ int read_extended_command() {
         if (is_enter(key)) break;
         if (is_backspace(key)) {
             if (n > 0) --n;
-        } else if (n < room) {
+        } else if (n < room || closing(key)) {
             if (key == key_escape || key == quit_command_key) {
                 n = 0;
                 result = -1;

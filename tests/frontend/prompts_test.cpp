@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -153,6 +156,36 @@ TEST_F(Prompts, ReadLine) {
     std::vector<std::string> typing = snapped("typing");
     EXPECT_EQ(typing[0], "Call it:");
     EXPECT_EQ(typing[1].substr(0, 4), "Fido") << "the answer is typed on row 1";
+}
+
+// A full line ignores ESC, but a close of the window ends it as it ends every
+// other wait; the child process has a time limit, since a reader that keeps
+// ignoring the close never returns.
+TEST_F(Prompts, ACloseEndsAFullLine) {
+    struct reader_case {
+        const char *name;
+        size_t room;
+        bool (*ended)();
+    };
+    const reader_case cases[] = {
+        {"read_line", 39,
+         [] {
+             char buffer[64];
+             active_port.read_line("Call it:", buffer, sizeof buffer);
+             return std::string(buffer) == "\033";
+         }},
+        {"read_extended_command", 38, [] { return active_port.read_extended_command() == -1; }},
+    };
+    for (const reader_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                alarm(5);
+                keys("text " + std::string(c.room + 2, 'a') + "\nclose\n");
+                std::_Exit(c.ended() && close_requested ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(Prompts, ExtendedCommandsCompleteAsTheyAreTyped) {
