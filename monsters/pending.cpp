@@ -93,8 +93,8 @@ long charge_stolen_goods(int, int, object *) { return 0; }
 bool hero_in_shop_of(int, int) { return false; }
 // Will find the shop's keeper inside its room.
 bool shopkeeper_inside_shop(int, int) { return false; }
-// Will keep used-up unpaid goods for the bill; frees the object until then.
-void obfree(object *o, object *) { dealloc_obj(o); }
+// Will keep used-up unpaid goods for the bill; frees the object and what it holds until then.
+void obfree(object *o, object *) { free_object_tree(o); }
 
 // Will add up the gold in carried containers.
 int32_t gold_in_containers() { return 0; }

@@ -7,6 +7,7 @@
 #include "display/monster_names.h"
 #include "dungeon/level.h"
 #include "monsters/monster.h"
+#include "monsters/shops.h"
 #include "objects/object_names.h"
 #include "objects/random_objects.h"
 #include "tests/objects/floor_fixture.h"
@@ -57,6 +58,24 @@ public:
 };
 
 // ---- What may go in ----
+
+// Freeing a container frees what it holds, at any depth: a corpse inside a
+// sack inside a box goes with its rot timer.
+TEST_F(Containers, FreeingAContainerFreesWhatItHolds) {
+    auto queued = [] {
+        int n = 0;
+        for (const timer_entry *t = timer_queue; t; t = t->next) ++n;
+        return n;
+    };
+    object *box = plain(kind_large_box);
+    object *corpse = inside(inside(box, kind_sack), kind_corpse);
+    if (!corpse->timer_count) {
+        ASSERT_TRUE(start_timer(250, timer_kind_object, timer_rot_corpse, corpse));
+    }
+    int before = queued(), corpse_timers = corpse->timer_count;
+    obfree(box, nullptr);
+    EXPECT_EQ(queued(), before - corpse_timers) << "the corpse inside was freed with its timer";
+}
 
 TEST_F(Containers, ObjectsThatDoNotFitOrMayNotLeaveTheHeroAreRefused) {
     object *sack = carry(kind_sack);
