@@ -253,6 +253,11 @@ void go_to_first_endgame_level(bool at_stairs, bool falling);
 
 // Moves the hero to another level; the destination may be adjusted.
 void goto_level(level_id destination, bool at_stairs, bool falling, bool portal);
+// Arrival on the astral level: the other gods' priests and Angels turn
+// hostile, rival player-monsters appear, and the hero's god answers a
+// hero with conflict with hostile Angels and a worthy one with a guardian
+// Angel.
+void arrive_on_astral_level();
 
 // Hero placement.
 void put_hero_at(int x, int y);

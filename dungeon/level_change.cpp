@@ -30,6 +30,14 @@
 #include "monsters/monster_kinds.h"
 #include "monsters/monster_creation.h"
 #include "monsters/monster_polymorph.h"
+#include "monsters/monster_reactions.h"
+#include "monsters/monster_transfers.h"
+#include "monsters/temple_priests.h"
+#include "objects/object.h"
+#include "objects/object_kinds.h"
+#include "objects/worn_items.h"
+#include "combat/monster_combat.h"
+#include "display/map_memory.h"
 #include "objects/inventory.h"
 #include "objects/objects.h"
 #include "storage/game_end.h"
@@ -254,8 +262,55 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     reset_sight_map();
     redraw_map();
     enter_room_messages(0);
+    if (on_astral_level()) arrive_on_astral_level();
     hero.prev_level = hero.level;
     save_checkpoint();
+}
+
+void arrive_on_astral_level() {
+    for (monster *m = fmon; m; m = m->next) {
+        bool servant = m->kind == kind_of(mk_aligned_priest) || m->kind == kind_of(mk_angel);
+        if (m->hit_points <= 0 || !m->minion || !servant || priest_own_alignment(m) == hero.alignment_type) continue;
+        m->tameness = 0;
+        m->peaceful = false;
+        set_kill_alignment_value(m);
+        update_square(m->x, m->y);
+    }
+    make_player_monster_group(rand_below(4) + 3, true);
+
+    map_pos spot;
+    if (has_property(prop_conflict)) {
+        show_message("A voice booms: \"Thy desire for conflict shall be fulfilled!\"");
+        for (int n = roll_die(4); n > 0; --n)
+            if (nearest_free_spot(&spot, hero.x, hero.y, kind_of(mk_angel)))
+                create_roaming_minion(mk_angel, hero.alignment_type, spot.x, spot.y, 0);
+        return;
+    }
+    if (hero.alignment_record < 9) return;
+    show_message("A voice whispers: \"Thou hast been worthy of me!\"");
+    if (!nearest_free_spot(&spot, hero.x, hero.y, kind_of(mk_angel))) return;
+    monster *angel = create_roaming_minion(mk_angel, hero.alignment_type, spot.x, spot.y, 1);
+    if (!angel) return;
+    if (hero_blind()) msg_you_feel("the presence of a friendly angel near you.");
+    else show_message("An angel appears near you.");
+    // A guardian: tame without the pet's data.
+    angel->tameness = 10;
+    angel->level = static_cast<uint8_t>(rand_below(8) + 15);
+    angel->hit_points = angel->max_hit_points = roll_dice(angel->level, 10) + roll_die(30) + 30;
+    object *weapon = choose_melee_weapon(angel);
+    if (!weapon) {
+        weapon = make_object(kind_silver_saber, false, false);
+        if (weapon && monster_takes_object(angel, weapon)) panic("merged weapon?");
+    }
+    if (weapon) {
+        bless_object(weapon);
+        if (weapon->enchantment < 4) weapon->enchantment = static_cast<int8_t>(weapon->enchantment + roll_die(4));
+    }
+    object *shield = mon_worn_in_slot(angel, worn_bit_shield);
+    if (!shield || shield->kind != kind_shield_of_reflection) {
+        give_item(angel, kind_amulet_of_reflection);
+        mon_wear_armor(angel, true);
+    }
 }
 
 int go_down_command() {

@@ -15,6 +15,7 @@
 #include "monsters/monster_creation.h"
 #include "monsters/monster_kinds.h"
 #include "monsters/monster_turn.h"
+#include "monsters/temple_priests.h"
 #include "objects/artifacts.h"
 #include "objects/object_kinds.h"
 #include "objects/worn_items.h"
@@ -229,6 +230,72 @@ TEST_F(PlayerMonsters, AGroupFillsFreeSquaresAndStopsWhenThereAreNone) {
         for (int y = 0; y < map_rows; ++y) level_cell(x, y).terrain = terrain_stone;
     make_player_monster_group(3, false);
     EXPECT_EQ(fmon, nullptr);
+}
+
+TEST_F(PlayerMonsters, TheAstralLevelGreetsTheHeroWithRivalsAndTheGodsServants) {
+    auto said = [](const std::string &text) {
+        for (const std::string &line : movement_lines())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    };
+    struct {
+        int record;
+        bool conflict;
+        int guardians, hostile_angels_low, hostile_angels_high;
+    } rows[] = {{0, false, 0, 0, 0}, {9, false, 1, 0, 0}, {20, true, 0, 1, 4}};
+    for (const auto &row : rows) {
+        enter_endgame();
+        hero.alignment_type = 1;
+        hero.alignment_record = row.record;
+        hero.properties[prop_conflict].intrinsic = row.conflict;
+        monster *other_angel = create_roaming_minion(mk_angel, -1, 20, 8, 1);
+        ASSERT_NE(other_angel, nullptr);
+        other_angel->tameness = 5;
+        monster *own_priest = create_roaming_minion(mk_aligned_priest, 1, 22, 8, 1);
+        ASSERT_NE(own_priest, nullptr);
+        movement_lines().clear();
+        arrive_on_astral_level();
+
+        EXPECT_FALSE(other_angel->peaceful);
+        EXPECT_EQ(other_angel->tameness, 0);
+        EXPECT_TRUE(own_priest->peaceful);
+        int rivals = 0, guardians = 0, hostile_angels = 0;
+        for (monster *m = fmon; m; m = m->next) {
+            int kind = monsndx(m->kind);
+            if (kind >= mk_archeologist && kind <= mk_wizard) {
+                ++rivals;
+                EXPECT_NE(monster_own_name(m), nullptr) << "special in the endgame";
+                EXPECT_FALSE(m->peaceful);
+            }
+            if (kind != mk_angel || m == other_angel) continue;
+            if (m->peaceful) {
+                ++guardians;
+                EXPECT_EQ(m->tameness, 10);
+                EXPECT_GE(m->level, 15);
+                EXPECT_LE(m->level, 22);
+                EXPECT_GE(m->max_hit_points, m->level + 31);
+                object *saber = nullptr;
+                for (object *o = m->minvent; o; o = o->next)
+                    if (o->kind == kind_silver_saber) saber = o;
+                ASSERT_NE(saber, nullptr);
+                EXPECT_TRUE(saber->blessed);
+                EXPECT_GE(saber->enchantment, 1);
+                EXPECT_EQ(count_kind(m, kind_amulet_of_reflection), 1);
+            } else {
+                ++hostile_angels;
+                EXPECT_EQ(static_cast<int8_t>(monster_extension(m)[0]), 1) << "of the hero's own god";
+            }
+        }
+        EXPECT_GE(rivals, 3);
+        EXPECT_LE(rivals, 6);
+        EXPECT_EQ(guardians, row.guardians) << row.record;
+        EXPECT_GE(hostile_angels, row.hostile_angels_low);
+        EXPECT_LE(hostile_angels, row.hostile_angels_high);
+        EXPECT_EQ(said("A voice booms: \"Thy desire for conflict shall be fulfilled!\""), row.conflict);
+        EXPECT_EQ(said("A voice whispers: \"Thou hast been worthy of me!\""), row.guardians > 0);
+        EXPECT_EQ(said("An angel appears near you."), row.guardians > 0);
+        clear_monsters();
+    }
 }
 
 // ---------------------------------------------------------------------------
