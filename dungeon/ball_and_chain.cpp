@@ -462,8 +462,7 @@ void ball_falls_on_hero() {
     queue_map_effect(hero.x, hero.y, map_effect_hit);
     msg_the("iron ball falls on your %s.", hero_body_part(body_head));
     if (worn_helmet) {
-        int material = kind_material(worn_helmet->kind);
-        if (material >= mat_iron && material <= mat_mithril) {
+        if (kind_is_metallic(worn_helmet->kind)) {
             show_message("Fortunately, you are wearing a hard helmet.");
             damage = 3;
         } else if (gflags.verbose) {

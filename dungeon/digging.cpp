@@ -23,6 +23,7 @@
 #include "core/timeouts.h"
 #include "core/turn_cycle.h"
 #include "display/glyph_buffer.h"
+#include "display/glyphs.h"
 #include "display/map_memory.h"
 #include "display/monster_names.h"
 #include "display/searching.h"
@@ -40,6 +41,7 @@
 #include "monsters/shops.h"
 #include "objects/floor.h"
 #include "objects/grammar.h"
+#include "objects/inventory.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "objects/object_names.h"
@@ -651,4 +653,147 @@ bool mdig_tunnel(monster *m) {
     update_square(x, y);
     if (!object_of_kind_at(kind_boulder, x, y)) mark_sight_clear(x, y);
     return false;
+}
+
+namespace {
+
+// The engulfed hero's beam: an animal's stomach wall gives way, and any
+// engulfer but a vortex or an air elemental is left with one hit point and
+// lets the hero out.
+void dig_beam_inside_engulfer() {
+    monster *m = hero.holder;
+    if (!m) return;
+    if (m->kind->mclass == mclass_vortex || m->kind == kind_of(mk_air_elemental)) return;
+    bool animal = kind_has1(m->kind, mf1::animal);
+    if (animal)
+        msg_you("pierce %s %s wall!", make_possessive(monster_the_name(m)), monster_body_part(m, body_stomach));
+    m->hit_points = 1;
+    expel_hero(m, m->kind, !animal);
+}
+
+// The beam up, or down onto stairs, brings a rock down on the hero's head.
+void dig_beam_loosens_rock() {
+    int x = hero.x, y = hero.y;
+    int terrain = level_cell(x, y).terrain;
+    if (terrain == terrain_stairs || terrain == terrain_ladder)
+        msg_the("beam bounces off the %s and hits the %s.", terrain == terrain_ladder ? "ladder" : "stairs",
+                ceiling_word(x, y));
+    msg_you("loosen a rock from the %s.", ceiling_word(x, y));
+    queue_map_effect(x, y, map_effect_hit);
+    show_message("It falls on your %s!", hero_body_part(body_head));
+    bool hard_helmet = worn_helmet && kind_is_metallic(worn_helmet->kind);
+    take_damage(hard_helmet ? roll_die(2) : roll_die(6), "falling rock", 0);
+    if (object *rock = make_object_at(kind_rock, x, y, false, false)) {
+        object_short_name(rock);  // naming it marks it seen when the hero can see
+        merge_with_floor_pile(rock);
+    }
+    update_square(x, y);
+}
+
+// What the sideways beam does on reaching a square; false when it stops
+// there. The depth left and the shop damage done are updated.
+bool dig_beam_square(int x, int y, bool maze_dig, int *depth, bool *shop_door, bool *shop_wall) {
+    map_cell &c = level_cell(x, y);
+    uint8_t keep = c.flags & (cell_lit | cell_waslit);
+    if (shut_door(c) || c.terrain == terrain_sdoor) {
+        if (in_shop_room(x, y)) {
+            add_shop_damage(x, y, 400);
+            *shop_door = true;
+        }
+        if (c.terrain == terrain_sdoor) secret_door_to_door(c);
+        else if (is_in_sight(x, y)) msg_the("door is razed!");
+        town_watch_dig_warning(nullptr, x, y, true);
+        c.flags = static_cast<uint8_t>((c.flags & ~(door_state_mask | door_trapped)) | door_none);
+        mark_sight_clear(x, y);
+        *depth -= 2;
+        return !maze_dig;
+    }
+    if (maze_dig) {
+        const char *hard = nullptr;
+        int8_t opened = terrain_room;
+        if (is_wall_type(c.terrain)) {
+            hard = "wall glows then fades.";
+        } else if (c.terrain == terrain_tree) {
+            hard = "tree shudders but is unharmed.";
+        } else if (c.terrain == terrain_stone || c.terrain == terrain_scorr) {
+            hard = "rock glows then fades.";
+            opened = terrain_corridor;
+        } else {
+            return true;
+        }
+        if (nondiggable(c)) {
+            if (!hero_blind()) msg_the("%s", hard);
+            return false;
+        }
+        if (is_wall_type(c.terrain) && in_shop_room(x, y)) {
+            add_shop_damage(x, y, 200);
+            *shop_wall = true;
+        }
+        c.terrain = opened;
+        c.flags = keep;
+        mark_sight_clear(x, y);
+        return false;
+    }
+    if (!is_solid_type(c.terrain)) return true;
+    if (nondiggable(c)) return false;
+    if (is_wall_type(c.terrain)) {
+        if (in_shop_room(x, y)) {
+            add_shop_damage(x, y, 200);
+            *shop_wall = true;
+        }
+        town_watch_dig_warning(nullptr, x, y, true);
+        if (cavernous_level() && !inside_town(x, y)) {
+            c.terrain = terrain_corridor;
+            c.flags = keep;
+        } else {
+            c.terrain = terrain_door;
+            c.flags = static_cast<uint8_t>(keep | door_none);
+        }
+        *depth -= 2;
+    } else if (c.terrain == terrain_tree) {
+        c.terrain = terrain_room;
+        c.flags = keep;
+        *depth -= 2;
+    } else {
+        c.terrain = terrain_corridor;
+        c.flags = keep;
+        *depth -= 1;
+    }
+    mark_sight_clear(x, y);
+    return true;
+}
+
+}  // namespace
+
+void digging_zap() {
+    if (hero_engulfed()) {
+        dig_beam_inside_engulfer();
+        return;
+    }
+    if (hero.dz) {
+        if (on_level(dungeon_landmarks.air) || on_level(dungeon_landmarks.water) || hero_under_water()) return;
+        int terrain = level_cell(hero.x, hero.y).terrain;
+        bool on_stairs = terrain == terrain_stairs || terrain == terrain_ladder;
+        if (hero.dz < 0 || on_stairs) {
+            dig_beam_loosens_rock();
+        } else {
+            town_watch_dig_warning(nullptr, hero.x, hero.y, true);
+            dig_hole_here(false);
+        }
+        return;
+    }
+    bool maze_dig = maze_level() && !on_level(dungeon_landmarks.earth);
+    bool shop_door = false, shop_wall = false;
+    int depth = rand_below(18) + 8;
+    int x = hero.x + hero.dx, y = hero.y + hero.dy;
+    tmp_at(tmp_beam, cmap_to_glyph(symbol_dig_beam));
+    while (--depth >= 0 && on_playable_map(x, y)) {
+        tmp_at(x, y);
+        if (active_port.pause_output) active_port.pause_output();
+        if (!dig_beam_square(x, y, maze_dig, &depth, &shop_door, &shop_wall)) break;
+        x += hero.dx;
+        y += hero.dy;
+    }
+    tmp_at(tmp_end, 0);
+    if (shop_door || shop_wall) demand_damage_payment(shop_door ? "destroy" : "dig into", true);
 }

@@ -539,6 +539,10 @@ bool rloc(monster *m, bool quiet);
 bool teleport_forbidden_for(monster *m);
 // The tunnelling monster digs its square out; true when it died.
 bool mdig_tunnel(monster *m);
+// The beam of a zapped wand or spell of digging in the hero's direction
+// (hero.dx, dy, dz): through the engulfer, the ceiling or the floor, or
+// across the level through doors, walls and rock.
+void digging_zap();
 // The door the hero is picking the lock of, and the square being dug.
 bool hero_picking_lock_at(int *x, int *y);
 bool digging_in_progress(int *x, int *y);

@@ -138,8 +138,7 @@ void falling_rock(level_trap *trap) {
     show_message("A trap door in %s opens and %s falls on your %s!", with_article_the(ceiling_word(hero.x, hero.y)),
                  "a rock", hero_body_part(body_head));
     if (worn_helmet) {
-        int material = kind_material(worn_helmet->kind);
-        if (material >= mat_iron && material <= mat_mithril) {
+        if (kind_is_metallic(worn_helmet->kind)) {
             show_message("Fortunately, you are wearing a hard helmet.");
             damage = 2;
         } else if (gflags.verbose) {

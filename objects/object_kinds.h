@@ -168,6 +168,8 @@ extern int16_t disco[object_kind_count];
 
 inline bool kind_has(int kind, uint8_t flag) { return (object_kinds[kind].flags & flag) != 0; }
 inline int kind_material(int kind) { return (object_kinds[kind].bits >> kb_material_shift) & 0x1F; }
+// Made of a metal: iron up to mithril.
+inline bool kind_is_metallic(int kind) { return kind_material(kind) >= mat_iron && kind_material(kind) <= mat_mithril; }
 inline int kind_direction(int kind) { return (object_kinds[kind].bits >> kb_direction_shift) & 0x3; }
 inline bool kind_is_big(int kind) { return (object_kinds[kind].bits & kb_big) != 0; }
 inline bool kind_is_tough(int kind) { return (object_kinds[kind].bits & kb_tough) != 0; }

@@ -1,7 +1,7 @@
 // Digging: the dig down's pit and hole thresholds, what each sideways target
 // becomes, the refusals of the tool and the square, the shop's hard walls,
-// liquid flowing into a hole, a hole under a hero who does not fall, and
-// the dug-up grave.
+// liquid flowing into a hole, a hole under a hero who does not fall, the
+// dug-up grave, and the digging beam up, down, across and in a maze.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "core/hero.h"
 #include "core/random.h"
 #include "core/turn_cycle.h"
+#include "display/glyphs.h"
 #include "display/glyph_buffer.h"
 #include "display/vision.h"
 #include "dungeon/dungeon.h"
@@ -24,6 +25,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
+#include "objects/worn_items.h"
 #include "tests/display/port_recorder.h"
 #include "tests/dungeon/lit_floor.h"
 #include "tests/dungeon/level_change_fixture.h"
@@ -329,6 +331,263 @@ TEST_F(Digging, ShopkeepersCountTheTurnsToTheHole) {
     EXPECT_EQ(turns_until_hole(), -1);
 }
 
+// The digging beam. The hero zaps east along row hy from hx; the square
+// under test is two squares east and stone lies beyond it, so the corridor
+// the beam leaves beyond tells how much of its depth the square used.
+class DiggingBeam : public Digging {
+protected:
+    static constexpr int target_x = hx + 2;
+    static inline int pauses = 0;
+    void SetUp() override {
+        Digging::SetUp();
+        pauses = 0;
+        active_port.pause_output = [] { ++pauses; };
+        for (int x = target_x + 1; x < map_columns; ++x) {
+            level_cell(x, hy).terrain = terrain_stone;
+            level_cell(x, hy).flags = 0;
+        }
+        see_row();
+    }
+    // Sight as the level now stands, with the hero seeing up to the target.
+    static void see_row() {
+        reset_sight_map();
+        for (int x = hx; x <= target_x; ++x) current_sight.rows[hy][x] |= sight_in_sight | sight_could_see;
+    }
+    // Zaps east; the beam's depth, drawn as the beam draws it.
+    static int zap_east(uint32_t seed) {
+        seed_random(seed);
+        int depth = rand_below(18) + 8;
+        seed_random(seed);
+        hero.dx = 1;
+        hero.dy = hero.dz = 0;
+        digging_zap();
+        return depth;
+    }
+    // The corridor squares the beam dug beyond the target square.
+    static int corridor_beyond() {
+        int n = 0;
+        while (target_x + 1 + n < map_columns && level_cell(target_x + 1 + n, hy).terrain == terrain_corridor) ++n;
+        return n;
+    }
+    static void zap(int dz) {
+        hero.dx = hero.dy = 0;
+        hero.dz = static_cast<int8_t>(dz);
+        digging_zap();
+    }
+};
+
+TEST_F(DiggingBeam, AcrossTheLevelEachSquareTakesItsShareOfTheDepth) {
+    struct row {
+        const char *what;
+        int8_t terrain;
+        uint8_t flags;
+        uint8_t layout;       // level layout bits
+        int8_t after;         // the target square's terrain afterwards
+        int extra;            // the depth it costs beyond the one of its square; -1 the beam stops
+        const char *text;     // said, or "" for nothing
+    } rows[] = {
+        {"closed door", terrain_door, door_closed, 0, terrain_door, 2, "The door is razed!"},
+        {"trapped locked door", terrain_door, door_locked | door_trapped, 0, terrain_door, 2, "The door is razed!"},
+        {"secret door", terrain_sdoor, door_closed, 0, terrain_door, 2, ""},
+        {"open door", terrain_door, door_open, 0, terrain_door, 0, ""},
+        {"wall", terrain_vwall, 0, 0, terrain_door, 2, ""},
+        {"cavern wall", terrain_vwall, 0, level_cavernous, terrain_corridor, 2, ""},
+        {"tree", terrain_tree, 0, 0, terrain_room, 2, ""},
+        {"stone", terrain_stone, 0, 0, terrain_corridor, 1, ""},
+        {"undiggable wall", terrain_vwall, wall_nondiggable, 0, terrain_vwall, -1, ""},
+    };
+    uint32_t seed = 11;
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        SetUp();
+        current_level.level_flags.layout = r.layout;
+        map_cell &c = level_cell(target_x, hy);
+        c.terrain = r.terrain;
+        c.flags = static_cast<uint8_t>(r.flags | cell_lit);
+        int depth = zap_east(++seed);
+        EXPECT_EQ(c.terrain, r.after);
+        EXPECT_TRUE(c.flags & cell_lit) << "the square stays lit";
+        if (r.after == terrain_door) {
+            EXPECT_EQ(c.flags & (door_state_mask | door_trapped), r.flags == door_open ? door_open : door_none);
+        }
+        if (*r.text) EXPECT_TRUE(said(r.text));
+        else EXPECT_FALSE(said("The door is razed!"));
+        // Beyond, each square of rock costs two.
+        int expected = r.extra < 0 ? 0 : (depth - 2 - r.extra + 1) / 2;
+        EXPECT_EQ(corridor_beyond(), expected) << "depth " << depth;
+        EXPECT_EQ(pauses, 2 + expected) << "one pause a square";
+    }
+}
+
+TEST_F(DiggingBeam, FromARoomThroughItsWallADoorlessDoorwayAndACorridor) {
+    for (int y = hy - 1; y <= hy + 1; ++y) {
+        level_cell(hx + 3, y).terrain = terrain_vwall;
+        level_cell(hx + 3, y).flags = cell_lit;
+    }
+    level_cell(target_x, hy).terrain = terrain_room;
+    see_row();
+    ASSERT_FALSE(sight_clear_map[hy][hx + 3]);
+    int depth = zap_east(3);
+    EXPECT_EQ(level_cell(hx + 1, hy).terrain, terrain_room);
+    EXPECT_EQ(level_cell(hx + 3, hy).terrain, terrain_door);
+    EXPECT_EQ(level_cell(hx + 3, hy).flags & door_state_mask, door_none);
+    EXPECT_EQ(level_cell(hx + 3, hy - 1).terrain, terrain_vwall) << "only the row of the beam opens";
+    int corridor = 0;
+    while (level_cell(hx + 4 + corridor, hy).terrain == terrain_corridor) ++corridor;
+    EXPECT_EQ(corridor, (depth - 4) / 2) << "two floor squares, the wall for three, then rock for two a square";
+    EXPECT_EQ(level_cell(hx + 4 + corridor, hy).terrain, terrain_stone);
+    EXPECT_TRUE(sight_clear_map[hy][hx + 3] && sight_clear_map[hy][hx + 4]) << "the opened squares let sight through";
+}
+
+TEST_F(DiggingBeam, TheOverlayTrailsTheBeamInSightAndIsWipedAtTheEnd) {
+    const int beam = cmap_to_glyph(symbol_dig_beam);
+    level_cell(target_x, hy).terrain = terrain_room;
+    port_recorder::calls.clear();
+    int depth = zap_east(7);
+    flush_glyph_buffer(0);
+    std::vector<int> beam_at, last_at(map_columns, -1);
+    for (const port_recorder::call &c : port_recorder::draws()) {
+        if (c.y != hy) continue;
+        if (c.glyph == beam) beam_at.push_back(c.x);
+        last_at[c.x] = c.glyph;
+    }
+    EXPECT_EQ(beam_at, (std::vector<int>{hx + 1, hx + 2})) << "squares out of sight show no beam";
+    EXPECT_NE(last_at[hx + 1], beam);
+    EXPECT_NE(last_at[hx + 2], beam);
+    EXPECT_EQ(pauses, 2 + (depth - 1) / 2) << "every square of the beam pauses once";
+}
+
+TEST_F(DiggingBeam, InAMazeWallsStopTheBeamAndHardOnesGlow) {
+    struct row {
+        const char *what;
+        int8_t terrain;
+        uint8_t flags;
+        bool blind;
+        int8_t after;
+        const char *text;
+    } rows[] = {
+        {"wall", terrain_hwall, 0, false, terrain_room, ""},
+        {"hard wall", terrain_hwall, wall_nondiggable, false, terrain_hwall, "The wall glows then fades."},
+        {"hard wall, blind", terrain_hwall, wall_nondiggable, true, terrain_hwall, ""},
+        {"tree", terrain_tree, 0, false, terrain_room, ""},
+        {"hard tree", terrain_tree, wall_nondiggable, false, terrain_tree, "The tree shudders but is unharmed."},
+        {"stone", terrain_stone, 0, false, terrain_corridor, ""},
+        {"hard stone", terrain_stone, wall_nondiggable, false, terrain_stone, "The rock glows then fades."},
+        {"closed door", terrain_door, door_closed, false, terrain_door, "The door is razed!"},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        SetUp();
+        current_level.level_flags.features |= level_is_maze;
+        if (r.blind) set_property_timeout(prop_blinded, 5);
+        level_cell(target_x, hy).terrain = r.terrain;
+        level_cell(target_x, hy).flags = r.flags;
+        zap_east(21);
+        EXPECT_EQ(level_cell(target_x, hy).terrain, r.after);
+        if (*r.text) EXPECT_TRUE(said(r.text));
+        else EXPECT_TRUE(port_recorder::lines.empty()) << port_recorder::lines.front();
+        EXPECT_EQ(corridor_beyond(), 0) << "the beam stops at the square";
+    }
+
+    // Floor lets the beam through to the next wall of the maze.
+    TearDown();
+    SetUp();
+    current_level.level_flags.features |= level_is_maze;
+    zap_east(21);
+    EXPECT_EQ(level_cell(target_x + 1, hy).terrain, terrain_corridor);
+    EXPECT_EQ(level_cell(target_x + 2, hy).terrain, terrain_stone);
+}
+
+TEST_F(DiggingBeam, UpwardARockFallsAndAHardHelmetSoftensIt) {
+    object *rock_pile = nullptr;
+    for (bool helmet : {false, true}) {
+        SCOPED_TRACE(helmet ? "iron helmet" : "bare head");
+        if (helmet) {
+            object *h = addinv(make_object(kind_dwarvish_iron_helm, false, false));
+            Setworn(h, worn_bit_helmet);
+        }
+        int highest = 0, lowest = 99;
+        for (int i = 0; i < 60; ++i) {
+            hero.hp = hero.hp_max = 30;
+            port_recorder::lines.clear();
+            zap(-1);
+            int damage = 30 - hero.hp;
+            highest = std::max(highest, damage);
+            lowest = std::min(lowest, damage);
+        }
+        EXPECT_EQ(lowest, 1);
+        EXPECT_EQ(highest, helmet ? 2 : 6);
+        EXPECT_TRUE(said("You loosen a rock from the ceiling."));
+        EXPECT_TRUE(said("It falls on your head!"));
+        EXPECT_FALSE(said("The beam bounces off the stairs and hits the ceiling."));
+        rock_pile = object_of_kind_at(kind_rock, hx, hy);
+    }
+    ASSERT_NE(rock_pile, nullptr);
+    EXPECT_EQ(rock_pile->quantity, 120) << "the rocks merge into one pile";
+    EXPECT_TRUE(rock_pile->appearance_seen);
+    EXPECT_EQ(trap_at_spot(hx, hy), nullptr);
+}
+
+TEST_F(DiggingBeam, DownOnStairsTheBeamBouncesAndUnderWaterNothingHappens) {
+    for (int8_t stairs : {terrain_stairs, terrain_ladder}) {
+        port_recorder::lines.clear();
+        level_cell(hx, hy).terrain = stairs;
+        zap(1);
+        EXPECT_TRUE(said(stairs == terrain_ladder ? "The beam bounces off the ladder and hits the ceiling."
+                                                  : "The beam bounces off the stairs and hits the ceiling."));
+        EXPECT_TRUE(said("You loosen a rock from the ceiling."));
+        EXPECT_EQ(level_cell(hx, hy).terrain, stairs);
+        EXPECT_EQ(trap_at_spot(hx, hy), nullptr);
+    }
+    level_cell(hx, hy).terrain = terrain_room;
+    port_recorder::lines.clear();
+    hero.state_bits |= state_under_water;
+    int hp = hero.hp;
+    zap(-1);
+    zap(1);
+    EXPECT_TRUE(port_recorder::lines.empty());
+    EXPECT_EQ(hero.hp, hp);
+    EXPECT_EQ(trap_at_spot(hx, hy), nullptr);
+    hero.state_bits &= static_cast<uint8_t>(~state_under_water);
+}
+
+TEST_F(DiggingBeam, InsideAnEngulferTheBeamCutsItsWayOut) {
+    struct row {
+        int kind;
+        bool out;
+        const char *text;
+    } rows[] = {
+        {mk_purple_worm, true, "You pierce the purple worm's stomach wall!"},
+        {mk_lurker_above, true, "You get expelled from the lurker above with a squelch!"},
+        {mk_fog_cloud, false, ""},
+        {mk_air_elemental, false, ""},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(kind_of(r.kind)->name);
+        TearDown();
+        SetUp();
+        monster *m = spawn_monster(r.kind, hx + 1, hy, 0);
+        ASSERT_NE(m, nullptr);
+        m->hit_points = m->max_hit_points = 40;
+        hero.state_bits |= state_engulfed;
+        hero.holder = m;
+        hero.dx = 1;
+        hero.dy = hero.dz = 0;
+        port_recorder::lines.clear();
+        digging_zap();
+        EXPECT_EQ(hero_engulfed(), !r.out);
+        EXPECT_EQ(m->hit_points, r.out ? 1 : 40);
+        if (*r.text) EXPECT_TRUE(said(r.text));
+        else EXPECT_TRUE(port_recorder::lines.empty());
+        EXPECT_FALSE(said("You get regurgitated!"));
+        EXPECT_EQ(level_cell(hx + 2, hy).terrain, terrain_room) << "no beam crosses the level";
+        hero.state_bits &= static_cast<uint8_t>(~state_engulfed);
+        hero.holder = nullptr;
+    }
+}
+
 // On a real level of the dungeon: the dig down with its thresholds, the
 // fall to the level below, and the hole that a hero up in the air stays
 // over.
@@ -420,6 +679,18 @@ TEST_F(DiggingDown, AHeroUpInTheAirStaysAndTheObjectsFallAlone) {
     int gone = 0;
     for (object *o = migrating_objects; o; o = o->next) ++gone;
     EXPECT_GT(gone, 0);
+}
+
+TEST_F(DiggingDown, TheBeamDownDigsAHoleAndTheHeroFallsThrough) {
+    hero.dx = hero.dy = 0;
+    hero.dz = 1;
+    digging_zap();
+    level_trap *hole = trap_at_spot(hero.x, hero.y);
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(hole->kind, trap_hole);
+    EXPECT_TRUE(port_recorder::reported("You dig a hole through the floor."));
+    EXPECT_TRUE(port_recorder::reported("You fall through..."));
+    EXPECT_EQ(hero.pending_level.level, 2);
 }
 
 TEST_F(DiggingDown, TheDownCommandDigsWithAutodig) {
