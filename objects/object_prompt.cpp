@@ -200,10 +200,11 @@ object *choose_inventory_object(const char *allowed, const char *verb) {
     if (!gflags.fixinv) last_inventory_slot = slot;
     cannot_wear[cannot_wear_count] = '\0';
     bool no_letters = n == prefix_length;
-    if (no_letters && n && list[n - 1] == ' ') --n;
     list[n] = '\0';
     char plain_letters[56];
     std::snprintf(plain_letters, sizeof plain_letters, "%s", list + prefix_length);
+    // "- " with nothing after it is shown as "-"; the letters were copied first.
+    if (no_letters && n && list[n - 1] == ' ') list[--n] = '\0';
     if (n - prefix_length > 5) compress_letter_runs(list + prefix_length);
     if (no_letters && !any_object && !gold_shown && !none_allowed) {
         msg_you("don't have anything %sto %s.", counted_refusal ? "else " : "", verb);

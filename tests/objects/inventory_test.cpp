@@ -386,6 +386,24 @@ TEST_F(Inventory, PromptLists) {
     EXPECT_EQ(last_question(), "What do you want to throw?");
 }
 
+// Leaves the stack below the caller full of letters, as an earlier call may.
+[[gnu::noinline]] void scribble_on_the_stack() {
+    volatile char junk[8192];
+    for (volatile char &c : junk) c = 'a';
+}
+
+// With '-' allowed and nothing listed the prompt shows "[- or ?*]", and '?'
+// then lists no letters: none are read from past the end of the list.
+TEST_F(Inventory, PromptWithOnlyTheHandsListsNoLettersOnQuestionMark) {
+    carry(kind_leather_gloves);
+    answer("?\033");
+    scribble_on_the_stack();
+    EXPECT_EQ(choose_inventory_object(weapon_classes, "wield"), nullptr);
+    EXPECT_EQ(port_state.questions.front(), "What do you want to wield? [- or ?*]");
+    for (const menu_record &menu : port_state.menus)
+        for (const std::string &line : menu.lines) EXPECT_NE(line.rfind("a - ", 0), 0u) << line;
+}
+
 TEST_F(Inventory, PromptAnswers) {
     object *darts = carry(kind_dart, 10);
     object *ring = carry(kind_ring_adornment);
