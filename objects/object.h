@@ -137,6 +137,10 @@ void add_to_buried(object *o);
 void dealloc_obj(object *o);
 // Frees a free object and everything inside it.
 void free_object_tree(object *o);
+// Frees a free object put away with its chain when a level or the game is
+// put away: its timers and light source belong to their own parts of the
+// state, which may have freed them first, so a light already gone is no fault.
+void put_away_object(object *o);
 void free_monster_items(monster *m);
 
 int32_t object_weight(const object *o);

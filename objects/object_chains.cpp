@@ -188,6 +188,26 @@ void free_object_tree(object *o) {
     dealloc_obj(o);
 }
 
+void put_away_object(object *o) {
+    if (o->lit) {
+        drop_light_sources_of(light_owner_object, o);
+        o->lit = false;
+    }
+    dealloc_obj(o);
+}
+
+namespace {
+
+void put_away_object_tree(object *o) {
+    while (object *inside = o->contents) {
+        obj_extract_self(inside);
+        put_away_object_tree(inside);
+    }
+    put_away_object(o);
+}
+
+}  // namespace
+
 void free_monster_items(monster *m) {
     object **head = monster_inventory_head(m);
     while (*head) {
@@ -323,7 +343,7 @@ namespace {
 void free_chain_at(object **head) {
     while (object *o = *head) {
         obj_extract_self(o);
-        free_object_tree(o);
+        put_away_object_tree(o);
     }
 }
 
@@ -406,7 +426,7 @@ void free_inventory() {
     reset_inventory_state();
     while (object *o = invent) {
         extract_nobj(o, &invent);
-        free_object_tree(o);
+        put_away_object_tree(o);
     }
 }
 

@@ -699,6 +699,6 @@ void free_object_chain(object *head) {
         o->carrier = nullptr;
         o->container = nullptr;
         o->location = loc_free;
-        dealloc_obj(o);
+        put_away_object(o);
     }
 }

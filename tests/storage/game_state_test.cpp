@@ -20,6 +20,7 @@
 #include "core/flags.h"
 #include "core/game.h"
 #include "core/hero.h"
+#include "core/light_sources.h"
 #include "core/turn_cycle.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
@@ -158,6 +159,35 @@ TEST_F(PlayedGame, AMonsterThatDiedThisTurnIsNotKeptWithTheLevel) {
     ASSERT_TRUE(read_game_state(in, &error)) << error;
     EXPECT_EQ(count_monsters(), monsters - 1);
     for (const monster *m = fmon; m; m = m->next) EXPECT_GT(m->hit_points, 0);
+}
+
+// Putting the game away frees the lit objects after the light sources that
+// their own rows freed first: a carried lamp or one on the floor is let go
+// of without an internal error.
+TEST_F(PlayedGame, PuttingAwayLitObjectsIsNoInternalError) {
+    ASSERT_NE(invent, nullptr);
+    ASSERT_NE(fobj, nullptr);
+    const std::vector<uint8_t> bytes = saved_state();
+    for (object *o : {invent, fobj}) {
+        new_light_source(hero.x, hero.y, 1, light_owner_object, o);
+        o->lit = true;
+    }
+    const std::vector<uint8_t> lit = saved_state();
+    for (int pass = 0; pass < 2; ++pass) {
+        reset_whole_game();
+        EXPECT_FALSE(fs::exists(dir / "paniclog")) << "pass " << pass;
+        fs::remove(dir / "paniclog");
+        // Once more, from the state read back with its light sources.
+        byte_reader in(lit.data(), lit.size());
+        std::string error;
+        ASSERT_TRUE(read_level_section(in, nullptr, nullptr, &error)) << error;
+        ASSERT_TRUE(read_game_state(in, &error)) << error;
+    }
+    reset_whole_game();
+    byte_reader in(bytes.data(), bytes.size());
+    std::string error;
+    ASSERT_TRUE(read_level_section(in, nullptr, nullptr, &error)) << error;
+    ASSERT_TRUE(read_game_state(in, &error)) << error;
 }
 
 TEST_F(PlayedGame, EveryCutOfTheSavedBytesIsRefusedAndLeavesAnEmptyLevel) {
