@@ -288,8 +288,10 @@ bool restore_level_monsters(byte_reader &in, std::string *error) {
     if (!read_chain_section(in, &read, "the level's monsters", error)) return false;
     for (monster *m = read; m; m = m->next)
         if (!on_playable_map(m->x, m->y)) {
+            // The square is named from copies: the chain is freed first.
+            int x = m->x, y = m->y;
             discard_chain(read);
-            return set_codec_error(error, "the level's monsters: %d,%d is off the map", m->x, m->y);
+            return set_codec_error(error, "the level's monsters: %d,%d is off the map", x, y);
         }
     free_level_monsters();
     fmon = read;
