@@ -18,6 +18,8 @@
 #include "display/look_commands.h"
 #include "monsters/monster_kinds.h"
 #include "tests/core/archive_fixture.h"
+#include "tests/fuzz/description_fuzz_one.h"
+#include "tests/support/fuzz_corpus.h"
 #include "tools/descc/description_compiler.h"
 
 namespace {
@@ -284,6 +286,17 @@ TEST_F(Help, OurTextsCoverTheGame) {
         window_lines.clear();
         lookup_description(kind_of(k)->name, nullptr, true, false);
         for (const std::string &line : window_lines) EXPECT_LE(line.size(), 38u) << kind_of(k)->name;
+    }
+}
+
+// The help's fuzz entry over every file of its corpus: whatever the
+// description and key files hold, every line shown fits the window.
+TEST(HelpFuzzCorpus, EveryFileIsReadWithinItsBounds) {
+    std::vector<std::filesystem::path> files = fuzz_corpus_files("description");
+    ASSERT_FALSE(files.empty()) << "the corpus folder is missing";
+    for (const auto &file : files) {
+        std::vector<uint8_t> bytes = read_file_bytes(file);
+        EXPECT_TRUE(description_fuzz_one(bytes.data(), bytes.size())) << file.filename();
     }
 }
 

@@ -27,6 +27,8 @@
 #include "storage/game_end.h"
 #include "storage/score_list.h"
 #include "storage/tombstone.h"
+#include "tests/fuzz/score_file_fuzz_one.h"
+#include "tests/support/fuzz_corpus.h"
 #include "tests/support/single_dungeon.h"
 
 namespace {
@@ -197,6 +199,17 @@ TEST(ScoreEntries, ShownOnFortyColumnsWithTheHitPointsAtTheEnd) {
 // The merge
 
 std::vector<score_entry> list_of(std::initializer_list<score_entry> entries) { return entries; }
+
+// The score list fuzz entry over every file of its corpus: the lines read,
+// merged and written again keep every entry and every unread line.
+TEST(ScoreFileCorpus, EveryFileIsReadAndRewrittenWhole) {
+    std::vector<std::filesystem::path> files = fuzz_corpus_files("score_file");
+    ASSERT_FALSE(files.empty()) << "the corpus folder is missing";
+    for (const auto &file : files) {
+        std::vector<uint8_t> bytes = read_file_bytes(file);
+        EXPECT_TRUE(score_file_fuzz_one(bytes.data(), bytes.size())) << file.filename();
+    }
+}
 
 TEST(ScoreMerge, ANewEntryGoesBeforeSmallerScoresOnly) {
     score_merge m = merge_score_entry(list_of({entry("Ann", 300), entry("Bob", 200), entry("Cid", 100)}), entry("Dee", 200));
