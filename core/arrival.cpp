@@ -98,11 +98,6 @@ object *worn_item(uint32_t slot) {
     return nullptr;
 }
 
-bool metallic(const object *o) {
-    int m = kind_material(o->kind);
-    return m >= mat_iron && m <= mat_mithril;
-}
-
 // A monster hiding on the square the hero just reached.
 void surprise_by_monster(monster *m) {
     m->hidden = false;
@@ -123,7 +118,7 @@ void surprise_by_monster(monster *m) {
                 std::snprintf(falling, sizeof falling, "a falling %s", monster_bare_name(m));
                 return falling;
             };
-            if (helmet && metallic(helmet)) {
+            if (helmet && kind_is_metallic(helmet->kind)) {
                 show_message("Its blow glances off your helmet.");
             } else if (roll_die(20) < hero.armour_class + 3) {
                 msg_you("are hit by %s!", name_falling());

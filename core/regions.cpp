@@ -507,8 +507,7 @@ namespace {
 // Golems, clouds and vortices, the undead, manes and the breathless take
 // nothing from the gas.
 bool kind_ignores_gas(const monster_kind *k) {
-    return k && (k->mclass == mclass_golem || k->mclass == mclass_vortex || kind_has2(k, mf2::undead) ||
-                 k == kind_of(mk_manes) || kind_has1(k, mf1::breathless));
+    return k && (kind_is_nonliving(k) || kind_has1(k, mf1::breathless));
 }
 }  // namespace
 

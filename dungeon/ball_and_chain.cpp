@@ -461,14 +461,7 @@ void ball_falls_on_hero() {
     int damage = 25 + rand_below(7);
     queue_map_effect(hero.x, hero.y, map_effect_hit);
     msg_the("iron ball falls on your %s.", hero_body_part(body_head));
-    if (worn_helmet) {
-        if (kind_is_metallic(worn_helmet->kind)) {
-            show_message("Fortunately, you are wearing a hard helmet.");
-            damage = 3;
-        } else if (gflags.verbose) {
-            msg_your("%s does not protect you.", object_short_name(worn_helmet));
-        }
-    }
+    if (hard_helmet_protects()) damage = 3;
     take_damage(damage, "crunched in the head by an iron ball", 2);
 }
 

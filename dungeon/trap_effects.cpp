@@ -137,14 +137,7 @@ void falling_rock(level_trap *trap) {
     queue_map_effect(hero.x, hero.y, map_effect_hit);
     show_message("A trap door in %s opens and %s falls on your %s!", with_article_the(ceiling_word(hero.x, hero.y)),
                  "a rock", hero_body_part(body_head));
-    if (worn_helmet) {
-        if (kind_is_metallic(worn_helmet->kind)) {
-            show_message("Fortunately, you are wearing a hard helmet.");
-            damage = 2;
-        } else if (gflags.verbose) {
-            msg_your("%s does not protect you.", object_short_name(worn_helmet));
-        }
-    }
+    if (hard_helmet_protects()) damage = 2;
     if (!hero_blind()) rock->appearance_seen = true;
     place_object(rock, hero.x, hero.y);
     merge_with_floor_pile(rock);
@@ -968,8 +961,7 @@ monster *statue_comes_alive(object *statue, int x, int y, int cause, int *reason
         m->hidden = false;
     bool spotted = hero_sees_monster(m) || hero_perceives_monster(m);
     const monster_kind *k = m->kind;
-    bool nonliving = k->mclass == mclass_golem || kind_has2(k, mf2::undead) || k->mclass == mclass_vortex ||
-                     k == kind_of(mk_manes);
+    bool nonliving = kind_is_nonliving(k);
     const char *comes = !spotted ? "disappears" : nonliving ? "moves" : "comes to life";
     if (at_hero || cause == statue_cause_stone_to_flesh) {
         if (cause == statue_cause_stone_to_flesh) {
@@ -1124,4 +1116,14 @@ void magic_trap_effect() {
         break;
     }
     }
+}
+
+bool hard_helmet_protects() {
+    if (!worn_helmet) return false;
+    if (kind_is_metallic(worn_helmet->kind)) {
+        show_message("Fortunately, you are wearing a hard helmet.");
+        return true;
+    }
+    if (gflags.verbose) msg_your("%s does not protect you.", object_short_name(worn_helmet));
+    return false;
 }

@@ -65,6 +65,10 @@ bool destroy_floor_trap(level_trap *trap);
 bool settle_boulder_in_pit(int x, int y);
 // The land mine goes off and leaves a revealed pit.
 void explode_land_mine(level_trap *trap);
+// Something falls on the hero's head: true (and "Fortunately, you are
+// wearing a hard helmet.") when a metal helmet softens the blow; a soft one
+// says it does not protect.
+bool hard_helmet_protects();
 // Finds the trap's launch spot (and a rolling boulder's far end) and puts
 // quantity objects of the kind there.
 void place_boulder_launch_spot(level_trap *trap, int x, int y, int object_kind, int quantity);

@@ -21,7 +21,6 @@
 
 namespace {
 
-bool is_player_monster_kind(int k) { return k >= mk_archeologist && k <= mk_wizard; }
 
 const char *pronoun_subject(const monster *m) {
     switch (pronoun_class(m)) {

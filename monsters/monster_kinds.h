@@ -852,3 +852,6 @@ enum : int {
     mk_warrior = 379,
     mk_apprentice = 380,
 };
+
+// The fifteen role kinds, archeologist to wizard: the player-monsters.
+inline bool is_player_monster_kind(int kind) { return kind >= mk_archeologist && kind <= mk_wizard; }

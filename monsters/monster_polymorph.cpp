@@ -34,7 +34,6 @@ namespace {
 std::vector<int> animal_kinds_list;
 
 bool generic_race_kind(int k) { return k == mk_orc || k == mk_giant || k == mk_human || k == mk_elf; }
-bool is_player_monster_kind(int k) { return k >= mk_archeologist && k <= mk_wizard; }
 
 // A shape-changer's draw that it may take.
 bool acceptable_form(int k) {

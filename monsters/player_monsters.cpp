@@ -41,7 +41,6 @@ constexpr int first_role_kind = mk_archeologist;
 constexpr int last_role_kind = mk_wizard;
 constexpr int role_kind_count = last_role_kind - first_role_kind + 1;
 
-bool is_role_kind(int kind) { return kind >= first_role_kind && kind <= last_role_kind; }
 
 // A body armour from plate mail to chain mail.
 int heavy_body_armor() { return random_kind_in_range(kind_plate_mail, kind_chain_mail); }
@@ -146,7 +145,7 @@ const char *random_player_monster_name() {
         size_t length = std::strlen(name);
         bool taken = false;
         for (const monster *m = fmon; m && !taken; m = m->next) {
-            if (m->hit_points <= 0 || !is_role_kind(monsndx(m->kind))) continue;
+            if (m->hit_points <= 0 || !is_player_monster_kind(monsndx(m->kind))) continue;
             const char *own = monster_own_name(m);
             taken = std::strncmp(name, own ? own : "", length) == 0;
         }
@@ -182,7 +181,7 @@ void give_player_monster_armor(monster *m, int object_kind) {
 }
 
 monster *make_player_monster(int kind, int x, int y, bool special) {
-    if (!is_role_kind(kind)) return nullptr;
+    if (!is_player_monster_kind(kind)) return nullptr;
     if (monster *there = unburied_monster_at(x, y)) rloc(there, false);
     monster *m = spawn_monster(kind, x, y, 0);
     if (!m) return nullptr;
