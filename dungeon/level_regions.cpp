@@ -44,7 +44,7 @@ void medusa_statue_at(int x, int y, bool named_from_scores) {
     }
     for (int tries = 0; tries < 100 && valid_kind_number(statue->corpse_kind) &&
                         ((kind_of(statue->corpse_kind)->resistances & mres::stoning) ||
-                         statue->corpse_kind == mk_stone_golem);
+                         turns_to_stone_golem(kind_of(statue->corpse_kind)));
          ++tries) {
         statue->corpse_kind = random_figure_kind();
         statue->weight = static_cast<uint32_t>(object_weight(statue));
@@ -72,7 +72,6 @@ void treasury_touches() {
     current_level.level_flags.features = static_cast<uint8_t>(current_level.level_flags.features & ~level_graveyard);
     for (int x = room->lx; x <= room->hx; ++x)
         for (int y = room->ly; y <= room->hy; ++y) {
-            if (level_cell(x, y).terrain != terrain_room && !is_water_square(x, y)) continue;
             make_gold_at(rand_below(300) + 600, x, y);
             if (rand_below(3) == 0 && !is_water_square(x, y))
                 create_trap_at(x, y, rand_below(3) ? trap_land_mine : trap_spiked_pit);
@@ -230,7 +229,7 @@ void special_level_fixups() {
         if (room_info *r = first_room_of_kind(room_temple)) make_secret_door_on_walls(r, 15);
     } else if (on_level(dungeon_landmarks.orcus)) {
         for (monster *m = current_level.fmon; m; m = m->next)
-            if (m->shopkeeper && m->hit_points > 0) detach_dead_monster(m);
+            if (m->shopkeeper && m->hit_points > 0) remove_monster_no_corpse(m);
     }
     show_arrival_message();
     loaded_level_regions.clear();

@@ -413,6 +413,9 @@ bool place_parts(const level_file &file, int max_x, int max_y, std::vector<part_
     int xs = 0, ys = 0;
     for (const map_part &part : file.parts) {
         if (part_is_whole_level(file, part)) {
+            // A later part whose alignment keeps the previous place starts here.
+            xs = 1;
+            ys = 0;
             origins->push_back({1, 0});
             continue;
         }

@@ -16,6 +16,7 @@
 #include "core/random.h"
 #include "core/roles.h"
 #include "core/timers.h"
+#include "core/turn_cycle.h"
 #include "core/version.h"
 #include "display/glyphs.h"
 #include "display/map_memory.h"
@@ -32,6 +33,7 @@
 #include "monsters/monster_death.h"
 #include "monsters/monster_kinds.h"
 #include "objects/object.h"
+#include "objects/inventory.h"
 #include "objects/object_kinds.h"
 #include "objects/random_objects.h"
 #include "storage/game_end.h"
@@ -387,7 +389,7 @@ void make_special_gold(const lev::gold_record &r, room_info *room) {
 void make_special_engraving(const lev::engraving_record &r, room_info *room) {
     int x = r.x, y = r.y;
     object_spot(&x, &y, room);
-    add_engraving(x, y, r.text.c_str(), 0, r.kind);
+    add_engraving(x, y, r.text.c_str(), static_cast<long>(turn_count), r.kind);
 }
 
 int monster_class_of_code(int code, const std::vector<char> &list) {
@@ -491,7 +493,7 @@ void medusa_statue_contents(object *statue) {
     int kind = statue->corpse_kind;
     monster *m = valid_kind_number(kind) ? spawn_monster(kind, 0, 0, 0) : nullptr;
     for (int tries = 0; m && (m->kind->resistances & mres::stoning) && tries < 100; ++tries) {
-        detach_dead_monster(m);
+        remove_monster_no_corpse(m);
         kind = random_figure_kind();
         m = spawn_monster(kind, 0, 0, 0);
     }
@@ -503,7 +505,7 @@ void medusa_statue_contents(object *statue) {
         add_to_container(statue, o);
     }
     statue->weight = static_cast<uint32_t>(object_weight(statue));
-    detach_dead_monster(m);
+    remove_monster_no_corpse(m);
 }
 
 void create_object(const lev::object_record &r, room_info *room) {
@@ -554,8 +556,11 @@ void create_object(const lev::object_record &r, room_info *room) {
     } else if (r.containment) {
         impossible("containment type %d?", r.containment);
     }
-    if (hero.level == dungeon_landmarks.medusa && o->kind == kind_statue && r.monster_kind == -1)
+    if (hero.level == dungeon_landmarks.medusa && r.kind == kind_statue && r.monster_kind == -1)
         medusa_statue_contents(o);
+    object *kept = o;
+    merge_with_floor_pile(o, &kept);
+    if (state.container == o) state.container = kept;
 }
 
 // ---------------------------------------------------------------------------
@@ -794,12 +799,13 @@ void load_part(const lev::level_file &file, const lev::map_part &part, const lev
                 int x = state.xstart + i, y = state.ystart + j;
                 map_cell &c = level_cell(x, y);
                 c.terrain = part.map[static_cast<size_t>(j) * part.width + i];
-                c.flags = 0;
+                // The lit, state and horizontal bits go; the memory of light stays.
+                c.flags &= cell_waslit;
                 c.room = 0;
                 state.covered[x][y] = true;
                 switch (c.terrain) {
                 case terrain_sdoor:
-                    c.flags = door_closed;
+                    c.flags |= door_closed;
                     [[fallthrough]];
                 case terrain_door: {
                     bool left_wall = i > 0 && (is_wall_type(level_cell(x - 1, y).terrain) ||

@@ -12,6 +12,7 @@
 #include "core/file_areas.h"
 #include "dungeon/special_level_file.h"
 #include "dungeon/special_levels.h"
+#include "monsters/monster_transfers.h"
 #include "tests/dungeon/level_creation_fixture.h"
 
 namespace {
@@ -374,6 +375,74 @@ TEST_F(SpecialLevels, ACaveWalledButNotJoinedStaysAMazeAndLavaIsLit) {
             if (level_cell(x, y).terrain == terrain_lava) {
                 EXPECT_TRUE(level_cell(x, y).flags & cell_lit);
             }
+}
+
+TEST_F(SpecialLevels, ObjectsMadeOnOneSquareMergeIntoItsPile) {
+    lev::level_file file = empty_maze();
+    lev::object_record rocks;
+    rocks.object_class = class_symbols[gem_class];
+    rocks.kind = kind_rock;
+    rocks.x = 4;
+    rocks.y = 2;
+    file.parts[0].objects = {rocks, rocks};
+    build(file);
+    std::vector<lev::part_origin> origins;
+    ASSERT_TRUE(lev::place_parts(file, 78, 20, &origins, nullptr));
+    int objects = 0;
+    for (object *o = current_level.objects[origins[0].x + 4][origins[0].y + 2]; o; o = o->nexthere) ++objects;
+    EXPECT_EQ(objects, 1) << "the second heap of rocks joins the first";
+}
+
+TEST_F(SpecialLevels, APartAfterAWholeLevelPartKeepsTheWholeLevelsPlace) {
+    lev::level_file file = empty_maze();
+    file.init.present = 1;
+    lev::map_part whole;
+    whole.width = whole.height = 1;
+    lev::map_part kept = file.parts[0];
+    kept.x_align = kept.y_align = 0;  // keeps the place of the part before it
+    file.parts.push_back(whole);
+    file.parts.push_back(kept);
+    std::vector<lev::part_origin> origins;
+    ASSERT_TRUE(lev::place_parts(file, 78, 20, &origins, nullptr));
+    ASSERT_EQ(origins.size(), 3u);
+    EXPECT_EQ(origins[1].x, 1);
+    EXPECT_EQ(origins[1].y, 0);
+    // (1, 0), its row grown to the odd 1.
+    EXPECT_EQ(origins[2].x, 1);
+    EXPECT_EQ(origins[2].y, 1);
+}
+
+TEST_F(SpecialLevels, LandmarkTouchesOfTheTreasuryAndOfOrcusTown) {
+    // The treasury: every square of the vault gets gold, plain floor or not.
+    dungeon_landmarks.knox = hero.level;
+    for (int x = 10; x <= 13; ++x)
+        for (int y = 5; y <= 7; ++y) level_cell(x, y).terrain = terrain_room;
+    level_cell(11, 6).terrain = terrain_fountain;
+    ASSERT_TRUE(append_room(10, 5, 13, 7, true, room_graveyard, true));
+    loaded_level_regions.clear();
+    special_level_fixups();
+    EXPECT_EQ(room_table[0].kind, room_ordinary);
+    for (int x = 10; x <= 13; ++x)
+        for (int y = 5; y <= 7; ++y) {
+            bool gold = false;
+            for (object *o = current_level.objects[x][y]; o; o = o->nexthere) gold = gold || o->kind == kind_gold_piece;
+            EXPECT_TRUE(gold) << x << "," << y;
+        }
+
+    // Orcus town: its shopkeepers go, leaving nothing behind.
+    free_level_contents();
+    clear_level_state();
+    dungeon_landmarks.knox = {0, 0};
+    dungeon_landmarks.orcus = hero.level;
+    level_cell(20, 5).terrain = terrain_room;
+    monster *keeper = spawn_monster(mk_gnome, 20, 5, 0);
+    ASSERT_TRUE(keeper);
+    keeper->shopkeeper = true;
+    monster_takes_object(keeper, make_object(kind_rock, false, false));
+    special_level_fixups();
+    EXPECT_EQ(monster_at(20, 5), nullptr);
+    EXPECT_EQ(current_level.objects[20][5], nullptr);
+    dungeon_landmarks.orcus = {0, 0};
 }
 
 }  // namespace
