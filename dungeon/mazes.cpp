@@ -248,7 +248,7 @@ void special_level_file_name(const char *name, char *out, size_t size) {
     for (const char *entry = choice; *entry;) {
         const char *end = std::strchr(entry, ',');
         size_t length = end ? static_cast<size_t>(end - entry) : std::strlen(entry);
-        if (length > stem && std::strncmp(entry, out, stem) == 0) {
+        if (length >= stem && std::strncmp(entry, out, stem) == 0) {
             int n = std::atoi(entry + stem);
             if (n >= 1 && n <= variants) std::snprintf(out + stem, size - stem, "%d", n);
             return;
@@ -314,13 +314,7 @@ void mkinvpos(int x, int y, int distance) {
         if (o->kind != kind_boulder) continue;
         if (first) {
             first = false;
-            obj_extract_self(o);
-            object *rocks = make_object_at(kind_rock, x, y, false, false);
-            if (rocks) {
-                rocks->quantity = rand_below(20) + 20;
-                rocks->weight = static_cast<uint32_t>(object_weight(rocks));
-            }
-            dealloc_obj(o);
+            fracture_rock(o);
         } else {
             obj_extract_self(o);
             dealloc_obj(o);
