@@ -13,12 +13,14 @@
 #include "display/glyphs.h"
 #include "display/map_memory.h"
 #include "display/vision.h"
+#include "dungeon/ball_and_chain.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/special_levels.h"
 #include "dungeon/traps.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
 #include "monsters/worms.h"
+#include "objects/inventory.h"
 #include "objects/object.h"
 #include "storage/game_end.h"
 
@@ -213,10 +215,13 @@ void take_contents(bubble &b) {
                 b.contents.push_back({static_cast<int8_t>(x), static_cast<int8_t>(y), carried_hero, nullptr, nullptr, nullptr});
             if (level_trap *t = trap_at_spot(x, y))
                 b.contents.push_back({static_cast<int8_t>(x), static_cast<int8_t>(y), carried_trap, nullptr, nullptr, t});
+            // The plane's water square: both glyphs water, nothing else kept.
             map_cell &c = level_cell(x, y);
+            c.remembered = c.background = glyph_cmap_base + symbol_water;
             c.terrain = terrain_water;
+            c.seen_from = 0;
             c.flags = 0;
-            c.background = glyph_cmap_base + symbol_water;
+            c.room = 0;
             mark_sight_blocked(x, y);
         }
 }
@@ -238,7 +243,8 @@ void setup_water_level() {
     xmax = 78;
     ymax = 20;
     for (int x = xmin; x <= xmax; ++x)
-        for (int y = ymin; y <= ymax; ++y) level_cell(x, y).background = glyph_cmap_base + symbol_water;
+        for (int y = ymin; y <= ymax; ++y)
+            level_cell(x, y).remembered = level_cell(x, y).background = glyph_cmap_base + symbol_water;
     int xs = rand_below(10) + 10, ys = rand_below(4) + 4;
     for (int x = 4; x <= 77; x += xs)
         for (int y = 2; y <= 19; y += ys) mk_bubble(x, y, rand_below(7));
@@ -253,6 +259,8 @@ void movebubbles() {
     if (!on_water_level() || bubbles.empty()) return;
     if (!plane_portal) set_wportal();
     recompute_vision(2);
+    bool punished = worn_ball && worn_chain;
+    if (punished) lift_ball_and_chain();
     each_bubble_in_order([](bubble &b) {
         if (!b.contents.empty()) panic("movebubbles: cons != null");
         take_contents(b);
@@ -267,6 +275,7 @@ void movebubbles() {
         }
         mv_bubble(b, step[0], step[1], false);
     });
+    if (punished) lay_ball_and_chain();
     vision_recalc_pending = 1;
 }
 
@@ -370,8 +379,7 @@ bool restore_bubbles(byte_reader &in, std::string *error) {
     xmax = bounds[2];
     ymax = bounds[3];
     bubbles = std::move(read);
-    for (level_trap *t = current_level.traps; t; t = t->next)
-        if (t->kind == trap_magic_portal) plane_portal = t;
+    set_wportal();
     // Drawn where they were; a bubble against an edge keeps the heading it
     // was saved with (the drawing alone would turn it around).
     for (bubble &b : bubbles) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "display/glyphs.h"
 #include "dungeon/special_levels.h"
 #include "storage/game_state.h"
 #include "tests/dungeon/level_creation_fixture.h"
@@ -70,6 +71,21 @@ TEST_F(WaterPlane, BubblesStayInsideThePlaneAsTheyDrift) {
     for (int x = 1; x < map_columns; ++x)
         for (int y = 0; y < map_rows; ++y) air += level_cell(x, y).terrain == terrain_air;
     EXPECT_GT(air, 0);
+}
+
+TEST_F(WaterPlane, WaterLeftBehindByABubbleIsPlainRememberedWater) {
+    const int water = glyph_cmap_base + symbol_water;
+    for (int turn = 0; turn < 3; ++turn) {
+        for (int x = 3; x <= 78; ++x)
+            for (int y = 1; y <= 20; ++y) {
+                const map_cell &c = level_cell(x, y);
+                if (c.terrain != terrain_water) continue;
+                EXPECT_EQ(c.remembered, water) << x << "," << y << " turn " << turn;
+                EXPECT_EQ(c.background, water) << x << "," << y << " turn " << turn;
+                EXPECT_EQ(c.flags & cell_lit, 0) << x << "," << y << " turn " << turn;
+            }
+        movebubbles();
+    }
 }
 
 TEST_F(WaterPlane, ABubbleCarriesTheObjectsInsideIt) {
