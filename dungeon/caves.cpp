@@ -83,6 +83,10 @@ void mark_edge(int x, int y, int number, bool lit) {
         c.room = static_cast<uint8_t>((c.room & ~room_number_mask) | shared_room);
 }
 
+// In any-room mode the run and the rows above and below take every room-type
+// square, as the backing up does: a run of the start's terrain alone would be
+// empty when the backing up stops on a fountain or stairs, leaving the
+// start itself outside its room.
 void fill_from(int sx, int sy, int number, bool lit, bool any_room, int start_terrain, flood_fill_bounds *b) {
     int x = sx;
     while (x > 0 && matches(x - 1, sy, start_terrain, any_room) && !carries(x - 1, sy, number)) --x;

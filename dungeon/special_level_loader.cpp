@@ -140,17 +140,22 @@ bool check_level_values(const lev::level_file &file, std::string *error) {
     std::vector<lev::part_origin> origins;
     // The maze bounds every level starts with.
     if (!lev::place_parts(file, (map_columns - 1) & ~1, (map_rows - 1) & ~1, &origins, error)) return false;
+    // A part's level regions are placed before its random places are read,
+    // so their random-place codes take the list of the part before.
+    size_t earlier_places = 0;
     for (const lev::map_part &p : file.parts) {
         size_t places = p.places_x.size(), oc = p.object_classes.size(), mc = p.monster_classes.size();
         for (int8_t t : p.map) c.terrain(t, "a map");
         for (char s : p.object_classes) c.object_class(s, 0);
         for (char s : p.monster_classes) c.monster_class(s, 0);
         for (const auto &r : p.level_regions) {
+            size_t listed = earlier_places;
             if (r.kind >= lev::region_kind_count) c.fail("an unknown level-region kind");
-            if (!r.area_in_level) c.place(r.area[0], r.area[1], places), c.place(r.area[2], r.area[3], places);
+            if (!r.area_in_level) c.place(r.area[0], r.area[1], listed), c.place(r.area[2], r.area[3], listed);
             if (!r.exclusion_in_level)
-                c.place(r.exclusion[0], r.exclusion[1], places), c.place(r.exclusion[2], r.exclusion[3], places);
+                c.place(r.exclusion[0], r.exclusion[1], listed), c.place(r.exclusion[2], r.exclusion[3], listed);
         }
+        earlier_places = places;
         for (const auto &r : p.regions) {
             c.room_kind(r.kind >= lev::prefilled_offset ? r.kind - lev::prefilled_offset : r.kind);
             c.place(r.x1, r.y1, places);

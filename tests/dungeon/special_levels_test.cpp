@@ -159,6 +159,15 @@ TEST_F(SpecialLevels, DamagedFilesAreRefusedAndTheLevelStaysAsItWas) {
          "load_maze: bad MAZEWALK direction"},
         {"a random place", [](lev::level_file *f) { f->parts[0].stairs.push_back({-4, -4, 1}); },
          "a random place beyond its list"},
+        {"a level region's random place, placed before its part's list is read",
+         [](lev::level_file *f) {
+             lev::level_region_record &r = f->parts[0].level_regions[0];
+             r.area_in_level = 0;
+             r.area[0] = r.area[1] = r.area[2] = r.area[3] = -1;
+             f->parts[0].places_x.assign(1, 1);
+             f->parts[0].places_y.assign(1, 1);
+         },
+         "a random place beyond its list"},
         {"a monster kind", [](lev::level_file *f) { f->parts[0].monsters[0].kind = 999; }, "an unknown monster kind"},
         {"a monster class", [](lev::level_file *f) { f->parts[0].monsters[0].monster_class = '!'; },
          "an unknown monster class"},
