@@ -626,7 +626,8 @@ void destroyed_content_message(object *o) {
         case mat_glass: word = "shatters"; break;
         default: break;
     }
-    show_message("%s %s!", with_article_a_cap(singular_of(object_short_name(o))), word);
+    // Named as if unseen: the hero never saw what lay inside the box.
+    show_message("%s %s!", with_article_a_cap(singular_of(name_from_afar(o, object_short_name))), word);
 }
 
 // ---------------------------------------------------------------------------
@@ -696,7 +697,7 @@ bool magic_on_door(object *beam, int x, int y) {
                 } else if (gflags.verbose) {
                     if (seen)
                         message = "KABOOM!!  You see a door explode.";
-                    else
+                    else if (gflags.sound)
                         msg_you_hear("a distant explosion.");
                 }
                 set_door_state(c, door_none);

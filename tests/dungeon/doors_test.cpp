@@ -24,6 +24,7 @@
 #include "objects/inventory.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
+#include "objects/objects.h"
 #include "tests/display/port_recorder.h"
 #include "tests/dungeon/lit_floor.h"
 
@@ -251,6 +252,28 @@ TEST_F(Doors, ForcingNeedsAProperWeapon) {
     EXPECT_EQ(force_lock_command(), 0);
     EXPECT_TRUE(said("You can't force anything without a proper weapon."));
     worn_weapon = nullptr;
+}
+
+TEST_F(Doors, WhatBreaksInsideABoxIsNamedAsIfUnseen) {
+    // The hero never saw inside: the scroll's label stays unlearnt.
+    init_object_kinds();
+    struct row {
+        int kind;
+        const char *text;
+    } rows[] = {
+        {kind_scroll_enchant_armor, "A scroll is torn to shreds!"},
+        {kind_apple, "An apple is pulped!"},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.text);
+        object *o = make_object(r.kind, false, false);
+        o->appearance_seen = false;
+        destroyed_content_message(o);
+        EXPECT_TRUE(said(r.text));
+        EXPECT_FALSE(o->appearance_seen);
+        dealloc_obj(o);
+    }
+    reset_object_kinds();
 }
 
 }  // namespace
