@@ -321,12 +321,12 @@ int start_digging_direction(object *tool) {
                 reveal_trap(trap);
                 msg_there("is a spider web there!");
             }
-            msg_your("%s entangled in the web.", the_name_with_verb(tool, "become"));
+            msg_your("%s %s entangled in the web.", object_short_name(tool), verb_for_object(tool, "become"));
             become_helpless(-roll_dice(2, 2), false);
             wake_message = "You pull free.";
         } else if (c.terrain == terrain_iron_bars) {
             show_message("Clang!");
-            wake_monsters_around(hero.x, hero.y, 100);
+            wake_monsters_near_hero();
         } else if (tree_square(x, y)) {
             msg_you("need an axe to cut down a tree.");
         } else if (c.terrain < terrain_pool) {
@@ -336,7 +336,7 @@ int start_digging_direction(object *tool) {
         } else {
             bool statue = object_of_kind_at(kind_statue, x, y);
             bool vibrates = !rand_below(3);
-            queue_map_effect(hero.x, hero.y, map_effect_hit);
+            if (vibrates) queue_map_effect(hero.x, hero.y, map_effect_hit);
             show_message("Sparks fly as you whack the %s.%s", statue ? "statue" : "boulder",
                          vibrates ? " The axe-handle vibrates violently!" : "");
             if (vibrates) take_damage(2, "axing a hard object", 1);
@@ -433,8 +433,9 @@ int dig_effort_gain(const object *tool) {
     return gain;
 }
 
-// What gives way when the sideways dig is done; the message, or none.
-const char *finish_sideways_dig(object *tool, int x, int y, const char **pay_verb) {
+// What gives way when the sideways dig is done; the message, or none. A
+// cave-in of the earth level sets caved_in: the dig ends there.
+const char *finish_sideways_dig(object *tool, int x, int y, const char **pay_verb, bool *caved_in) {
     map_cell &c = level_cell(x, y);
     if (object *statue = object_of_kind_at(kind_statue, x, y)) {
         return break_statue_object(statue) ? "The statue shatters." : nullptr;
@@ -453,7 +454,8 @@ const char *finish_sideways_dig(object *tool, int x, int y, const char **pay_ver
             bool collapse = !tool->blessed && (tool->cursed ? !rand_below(4) : !rand_below(6));
             if (cave || collapse) {
                 make_cave_area(collapse);
-                return "";
+                *caved_in = true;
+                return nullptr;
             }
         }
         if (tree_square(x, y)) {
@@ -492,6 +494,14 @@ const char *finish_sideways_dig(object *tool, int x, int y, const char **pay_ver
         return text;
     }
     return "";
+}
+
+// The sideways dig is over and cannot be resumed.
+int end_sideways_dig() {
+    dig_context.last_dig_turn = turn_count;
+    dig_context.quiet = false;
+    dig_context.level = no_dig_level;
+    return 0;
 }
 
 }  // namespace
@@ -543,7 +553,7 @@ int dig_turn() {
 
     if (d.effort <= 100) {
         if ((is_wall_type(c.terrain) || c.terrain == terrain_door || c.terrain == terrain_sdoor) && in_shop_room(x, y)) {
-            show_message("This %s seems too hard to %s.", is_door_type(c.terrain) ? "door" : "wall",
+            show_message("This %s seems too hard to %s.", c.terrain == terrain_door ? "door" : "wall",
                          is_pick(tool) ? "dig into" : "chop through");
             return 0;
         }
@@ -555,7 +565,9 @@ int dig_turn() {
     }
 
     const char *pay_verb = nullptr;
-    const char *text = finish_sideways_dig(tool, x, y, &pay_verb);
+    bool caved_in = false;
+    const char *text = finish_sideways_dig(tool, x, y, &pay_verb, &caved_in);
+    if (caved_in) return end_sideways_dig();
     if (!blocks_sight(x, y, &c)) mark_sight_clear(x, y);
     redisplay(x, y);
     if (text && *text && !d.quiet) show_message("%s", text);
@@ -565,14 +577,11 @@ int dig_turn() {
             msg_the("debris from your digging comes to life!");
     }
     if (c.terrain == terrain_door && (c.flags & door_trapped)) {
-        c.flags = door_none;
+        c.flags = static_cast<uint8_t>((c.flags & ~(door_state_mask | door_trapped)) | door_none);
         booby_trap_blast("door", 0);
         redisplay(x, y);
     }
-    d.last_dig_turn = turn_count;
-    d.quiet = false;
-    d.level = no_dig_level;
-    return 0;
+    return end_sideways_dig();
 }
 
 void town_watch_dig_warning(monster *watchman, int x, int y, bool zapped) {
@@ -619,13 +628,13 @@ bool mdig_tunnel(monster *m) {
         if (in_shop_room(x, y)) add_shop_damage(x, y, 0);
         mark_sight_clear(x, y);
         if (c.flags & door_trapped) {
-            c.flags = door_none;
+            c.flags = static_cast<uint8_t>((c.flags & ~(door_state_mask | door_trapped)) | door_none);
             bool died = booby_trapped_door_explodes(m);
             update_square(x, y);
             return died;
         }
         if (gflags.verbose && !rand_below(3)) msg_you_feel("an unexpected draft.");
-        c.flags = door_broken;
+        c.flags = static_cast<uint8_t>((c.flags & ~door_state_mask) | door_broken);
         update_square(x, y);
         return false;
     }

@@ -15,6 +15,7 @@
 #include "display/glyphs.h"
 #include "display/glyph_buffer.h"
 #include "display/vision.h"
+#include "dungeon/drawbridge.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
@@ -141,6 +142,18 @@ TEST_F(Digging, EachSidewaysTargetGivesWayAsItsKindSays) {
     }
 }
 
+TEST_F(Digging, ATrappedDoorDugThroughBlowsUpAndKeepsItsLight) {
+    wield(kind_pick_axe);
+    hero_monster.kind = kind_of(mk_human);  // the blast stuns the hero
+    east().terrain = terrain_door;
+    east().flags = door_closed | door_trapped | cell_lit;
+    keys = {'l'};
+    ASSERT_EQ(apply_digging_tool(tool), 1);
+    dig_until_done();
+    EXPECT_TRUE(said("KABOOM!!  The door was booby-trapped!"));
+    EXPECT_EQ(east().flags, door_none | cell_lit);
+}
+
 TEST_F(Digging, TheWrongToolOrTargetIsRefusedWithTime) {
     struct row {
         int tool;
@@ -153,6 +166,7 @@ TEST_F(Digging, TheWrongToolOrTargetIsRefusedWithTime) {
         {kind_pick_axe, 'l', terrain_tree, "You need an axe to cut down a tree."},
         {kind_pick_axe, '<', terrain_room, "You can't reach the ceiling."},
         {kind_pick_axe, 'l', terrain_room, "You swing your pick-axe through thin air."},
+        {kind_pick_axe, 'l', terrain_room, "Your pick-axe becomes entangled in the web."},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.text);
@@ -160,6 +174,7 @@ TEST_F(Digging, TheWrongToolOrTargetIsRefusedWithTime) {
         SetUp();
         wield(r.tool);
         east().terrain = r.terrain;
+        if (std::string(r.text).find("web") != std::string::npos) create_trap_at(hx + 1, hy, trap_web);
         keys = {r.key};
         EXPECT_EQ(apply_digging_tool(tool), 1);
         EXPECT_TRUE(said(r.text));
@@ -189,7 +204,8 @@ TEST_F(Digging, AShopsWallIsTooHardAndAShopsDoorToo) {
     room_count = 1;
     number_room_squares(&shop);
     wield(kind_pick_axe);
-    for (int8_t terrain : {terrain_vwall, terrain_door}) {
+    // A secret door looks like the wall it hides in.
+    for (int8_t terrain : {terrain_vwall, terrain_door, terrain_sdoor}) {
         port_recorder::lines.clear();
         east().terrain = terrain;
         east().flags = terrain == terrain_door ? door_closed : 0;
@@ -263,6 +279,34 @@ TEST_F(Digging, LiquidThatFlowsInBringsBuriedThingsUp) {
     EXPECT_TRUE(said("As you dig, the hole fills with water!"));
     EXPECT_EQ(buried_objects, nullptr);
     EXPECT_EQ(object_of_kind_at(kind_dagger, hx, hy), buried);
+}
+
+TEST_F(Digging, WaterFlowingIntoAPitLetsGoOfTheHeroInIt) {
+    for (int x = hx - 1; x <= hx + 1; ++x) level_cell(x, hy - 1).terrain = terrain_moat;
+    hero.properties[prop_water_walking].extrinsic = worn_bit_boots;  // stays on the water
+    bool flooded = false;
+    for (int i = 0; i < 20 && !flooded; ++i) {
+        level_cell(hx, hy).terrain = terrain_room;
+        if (!trap_at_spot(hx, hy)) create_trap_at(hx, hy, trap_pit);
+        hero.trap_turns = 3;
+        hero.trap_type = hold_pit;
+        flooded = dig_hole_here(true) && level_cell(hx, hy).terrain == terrain_moat;
+    }
+    ASSERT_TRUE(flooded);
+    EXPECT_EQ(trap_at_spot(hx, hy), nullptr);
+    EXPECT_EQ(hero.trap_turns, 0);
+}
+
+TEST_F(Digging, DiggingDownInALoweredBridgesDoorwayWrecksTheBridge) {
+    level_cell(hx, hy).terrain = terrain_vwall;
+    level_cell(hx + 1, hy).terrain = terrain_moat;
+    ASSERT_TRUE(create_drawbridge(hx + 1, hy, bridge_west, true));
+    ASSERT_EQ(level_cell(hx, hy).terrain, terrain_door);
+    hero.properties[prop_passes_walls].extrinsic = worn_bit_cloak;  // the debris flies through the hero
+    EXPECT_FALSE(dig_hole_here(true));
+    EXPECT_TRUE(said("The drawbridge seems too hard to dig through."));
+    EXPECT_TRUE(dig_hole_here(false));
+    EXPECT_EQ(level_cell(hx + 1, hy).terrain, terrain_moat);
 }
 
 TEST_F(Digging, TheSquareRefusesAPitOrHoleWithItsReason) {
