@@ -50,9 +50,8 @@ bool hero_stays_up() {
 
 // The liquid pours into the hole at the hero's square.
 bool liquid_flows_in(int x, int y) {
-    if (level_trap *trap = trap_at_spot(x, y)) {
-        remove_trap(trap);
-    }
+    // A pit the hero stood in is gone: the hero is no longer held in it.
+    destroy_floor_trap(trap_at_spot(x, y));
     unbury_objects_at(x, y);
     int terrain = level_cell(x, y).terrain;
     bool lava = terrain == terrain_lava ||
@@ -109,7 +108,9 @@ bool dig_hole_here(bool pit_only) {
         wake_monsters_near_hero();
         return false;
     }
-    if (c.terrain == terrain_drawbridge_down || (is_bridge_wall_square(x, y) && bridge_span_direction(x, y) >= 0)) {
+    // The portcullis square: the wall of a raised bridge or the empty
+    // doorway of a lowered one.
+    if (c.terrain == terrain_drawbridge_down || bridge_span_direction(x, y) >= 0) {
         if (pit_only) {
             msg_the("drawbridge seems too hard to dig through.");
             return false;
@@ -184,7 +185,7 @@ void digactualhole(int x, int y, monster *digger, int kind) {
         break_sink(x, y);
         return;
     }
-    if (c.terrain == terrain_drawbridge_down || (is_bridge_wall_square(x, y) && bridge_span_direction(x, y) >= 0)) {
+    if (c.terrain == terrain_drawbridge_down || bridge_span_direction(x, y) >= 0) {
         int bx = x, by = y;
         if (locate_drawbridge(&bx, &by)) wreck_drawbridge(bx, by);
         return;
