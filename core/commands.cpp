@@ -50,13 +50,6 @@ bool is_prefix_key(int key) {
     return iflags.number_pad && (key == '5' || key == '-');
 }
 
-// The hero is stunned for direction purposes: a stun timeout, or a form
-// that always staggers (the stalker and the bats).
-bool staggering() {
-    if (hero_stunned()) return true;
-    if (hero.polyform_kind == mk_stalker) return true;
-    return valid_kind_number(hero.polyform_kind) && kind_of(hero.polyform_kind)->mclass == mclass_bat;
-}
 
 // The command written printably into at most 7 characters: Meta keys as
 // "M-" and the key, control keys as "^" and the letter. A Meta key whose
@@ -435,6 +428,12 @@ int ask_port(const char *query, const char *choices, int default_answer) {
     return active_port.query_answer_key(cut, choices, default_answer);
 }
 }  // namespace
+
+bool staggering() {
+    if (hero_stunned()) return true;
+    if (hero.polyform_kind == mk_stalker) return true;
+    return valid_kind_number(hero.polyform_kind) && kind_of(hero.polyform_kind)->mclass == mclass_bat;
+}
 
 int ask_direction(const char *prompt) {
     bool caret_prompt = prompt && prompt[0] == '^';

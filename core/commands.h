@@ -70,6 +70,9 @@ void direction_delta(int8_t out[2], int i);
 // Replaces hero.dx, hero.dy with a random direction (an orthogonal one in
 // grid-bug form).
 void scramble_direction();
+// The hero is stunned for direction purposes: a stun timeout, or a form
+// that always staggers (the stalker and the bats).
+bool staggering();
 // Asks for a direction ("In what direction?" when prompt is null or begins
 // with '^'); 1 with hero.dx, dy, dz set, 0 when cancelled or not a direction.
 int ask_direction(const char *prompt);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "core/commands.h"
 #include "core/flags.h"
 #include "core/hero.h"
 #include "core/map_geometry.h"
@@ -160,7 +161,7 @@ bool jumps(const drawbridge_occupant &o) {
     }
     int value = 4;
     const bool confused = is_hero(o) ? hero_confused() : o.m->confused;
-    const bool stunned = is_hero(o) ? hero_stunned() : o.m->stunned;
+    const bool stunned = is_hero(o) ? staggering() : o.m->stunned;
     if (confused) value -= 2;
     if (stunned) value -= 3;
     if (is_bridge_wall_square(o.x, o.y)) value -= 2;
@@ -251,12 +252,12 @@ void move_to_other_square(int i) {
                 show_message("%s behind the drawbridge.", occupant_phrase(o, "disappear"));
             }
         }
-        if (!survives_at(o, dest_x, dest_y)) occupant_dies(o, death_crushed, die_no_corpse, "closing drawbridge");
+        if (!survives_at(o, dest_x, dest_y)) occupant_dies(o, death_crushed, 0, "closing drawbridge");
         return;
     }
     const bool water = is_water_square(dest_x, dest_y);
     const bool lava = is_lava_square(dest_x, dest_y);
-    if (water && !view) msg_you_hear("a splash.");
+    if (water && !view && gflags.sound) msg_you_hear("a splash.");
     if (survives_at(o, dest_x, dest_y)) {
         if (view && !kind_flies(o.kind) && !kind_floats(o.kind))
             show_message("%s from the bridge.", occupant_phrase(o, "fall"));
@@ -301,7 +302,7 @@ void handle_occupant(int i) {
         }
         if (occupant_in_view(o))
             show_message("%s crushed by the falling portcullis!", occupant_phrase(o, "are"));
-        else
+        else if (gflags.sound)
             msg_you_hear("a crushing sound.");
         occupant_dies(o, death_crushed, die_show | die_no_corpse, nullptr);
         return;
@@ -402,7 +403,7 @@ void raise_drawbridge(int x, int y) {
     wall.terrain = terrain_dbwall;
     wall.flags = static_cast<uint8_t>(wall_nondiggable | (horizontal_bridge ? 0 : cell_horizontal));
     handle_occupants(x, y, wx, wy);
-    if (object_piles[x][y]) msg_you_hear("smashing and crushing.");
+    if (object_piles[x][y] && gflags.sound) msg_you_hear("smashing and crushing.");
     revive_rider_corpses(x, y, nullptr);
     revive_rider_corpses(wx, wy, nullptr);
     delete_objects_at(x, y);
@@ -457,7 +458,7 @@ void wreck_drawbridge(int x, int y) {
             msg_the("portcullis of the drawbridge falls into the %s!", liquid);
         else if (!was_raised && is_in_sight(x, y))
             msg_the("drawbridge collapses into the %s!", liquid);
-        else
+        else if (gflags.sound)
             msg_you_hear("a loud *SPLASH*!");
         span.terrain = under == drawbridge_under_lava ? terrain_lava : terrain_moat;
         span.flags = 0;
@@ -492,7 +493,7 @@ void wreck_drawbridge(int x, int y) {
                 show_message("%s into some heavy metal!", occupant_phrase(on_span, "get"));
             else
                 show_message("%s hit by a huge chunk of metal!", occupant_phrase(on_span, "are"));
-        } else if (!is_hero(on_span) && !is_water_square(x, y)) {
+        } else if (!is_hero(on_span) && !is_water_square(x, y) && gflags.sound) {
             msg_you_hear("a crushing sound.");
         }
         occupant_dies(on_span, death_crushed, die_show, "collapsing drawbridge");
