@@ -109,10 +109,13 @@ void rot_corpse(void *argument, int64_t due) {
             msg_your("%s%s %s away%c", wielded ? "wielded " : "", name, verb_for_object(o, "rot"),
                      wielded ? '!' : '.');
         }
+        // A corpse in hand or readied stops what the hero was doing; one
+        // lying in the pack rots unnoticed.
+        bool readied = o == worn_weapon || o == worn_alt_weapon || o == worn_quiver;
         if (o == worn_weapon) primary_weapon_gone();
         else if (o == worn_alt_weapon) secondary_weapon_gone();
         else if (o == worn_quiver) quiver_gone();
-        if (current_occupation) halt_occupation();
+        if (readied && current_occupation) halt_occupation();
     } else if (o->location == loc_minvent && o->carrier && (o->worn_mask & worn_bit_weapon)) {
         monster_unwields_object(o->carrier, o);
     }
