@@ -316,7 +316,8 @@ int put_on_command() {
             std::snprintf(question, sizeof question, "Which %s%s, Right or Left?", ring_prefix(), finger_word(false));
             for (;;) {
                 int key = ask_choice(question, "rl", 0);
-                if (key == '\033') return 0;
+                // Escape gives the question's default, which is none.
+                if (!key || key == '\033') return 0;
                 if (key == 'l' || key == 'L') hand = worn_bit_left_ring;
                 else if (key == 'r' || key == 'R') hand = worn_bit_right_ring;
                 else continue;

@@ -176,6 +176,15 @@ TEST_F(Wearing, AWeldedDaggerHoldsTheRightHandOnly) {
     EXPECT_TRUE(said("You cannot wear gloves over your weapon.")) << all_said();
 }
 
+// The window port answers an escaped "Right or Left?" with its default,
+// which is none: the command ends there without time, the ring stays off.
+TEST_F(Wearing, EscapeAtTheRingFingerQuestionEndsWithoutTime) {
+    object *ring = carry(kind_ring_protection, 1);
+    answer(std::string(1, ring->letter) + '\0' + 'l');
+    EXPECT_EQ(put_on_command(), 0);
+    EXPECT_EQ(ring->worn_mask, 0u);
+}
+
 TEST_F(Wearing, TwoRingsOfLevitation) {
     object *first = carry(kind_ring_levitation);
     object *second = carry(kind_ring_levitation);
