@@ -200,7 +200,8 @@ int close_door_command() {
             show_message("This door is already closed.");
             return 0;
         }
-        if (state != door_open) return 1;
+        // A trapped open door stays as it is, though the try takes a turn.
+        if ((c.flags & (door_state_mask | door_trapped)) != door_open) return 1;
         if (hero_is_tiny() && !hero.steed) {
             show_message("You're too small to push the door closed.");
             return 0;

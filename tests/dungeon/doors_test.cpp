@@ -149,6 +149,13 @@ TEST_F(Doors, ClosingOnTheHerosSquareOrOverSomethingIsRefused) {
     answer({'l'});
     EXPECT_EQ(close_door_command(), 0);
     EXPECT_TRUE(said("This door is already closed."));
+
+    make_door(door_open | door_trapped);
+    port_recorder::lines.clear();
+    answer({'l'});
+    EXPECT_EQ(close_door_command(), 1) << "a trapped open door: the turn goes, the door stays";
+    EXPECT_EQ(door().flags, door_open | door_trapped);
+    EXPECT_TRUE(port_recorder::lines.empty());
 }
 
 TEST_F(Doors, LockPickingGivesUpAfterFiftyAttemptsAndACardNeverLocks) {
