@@ -143,6 +143,9 @@ void make_cave_square(int x, int y, int ring, bool was_lit, bool collapse) {
         if (collapse) c.flags &= static_cast<uint8_t>(~cell_waslit);
         else c.flags |= cell_waslit;
     }
+    // The hero sees the cave's squares at once, before vision is recomputed.
+    if (current_sight.rows)
+        current_sight.rows[y][x] = ring <= 2 ? sight_in_sight | sight_could_see : sight_could_see;
     if (ring >= 3) impossible("mkcavepos called with dist %d", ring);
     c.terrain = collapse ? terrain_stone : terrain_room;
     redisplay(x, y);

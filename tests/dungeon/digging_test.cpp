@@ -154,6 +154,38 @@ TEST_F(Digging, ATrappedDoorDugThroughBlowsUpAndKeepsItsLight) {
     EXPECT_EQ(east().flags, door_none | cell_lit);
 }
 
+TEST_F(Digging, OnTheEarthLevelACursedPickBringsTheCeilingDownAndTheDigEnds) {
+    const level_id kept = dungeon_landmarks.earth;
+    int collapses = 0, cut = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        TearDown();
+        SetUp();
+        seed_random(100 + trial);
+        dungeon_landmarks.earth = hero.level;
+        wield(kind_pick_axe);
+        tool->cursed = true;
+        east().terrain = terrain_stone;
+        keys = {'l'};
+        ASSERT_EQ(apply_digging_tool(tool), 1);
+        dig_until_done();
+        if (said("Crash!  The ceiling collapses around you!")) {
+            ++collapses;
+            EXPECT_FALSE(said("The debris from your digging comes to life!")) << "the dig ended at the cave-in";
+            EXPECT_FALSE(said("You succeed in cutting away some rock."));
+            EXPECT_EQ(level_cell(hx - 1, hy).terrain, terrain_stone);
+            EXPECT_EQ(level_cell(hx + 2, hy + 1).terrain, terrain_stone);
+            EXPECT_TRUE(is_in_sight(hx - 1, hy - 1));
+        } else {
+            EXPECT_TRUE(said("You succeed in cutting away some rock."));
+            ++cut;
+        }
+        EXPECT_EQ(dig_context.level.level, -1) << "not resumable";
+    }
+    dungeon_landmarks.earth = kept;
+    EXPECT_GT(collapses, 3);
+    EXPECT_GT(cut, collapses);
+}
+
 TEST_F(Digging, TheWrongToolOrTargetIsRefusedWithTime) {
     struct row {
         int tool;
