@@ -373,9 +373,9 @@ void walk_file(IO &io, level_file &file) {
     }
     io.u8(file.filling);
     size_t parts = file.parts.size();
-    io.count(parts, max_parts, "map parts");
-    if (io.ok && parts == 0) {
-        if constexpr (IO::reading) io.fail("a maze-kind file without map parts");
+    io.count(parts, 255, "map parts");
+    if (io.ok && (parts == 0 || parts > max_parts)) {
+        if constexpr (IO::reading) io.fail(("load_maze error: numpart = " + std::to_string(parts)).c_str());
         io.ok = false;
         return;
     }

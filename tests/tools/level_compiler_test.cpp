@@ -171,8 +171,8 @@ TEST(LevelFileFormat, CountsLengthsAndPartsBeyondTheLimitsAreRefused) {
     };
     const damage cases[] = {
         {kind, 3, "an unknown level kind"},
-        {part_count, 0, "a maze-kind file without map parts"},
-        {part_count, 10, "10 map parts, more than 9"},
+        {part_count, 0, "load_maze error: numpart = 0"},
+        {part_count, 10, "load_maze error: numpart = 10"},
         {part + 2, 80, "a map part larger than the map or empty"},
         {part + 3, 0, "a map part larger than the map or empty"},
         {part + 4 + 9 + 1, 11, "11 random object classes, more than 10"},
