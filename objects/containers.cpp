@@ -89,7 +89,7 @@ bool put_in(object *c, int how) {
         bool all_types = false, all_objects = false;
         int menu_code = 0;
         if (class_letter_prompt(classes, &all_types, &all_objects, "put in", invent, false, false, &menu_code))
-            used = ask_each_object(invent, all_types ? nullptr : classes, all_objects, in_container,
+            used = ask_each_object(&invent, all_types ? nullptr : classes, all_objects, in_container,
                                    not_current_container, 0, "nodot") > 0;
         else if (menu_code)
             used = transfer_by_menu(menu_code, c, true) > 0;
@@ -117,7 +117,7 @@ bool take_out_traditional(object *c, const char *question, bool *used) {
         int menu_code = 0;
         add_class_filter(0);
         if (class_letter_prompt(classes, &all_types, &all_objects, "take out", c->contents, false, false, &menu_code))
-            *used = ask_each_object(c->contents, all_types ? nullptr : classes, all_objects, take_out_of_container,
+            *used = ask_each_object(&c->contents, all_types ? nullptr : classes, all_objects, take_out_of_container,
                                     nullptr, 0, "nodot") > 0 || *used;
         else if (menu_code)
             *used = transfer_by_menu(menu_code, c, false) > 0 || *used;

@@ -180,7 +180,9 @@ using object_filter = bool (*)(object *);
 using object_action = int (*)(object *);
 
 int choose_by_class_prompt(const char *verb, object_action action, int limit, bool combination, int *result_flags);
-int ask_each_object(object *chain, const int *classes, bool all, object_action action, object_filter filter,
+// The chain is given by the address of its head: each class's pass starts
+// from the chain as it is then, since the actions take objects off it.
+int ask_each_object(object **chain, const int *classes, bool all, object_action action, object_filter filter,
                     int limit, const char *verb);
 // The picks go to a new array in *picks (the caller frees it with delete[]).
 int object_list_menu(const char *prompt, object *chain, int flags, object_pick **picks, int how,

@@ -438,10 +438,10 @@ int choose_by_class_prompt(const char *verb, object_action action, int limit, bo
     if (combination && all && result_flags) *result_flags |= 1;
     if (combination && !all) return 0;
     if (gold_handled && !chosen_count) return 1;
-    return ask_each_object(invent, chosen, all, action, filter, limit, verb);
+    return ask_each_object(&invent, chosen, all, action, filter, limit, verb);
 }
 
-int ask_each_object(object *chain, const int *classes, bool all, object_action action, object_filter filter,
+int ask_each_object(object **chain, const int *classes, bool all, object_action action, object_filter filter,
                     int limit, const char *verb) {
     bool taking_off = is_take_off_verb(verb);
     bool identifying = !std::strcmp(verb, "identify");
@@ -453,7 +453,7 @@ int ask_each_object(object *chain, const int *classes, bool all, object_action a
     bool stop = false;
     do {
         int cls = classes[class_index];
-        for (object *o = chain; o && !stop;) {
+        for (object *o = *chain; o && !stop;) {
             object *following = o->next;
             bool skip = (cls && o->object_class != cls) || (taking_off && !is_worn_object(o)) ||
                         (identifying && !not_fully_identified(o)) || (filter && !filter(o));
@@ -466,7 +466,7 @@ int ask_each_object(object *chain, const int *classes, bool all, object_action a
             object *origin = o;
             if (!all) {
                 char question[320];
-                if (chain == invent) {
+                if (chain == &invent) {
                     std::snprintf(question, sizeof question, "%s?",
                                   inventory_line_text(o, nullptr, inventory_display_letter(o), false, 0, 0));
                 } else {

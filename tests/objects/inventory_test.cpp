@@ -621,11 +621,34 @@ TEST_F(Inventory, ACountedAnswerSplitsTheStackAndARefusalMergesItBack) {
         return static_cast<int>('#');
     };
     // The part acted on is merged back (and freed) once the action refuses.
-    ask_each_object(invent, all_classes, false, [](object *o) { return acted_quantity = o->quantity, -1; }, nullptr,
+    ask_each_object(&invent, all_classes, false, [](object *o) { return acted_quantity = o->quantity, -1; }, nullptr,
                     0, "drop");
     EXPECT_EQ(acted_quantity, 2);
     EXPECT_EQ(darts->quantity, 5) << "merged back after the refusal";
     EXPECT_EQ(invent->next, nullptr);
+}
+
+// The action takes each object off the inventory; the pass for the second
+// class starts from the inventory as it is then, not from the first object,
+// which the first pass took away.
+TEST_F(Inventory, EachClassPassStartsFromTheChainAsItIsThen) {
+    carry(kind_dagger);
+    object *gloves = carry(kind_leather_gloves);
+    static std::vector<object *> taken;
+    taken.clear();
+    const int classes[] = {weapon_class, armor_class, 0};
+    int total = ask_each_object(&invent, classes, true,
+                                [](object *o) {
+                                    remove_from_inventory(o);
+                                    taken.push_back(o);
+                                    return 1;
+                                },
+                                nullptr, 0, "drop");
+    EXPECT_EQ(total, 2);
+    EXPECT_EQ(invent, nullptr);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[1], gloves);
+    for (object *o : taken) kept(o);
 }
 
 // ---- Identification ----
