@@ -7,6 +7,7 @@
 
 #include "display/help_texts.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -111,7 +112,9 @@ void lookup_in(lib_file *file, const char *text, const monster_kind *kind, bool 
             bool read = false;
             while (datalib_gets(line, sizeof line, file))
                 if (starts_with_digit(line)) {
-                    read = std::sscanf(line, "%ld,%d", &entry_offset, &count) == 2;
+                    // The offset counts from the text section; their sum must stay a file offset.
+                    read = std::sscanf(line, "%ld,%d", &entry_offset, &count) == 2 &&
+                           entry_offset <= LONG_MAX - text_start;
                     break;
                 }
             if (!read) {

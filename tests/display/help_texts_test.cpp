@@ -193,6 +193,7 @@ TEST_F(Help, AMissingOrDamagedFileIsToldAndEndsTheLookup) {
         {"header\n00000000\nnewt\n0,1\n.\n", "'data' file in wrong format"},
         {"header\n00000016\nnewt\n.\n", "'data' file in wrong format"},  // no entry line after the match
         {"header\n0000001b\nnewt\n0,3\n.\n\tone\n", "'data' file in wrong format"},  // fewer lines than counted
+        {"header\n0000ffff\nnewt\n9223372036854775807,1\n.\n\tone\n", "'data' file in wrong format"},  // past any file
     };
     for (const row &r : rows) {
         DataArea::TearDown();
