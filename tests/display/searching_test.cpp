@@ -20,6 +20,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "port_recorder.h"
+#include "tests/dungeon/lit_floor.h"
 
 namespace {
 
@@ -37,14 +38,7 @@ protected:
         hero.x = 40;
         hero.y = 10;
         hero.polyform_kind = mk_human;
-        clear_level_state();
-        for (int x = 1; x < map_columns; ++x)
-            for (int y = 0; y < map_rows; ++y) {
-                level_cell(x, y).terrain = terrain_room;
-                level_cell(x, y).flags = cell_lit;
-            }
-        iflags.vision_ready = false;
-        setup_vision();
+        make_lit_floor_level();
         reset_sight_map();
         recompute_vision(0);
         clear_glyph_buffer();

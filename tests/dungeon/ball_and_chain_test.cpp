@@ -78,19 +78,9 @@ protected:
                 dealloc_obj(o);
             }
         Setworn(nullptr, worn_bit_ball | worn_bit_chain);
-        free_level_contents();
-        while (invent) {
-            object *o = invent;
-            clear_worn_object(o);
-            obj_extract_self(o);
-            dealloc_obj(o);
-        }
-        clear_level_state();
+        free_lit_floor_level();
         reset_object_kinds();
         port_recorder::remove();
-        hero = hero_record{};
-        setup_vision();
-        clear_glyph_buffer();
     }
     static bool said(const std::string &text) { return port_recorder::reported(text); }
     struct drag_result {

@@ -69,19 +69,9 @@ protected:
     void TearDown() override {
         current_occupation = nullptr;
         clear_dig_context();
-        free_level_contents();
-        while (invent) {
-            object *o = invent;
-            clear_worn_object(o);
-            obj_extract_self(o);
-            dealloc_obj(o);
-        }
-        clear_level_state();
+        free_lit_floor_level();
         reset_object_kinds();
         port_recorder::remove();
-        hero = hero_record{};
-        setup_vision();
-        clear_glyph_buffer();
     }
     void wield(int kind) {
         tool = make_object(kind, false, false);
