@@ -156,9 +156,18 @@ bool hero_hits_monster_with(monster *m, object *o, bool thrown);
 bool hero_hit_damage(monster *m, object *o, bool thrown);
 // "?" below 0, "." for 0 to 4, "!" above.
 const char *damage_punctuation(int damage);
-// The monster's passive response to the hero's blow (hit or not, and whether
-// it is still alive).
-void defender_passive_response(monster *m, bool hit, bool alive);
+// The monster's passive response to the hero's blow of the attack type (hit
+// or not, and whether it is still alive): the alive flag ORed with the hit
+// flag, or 2 when the hero was turned to stone.
+int defender_passive_response(monster *m, int hit, int alive, int attack_type);
+// A passive entry of the monster (none: its first) acting on the object
+// that touched it (none: the weapon in use, or the gloves for
+// disenchantment).
+void passive_damage_to_object(monster *m, object *o, const struct attack_spec *entry);
+// A flash of light from the source object (a camera, a light beam) meets
+// the monster: it may wake, be blinded, take fright or (a gremlin) pain; 1
+// when a message was shown.
+int flash_blinds_monster(monster *m, object *source);
 // The polymorphed hero's attacks with the form's attack list.
 void hero_form_attacks(monster *m, int to_hit);
 // One of the hero's confusing touches is used up, with its message.

@@ -157,7 +157,7 @@ bool hero_weapon_round(monster *m, int to_hit) {
     bool hit = to_hit > melee_die_roll || hero_engulfed();
     if (to_hit > melee_die_roll) record_exercise(attr_dex, true);
     bool alive = resolve_hero_hit(m, &hit);
-    defender_passive_response(m, hit, alive);
+    defender_passive_response(m, hit, alive, attack_weapon);
     return alive;
 }
 

@@ -2,6 +2,8 @@
 // Monsters fighting the hero: the attack round's parts that the blow, the
 // engulfing, the missile and the monster-against-monster code share.
 
+#include <cstdint>
+
 #include "monsters/monster_kinds.h"
 
 struct monster;
@@ -46,6 +48,11 @@ bool hero_resists(int property, int mres_bit);
 // "his", "her" or "its".
 const char *pronoun_possessive(const monster *m);
 
+// The worn-slot bits that shield an attacker's body from a petrifying
+// defender for the attack type: -1 for attacks without contact, 0 where no
+// armour can help, else gloves, boots, helmet, or cloak and gloves both (a
+// wielded weapon counts as gloves).
+int32_t attack_protection(int attack_type);
 // One landed blow on the hero: the slot result.
 int monster_hit_effect_on_hero(monster *m, const attack_spec *attack);
 // The largest cancellation value of the armour the wearer (hero_monster for

@@ -16,8 +16,6 @@ int throw_command() { show_message("Throwing is not available yet."); return 0; 
 #include "monsters/monster.h"
 #include "core/encumbrance.h"
 #include "core/flags.h"
-// Will answer the blow with the kind's passive attack; nothing until then.
-void defender_passive_response(monster *, bool, bool) {}
 // Will attack with every attack of the hero's form; each round misses until then.
 void hero_form_attacks(monster *m, int) { hero_miss_message(m); }
 // Will also show the monster's true form and a message.

@@ -65,6 +65,11 @@ bool monster_resists_damage(monster *m, int object_class, int damage, bool tell)
 // Cancels the target (the hero's own record for the hero); nonzero when it
 // took effect.
 int apply_cancellation(monster *target, struct object *source, bool by_hero);
+// Drains one point of enchantment (or a charge) from the object; 1 when a
+// point was drained.
+int reduce_object_enchantment(struct object *o);
+// A flesh or iron golem form is healed by the shock or fire it just took.
+void golem_elemental_effect(int damage_type, int damage);
 // Shows the monster's inventory and status as a wand of probing does.
 void probe_monster(monster *m);
 // ---------------------------------------------------------------------------

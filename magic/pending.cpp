@@ -143,6 +143,8 @@ int apply_cancellation(monster *target, struct object *, bool) {
     target->cancelled = true;
     return 1;
 }
+// Will drain a point from a charged, weapon or armour object that fails its resistance roll; none is drained until then.
+int reduce_object_enchantment(object *) { return 0; }
 // Will list the monster's inventory and status.
 void probe_monster(monster *) {}
 // Will protect the invocation items and roll the chances; nothing resists until then.
