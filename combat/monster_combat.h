@@ -55,6 +55,29 @@ const char *pronoun_possessive(const monster *m);
 int32_t attack_protection(int attack_type);
 // One landed blow on the hero: the slot result.
 int monster_hit_effect_on_hero(monster *m, const attack_spec *attack);
+
+// A landed blow on the hero while its damage type's effect works: the
+// attacker and its attack, the damage rolled (the effect may change it),
+// whether the armour let the special effect through, the attacker's level,
+// and whether the damage also lowers the hit-point maximum.
+struct hero_blow {
+    monster *attacker;
+    const attack_spec *attack;
+    int damage;
+    bool uncancelled;
+    bool permanent;
+    int level;
+};
+// What an effect returns to have the blow's damage dealt; any other value is
+// the slot result that ends the blow there.
+constexpr int blow_effect_goes_on = -1;
+// The effect of one damage type on the hero: one handler per damage type in
+// the table of monster_hit_effects.cpp.
+using hero_blow_effect = int (*)(hero_blow &blow);
+// The damage type's effect (one that does nothing for a type without a row),
+// and whether the type has an effect of its own.
+hero_blow_effect hero_blow_effect_of(int damage_type);
+bool hero_blow_effect_made(int damage_type);
 // The largest cancellation value of the armour the wearer (hero_monster for
 // the hero) has on; 0 with none.
 int armor_cancellation_level(const monster *wearer);

@@ -1,8 +1,11 @@
 // One landed blow of a monster on the hero: the damage roll, whether the
-// hero's armour cancels the special effect, the effect of the damage type,
-// and the hit points lost.
+// hero's armour cancels the special effect, the effect of the damage type
+// (one handler per damage type, chosen from a table), and the hit points
+// lost.
 
+#include <array>
 #include <cstdio>
+#include <iterator>
 
 #include "combat/combat.h"
 #include "combat/monster_combat.h"
@@ -56,6 +59,28 @@ bool start_petrifying(const monster *m) {
     return true;
 }
 
+// A touch of death that did not kill lowers the hit-point maximum by part of
+// the damage, more the larger the maximum is against the level, never below
+// the level (the form's level when polymorphed).
+void lower_maximum_by_blow(int damage) {
+    int part = rand_below(damage / 2 + 1);
+    int32_t *maximum = hero_polymorphed() ? &hero.polyform_hp_max : &hero.hp_max;
+    int floor = hero.experience_level;
+    if (hero_polymorphed()) {
+        part = damage;
+        if (hero_form_level() < floor) floor = hero_form_level();
+    } else if (hero.hp_max > 25 * hero.experience_level) {
+        part = damage;
+    } else if (hero.hp_max > 10 * hero.experience_level) {
+        part += damage / 2;
+    } else if (hero.hp_max > 5 * hero.experience_level) {
+        part += damage / 4;
+    }
+    if (*maximum - part > floor) *maximum -= part;
+    else if (*maximum > floor) *maximum = floor;
+    gflags.status_redraw = true;
+}
+
 }  // namespace
 
 int armor_cancellation_level(const monster *wearer) {
@@ -99,8 +124,476 @@ void monster_damages_hero(monster *m, int n) {
     if (hero.polyform_hp < 1) revert_to_own_form();
 }
 
+
+namespace {
+
+// The damage types' effects. Each works on the blow record: it may show the
+// hit, change the damage, mark it as lowering the maximum, and end the blow
+// early with its slot result.
+
+int physical_effect(hero_blow &b) {
+    monster *m = b.attacker;
+    const attack_spec *a = b.attack;
+    if (a->type == attack_hug && !holds_on_to_target(hero_monster.kind)) {
+        if (!hero.holder && rand_below(2) == 0) {
+            hero.holder = m;
+            show_message("%s grabs you!", monster_the_name_cap(m));
+        } else if (hero.holder == m) {
+            record_exercise(attr_str, false);
+            msg_you("are being %s.", m->kind == kind_of(mk_rope_golem) ? "choked" : "crushed");
+        }
+    } else if (a->type == attack_weapon && blow_weapon) {
+        object *w = blow_weapon;
+        if (w->kind == kind_corpse && valid_kind_number(w->corpse_kind) &&
+            (w->corpse_kind == mk_cockatrice || w->corpse_kind == mk_chickatrice)) {
+            b.damage = 1;
+            show_message("%s hits you with the %s corpse.", monster_the_name_cap(m), kind_of(w->corpse_kind)->name);
+            if (start_petrifying(m)) return blow_done;
+        } else {
+            b.damage += weapon_damage_roll(w, &hero_monster);
+            if (b.damage < 1) b.damage = 1;
+            hit_message(m, a);
+        }
+    } else if (!(a->type == attack_touch && hero.holder == m && b.damage == 0)) {
+        hit_message(m, a);
+    }
+    return blow_effect_goes_on;
+}
+
+int fire_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    if (!b.uncancelled) {
+        b.damage = 0;
+        return blow_effect_goes_on;
+    }
+    show_message("You're %s!", on_fire_phrase(hero_monster.kind, b.attack));
+    if (hero_resists(prop_fire_resistance, mres::fire)) {
+        msg_the("fire doesn't feel hot!");
+        b.damage = 0;
+    }
+    if (rand_below(20) < b.level) destroy_monster_items(&hero_monster, scroll_class, damage_fire);
+    if (rand_below(20) < b.level) destroy_monster_items(&hero_monster, potion_class, damage_fire);
+    if (rand_below(25) < b.level) destroy_monster_items(&hero_monster, spellbook_class, damage_fire);
+    return blow_effect_goes_on;
+}
+
+int cold_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    if (!b.uncancelled) {
+        b.damage = 0;
+        return blow_effect_goes_on;
+    }
+    show_message("You're covered in frost!");
+    if (hero_resists(prop_cold_resistance, mres::cold)) {
+        msg_the("frost doesn't seem cold!");
+        b.damage = 0;
+    }
+    if (rand_below(20) < b.level) destroy_monster_items(&hero_monster, potion_class, damage_cold);
+    return blow_effect_goes_on;
+}
+
+int sleep_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    if (b.uncancelled && !hero_helpless() && rand_below(5) == 0 && !hero_resists(prop_sleep_resistance, mres::sleep)) {
+        become_helpless(-roll_die(10), true);
+        if (hero_blind()) msg_you("are put to sleep!");
+        else msg_you("are put to sleep by %s!", monster_the_name(b.attacker));
+    }
+    return blow_effect_goes_on;
+}
+
+int shock_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    if (!b.uncancelled) {
+        b.damage = 0;
+        return blow_effect_goes_on;
+    }
+    msg_you("get zapped!");
+    if (hero_resists(prop_shock_resistance, mres::electricity)) {
+        msg_the("zap doesn't shock you!");
+        b.damage = 0;
+    }
+    if (rand_below(20) < b.level) destroy_monster_items(&hero_monster, wand_class, damage_shock);
+    if (rand_below(20) < b.level) destroy_monster_items(&hero_monster, ring_class, damage_shock);
+    return blow_effect_goes_on;
+}
+
+// Strength, Dexterity and Constitution poison alike; the damage type says
+// which attribute it lowers.
+int poison_effect(hero_blow &b) {
+    monster *m = b.attacker;
+    const attack_spec *a = b.attack;
+    hit_message(m, a);
+    if (b.uncancelled && rand_below(8) == 0) {
+        char text[160];
+        const char *word = a->type == attack_weapon ? (m->wielded && is_poisoned(m->wielded) ? "weapon" : "attack")
+                           : a->type == attack_touch ? "contact"
+                           : a->type == attack_gaze  ? "gaze"
+                           : a->type == attack_bite  ? "bite"
+                                                     : "sting";
+        std::snprintf(text, sizeof text, "%s %s", monster_possessive_cap(m), word);
+        int attribute = a->damage == damage_poison_str   ? attr_str
+                        : a->damage == damage_poison_dex ? attr_dex
+                                                         : attr_con;
+        poison_hero(text, attribute, m->kind->name, 30);
+    }
+    return blow_effect_goes_on;
+}
+
+int acid_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    if (b.attacker->cancelled || rand_below(3) < 2) {
+        b.damage = 0;
+    } else if (hero_resists(prop_acid_resistance, mres::acid)) {
+        show_message("You're covered in acid, but it seems harmless.");
+        b.damage = 0;
+    } else {
+        show_message("You're covered in acid!\tIt burns!");
+        record_exercise(attr_str, false);
+    }
+    return blow_effect_goes_on;
+}
+
+int blind_effect(hero_blow &b) {
+    monster *m = b.attacker;
+    if (blindable_by_attack(m, &hero_monster, b.attack->type, nullptr)) {
+        if (!hero_blind()) show_message("%s blinds you!", monster_the_name_cap(m));
+        set_blindness(static_cast<int32_t>(property_timeout(prop_blinded)) + b.damage, false);
+        if (!hero_blind()) msg_your("vision quickly clears.");
+    }
+    b.damage = 0;
+    return blow_effect_goes_on;
+}
+
+int stun_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    if (!b.attacker->cancelled && rand_below(4) == 0) {
+        set_stun(static_cast<int32_t>(property_timeout(prop_stunned)) + b.damage, true);
+        b.damage /= 2;
+    }
+    return blow_effect_goes_on;
+}
+
+int slow_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    if (b.uncancelled && (hero.properties[prop_fast].intrinsic & ~timeout_mask) && rand_below(4) == 0) {
+        hero.properties[prop_fast].intrinsic = 0;
+        if (has_property(prop_fast)) msg_your("quickness feels less natural.");
+        else msg_you("slow down.");
+        record_exercise(attr_dex, false);
+    }
+    return blow_effect_goes_on;
+}
+
+int paralyse_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    if (b.uncancelled && !hero_helpless() && rand_below(3) == 0) {
+        if (has_property(prop_free_action)) {
+            msg_you("momentarily stiffen.");
+        } else {
+            if (hero_blind()) msg_you("are frozen!");
+            else msg_you("are frozen by %s!", monster_the_name(b.attacker));
+            wake_message = nullptr;
+            set_multi_count(-roll_die(10));
+            record_exercise(attr_dex, false);
+        }
+    }
+    return blow_effect_goes_on;
+}
+
+int drain_life_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    if (b.uncancelled && rand_below(3) == 0 && !has_property(prop_drain_resistance) &&
+        !resists_level_drain(&hero_monster))
+        drain_level("life drainage");
+    return blow_effect_goes_on;
+}
+
+int drain_energy_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    if (b.uncancelled && rand_below(4) == 0) {
+        hero.energy -= b.damage;
+        if (hero.energy < 0) hero.energy = 0;
+        gflags.status_redraw = true;
+    }
+    b.damage = 0;
+    return blow_effect_goes_on;
+}
+
+int stone_effect(hero_blow &b) {
+    monster *m = b.attacker;
+    hit_message(m, b.attack);
+    if (rand_below(3) == 0) {
+        if (m->cancelled) {
+            if (gflags.sound) msg_you_hear("a cough from %s!", monster_the_name(m));
+        } else {
+            if (gflags.sound) msg_you_hear("%s hissing!", monster_possessive(m));
+            if (rand_below(10) == 0 && start_petrifying(m)) return blow_done;
+        }
+    }
+    return blow_effect_goes_on;
+}
+
+int stick_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    if (b.uncancelled && !hero.holder && !holds_on_to_target(hero_monster.kind)) hero.holder = b.attacker;
+    return blow_effect_goes_on;
+}
+
+int teleport_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    if (b.uncancelled) {
+        if (gflags.verbose) msg_your("position suddenly seems very uncertain!");
+        teleport_hero();
+    }
+    return blow_effect_goes_on;
+}
+
+int confuse_effect(hero_blow &b) {
+    monster *m = b.attacker;
+    hit_message(m, b.attack);
+    if (!m->cancelled && rand_below(4) == 0 && m->ability_timer == 0) {
+        m->ability_timer += rand_below(6) + b.damage;
+        if (hero_confused()) msg_you("are getting even more confused.");
+        else msg_you("are getting confused.");
+        set_confusion(static_cast<int32_t>(property_timeout(prop_confused)) + b.damage, false);
+    }
+    b.damage = 0;
+    return blow_effect_goes_on;
+}
+
+int disease_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    if (!hero_catches_disease(b.attacker->kind)) b.damage = 0;
+    return blow_effect_goes_on;
+}
+
+int death_effect(hero_blow &b) {
+    show_message("%s reaches out with its deadly touch.", monster_the_name_cap(b.attacker));
+    if (kind_has2(hero_monster.kind, mf2::undead)) {
+        show_message("Was that the touch of death?");
+        return blow_effect_goes_on;
+    }
+    int roll = rand_below(20);
+    if (roll < 5) {
+        if (has_property(prop_magic_resistance)) shield_effect_at(hero.x, hero.y);
+        show_message("Lucky for you, it didn't work!");
+        b.damage = 0;
+    } else if (roll >= 17 && !has_property(prop_magic_resistance)) {
+        killer_format = 0;
+        std::snprintf(killer_text, sizeof killer_text, "touch of death");
+        end_game(cause_died);
+        b.damage = 0;
+    } else {
+        msg_you_feel("your life force draining away...");
+        b.permanent = true;
+    }
+    return blow_effect_goes_on;
+}
+
+int pestilence_effect(hero_blow &b) {
+    show_message("%s reaches out, and you feel fever and chills.", monster_the_name_cap(b.attacker));
+    hero_catches_disease(b.attacker->kind);
+    return blow_effect_goes_on;
+}
+
+int slime_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    if (!b.uncancelled) return blow_effect_goes_on;
+    if (hero_form_on_fire()) {
+        msg_the("slime burns away!");
+        b.damage = 0;
+    } else if (has_property(prop_unchanging) || hero_monster.kind == kind_of(mk_green_slime)) {
+        msg_you("are unaffected.");
+        b.damage = 0;
+    } else if (has_property(prop_slimed)) {
+        show_message("Yuck!");
+    } else {
+        msg_you("don't feel very well.");
+        set_property_timeout(prop_slimed, 10);
+        gflags.status_redraw = true;
+        killer_format = 0;
+        std::snprintf(pending_killer_text, sizeof pending_killer_text, "%s", b.attacker->kind->name);
+    }
+    return blow_effect_goes_on;
+}
+
+// A healer's touch mends a hero who wears no armour and wields nothing; it
+// may raise the maximum, and the healer may leave for good or run off.
+int heal_effect(hero_blow &b) {
+    monster *m = b.attacker;
+    if (m->cancelled || hero_wielded_weapon() || worn_in(armor_slot_bits)) {
+        hit_message(m, b.attack);
+        return blow_effect_goes_on;
+    }
+    show_message("%s hits!  (I hope you don't mind.)", monster_the_name_cap(m));
+    bool leaves = false;
+    if (!hero_polymorphed()) {
+        hero.hp += roll_die(7);
+        if (rand_below(7) == 0) {
+            if (hero.hp_max < hero.experience_level * 5 + roll_dice(2 * hero.experience_level, 10)) ++hero.hp_max;
+            if (rand_below(13) == 0) leaves = true;
+        }
+        if (hero.hp > hero.hp_max) hero.hp = hero.hp_max;
+    } else {
+        hero.polyform_hp += roll_die(7);
+        if (rand_below(7) == 0) {
+            ++hero.polyform_hp_max;
+            if (rand_below(13) == 0) leaves = true;
+        }
+        if (hero.polyform_hp > hero.polyform_hp_max) hero.polyform_hp = hero.polyform_hp_max;
+    }
+    if (rand_below(3) == 0) record_exercise(attr_str, true);
+    if (rand_below(3) == 0) record_exercise(attr_con, true);
+    if (has_property(prop_sick)) set_sickness(0, nullptr, false, sick_food_poisoning | sick_illness);
+    gflags.status_redraw = true;
+    if (leaves) {
+        remove_monster_no_corpse(m);
+        return blow_attacker_died;
+    }
+    if (rand_below(33) == 0) {
+        rloc(m, false);
+        if (!m->fleeing) make_monster_flee(m, roll_dice(3, 6), true, false);
+        return blow_attacker_gone;
+    }
+    b.damage = 0;
+    return blow_effect_goes_on;
+}
+
+int wrap_effect(hero_blow &b) {
+    monster *m = b.attacker;
+    if ((m->cancelled && hero.holder != m) || holds_on_to_target(hero_monster.kind)) {
+        b.damage = 0;
+        return blow_effect_goes_on;
+    }
+    if (hero.holder || rand_below(10) < 9) {
+        if (hero.holder != m) {
+            b.damage = 0;
+            if (gflags.verbose)
+                show_message("%s brushes against your %s.", monster_the_name_cap(m), hero_body_part(body_leg));
+        } else if (b.attack->type == attack_hug) {
+            msg_you("are being crushed.");
+        }
+    } else {
+        show_message("%s swings itself around you!", monster_the_name_cap(m));
+        hero.holder = m;
+    }
+    return blow_effect_goes_on;
+}
+
+int lycanthropy_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    if (b.uncancelled && rand_below(4) == 0 && hero.lycanthropy_kind < 0 &&
+        !has_property(prop_protection_from_shape_changers)) {
+        msg_you_feel("feverish.");
+        record_exercise(attr_con, false);
+        hero.lycanthropy_kind = monsndx(b.attacker->kind);
+    }
+    return blow_effect_goes_on;
+}
+
+int famine_effect(hero_blow &b) {
+    show_message("%s reaches out, and your body shrivels.", monster_the_name_cap(b.attacker));
+    record_exercise(attr_con, false);
+    if (hero.hunger_state != hunger_fainted) hero.nutrition -= 40 + rand_below(40);
+    return blow_effect_goes_on;
+}
+
+// The damage types whose own effect is not made yet: the hit and its damage.
+int plain_hit_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    return blow_effect_goes_on;
+}
+
+// Theft and seduction not made yet: an animal's blow is shown as a hit, a
+// thief's is silent; both deal their damage.
+int thief_effect(hero_blow &b) {
+    if (kind_has1(b.attacker->kind, mf1::animal)) hit_message(b.attacker, b.attack);
+    return blow_effect_goes_on;
+}
+
+// The damage types that do nothing to the hero in melee.
+int no_effect(hero_blow &b) {
+    b.damage = 0;
+    return blow_effect_goes_on;
+}
+
+struct hero_blow_row {
+    uint8_t damage;
+    hero_blow_effect effect;
+};
+
+// Every damage type a blow on the hero handles, by damage-type number; a
+// type without a row does nothing (no_effect).
+constexpr hero_blow_row hero_blow_rows[] = {
+    // damage type              effect
+    {damage_physical,           physical_effect},
+    {damage_fire,               fire_effect},
+    {damage_cold,               cold_effect},
+    {damage_sleep,              sleep_effect},
+    {damage_shock,              shock_effect},
+    {damage_poison_str,         poison_effect},
+    {damage_acid,               acid_effect},
+    {damage_blind,              blind_effect},
+    {damage_stun,               stun_effect},
+    {damage_slow,               slow_effect},
+    {damage_paralyse,           paralyse_effect},
+    {damage_drain_life,         drain_life_effect},
+    {damage_drain_energy,       drain_energy_effect},
+    {damage_wound_legs,         plain_hit_effect},
+    {damage_stone,              stone_effect},
+    {damage_stick,              stick_effect},
+    {damage_steal_gold,         plain_hit_effect},
+    {damage_steal_item,         thief_effect},
+    {damage_seduce,             thief_effect},
+    {damage_teleport,           teleport_effect},
+    {damage_rust,               plain_hit_effect},
+    {damage_confuse,            confuse_effect},
+    {damage_heal,               heal_effect},
+    {damage_wrap,               wrap_effect},
+    {damage_lycanthropy,        lycanthropy_effect},
+    {damage_poison_dex,         poison_effect},
+    {damage_poison_con,         poison_effect},
+    {damage_eat_brain,          plain_hit_effect},
+    {damage_disease,            disease_effect},
+    {damage_decay,              plain_hit_effect},
+    {damage_seduce_encounter,   thief_effect},
+    {damage_death,              death_effect},
+    {damage_pestilence,         pestilence_effect},
+    {damage_famine,             famine_effect},
+    {damage_slime,              slime_effect},
+    {damage_disenchant,         plain_hit_effect},
+    {damage_corrode,            plain_hit_effect},
+    {damage_steal_amulet,       plain_hit_effect},
+    {damage_curse,              plain_hit_effect},
+};
+static_assert(std::size(hero_blow_rows) == 39, "one row per damage type with an effect on the hero");
+
+constexpr bool rows_ascend() {
+    for (size_t i = 1; i < std::size(hero_blow_rows); ++i)
+        if (hero_blow_rows[i].damage <= hero_blow_rows[i - 1].damage) return false;
+    return true;
+}
+static_assert(rows_ascend(), "the rows go by damage-type number, each type once");
+
+constexpr std::array<hero_blow_effect, 256> index_effects() {
+    std::array<hero_blow_effect, 256> effects{};
+    for (auto &e : effects) e = no_effect;
+    for (const hero_blow_row &row : hero_blow_rows) effects[row.damage] = row.effect;
+    return effects;
+}
+constexpr std::array<hero_blow_effect, 256> hero_blow_effects = index_effects();
+
+}  // namespace
+
+hero_blow_effect hero_blow_effect_of(int damage_type) {
+    if (damage_type < 0 || damage_type >= static_cast<int>(hero_blow_effects.size())) return no_effect;
+    return hero_blow_effects[static_cast<size_t>(damage_type)];
+}
+
+bool hero_blow_effect_made(int damage_type) { return hero_blow_effect_of(damage_type) != no_effect; }
+
 int monster_hit_effect_on_hero(monster *m, const attack_spec *a) {
-    const monster_kind *form_at_start = hero_monster.kind;
     if (!hero_perceives_monster(m)) remember_unseen_monster(m->x, m->y);
     if (m->hidden && (kind_has1(m->kind, mf1::hides_under) || m->kind->mclass == mclass_sea)) {
         m->hidden = false;
@@ -112,381 +605,26 @@ int monster_hit_effect_on_hero(monster *m, const attack_spec *a) {
             show_message("%s was hidden under %s!", monster_a_name_cap(m), what);
         }
     }
-    int damage = roll_dice(a->dice, a->sides);
-    if (kind_has2(m->kind, mf2::undead) && is_midnight()) damage += roll_dice(a->dice, a->sides);
-    bool uncancelled = blow_uncancelled(m);
-    bool permanent = false;
-    int level = m->level;
+    hero_blow b{m, a, 0, false, false, 0};
+    b.damage = roll_dice(a->dice, a->sides);
+    if (kind_has2(m->kind, mf2::undead) && is_midnight()) b.damage += roll_dice(a->dice, a->sides);
+    b.uncancelled = blow_uncancelled(m);
+    b.level = m->level;
 
-    switch (a->damage) {
-        case damage_physical:
-            if (a->type == attack_hug && !holds_on_to_target(hero_monster.kind)) {
-                if (!hero.holder && rand_below(2) == 0) {
-                    hero.holder = m;
-                    show_message("%s grabs you!", monster_the_name_cap(m));
-                } else if (hero.holder == m) {
-                    record_exercise(attr_str, false);
-                    msg_you("are being %s.", m->kind == kind_of(mk_rope_golem) ? "choked" : "crushed");
-                }
-            } else if (a->type == attack_weapon && blow_weapon) {
-                object *w = blow_weapon;
-                if (w->kind == kind_corpse && valid_kind_number(w->corpse_kind) &&
-                    (w->corpse_kind == mk_cockatrice || w->corpse_kind == mk_chickatrice)) {
-                    damage = 1;
-                    show_message("%s hits you with the %s corpse.", monster_the_name_cap(m),
-                                 kind_of(w->corpse_kind)->name);
-                    if (start_petrifying(m)) return blow_done;
-                } else {
-                    damage += weapon_damage_roll(w, &hero_monster);
-                    if (damage < 1) damage = 1;
-                    hit_message(m, a);
-                }
-            } else if (!(a->type == attack_touch && hero.holder == m && damage == 0)) {
-                hit_message(m, a);
-            }
-            break;
-        case damage_fire:
-            hit_message(m, a);
-            if (!uncancelled) {
-                damage = 0;
-                break;
-            }
-            show_message("You're %s!", on_fire_phrase(hero_monster.kind, a));
-            if (hero_resists(prop_fire_resistance, mres::fire)) {
-                msg_the("fire doesn't feel hot!");
-                damage = 0;
-            }
-            if (rand_below(20) < level) destroy_monster_items(&hero_monster, scroll_class, damage_fire);
-            if (rand_below(20) < level) destroy_monster_items(&hero_monster, potion_class, damage_fire);
-            if (rand_below(25) < level) destroy_monster_items(&hero_monster, spellbook_class, damage_fire);
-            break;
-        case damage_cold:
-            hit_message(m, a);
-            if (!uncancelled) {
-                damage = 0;
-                break;
-            }
-            show_message("You're covered in frost!");
-            if (hero_resists(prop_cold_resistance, mres::cold)) {
-                msg_the("frost doesn't seem cold!");
-                damage = 0;
-            }
-            if (rand_below(20) < level) destroy_monster_items(&hero_monster, potion_class, damage_cold);
-            break;
-        case damage_sleep:
-            hit_message(m, a);
-            if (uncancelled && !hero_helpless() && rand_below(5) == 0 &&
-                !hero_resists(prop_sleep_resistance, mres::sleep)) {
-                become_helpless(-roll_die(10), true);
-                if (hero_blind()) msg_you("are put to sleep!");
-                else msg_you("are put to sleep by %s!", monster_the_name(m));
-            }
-            break;
-        case damage_shock:
-            hit_message(m, a);
-            if (!uncancelled) {
-                damage = 0;
-                break;
-            }
-            msg_you("get zapped!");
-            if (hero_resists(prop_shock_resistance, mres::electricity)) {
-                msg_the("zap doesn't shock you!");
-                damage = 0;
-            }
-            if (rand_below(20) < level) destroy_monster_items(&hero_monster, wand_class, damage_shock);
-            if (rand_below(20) < level) destroy_monster_items(&hero_monster, ring_class, damage_shock);
-            break;
-        case damage_poison_str:
-        case damage_poison_dex:
-        case damage_poison_con: {
-            hit_message(m, a);
-            if (uncancelled && rand_below(8) == 0) {
-                char text[160];
-                const char *word = a->type == attack_weapon
-                                       ? (m->wielded && is_poisoned(m->wielded) ? "weapon" : "attack")
-                                   : a->type == attack_touch ? "contact"
-                                   : a->type == attack_gaze  ? "gaze"
-                                   : a->type == attack_bite  ? "bite"
-                                                             : "sting";
-                std::snprintf(text, sizeof text, "%s %s", monster_possessive_cap(m), word);
-                int attribute = a->damage == damage_poison_str   ? attr_str
-                                : a->damage == damage_poison_dex ? attr_dex
-                                                                 : attr_con;
-                poison_hero(text, attribute, m->kind->name, 30);
-            }
-            break;
-        }
-        case damage_acid:
-            hit_message(m, a);
-            if (m->cancelled || rand_below(3) < 2) {
-                damage = 0;
-            } else if (hero_resists(prop_acid_resistance, mres::acid)) {
-                show_message("You're covered in acid, but it seems harmless.");
-                damage = 0;
-            } else {
-                show_message("You're covered in acid!\tIt burns!");
-                record_exercise(attr_str, false);
-            }
-            break;
-        case damage_blind:
-            if (blindable_by_attack(m, &hero_monster, a->type, nullptr)) {
-                if (!hero_blind()) show_message("%s blinds you!", monster_the_name_cap(m));
-                set_blindness(static_cast<int32_t>(property_timeout(prop_blinded)) + damage, false);
-                if (!hero_blind()) msg_your("vision quickly clears.");
-            }
-            damage = 0;
-            break;
-        case damage_stun:
-            hit_message(m, a);
-            if (!m->cancelled && rand_below(4) == 0) {
-                set_stun(static_cast<int32_t>(property_timeout(prop_stunned)) + damage, true);
-                damage /= 2;
-            }
-            break;
-        case damage_slow:
-            hit_message(m, a);
-            if (uncancelled && (hero.properties[prop_fast].intrinsic & ~timeout_mask) && rand_below(4) == 0) {
-                hero.properties[prop_fast].intrinsic = 0;
-                if (has_property(prop_fast)) msg_your("quickness feels less natural.");
-                else msg_you("slow down.");
-                record_exercise(attr_dex, false);
-            }
-            break;
-        case damage_paralyse:
-            hit_message(m, a);
-            if (uncancelled && !hero_helpless() && rand_below(3) == 0) {
-                if (has_property(prop_free_action)) {
-                    msg_you("momentarily stiffen.");
-                } else {
-                    if (hero_blind()) msg_you("are frozen!");
-                    else msg_you("are frozen by %s!", monster_the_name(m));
-                    wake_message = nullptr;
-                    set_multi_count(-roll_die(10));
-                    record_exercise(attr_dex, false);
-                }
-            }
-            break;
-        case damage_drain_life:
-            hit_message(m, a);
-            if (uncancelled && rand_below(3) == 0 && !has_property(prop_drain_resistance) &&
-                !resists_level_drain(&hero_monster))
-                drain_level("life drainage");
-            break;
-        case damage_drain_energy:
-            hit_message(m, a);
-            if (uncancelled && rand_below(4) == 0) {
-                hero.energy -= damage;
-                if (hero.energy < 0) hero.energy = 0;
-                gflags.status_redraw = true;
-            }
-            damage = 0;
-            break;
-        case damage_stone:
-            hit_message(m, a);
-            if (rand_below(3) == 0) {
-                if (m->cancelled) {
-                    if (gflags.sound) msg_you_hear("a cough from %s!", monster_the_name(m));
-                } else {
-                    if (gflags.sound) msg_you_hear("%s hissing!", monster_possessive(m));
-                    if (rand_below(10) == 0 && start_petrifying(m)) return blow_done;
-                }
-            }
-            break;
-        case damage_stick:
-            hit_message(m, a);
-            if (uncancelled && !hero.holder && !holds_on_to_target(hero_monster.kind)) hero.holder = m;
-            break;
-        case damage_teleport:
-            hit_message(m, a);
-            if (uncancelled) {
-                if (gflags.verbose) msg_your("position suddenly seems very uncertain!");
-                teleport_hero();
-            }
-            break;
-        case damage_confuse:
-            hit_message(m, a);
-            if (!m->cancelled && rand_below(4) == 0 && m->ability_timer == 0) {
-                m->ability_timer += rand_below(6) + damage;
-                if (hero_confused()) msg_you("are getting even more confused.");
-                else msg_you("are getting confused.");
-                set_confusion(static_cast<int32_t>(property_timeout(prop_confused)) + damage, false);
-            }
-            damage = 0;
-            break;
-        case damage_disease:
-            hit_message(m, a);
-            if (!hero_catches_disease(m->kind)) damage = 0;
-            break;
-        case damage_death:
-            show_message("%s reaches out with its deadly touch.", monster_the_name_cap(m));
-            if (kind_has2(hero_monster.kind, mf2::undead)) {
-                show_message("Was that the touch of death?");
-                break;
-            }
-            switch (int roll = rand_below(20)) {
-                default:
-                    if (roll < 5) {
-                        if (has_property(prop_magic_resistance)) shield_effect_at(hero.x, hero.y);
-                        show_message("Lucky for you, it didn't work!");
-                        damage = 0;
-                        break;
-                    }
-                    if (roll >= 17 && !has_property(prop_magic_resistance)) {
-                        killer_format = 0;
-                        std::snprintf(killer_text, sizeof killer_text, "touch of death");
-                        end_game(cause_died);
-                        damage = 0;
-                        break;
-                    }
-                    msg_you_feel("your life force draining away...");
-                    permanent = true;
-                    break;
-            }
-            break;
-        case damage_pestilence:
-            show_message("%s reaches out, and you feel fever and chills.", monster_the_name_cap(m));
-            hero_catches_disease(m->kind);
-            break;
-        case damage_slime:
-            hit_message(m, a);
-            if (!uncancelled) break;
-            if (hero_form_on_fire()) {
-                msg_the("slime burns away!");
-                damage = 0;
-            } else if (has_property(prop_unchanging) || hero_monster.kind == kind_of(mk_green_slime)) {
-                msg_you("are unaffected.");
-                damage = 0;
-            } else if (has_property(prop_slimed)) {
-                show_message("Yuck!");
-            } else {
-                msg_you("don't feel very well.");
-                set_property_timeout(prop_slimed, 10);
-                gflags.status_redraw = true;
-                killer_format = 0;
-                std::snprintf(pending_killer_text, sizeof pending_killer_text, "%s", m->kind->name);
-            }
-            break;
-        case damage_heal:
-            if (m->cancelled) {
-                hit_message(m, a);
-                break;
-            }
-            if (!hero_wielded_weapon() && !worn_in(armor_slot_bits)) {
-                show_message("%s hits!  (I hope you don't mind.)", monster_the_name_cap(m));
-                bool leaves = false;
-                if (!hero_polymorphed()) {
-                    hero.hp += roll_die(7);
-                    if (rand_below(7) == 0) {
-                        if (hero.hp_max < hero.experience_level * 5 + roll_dice(2 * hero.experience_level, 10))
-                            ++hero.hp_max;
-                        if (rand_below(13) == 0) leaves = true;
-                    }
-                    if (hero.hp > hero.hp_max) hero.hp = hero.hp_max;
-                } else {
-                    hero.polyform_hp += roll_die(7);
-                    if (rand_below(7) == 0) {
-                        ++hero.polyform_hp_max;
-                        if (rand_below(13) == 0) leaves = true;
-                    }
-                    if (hero.polyform_hp > hero.polyform_hp_max) hero.polyform_hp = hero.polyform_hp_max;
-                }
-                if (rand_below(3) == 0) record_exercise(attr_str, true);
-                if (rand_below(3) == 0) record_exercise(attr_con, true);
-                if (has_property(prop_sick)) set_sickness(0, nullptr, false, sick_food_poisoning | sick_illness);
-                gflags.status_redraw = true;
-                if (leaves) {
-                    remove_monster_no_corpse(m);
-                    return blow_attacker_died;
-                }
-                if (rand_below(33) == 0) {
-                    rloc(m, false);
-                    if (!m->fleeing) make_monster_flee(m, roll_dice(3, 6), true, false);
-                    return blow_attacker_gone;
-                }
-                damage = 0;
-            } else {
-                hit_message(m, a);
-            }
-            break;
-        case damage_wrap:
-            if ((m->cancelled && hero.holder != m) || holds_on_to_target(hero_monster.kind)) {
-                damage = 0;
-                break;
-            }
-            if (hero.holder || rand_below(10) < 9) {
-                if (hero.holder != m) {
-                    damage = 0;
-                    if (gflags.verbose)
-                        show_message("%s brushes against your %s.", monster_the_name_cap(m), hero_body_part(body_leg));
-                } else if (a->type == attack_hug) {
-                    msg_you("are being crushed.");
-                }
-            } else if (!hero.holder) {
-                show_message("%s swings itself around you!", monster_the_name_cap(m));
-                hero.holder = m;
-            }
-            break;
-        case damage_lycanthropy:
-            hit_message(m, a);
-            if (uncancelled && rand_below(4) == 0 && hero.lycanthropy_kind < 0 &&
-                !has_property(prop_protection_from_shape_changers)) {
-                msg_you_feel("feverish.");
-                record_exercise(attr_con, false);
-                hero.lycanthropy_kind = monsndx(m->kind);
-            }
-            break;
-        case damage_famine:
-            show_message("%s reaches out, and your body shrivels.", monster_the_name_cap(m));
-            record_exercise(attr_con, false);
-            if (hero.hunger_state != hunger_fainted) hero.nutrition -= 40 + rand_below(40);
-            break;
-        case damage_decay:
-        case damage_corrode:
-        case damage_rust:
-        case damage_disenchant:
-        case damage_steal_amulet:
-        case damage_curse:
-        case damage_eat_brain:
-        case damage_wound_legs:
-        case damage_steal_gold:
-            hit_message(m, a);
-            break;
-        case damage_steal_item:
-        case damage_seduce:
-        case damage_seduce_encounter:
-            if (kind_has1(m->kind, mf1::animal)) hit_message(m, a);
-            break;
-        default: damage = 0; break;
-    }
+    int ended = hero_blow_effect_of(a->damage)(b);
+    if (ended != blow_effect_goes_on) return ended;
 
     if (hero.hp < 1) die_by_monster(m);
+    int damage = b.damage;
     if (damage && hero.armour_class < 0) {
         damage -= roll_die(-hero.armour_class);
         if (damage < 1) damage = 1;
     }
     if (damage) {
         if (has_property(prop_half_physical_damage)) damage = (damage + 1) / 2;
-        if (permanent) {
-            int part = rand_below(damage / 2 + 1);
-            int32_t *maximum = hero_polymorphed() ? &hero.polyform_hp_max : &hero.hp_max;
-            int floor = hero.experience_level;
-            if (hero_polymorphed()) {
-                part = damage;
-                if (hero_form_level() < floor) floor = hero_form_level();
-            } else if (hero.hp_max > 25 * hero.experience_level) {
-                part = damage;
-            } else if (hero.hp_max > 10 * hero.experience_level) {
-                part += damage / 2;
-            } else if (hero.hp_max > 5 * hero.experience_level) {
-                part += damage / 4;
-            }
-            if (*maximum - part > floor) *maximum -= part;
-            else if (*maximum > floor) *maximum = floor;
-            gflags.status_redraw = true;
-        }
+        if (b.permanent) lower_maximum_by_blow(damage);
         monster_damages_hero(m, damage);
     }
-    (void)form_at_start;
     halt_occupation();
     return blow_done;
 }

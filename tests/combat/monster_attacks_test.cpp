@@ -186,6 +186,29 @@ TEST_F(MonsterAttacks, AStunningBlowHalvesItsDamage) {
     EXPECT_EQ(hero.hp, 27) << "7 halved is 3";
 }
 
+TEST_F(MonsterAttacks, EachDamageTypeHasItsEffectAndTheOthersDealNothing) {
+    struct row {
+        int damage;
+        bool made;
+    };
+    const row rows[] = {
+        {damage_physical, true},      {damage_fire, true},         {damage_poison_con, true},
+        {damage_corrode, true},       {damage_steal_amulet, true}, {damage_curse, true},
+        {damage_magic_missile, false}, {damage_disintegrate, false}, {9, false},
+        {damage_digest, false},       {damage_hallucinate, false}, {damage_mage_spell, false},
+        {damage_random_breath, false}, {254, false},                {-1, false},
+        {256, false},
+    };
+    for (const row &r : rows) EXPECT_EQ(hero_blow_effect_made(r.damage), r.made) << "damage type " << r.damage;
+
+    monster *m = attacker({{attack_bite, damage_digest, 5, 1}, {attack_bite, damage_rust, 3, 1}});
+    hero.hp = 30;
+    EXPECT_EQ(monster_hit_effect_on_hero(m, &kind.attacks[0]), blow_done);
+    EXPECT_EQ(hero.hp, 30) << "a type without an effect on the hero deals no damage";
+    EXPECT_EQ(monster_hit_effect_on_hero(m, &kind.attacks[1]), blow_done);
+    EXPECT_EQ(hero.hp, 27) << "a type whose effect is not made yet still deals its damage";
+}
+
 TEST_F(MonsterAttacks, WeaponChoiceAndWielding) {
     monster *m = put_monster(mk_hill_orc, 20, 8);
     object *corpse = make_object(kind_corpse, false, false);
