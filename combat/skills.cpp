@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "combat/combat.h"
 #include "core/commands.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr int max_advances = skill_record_size;
 
 // The object kind that names each weapon skill; -1 where a fixed word does.
-constexpr int skill_name_kinds[last_weapon_skill + 1] = {
+constexpr int skill_name_kinds[] = {
     -1,                 // no skill
     kind_dagger,        kind_knife,          -1,                  kind_pick_axe,   kind_short_sword,
     kind_broadsword,    kind_long_sword,     kind_two_handed_sword, kind_scimitar, -1,
@@ -31,7 +32,7 @@ constexpr int skill_name_kinds[last_weapon_skill + 1] = {
     kind_lance,         kind_bow,            kind_sling,          kind_crossbow,   kind_dart,
     kind_shuriken,      kind_boomerang,      -1,                  kind_unicorn_horn,
 };
-static_assert(sizeof skill_name_kinds / sizeof skill_name_kinds[0] == last_weapon_skill + 1);
+static_assert(std::size(skill_name_kinds) == last_weapon_skill + 1, "one row per weapon skill and the row of no skill");
 
 // The fixed words of the other skills, by skill number.
 const char *fixed_skill_word(int skill) {

@@ -5,6 +5,7 @@
 #include "core/hero_init.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "core/attributes.h"
 #include "core/calendar.h"
@@ -250,7 +251,7 @@ constexpr int16_t orc_known_kinds[] = {
 // Wiz; U Unskilled, B Basic, S Skilled, E Expert, M Master, G Grand Master,
 // - restricted.
 //                                         ABCHKMPRRSTVW
-constexpr const char *skill_grid[skill_number_count - 1] = {
+constexpr const char *skill_grid[] = {
     "BBBSB--EEBEEE",  // 1 dagger
     "B-SEB--SESS-S",  // 2 knife
     "-ES-S--S--BES",  // 3 axe
@@ -291,7 +292,7 @@ constexpr const char *skill_grid[skill_number_count - 1] = {
     "BB--S---EESS-",  // 38 two weapon combat
     "BB--E--BBSBSB",  // 39 riding
 };
-static_assert(sizeof skill_grid / sizeof skill_grid[0] == 39);
+static_assert(std::size(skill_grid) == 39 && std::size(skill_grid) == skill_number_count - 1, "skills 1 to 39");
 
 // The grid's column of each role (the grid puts the Ranger before the Rogue).
 constexpr int skill_column[role_count] = {0, 1, 2, 3, 4, 5, 6, 8, 7, 9, 10, 11, 12};

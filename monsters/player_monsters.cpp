@@ -26,14 +26,16 @@
 // Our rivals' first names. Row 20 is the one woman's name; a few names come
 // twice, and the empty last row matches every player-monster's name, so it
 // is taken only while none is on the level.
-const char *const player_monster_names[player_monster_name_count] = {
+constexpr const char *player_monster_names[player_monster_name_count] = {
     "Arvel",  "Bodrin", "Caspo",  "Dunmar", "Edrik",  "Falko",  "Gorvin", "Hallet", "Ismer",  "Jorrin", "Kelvo",
     "Lodan",  "Mervik", "Nollan", "Orrin",  "Pellam", "Quorn",  "Rusko",  "Selvan", "Torvik", "Ylvana", "Ulmar",
     "Varno",  "Wendel", "Yorvan", "Zabek",  "Brisco", "Calder", "Dorvo",  "Emmet",  "Fitch",  "Gulbro", "Harnen",
     "Ansel",  "Jaskor", "Kettan", "Lomvar", "Mosk",   "Nedric", "Oskel",  "Pardo",  "Rellan", "Stavo",  "Tobrin",
     "Vessik", "Wulmer", "Arvel",  "Torvik", "Kelvo",  "Rusko",  "Dunmar", "Selvan", "",
 };
-static_assert(sizeof player_monster_names / sizeof player_monster_names[0] == player_monster_name_count);
+// The header fixes the bound, so a short list would still compile: the
+// empty last row must be there.
+static_assert(player_monster_names[player_monster_name_count - 1] != nullptr, "the list ends in its empty row");
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "objects/object_kinds.h"
 
 // name                                class           percent
-const shop_type_info shop_types[shop_type_count] = {
+constexpr shop_type_info shop_types[shop_type_count] = {
     {"general store",                   any_class,       44},
     {"used armor dealership",           armor_class,     14},
     {"second-hand bookstore",           scroll_class,    10},
@@ -18,4 +18,6 @@ const shop_type_info shop_types[shop_type_count] = {
     {"rare books",                      spellbook_class,  3},
     {"lighting store",                  tool_class,       0},
 };
-static_assert(sizeof shop_types / sizeof shop_types[0] == 11);
+// The header fixes the bound, so a short list would still compile: the last
+// row must be filled.
+static_assert(shop_type_count == 11 && shop_types[shop_type_count - 1].name != nullptr, "11 shop types");

@@ -21,7 +21,7 @@ object *worn_ball = nullptr, *worn_chain = nullptr;
 object *worn_skin = nullptr;
 
 // slot bit, slot
-const worn_slot_row worn_slot_table[worn_slot_count + 1] = {
+constexpr worn_slot_row worn_slot_table[worn_slot_count + 1] = {
     {worn_bit_armor, &worn_armor},
     {worn_bit_cloak, &worn_cloak},
     {worn_bit_helmet, &worn_helmet},
@@ -40,7 +40,14 @@ const worn_slot_row worn_slot_table[worn_slot_count + 1] = {
     {worn_bit_chain, &worn_chain},
     {0, nullptr},
 };
-static_assert(sizeof worn_slot_table / sizeof worn_slot_table[0] == worn_slot_count + 1);
+// The header fixes the bound, so a short list would still compile: every
+// slot's row must be filled before the end row.
+constexpr bool every_slot_has_its_row() {
+    for (int i = 0; i < worn_slot_count; ++i)
+        if (worn_slot_table[i].bit == 0 || worn_slot_table[i].slot == nullptr) return false;
+    return worn_slot_table[worn_slot_count].bit == 0;
+}
+static_assert(every_slot_has_its_row(), "one row per worn slot and the end row");
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "core/attributes.h"
 #include "core/calendar.h"
@@ -62,7 +63,7 @@ struct cause_texts {
     const char *prefix;  // before the killer on the grave, the stone and the score list
 };
 // name                  killer-table text                         cause word               killer prefix
-const cause_texts causes[end_cause_count] = {
+const cause_texts causes[] = {
     /* died */       {"died", "died", "killed by "},
     /* choked */     {"choked", "choked", "choked on "},
     /* poisoned */   {"poisoned", "were poisoned", "poisoned by "},
@@ -80,7 +81,7 @@ const cause_texts causes[end_cause_count] = {
     /* escaped */    {"escaped", "escaped", ""},
     /* ascended */   {"ascended", "ascended", ""},
 };
-static_assert(sizeof causes / sizeof causes[0] == end_cause_count);
+static_assert(std::size(causes) == end_cause_count, "one row per cause of the end");
 
 bool valid_cause(int cause) { return cause >= 0 && cause < end_cause_count; }
 

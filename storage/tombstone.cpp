@@ -6,11 +6,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
 // The picture, one row per line; rows 6 to 12 take the fields.
-const char *const stone_picture[tombstone_row_count] = {
+const char *const stone_picture[] = {
     "               ----------",
     "              /          \\",
     "             /    REST    \\",
@@ -27,7 +28,7 @@ const char *const stone_picture[tombstone_row_count] = {
     "         *|     *  *  *      | *",
     "    _____)/\\\\_//(\\/(/\\)/\\//\\/|_)___",
 };
-static_assert(sizeof stone_picture / sizeof stone_picture[0] == tombstone_row_count);
+static_assert(std::size(stone_picture) == tombstone_row_count, "one line per row of the stone");
 
 constexpr int name_row = 6;
 constexpr int gold_row = 7;
