@@ -495,7 +495,7 @@ int lycanthropy_effect(hero_blow &b) {
 int famine_effect(hero_blow &b) {
     show_message("%s reaches out, and your body shrivels.", monster_the_name_cap(b.attacker));
     record_exercise(attr_con, false);
-    if (hero.hunger_state != hunger_fainted) hero.nutrition -= 40 + rand_below(40);
+    if (hero.hunger_state != hunger_fainted) use_nutrition(40 + rand_below(40));
     return blow_effect_goes_on;
 }
 

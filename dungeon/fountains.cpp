@@ -210,7 +210,7 @@ void quaff_from_fountain() {
     if (fate < 10) {
         msg_the("cool draught refreshes you.");
         hero.nutrition += roll_die(10);
-        update_hunger_state();
+        update_hunger_state(false);
         if (magic) return;
     } else {
         switch (fate) {
@@ -223,7 +223,7 @@ void quaff_from_fountain() {
             break;
         case 20:
             msg_the("water is foul!  You gag and vomit.");
-            hero.nutrition -= rand_below(20) + 11;
+            use_nutrition(rand_below(20) + 11);
             hero_vomits();
             break;
         case 21:
@@ -246,7 +246,7 @@ void quaff_from_fountain() {
             break;
         case 24:
             show_message("This water's no good!");
-            hero.nutrition -= rand_below(20) + 11;
+            use_nutrition(rand_below(20) + 11);
             record_exercise(attr_con, false);
             for (object *o = invent; o; o = o->next)
                 if (!rand_below(5)) curse_object(o);
@@ -503,7 +503,7 @@ void quaff_from_sink() {
         break;
     case 9:
         show_message("Gaggg... this tastes like sewage!  You vomit.");
-        hero.nutrition -= rand_below(std::max(30 - effective_attribute(attr_con), 1)) + 11;
+        use_nutrition(rand_below(std::max(30 - effective_attribute(attr_con), 1)) + 11);
         hero_vomits();
         break;
     case 10:

@@ -113,7 +113,7 @@ int lay_an_egg() {
     place_object(egg, hero.x, hero.y);
     merge_with_floor_pile(egg);
     update_square(hero.x, hero.y);
-    hero.nutrition -= nutrition;
+    use_nutrition(nutrition);
     return 1;
 }
 

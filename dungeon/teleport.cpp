@@ -278,7 +278,7 @@ int teleport_command() {
     if (vault) vault_teleport_hero();
     else teleport_hero();
     leashed_pets_keep_up();
-    if (!with_trap) hero.nutrition -= 100;
+    if (!with_trap) use_nutrition(100);
     return 1;
 }
 

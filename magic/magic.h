@@ -134,8 +134,52 @@ void recharge_object(object *o, int blessing);
 void remove_ball_and_chain();
 // Nutrition 900 and not hungry.
 void reset_nutrition();
-// The hunger state follows the nutrition.
-void update_hunger_state();
+// The hunger state follows the nutrition, with its messages, Strength and
+// interruptions (growing: hunger grows, false after eating), fainting and
+// starving.
+void update_hunger_state(bool growing);
+// Nutrition spent by an action (casting, jumping, a fountain, teleporting...).
+void use_nutrition(int amount);
+// Nutrition from eating or drinking, with the full warning and choking.
+void add_nutrition(int amount);
+// The hero has eaten too much of the food (none: of something unnamed):
+// vomits or chokes to death.
+void choke_on_food(object *food);
+// Helpless from fainting; the vault guard wakes a fainted hero at once.
+bool hero_is_fainted();
+void wake_from_faint();
+// Run when a faint ends: hearing back, the state back to fainting.
+int end_fainting();
+// The hero can hear again.
+void restore_hearing();
+// Set by a meal's bite while it adds nutrition: the hunger state then
+// changes silently, the state before the meal kept aside.
+extern bool keep_hunger_state;
+extern bool hunger_state_saved;
+extern int32_t saved_hunger_state;
+// The run-state reset of the three above.
+void reset_meal_hunger_state();
+
+// What hunger reads of the meal in progress.
+struct meal_view {
+    object *piece;          // the food being eaten, or none
+    int32_t turns_needed;   // the meal's length in turns
+    bool eating;            // a meal is under way
+    bool can_choke;         // the meal began while satiated
+    bool full_warned;       // the full warning was given during it
+};
+meal_view current_meal_view();
+// The current occupation is a meal's bite; the tin being opened (none when
+// no tin is being opened).
+bool meal_step_running();
+object *tin_being_opened();
+void note_meal_full_warning();
+// Ends the meal in progress.
+void reset_meal();
+// "food", or the word for what the object is made of; the meal's name of
+// the object (with an article when asked).
+const char *food_word(const object *o);
+const char *meal_name(object *o, bool with_article);
 // The object gets wet; true when that had an effect on it.
 bool object_gets_wet(object *o);
 // The hero suffers the potion's drinking effect (from_sink: it flows from a

@@ -6,8 +6,6 @@
 int finish_meal_on_interrupt(int) { return 0; }
 // Will mark the current meal as interrupted.
 void note_meal_interrupted() {}
-// Will use nutrition for the turn.
-void hunger_per_turn() {}
 // Will return the hero to the own form.
 void revert_to_own_form() {}
 // Will polymorph the hero.
@@ -18,6 +16,7 @@ bool take_monster_form(int) { return false; }
 void slime_burned_off() {}
 
 #include "objects/object.h"
+#include "objects/object_names.h"
 // Will scale by the nutrition left; the whole value until eating is built.
 int32_t partly_eaten_value(int32_t value, const object *) { return value; }
 
@@ -27,11 +26,20 @@ int32_t partly_eaten_value(int32_t value, const object *) { return value; }
 void set_hero_form_data() {
     if (valid_kind_number(hero.polyform_kind)) hero_monster.kind = kind_of(hero.polyform_kind);
 }
-// Will also redraw the hunger status.
-void reset_nutrition() {
-    hero.nutrition = 900;
-    hero.hunger_state = hunger_not_hungry;
-}
+// Will give the meal under way; no meal is eaten until then.
+meal_view current_meal_view() { return meal_view{}; }
+// Will say whether the current occupation is a meal's bite; none runs until then.
+bool meal_step_running() { return false; }
+// Will give the tin being opened; none is opened until then.
+object *tin_being_opened() { return nullptr; }
+// Will mark the meal as warned of a full stomach.
+void note_meal_full_warning() {}
+// Will end the meal under way at its next step.
+void reset_meal() {}
+// Will name the material of what is not food; "food" until then.
+const char *food_word(const object *) { return "food"; }
+// Will name a unique kind's corpse by its owner; the object's short name until then.
+const char *meal_name(object *o, bool) { return object_short_name(o); }
 // Will cast the known spell with its failure chance and energy; nothing until then.
 int cast_spell_by_index(int) { return 0; }
 
@@ -39,8 +47,6 @@ int cast_spell_by_index(int) { return 0; }
 // Will fling the objects of the square outward.
 void scatter_objects(int, int, int, int, struct object *) {}
 
-// Will set the hunger state from the nutrition and redraw it.
-void update_hunger_state() {}
 // Will dilute potions, blank scrolls and rust what water touches; nothing changes until then.
 bool object_gets_wet(object *) { return false; }
 // Will give the potion's drinking effect; nothing happens until then.
@@ -186,8 +192,6 @@ void explode_at(int x, int y, int, int damage, int, int) {
             if (hero.x == x + dx && hero.y == y + dy) take_damage(damage, cause, format);
         }
 }
-// Will make the hero vomit and stop for two turns.
-void hero_vomits() {}
 // Will send the ray across the map with its bounces and hits.
 void fire_ray(int, int, int, int, int, int) {}
 // Will burn each scroll and spellbook at the square one time in 3; nothing burns until then.

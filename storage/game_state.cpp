@@ -199,9 +199,11 @@ const run_state_row run_state_rows[] = {
     {"lock in work",           clear_lockpick_state},
     // Nor is a take-off or a dressing under way.
     {"take-off state",         reset_worn_change_state},
+    // Nor a meal, and so the hunger state it kept aside.
+    {"meal's hunger state",    reset_meal_hunger_state},
 };
 const size_t run_state_row_count = sizeof run_state_rows / sizeof run_state_rows[0];
-static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 12);
+static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 13);
 
 namespace {
 

@@ -61,6 +61,8 @@ protected:
         hero.hp = hero.hp_max = 30;
         hero.armour_class = 10;
         hero.night_vision_range = 1;
+        hero.nutrition = 900;  // fed, as a new hero is
+        hero.hunger_state = hunger_not_hungry;
         for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = hero.attributes.attr_max[a] = 14;
         hero_monster = monster{};
         hero_monster.kind = kind_of(mk_human);
