@@ -27,7 +27,9 @@ void set_up_hero() {
     hero.x = 40;
     hero.y = 10;
     hero.experience_level = 1;
-    hero.hp = hero.hp_max = 12;
+    // Enough to outlive 60 monsters' blows for a turn: the hero is healed
+    // after each, and a hero killed would end the program.
+    hero.hp = hero.hp_max = 30000;
     hero.night_vision_range = 1;
     hero.own_kind = hero.polyform_kind = mk_human;
     for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = 12;

@@ -24,7 +24,7 @@ void set_up_hero() {
     hero.level = {0, 5};
     hero.x = 40;
     hero.y = 10;
-    hero.hp = hero.hp_max = 12;
+    hero.hp = hero.hp_max = 30000;
     for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = 12;
     seed_random(1);
 }
@@ -68,6 +68,7 @@ void idle_turns_on_an_open_floor(benchmark::State &state) {
         state.ResumeTiming();
         for (int i = 0; i < turns; ++i) {
             hero_monster.movement = 12;
+            hero.hp = hero.hp_max;  // the population's blows must not end the game, and the program with it
             run_monster_phase();
         }
         benchmark::DoNotOptimize(turn_count);

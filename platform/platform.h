@@ -139,5 +139,11 @@ uint32_t plat_tick_count();  // milliseconds, wrapping at 32 bits
 void plat_sleep(uint32_t milliseconds);
 bool plat_login_name(char *buffer, size_t size);
 void plat_console_write(const char *text);
+// The one way the program ends on purpose: everything that ends the game's
+// process comes here. A test or benchmark program puts its own handler in
+// front (a game ending inside a unit test is a failure of that test); the
+// handler must not return, and one that does falls through to the real end.
 [[noreturn]] void plat_exit(int status);
+using plat_exit_handler = void (*)(int status);
+plat_exit_handler plat_set_exit_handler(plat_exit_handler handler);  // returns the one it replaced
 [[noreturn]] void plat_abort();

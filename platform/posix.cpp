@@ -46,7 +46,18 @@ void plat_console_write(const char *text) {
     std::fflush(stdout);
 }
 
+namespace {
+plat_exit_handler exit_handler = nullptr;
+}
+
+plat_exit_handler plat_set_exit_handler(plat_exit_handler handler) {
+    plat_exit_handler was = exit_handler;
+    exit_handler = handler;
+    return was;
+}
+
 void plat_exit(int status) {
+    if (exit_handler) exit_handler(status);
     std::fflush(stdout);
     std::fflush(stderr);
     plat_shutdown();

@@ -230,7 +230,7 @@ inline std::string dump_drawn_level(const drawn_mask &mask) {
 }
 
 inline std::filesystem::path golden_path(const std::string &label) {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "golden" / "levels" / "designed" /
+    return std::filesystem::path(TROX_SOURCE_DIR) / "tests" / "golden" / "levels" / "designed" /
            (label + ".txt");
 }
 

@@ -176,6 +176,7 @@ TEST_F(Fountains, ALootedFountainGivesNoGemAndTheBathFreesTheCoins) {
     for (int i = 0; i < 600; ++i) {
         make_fountain(hero.x, hero.y);
         level_cell(hero.x, hero.y).flags = fountain_looted;
+        hero.hp = hero.hp_max = 500;  // contaminated water wears a hero down over 600 draughts
         quaff_from_fountain();
         for (monster *m = fmon; m; m = m->next) m->hit_points = 0;
         dmonsfree();
@@ -188,6 +189,7 @@ TEST_F(Fountains, ALootedFountainGivesNoGemAndTheBathFreesTheCoins) {
     for (int i = 0; i < 2000 && !count_messages("lost some of your gold"); ++i) {
         make_fountain(hero.x, hero.y);
         level_cell(hero.x, hero.y).flags = fountain_looted;
+        hero.hp = hero.hp_max = 500;
         dip_into_fountain(rock);
         for (monster *m = fmon; m; m = m->next) m->hit_points = 0;
         dmonsfree();

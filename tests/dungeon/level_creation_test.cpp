@@ -419,7 +419,7 @@ TEST_F(LevelCreation, GoldenLevels) {
         text += level;
     }
     std::filesystem::path file =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "golden" / "levels" / "ordinary_levels.txt";
+        std::filesystem::path(TROX_SOURCE_DIR) / "tests" / "golden" / "levels" / "ordinary_levels.txt";
     const char *update = std::getenv("TROXDELVE_UPDATE_GOLDEN");
     if (update && *update && std::string(update) != "0") {
         std::filesystem::create_directories(file.parent_path());

@@ -106,7 +106,7 @@ protected:
     // actual frame beside the test's output.
     static void expect_golden(const std::string &name, const uint32_t *pixels) {
         ASSERT_NE(pixels, nullptr);
-        fs::path golden = fs::path(__FILE__).parent_path().parent_path() / "golden" / (name + ".png");
+        fs::path golden = fs::path(TROX_SOURCE_DIR) / "tests" / "golden" / (name + ".png");
         std::string error;
         if (std::getenv("TROXDELVE_UPDATE_GOLDEN")) {
             ASSERT_TRUE(write_png_file(golden.c_str(), pixels, bitmap_width, bitmap_height, &error)) << error;

@@ -13,7 +13,7 @@
 // The corpus files in name order; empty when the folder is missing.
 inline std::vector<std::filesystem::path> fuzz_corpus_files(const char *name) {
     std::filesystem::path folder =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "fuzz" / "corpus" / name;
+        std::filesystem::path(TROX_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / name;
     std::vector<std::filesystem::path> files;
     std::error_code error;
     for (const auto &entry : std::filesystem::directory_iterator(folder, error))

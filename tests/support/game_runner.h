@@ -32,9 +32,9 @@ protected:
     std::vector<std::string> extra_environment;
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("troxdelve_game_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // The temporary folder is the test's own; the game takes a folder
+        // named in its environment only up to 128 bytes, so the name is short.
+        dir = std::filesystem::temp_directory_path() / "game";
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         // The game cannot start without its data archive (the dungeon
