@@ -2,7 +2,8 @@
 # make test: install what is missing, build, and run every test.
 # make test-sanitize: the same tests under AddressSanitizer and UBSan.
 # make bench: build what make play builds and run the benchmarks (the plane
-#   converters both at that optimisation level and at -O3).
+#   converters both at that optimisation level and at -O3); fails when a
+#   program fails or reports fewer figures than it registers.
 # make fuzz: build the fuzzers with clang and run each on its corpus for FUZZ_SECONDS.
 # Warnings are errors, as in CI; WERROR=OFF lets a build with warnings through.
 
@@ -39,7 +40,7 @@ test-sanitize: setup
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
 bench: build
-	@for b in $(BUILD)/bench/*_bench; do echo "== $$(basename $$b)"; $$b || exit 1; done
+	@bench/run_benchmarks.sh $(BUILD)/bench/*_bench
 
 fuzz:
 	@scripts/setup.sh --fuzz

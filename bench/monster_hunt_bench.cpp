@@ -1,11 +1,14 @@
 // Monsters hunting the hero: a lit open level with 60 awake hostile monsters
 // that close in and attack, turn after turn, beside the idle turn on the same
-// level without monsters. Items per second are turns per second.
+// level without monsters. Items per second are turns per second. The hero
+// cannot die here: no turn of 60 first-level monsters takes the hit points it
+// starts every turn with.
 
 #include <benchmark/benchmark.h>
 
 #include <iterator>
 
+#include "bench/hunting_ground.h"
 #include "core/flags.h"
 #include "core/hero.h"
 #include "core/random.h"
@@ -18,18 +21,14 @@
 namespace {
 
 constexpr int turns = 200;
-constexpr int hunters = 60;
-// First-level kinds of every gait: fast and slow, diagonal and not.
-constexpr int hunter_kinds[] = {mk_jackal, mk_newt, mk_grid_bug, mk_sewer_rat, mk_kobold, mk_goblin};
+constexpr int32_t unkillable_hit_points = 1000000;
 
 void set_up_hero() {
     hero = hero_record{};
     hero.x = 40;
     hero.y = 10;
     hero.experience_level = 1;
-    // Enough to outlive 60 monsters' blows for a turn: the hero is healed
-    // after each, and a hero killed would end the program.
-    hero.hp = hero.hp_max = 30000;
+    hero.hp = hero.hp_max = unkillable_hit_points;
     hero.night_vision_range = 1;
     hero.own_kind = hero.polyform_kind = mk_human;
     for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = 12;
@@ -39,40 +38,11 @@ void set_up_hero() {
     setup_vision();
 }
 
-// A lit floor over the whole map, walled at its edges, seen from the hero.
-void open_lit_level() {
-    free_level_contents();
-    clear_level_state();
-    for (int x = 1; x < map_columns; ++x)
-        for (int y = 0; y < map_rows; ++y) {
-            bool edge = x == 1 || x == map_columns - 1 || y == 0 || y == map_rows - 1;
-            current_level.map[x][y].terrain = edge ? terrain_vwall : terrain_room;
-            current_level.map[x][y].flags = cell_lit;
-        }
-    reset_sight_map();
-    recompute_vision(1);
-}
-
-void place_hunters() {
-    for (int i = 0; i < hunters; ++i) {
-        int x, y;
-        do {
-            x = 2 + rand_below(map_columns - 3);
-            y = 1 + rand_below(map_rows - 2);
-        } while ((x == hero.x && y == hero.y) || monster_at(x, y));
-        monster *m = create_monster_record(kind_of(hunter_kinds[i % std::size(hunter_kinds)]), 0);
-        m->hit_points = m->max_hit_points = 8;
-        m->can_move = m->can_see = true;
-        put_monster_at(m, x, y);
-        m->next = fmon;
-        fmon = m;
-    }
-}
-
 void run_turns() {
     for (int i = 0; i < turns; ++i) {
         hero_monster.movement = 12;
         hero.hp = hero.hp_max;
+        hero.nutrition = 900;
         run_monster_phase();
     }
     benchmark::DoNotOptimize(turn_count);

@@ -5,7 +5,9 @@
 // new turn draws from the kinds of that depth. On solid rock it searches the
 // whole level for a square and fails; on an open floor it makes its
 // monsters, beside a population made with the floor, and all of them take
-// their turns (the counter tells how many there were at the end).
+// their turns (the counter tells how many there were at the end). The hero
+// cannot die here: it has more hit points than 10,000 turns of level-5
+// monsters take, and the resistances to what kills without damage.
 
 #include <benchmark/benchmark.h>
 
@@ -19,13 +21,17 @@
 
 namespace {
 
+constexpr int32_t unkillable_hit_points = 100000000;
+
 void set_up_hero() {
     set_up_bench_game();
     hero.level = {0, 5};
     hero.x = 40;
     hero.y = 10;
-    hero.hp = hero.hp_max = 30000;
+    hero.hp = hero.hp_max = unkillable_hit_points;
     for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = 12;
+    for (int p : {prop_poison_resistance, prop_stoning_resistance, prop_sickness_resistance})
+        hero.properties[p].intrinsic |= from_outside;
     seed_random(1);
 }
 
@@ -43,6 +49,7 @@ void idle_turns(benchmark::State &state) {
     free_level_contents();
     clear_level_state();
     for (auto _ : state) {
+        hero.nutrition = 900 + 2 * turns;
         for (int i = 0; i < turns; ++i) {
             hero_monster.movement = 12;
             run_monster_phase();
@@ -65,6 +72,7 @@ void idle_turns_on_an_open_floor(benchmark::State &state) {
         reset_kind_weight_cache(-1);
         for (int i = 0; i < population; ++i) spawn_monster(-1, 0, 0, 0);  // a random kind at a random place
         hero.hp = hero.hp_max;
+        hero.nutrition = 900 + 2 * turns;
         state.ResumeTiming();
         for (int i = 0; i < turns; ++i) {
             hero_monster.movement = 12;

@@ -104,6 +104,7 @@ void draw_page(pager_view &v, int page) {
     if (box > text_columns) box = text_columns;
 
     int rows = count + 1 < text_rows ? count + 1 : text_rows;
+    mark_planes_changed(0, rows * cell_height - 1, plane_row_bytes - 2 * box, plane_row_bytes - 1);
     for (int y = 0; y < rows * cell_height; ++y) {
         size_t at = static_cast<size_t>(y) * plane_row_bytes + static_cast<size_t>(plane_row_bytes - 2 * box);
         std::memset(screen_planes[1] + at, 0xFF, static_cast<size_t>(2 * box));

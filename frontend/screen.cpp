@@ -8,6 +8,7 @@
 
 #include "core/flags.h"
 #include "frontend/font.h"
+#include "frontend/tile_map.h"
 #include "frontend/window_port.h"
 #include "platform/platform.h"
 
@@ -33,6 +34,8 @@ const uint8_t *glyph_of(unsigned char code) {
 void draw_cells(const char *text, int count, int byte_column, int pixel_row, int plane_mask,
                 int value_mask, uint8_t invert) {
     if (byte_column < 0 || pixel_row < 0 || pixel_row >= screen_height) return;
+    int drawn = static_cast<int>(strnlen(text, count > 0 ? static_cast<size_t>(count) : 0));
+    if (drawn > 0) mark_planes_changed(pixel_row, pixel_row + cell_height - 1, byte_column, byte_column + 2 * drawn - 1);
     for (int i = 0; i < count && text[i]; ++i, byte_column += 2) {
         if (byte_column + 1 >= plane_row_bytes) break;
         const uint8_t *glyph = glyph_of(static_cast<unsigned char>(text[i]));
@@ -51,6 +54,8 @@ void draw_cells(const char *text, int count, int byte_column, int pixel_row, int
 void invert_cursor_bar() {
     int column = text_cursor.byte_column;
     if (column + 1 >= plane_row_bytes) return;
+    int top = text_cursor.row * cell_height;
+    mark_planes_changed(top + cell_height - 2, top + cell_height - 1, column, column + 1);
     for (int r = cell_height - 2; r < cell_height; ++r) {
         int at = (text_cursor.row * cell_height + r) * plane_row_bytes + column;
         screen_planes[2][at] ^= 0xFF;
@@ -70,6 +75,7 @@ void clear_rows(int first, int last) {
     std::memset(screen_planes[0] + at, 0x00, n);
     std::memset(screen_planes[1] + at, 0xFF, n);
     std::memset(screen_planes[2] + at, 0x00, n);
+    mark_rows_changed(first, last);
 }
 
 void new_text_line() {
@@ -80,6 +86,7 @@ void new_text_line() {
     }
     constexpr size_t line = static_cast<size_t>(cell_height) * plane_row_bytes;
     for (auto &plane : screen_planes) std::memmove(plane, plane + line, plane_bytes - line);
+    mark_screen_changed();
     clear_rows(screen_height - cell_height, screen_height - 1);
 }
 
@@ -101,44 +108,103 @@ void outline_plane(int plane, int x0, int y0, int x1, int y1, int width, bool se
 }
 
 // What the last present converted: while palette mode and raster mode stay
-// the same, the bitmap already holds the picture of these planes, and only
-// the parts of the planes that changed since need converting again.
+// the same, the bitmap already holds the picture of the planes but for the
+// bytes marked changed since.
 struct converted_record {
     bool valid;
     bool clear_first;  // the bitmap is to be black before the next conversion
     int palette_mode;
     bool skip;
-    uint8_t planes[3][plane_bytes];
 };
 converted_record converted = {};
 
-// Converts the runs of 8-byte chunks in which any plane differs from the
-// planes last converted, and takes them into the record; false when none did.
-bool convert_changed_chunks() {
-    constexpr int chunk = 8;
-    bool any = false;
+// The bytes of each pixel row marked changed since the last present: first
+// to last, none while first > last.
+struct changed_bytes_record {
+    bool any;
+    int16_t first[screen_height];
+    int16_t last[screen_height];
+};
+changed_bytes_record changed_bytes = [] {
+    changed_bytes_record r{};
     for (int row = 0; row < screen_height; ++row) {
-        size_t at = static_cast<size_t>(row) * plane_row_bytes;
-        int run = -1;  // first byte of the changed run being gathered
-        for (int x = 0; x <= plane_row_bytes; x += chunk) {
-            bool changed = false;
-            for (int p = 0; p < 3 && x < plane_row_bytes && !changed; ++p)
-                changed = std::memcmp(screen_planes[p] + at + x, converted.planes[p] + at + x, chunk) != 0;
-            if (changed && run < 0) run = x;
-            if (changed || run < 0) continue;
-            convert_plane_bytes(screen_planes, screen_bitmap.pixels, converted.palette_mode, converted.skip, row, run, x - run);
-            for (int p = 0; p < 3; ++p)
-                std::memcpy(converted.planes[p] + at + run, screen_planes[p] + at + run, static_cast<size_t>(x - run));
-            run = -1;
-            any = true;
-        }
+        r.first[row] = plane_row_bytes;
+        r.last[row] = -1;
     }
-    return any;
+    return r;
+}();
+
+// Anything but the tile view drew into the tile view's area.
+bool view_overdrawn = true;
+
+// The tile view's area in pixel rows and plane bytes.
+constexpr int view_first_row = view_top;
+constexpr int view_last_row = view_top + view_squares * tile_height - 1;
+constexpr int view_first_byte = view_left / 8;
+constexpr int view_last_byte = (view_left + view_squares * tile_width - 1) / 8;
+
+// Clips the marked box to the screen; false when nothing of it is left.
+bool clip_box(int *first_row, int *last_row, int *first_byte, int *last_byte) {
+    if (*first_row < 0) *first_row = 0;
+    if (*last_row >= screen_height) *last_row = screen_height - 1;
+    if (*first_byte < 0) *first_byte = 0;
+    if (*last_byte >= plane_row_bytes) *last_byte = plane_row_bytes - 1;
+    return *first_row <= *last_row && *first_byte <= *last_byte;
+}
+
+void note_changed_bytes(int first_row, int last_row, int first_byte, int last_byte) {
+    for (int row = first_row; row <= last_row; ++row) {
+        if (first_byte < changed_bytes.first[row]) changed_bytes.first[row] = static_cast<int16_t>(first_byte);
+        if (last_byte > changed_bytes.last[row]) changed_bytes.last[row] = static_cast<int16_t>(last_byte);
+    }
+    changed_bytes.any = true;
+}
+
+void forget_changed_bytes() {
+    for (int row = 0; row < screen_height; ++row) {
+        changed_bytes.first[row] = plane_row_bytes;
+        changed_bytes.last[row] = -1;
+    }
+    changed_bytes.any = false;
+}
+
+// Converts the bytes marked changed; false when none were.
+bool convert_changed_bytes() {
+    if (!changed_bytes.any) return false;
+    for (int row = 0; row < screen_height; ++row) {
+        int first = changed_bytes.first[row], last = changed_bytes.last[row];
+        if (first > last) continue;
+        convert_plane_bytes(screen_planes, screen_bitmap.pixels, converted.palette_mode, converted.skip, row, first,
+                            last - first + 1);
+        changed_bytes.first[row] = plane_row_bytes;
+        changed_bytes.last[row] = -1;
+    }
+    changed_bytes.any = false;
+    return true;
 }
 
 }  // namespace
 
 screen_bitmap_record screen_bitmap = {false, bitmap_storage};
+
+void mark_planes_changed(int first_row, int last_row, int first_byte, int last_byte) {
+    if (!clip_box(&first_row, &last_row, &first_byte, &last_byte)) return;
+    note_changed_bytes(first_row, last_row, first_byte, last_byte);
+    if (first_row <= view_last_row && last_row >= view_first_row && first_byte <= view_last_byte &&
+        last_byte >= view_first_byte)
+        view_overdrawn = true;
+}
+
+void mark_view_drawn(int first_row, int last_row, int first_byte, int last_byte) {
+    if (clip_box(&first_row, &last_row, &first_byte, &last_byte))
+        note_changed_bytes(first_row, last_row, first_byte, last_byte);
+}
+
+bool take_view_overdrawn() {
+    bool was = view_overdrawn;
+    view_overdrawn = false;
+    return was;
+}
 
 void draw_text_cells(const char *text, int count, int byte_column, int pixel_row, int plane_mask,
                      int value_mask) {
@@ -220,10 +286,14 @@ void clear_message_rows() {
 }
 
 void save_screen() { std::memcpy(screen_backup, screen_planes, sizeof screen_planes); }
-void restore_screen() { std::memcpy(screen_planes, screen_backup, sizeof screen_planes); }
+void restore_screen() {
+    std::memcpy(screen_planes, screen_backup, sizeof screen_planes);
+    mark_screen_changed();
+}
 
 void draw_map_frame() {
     static const uint8_t lattice[cell_height] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
+    mark_screen_changed();
     std::memset(screen_planes[0], 0xFF, plane_bytes);
     std::memset(screen_planes[2], 0x00, plane_bytes);
     std::memset(screen_planes[1], 0xFF, 2 * cell_height * plane_row_bytes);
@@ -264,12 +334,12 @@ void present() {
     bool skip = iflags.rasterskip;
     bool changed;
     if (converted.valid && converted.palette_mode == palette_mode && converted.skip == skip) {
-        changed = std::memcmp(converted.planes, screen_planes, sizeof screen_planes) != 0 && convert_changed_chunks();
+        changed = convert_changed_bytes();
     } else {
         if (converted.clear_first) std::memset(bitmap_storage, 0, sizeof bitmap_storage);
         converted.clear_first = false;
         convert_planes(screen_planes, screen_bitmap.pixels, palette_mode, skip);
-        std::memcpy(converted.planes, screen_planes, sizeof screen_planes);
+        forget_changed_bytes();
         converted.palette_mode = palette_mode;
         converted.skip = skip;
         converted.valid = true;

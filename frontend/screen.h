@@ -64,13 +64,30 @@ void save_screen();
 void restore_screen();
 void draw_map_frame();
 
+// Every writer into the planes marks what it changed: pixel rows
+// first_row..last_row, plane bytes first_byte..last_byte of each row
+// (inclusive; clipped to the screen). The next present converts only those
+// bytes. A change that reaches into the tile view's area also tells the tile
+// view that its picture there is gone, so that it draws every square at its
+// next show.
+void mark_planes_changed(int first_row, int last_row, int first_byte, int last_byte);
+inline void mark_rows_changed(int first_row, int last_row) {
+    mark_planes_changed(first_row, last_row, 0, plane_row_bytes - 1);
+}
+inline void mark_screen_changed() { mark_rows_changed(0, screen_height - 1); }
+// The tile view's own drawing into its area: marked for the present only.
+void mark_view_drawn(int first_row, int last_row, int first_byte, int last_byte);
+// Whether anything but the tile view drew into the tile view's area since
+// the last call.
+bool take_view_overdrawn();
+
 void create_bitmap();
 void free_bitmap();
 void clear_screen_bitmap();
 // Converts the planes into the bitmap and shows it. While palette mode and
-// raster mode are those of the last present, only the parts of the planes
-// that changed since are converted, and a bitmap with no change is shown as
-// it is (the backend is told, so it need not copy it again).
+// raster mode are those of the last present, only the bytes marked changed
+// since are converted, and a bitmap with no change is shown as it is (the
+// backend is told, so it need not copy or repaint it).
 void present();
 
 // Converts the planes into pixels for one palette mode and raster mode

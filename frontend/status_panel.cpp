@@ -37,6 +37,7 @@ constexpr int panel_cells = status_word_line_size;  // 14
 enum class ink { label, value, name };
 
 void set_ground(int x, int y, int cells, bool yellow) {
+    mark_planes_changed(y, y + cell_height - 1, x / 8, x / 8 + 2 * cells - 1);
     for (int r = 0; r < cell_height; ++r)
         std::memset(screen_planes[0] + (y + r) * plane_row_bytes + x / 8, yellow ? 0xFF : 0x00,
                     static_cast<size_t>(2 * cells));
@@ -62,6 +63,7 @@ void draw_number(int x, int y, const char *format, int value, ink colour) {
 
 // Blanks the text and brings back the yellow ground.
 void clear_panel() {
+    mark_planes_changed(panel_top, panel_bottom, panel_left / 8, panel_right / 8);
     for (int y = panel_top; y <= panel_bottom; ++y) {
         size_t at = static_cast<size_t>(y) * plane_row_bytes + panel_left / 8;
         size_t n = (panel_right + 1 - panel_left) / 8;

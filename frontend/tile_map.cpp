@@ -55,6 +55,12 @@ const uint8_t *background_image(uint32_t tile) {
 // The offset of the view position's first byte in a plane.
 int view_offset(int i, int j) { return (view_top + tile_height * j) * plane_row_bytes + view_left / 8 + tile_bytes * i; }
 
+// The view position's tile, marked drawn for the next present.
+void mark_position_drawn(int i, int j) {
+    int top = view_top + tile_height * j, first = view_left / 8 + tile_bytes * i;
+    mark_view_drawn(top, top + tile_rows - 1, first, first + tile_bytes - 1);
+}
+
 void draw_square_at(int i, int j, const square_tile &t) {
     const uint8_t *fg = foreground_image(t.foreground);
     const uint8_t *bg = background_image(t.background);
@@ -76,6 +82,7 @@ void draw_square_at(int i, int j, const square_tile &t) {
             screen_planes[2][at] = bb;
         }
     }
+    mark_position_drawn(i, j);
 }
 
 // The outside of the map on a ground of its own (P0 set), so that every
@@ -90,6 +97,7 @@ void draw_outside_at(int i, int j) {
             screen_planes[1][at] = outside_map_tile[k];
             screen_planes[2][at] = outside_map_tile[tile_plane_bytes + k];
         }
+    mark_position_drawn(i, j);
 }
 
 void invert_cursor_at(int i, int j) {
@@ -101,10 +109,50 @@ void invert_cursor_at(int i, int j) {
             screen_planes[1][at] ^= cursor_box_tile[k];
             screen_planes[2][at] ^= cursor_box_tile[tile_plane_bytes + k];
         }
+    mark_position_drawn(i, j);
 }
 
 bool is_hero_square(int x, int y) { return x == hero.x && y == hero.y; }
 bool is_cursor_square(int x, int y) { return x == tile_view.cursor_x && y == tile_view.cursor_y; }
+
+// What a view position's picture is made of: the outside tile, or a square's
+// tiles with the flags that change how they are drawn, and the cursor box.
+// Two positions with the same make-up look the same, so a show draws only the
+// positions whose make-up differs from the one they were last drawn with.
+struct position_picture {
+    bool known;  // false: not drawn as a show draws it, or drawn over since
+    bool outside;
+    bool cursor;
+    uint32_t foreground, background, look;
+    bool operator==(const position_picture &) const = default;
+};
+constexpr uint32_t look_flags = tile_colour_swap | tile_statue_look | tile_dark_look;
+position_picture shown_pictures[view_squares][view_squares] = {};  // [j][i]
+
+position_picture wanted_picture(int i, int j) {
+    int x = tile_view.x0 + i, y = tile_view.y0 + j;
+    if (!on_playable_map(x, y)) return position_picture{true, true, false, 0, 0, 0};
+    const square_tile &t = square_tiles[x][y];
+    return position_picture{true, false, is_cursor_square(x, y) && !is_hero_square(x, y), t.foreground, t.background,
+                            t.flags & look_flags};
+}
+
+// Draws the view position as a show does and remembers its make-up.
+void draw_position(int i, int j, const position_picture &picture) {
+    if (picture.outside) {
+        draw_outside_at(i, j);
+    } else {
+        int x = tile_view.x0 + i, y = tile_view.y0 + j;
+        draw_square_at(i, j, square_tiles[x][y]);
+        if (picture.cursor) invert_cursor_at(i, j);
+    }
+    shown_pictures[j][i] = picture;
+}
+
+void forget_shown_pictures() {
+    for (auto &row : shown_pictures)
+        for (position_picture &p : row) p.known = false;
+}
 
 // ---------------------------------------------------------------------------
 // The minimap.
@@ -120,6 +168,7 @@ minimap_box_state minimap_box = {};
 void invert_pixel(int px, int py) {
     if (px < 0 || px >= screen_width || py < 0 || py >= screen_height) return;
     int at = py * plane_row_bytes + px / 8;
+    mark_planes_changed(py, py, px / 8, px / 8);
     uint8_t bit = static_cast<uint8_t>(0x80 >> (px % 8));
     screen_planes[1][at] ^= bit;
     screen_planes[2][at] ^= bit;
@@ -161,6 +210,7 @@ void paint_minimap_block(int x, int y, int colour) {
     if (!map_frame_drawn) return;
     int px = minimap_left + 2 * x;
     uint8_t bits = static_cast<uint8_t>(0xC0 >> (px % 8));
+    mark_planes_changed(minimap_top + 2 * y, minimap_top + 2 * y + 1, px / 8, px / 8);
     for (int row = 0; row < 2; ++row) {
         int at = (minimap_top + 2 * y + row) * plane_row_bytes + px / 8;
         for (int p = 0; p < 3; ++p) {
@@ -168,6 +218,25 @@ void paint_minimap_block(int x, int y, int colour) {
             else screen_planes[p][at] &= static_cast<uint8_t>(~bits);
         }
     }
+}
+
+// Puts the view box where the view now stands; a box already there stays
+// as it is (taking it off and putting it back would give the same pixels).
+void move_view_box() {
+    if (minimap_box.shown && minimap_box.x0 == tile_view.x0 && minimap_box.y0 == tile_view.y0) return;
+    remove_view_box();
+    draw_view_box();
+}
+
+// Whether the square's minimap block holds pixels of the view box as it
+// stands: the outline runs along the first pixel row of the view's top
+// squares, the last of its bottom squares, the first pixel column of its
+// left squares and the last of its right ones.
+bool block_under_view_box(int x, int y) {
+    if (!minimap_box.shown || !map_frame_drawn) return false;
+    int x0 = minimap_box.x0, y0 = minimap_box.y0, last = view_squares - 1;
+    bool across = x >= x0 && x <= x0 + last, down = y >= y0 && y <= y0 + last;
+    return (across && (y == y0 || y == y0 + last)) || (down && (x == x0 || x == x0 + last));
 }
 
 // Draws the frame and shows the remembered minimap in it.
@@ -185,7 +254,8 @@ void animation_timer(int) { tile_animation_tick(); }
 void draw_overview_bands() {
     static const uint8_t band[8] = {0x00, 0x7E, 0x42, 0x5A, 0x5A, 0x42, 0x7E, 0x00};
     const int band_rows[2] = {37, 180};
-    for (int top : band_rows)
+    for (int top : band_rows) {
+        mark_rows_changed(top, top + 7);
         for (int r = 0; r < 8; ++r) {
             uint8_t *p0 = screen_planes[0] + (top + r) * plane_row_bytes;
             uint8_t *p1 = screen_planes[1] + (top + r) * plane_row_bytes;
@@ -197,6 +267,7 @@ void draw_overview_bands() {
                 p2[b] = band[r];
             }
         }
+    }
 }
 
 // What the overview shows of a creature: any glyph of something alive.
@@ -240,6 +311,7 @@ void draw_overview_square(int x, int y) {
     if (bg >= static_cast<uint32_t>(background_tile_count)) bg = tile_plain_black;
     const uint8_t *fg = overview_foreground_patterns[p];
     const uint8_t *back = overview_background_patterns[bg];
+    mark_planes_changed(overview_top + overview_cell_rows * y, overview_top + overview_cell_rows * (y + 1) - 1, x, x);
     for (int r = 0; r < overview_cell_rows; ++r) {
         int at = (overview_top + overview_cell_rows * y + r) * plane_row_bytes + x;
         uint8_t a = fg[r], b = fg[overview_cell_rows + r];
@@ -265,17 +337,27 @@ bool square_in_view(int x, int y) {
 
 void draw_view_square(int x, int y) {
     if (!map_frame_drawn || !on_playable_map(x, y) || !square_in_view(x, y)) return;
-    draw_square_at(x - tile_view.x0, y - tile_view.y0, square_tiles[x][y]);
+    int i = x - tile_view.x0, j = y - tile_view.y0;
+    draw_square_at(i, j, square_tiles[x][y]);
+    shown_pictures[j][i].known = false;
 }
 
 void invert_cursor_box(int x, int y) {
     if (!map_frame_drawn || !square_in_view(x, y)) return;
-    invert_cursor_at(x - tile_view.x0, y - tile_view.y0);
+    int i = x - tile_view.x0, j = y - tile_view.y0;
+    invert_cursor_at(i, j);
+    shown_pictures[j][i].known = false;
 }
 
 void set_minimap_colour(int x, int y, int colour) {
     if (x < 0 || x >= map_columns || y < 0 || y >= map_rows) return;
     minimap_colours[x][y] = static_cast<uint8_t>(colour & 7);
+    // Only a block under the box's outline shares pixels with it; any other
+    // is painted with the box left standing, to the same picture.
+    if (!block_under_view_box(x, y)) {
+        paint_minimap_block(x, y, colour & 7);
+        return;
+    }
     remove_view_box();
     paint_minimap_block(x, y, colour & 7);
     draw_view_box();
@@ -297,15 +379,11 @@ void tile_map_open() {
 
 void tile_map_show() {
     if (!map_frame_drawn) draw_frame_and_minimap();
+    if (take_view_overdrawn()) forget_shown_pictures();
     for (int j = 0; j < view_squares; ++j)
         for (int i = 0; i < view_squares; ++i) {
-            int x = tile_view.x0 + i, y = tile_view.y0 + j;
-            if (!on_playable_map(x, y)) {
-                draw_outside_at(i, j);
-                continue;
-            }
-            draw_square_at(i, j, square_tiles[x][y]);
-            if (is_cursor_square(x, y) && !is_hero_square(x, y)) invert_cursor_at(i, j);
+            position_picture picture = wanted_picture(i, j);
+            if (!(shown_pictures[j][i] == picture)) draw_position(i, j, picture);
         }
     present();
 }
@@ -325,22 +403,20 @@ void tile_map_blank() {
 void tile_map_place_cursor(int x, int y) {
     if (x == -1) {
         if (y != -1) return;
-        remove_view_box();
         tile_view.x0 = hero.x - 4;
         tile_view.y0 = hero.y - 4;
         tile_view.cursor_x = hero.x;
         tile_view.cursor_y = hero.y;
-        draw_view_box();
+        move_view_box();
         start_tile_animation();
         return;
     }
     stop_tile_animation();
-    remove_view_box();
     if (x < tile_view.x0 || x > tile_view.x0 + view_squares - 1) tile_view.x0 += x - tile_view.cursor_x;
     if (y < tile_view.y0 || y > tile_view.y0 + view_squares - 1) tile_view.y0 += y - tile_view.cursor_y;
     tile_view.cursor_x = x;
     tile_view.cursor_y = y;
-    draw_view_box();
+    move_view_box();
 }
 
 void tile_map_inventory_changed() {
@@ -384,8 +460,7 @@ void tile_animation_tick() {
             }
             if ((t.flags & tile_random_facing) && rand_below(2)) t.foreground ^= 2;
             t.foreground ^= 1;
-            draw_square_at(i, j, t);
-            if (is_cursor_square(x, y) && !is_hero_square(x, y)) invert_cursor_at(i, j);
+            draw_position(i, j, wanted_picture(i, j));
             uint32_t period = (t.flags & tile_period_mask) >> tile_period_shift;
             t.flags = (t.flags & ~tile_countdown_mask) | period;
             redrawn = true;
@@ -400,6 +475,7 @@ int show_overview_map() {
     std::memset(screen_planes[0] + first * plane_row_bytes, 0, (last - first + 1) * plane_row_bytes);
     std::memset(screen_planes[1] + first * plane_row_bytes, 0xFF, (last - first + 1) * plane_row_bytes);
     std::memset(screen_planes[2] + first * plane_row_bytes, 0, (last - first + 1) * plane_row_bytes);
+    mark_rows_changed(first, last);
     draw_overview_bands();
     for (int x = 1; x < map_columns; ++x)
         for (int y = 0; y < map_rows; ++y) draw_overview_square(x, y);

@@ -512,14 +512,17 @@ bool sdl_next_input(plat_event *event, uint32_t timeout_ms) {
     }
 }
 
-// One copy per changed frame, straight into the texture.
+// One copy per changed frame, straight into the texture. A frame with no
+// change is not painted again unless the window asked for a repaint (an
+// expose, a resize, the menu bar).
 void sdl_present(const uint32_t *pixels, bool changed) {
     if (!st.texture || !pixels) return;
-    if (changed || !st.have_frame || pixels != st.frame)
+    bool new_frame = changed || !st.have_frame || pixels != st.frame;
+    if (new_frame)
         SDL_UpdateTexture(st.texture, nullptr, pixels, plat_client_width * static_cast<int>(sizeof(uint32_t)));
     st.frame = pixels;
     st.have_frame = true;
-    repaint();
+    if (new_frame || st.repaint_pending) repaint();
 }
 
 void sdl_message_box(const char *text, const char *title) {

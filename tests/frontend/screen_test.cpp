@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -256,13 +257,23 @@ TEST_F(TextScreen, PresentNeedsTheBitmap) {
 
 }  // namespace
 
-// Presents after edits of every size and place, with palette and raster
-// changes between them: each frame shown is the whole conversion of the
-// planes at that moment, however little the present converted itself.
+// Presents after edits of every size and place, each marked as the plane
+// writers mark theirs, with palette and raster changes between them: each
+// frame shown is the whole conversion of the planes at that moment, however
+// little the present converted itself.
 TEST_F(TextScreen, EveryPresentShowsTheWholeConversion) {
     std::mt19937 random(99);
     for (auto &plane : screen_planes)
         for (uint8_t &b : plane) b = static_cast<uint8_t>(random());
+    mark_screen_changed();
+    // Marks the bytes at..at+count-1 of the planes, row by row.
+    auto mark_run = [](int at, int count) {
+        for (int first = at; first < at + count;) {
+            int row = first / plane_row_bytes, last = std::min(at + count, (row + 1) * plane_row_bytes) - 1;
+            mark_planes_changed(row, row, first % plane_row_bytes, last % plane_row_bytes);
+            first = last + 1;
+        }
+    };
     auto expect_whole_conversion = [&](int step) {
         int presents = headless_present_count();
         present();
@@ -281,12 +292,15 @@ TEST_F(TextScreen, EveryPresentShowsTheWholeConversion) {
                 const int places[] = {0, plane_bytes - 1, 7, 8, 79, 80, static_cast<int>(random() % plane_bytes)};
                 int at = places[(step / 6) % 7];
                 screen_planes[random() % 3][at] ^= static_cast<uint8_t>(1 + random() % 255);
+                mark_run(at, 1);
                 break;
             }
-            case 2:  // a run of bytes across rows and chunks
-                for (int at = static_cast<int>(random() % (plane_bytes - 300)), n = 0; n < 300; ++n)
-                    screen_planes[2][at + n] = static_cast<uint8_t>(random());
+            case 2: {  // a run of bytes across rows and chunks
+                int at = static_cast<int>(random() % (plane_bytes - 300));
+                for (int n = 0; n < 300; ++n) screen_planes[2][at + n] = static_cast<uint8_t>(random());
+                mark_run(at, 300);
                 break;
+            }
             case 3:
                 palette_mode = (palette_mode + 1) % 3;
                 break;
@@ -297,6 +311,7 @@ TEST_F(TextScreen, EveryPresentShowsTheWholeConversion) {
             case 5:  // a change undone before the present
                 screen_planes[1][500] ^= 0xFF;
                 screen_planes[1][500] ^= 0xFF;
+                mark_run(500, 1);
                 break;
         }
         expect_whole_conversion(step);

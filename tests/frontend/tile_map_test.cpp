@@ -492,4 +492,99 @@ TEST_F(TileMap, OverviewDimCorridorAndDarkSquares) {
     EXPECT_EQ(cells[1], dark);
 }
 
+// A show draws only the view positions whose picture changed; whatever drew
+// over the view in between makes it draw them all. Each row draws over the
+// view (or changes what it should show) its own way, then the map is shown:
+// the planes must be those that a full redraw of the view gives.
+TEST_F(TileMap, AShowAfterAnythingDrawnOverTheViewEqualsAFullRedraw) {
+    struct overdraw_case {
+        const char *what;
+        void (*draw)(TileMap &test);
+    };
+    static const overdraw_case cases[] = {
+        {"a menu over the view", [](TileMap &t) {
+             int id = active_port.open_window(window_type_menu);
+             menu_id identifier = 1;
+             active_port.menu_append_item(id, 0, &identifier, 'a', 0, 0, "a line as wide as the whole box is", false);
+             active_port.menu_finish(id, "Pick one of these");
+             t.keys("wait 350\nchar esc\n");  // the pet's step frames are drawn meanwhile
+             menu_pick *picks = nullptr;
+             active_port.menu_run_pager(id, 0, &picks);
+             std::free(picks);
+             active_port.close_window(id);
+         }},
+        {"a text window", [](TileMap &t) {
+             int id = active_port.open_window(window_type_text);
+             for (int i = 0; i < 30; ++i) active_port.write_text(id, 0, "some text across the whole width of the screen");
+             t.keys("wait 350\nchar space\nchar esc\n");
+             active_port.show_window(id, true);
+             active_port.close_window(id);
+         }},
+        {"the overview map", [](TileMap &t) {
+             t.keys("char x\n");
+             show_overview_map();
+         }},
+        {"a restored screen", [](TileMap &t) {
+             save_screen();
+             clear_screen();
+             for (int i = 0; i < 27; ++i) text_out("over the map", text_new_line);
+             // A square shown anew before the restore brings back its old picture.
+             t.show_square(32, 8, glyph_pet_base + mk_little_dog * 4);
+             active_port.show_window(map_window_id, false);
+             restore_screen();
+         }},
+        {"the text screen", [](TileMap &) {
+             active_port.blank_window(text_screen_id);
+             text_out("a line of the text screen", text_new_line);
+         }},
+        {"the cursor box moved off the hero", [](TileMap &) {
+             active_port.place_cursor(map_window_id, 31, 8);
+         }},
+        {"the cursor box moved out of the view", [](TileMap &) {
+             active_port.place_cursor(map_window_id, 40, 12);
+         }},
+        {"a hit flash", [](TileMap &) {
+             queue_map_effect(35, 9, map_effect_hit);
+             start_map_effect(false);
+         }},
+        {"a kill flash", [](TileMap &) {
+             queue_map_effect(31, 8, map_effect_kill);
+             start_map_effect(false);
+         }},
+        {"an animation tick", [](TileMap &) {
+             for (int i = 0; i < 5; ++i) tile_animation_tick();
+         }},
+        {"squares that changed and the view recentred", [](TileMap &t) {
+             t.show_square(32, 8, glyph_pet_base + mk_little_dog * 4);
+             t.show_square(35, 9, level_cell(35, 9).remembered);
+             hero.x = 31;
+             t.show_square(31, 9, mk_human * 4);
+             t.show_square(33, 9, level_cell(33, 9).remembered);
+             active_port.place_cursor(map_window_id, hero.x, hero.y);
+             active_port.place_cursor(map_window_id, -1, -1);
+         }},
+        {"the map blanked", [](TileMap &) { active_port.blank_window(map_window_id); }},
+    };
+    for (const overdraw_case &c : cases) {
+        build_room_level();
+        active_port.show_window(map_window_id, false);
+        c.draw(*this);
+        active_port.show_window(map_window_id, false);
+        std::vector<uint8_t> shown(&screen_planes[0][0], &screen_planes[0][0] + sizeof screen_planes);
+        // The full redraw, square by square (the view lies on the map in every row).
+        for (int j = 0; j < view_squares; ++j)
+            for (int i = 0; i < view_squares; ++i) {
+                int x = tile_view.x0 + i, y = tile_view.y0 + j;
+                ASSERT_TRUE(on_playable_map(x, y)) << c.what;
+                draw_view_square(x, y);
+                if (x == tile_view.cursor_x && y == tile_view.cursor_y && !(x == hero.x && y == hero.y))
+                    invert_cursor_box(x, y);
+            }
+        EXPECT_EQ(std::memcmp(shown.data(), screen_planes, sizeof screen_planes), 0) << c.what;
+        for (map_effect_slot &slot : map_effect_slots) slot = map_effect_slot{};
+        active_port.blank_window(map_window_id);
+        active_port.show_window(map_window_id, false);
+    }
+}
+
 }  // namespace

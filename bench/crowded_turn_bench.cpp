@@ -1,0 +1,173 @@
+// The crowded turn as a player waits on it: 60 awake hostile monsters
+// hunting a searching hero on a lit open level, played through the real turn
+// cycle (the loop iteration, the command read from the key ring, the
+// messages with their more-markers, the map shown after every attack, the
+// status panel, the map effects) with the troxwin port on the headless
+// backend. Beside it, in the same run, the same monsters' logic alone, with
+// no window port: the distance between the two is what the drawing costs.
+// Items per second are turns per second.
+//
+// The hero cannot die here: it has more hit points than all the monsters
+// together can take in one repetition, and the resistances that end a game
+// without damage.
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <string>
+
+#include "bench/game_set_up.h"
+#include "bench/hunting_ground.h"
+#include "core/flags.h"
+#include "core/game.h"
+#include "core/hero.h"
+#include "core/random.h"
+#include "core/turn_cycle.h"
+#include "display/glyph_buffer.h"
+#include "display/vision.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/level.h"
+#include "frontend/message_window.h"
+#include "frontend/screen.h"
+#include "frontend/shell.h"
+#include "frontend/system_glue.h"
+#include "frontend/window_port.h"
+#include "monsters/monster.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int turns = 200;
+// Far more than 60 monsters' blows take in the turns of one repetition.
+constexpr int32_t unkillable_hit_points = 1000000;
+
+void set_up_hero() {
+    set_up_bench_game();
+    hero.level = {0, 1};
+    hero.x = 40;
+    hero.y = 10;
+    hero.experience_level = 1;
+    hero.night_vision_range = 1;
+    for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = 12;
+    for (int p : {prop_poison_resistance, prop_stoning_resistance, prop_sickness_resistance})
+        hero.properties[p].intrinsic |= from_outside;
+    setup_vision();
+}
+
+// What a repetition starts from: a rested, fed hero with its points to act.
+void refresh_hero() {
+    hero.hp = hero.hp_max = unkillable_hit_points;
+    hero.nutrition = 900 + 2 * turns;
+    hero_monster.movement = 12;
+}
+
+void set_up_ground() {
+    seed_random(1);
+    open_lit_level();
+    place_hunters();
+    refresh_hero();
+}
+
+// ---- the monsters' logic alone ----
+
+void sixty_monsters_logic_alone(benchmark::State &state) {
+    window_port port = active_port;
+    active_port = window_port{};
+    set_up_hero();
+    for (auto _ : state) {
+        state.PauseTiming();
+        set_up_ground();
+        state.ResumeTiming();
+        for (int i = 0; i < turns; ++i) {
+            hero_monster.movement = 12;
+            run_monster_phase();
+        }
+        benchmark::DoNotOptimize(turn_count);
+    }
+    free_level_contents();
+    active_port = port;
+    state.SetItemsProcessed(state.iterations() * turns);
+}
+BENCHMARK(sixty_monsters_logic_alone)->Unit(benchmark::kMillisecond);
+
+// ---- the whole game ----
+
+// The troxwin port on the headless backend with the game's windows open, as
+// the start of a game leaves them.
+void open_headless_game(const std::string &folder) {
+    setenv("TROXDELVE_HEADLESS", "1", 1);
+    setenv("TROXDELVE_OUT", folder.c_str(), 1);
+    plat_shutdown();
+    headless_reset();
+    plat_init();
+    plat_set_event_handler(window_procedure);
+    key_ring = key_ring_state{};
+    iflags.rasterskip = true;
+    create_bitmap();
+    choose_window_port("troxwin");
+    active_port.open_port(nullptr, nullptr);
+    reset_message_window();
+    game_running = true;
+    open_game_windows();
+}
+
+void close_headless_game() {
+    game_running = false;
+    iflags.windows_ready = false;
+    active_port.close_port("");
+    active_port = window_port{};
+    map_window = message_window = status_window = -1;
+    plat_shutdown();
+}
+
+// The hero searches; an escape after each search dismisses a more-marker
+// (and does nothing at the command prompt), so every turn finds its keys.
+void keep_keys_coming() {
+    if (headless_pending_script_items() >= 16) return;
+    std::string script;
+    for (int i = 0; i < 64; ++i) script += "char s\nchar esc\n";
+    std::string error;
+    headless_add_script(script, &error);
+}
+
+void sixty_monsters_whole_game(benchmark::State &state) {
+    std::string folder = (std::filesystem::temp_directory_path() / "troxdelve_crowded_turn_XXXXXX").string();
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    set_up_hero();
+    open_headless_game(folder);
+    int presents = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        set_up_ground();
+        clear_glyph_buffer();
+        recompute_vision(1);
+        flush_with_hero_cursor();
+        gflags.last_command_took_time = false;
+        int first_present = headless_present_count();
+        long start = turn_count;
+        state.ResumeTiming();
+        while (turn_count - start < turns) {
+            keep_keys_coming();
+            run_loop_iteration();
+        }
+        presents += headless_present_count() - first_present;
+    }
+    if (hero.hp <= 0) state.SkipWithError("the hero died");
+    state.counters["presents"] = benchmark::Counter(presents / static_cast<double>(turns), benchmark::Counter::kAvgIterations);
+    free_level_contents();
+    close_headless_game();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    state.SetItemsProcessed(state.iterations() * turns);
+}
+BENCHMARK(sixty_monsters_whole_game)->Unit(benchmark::kMillisecond);
+
+}  // namespace
