@@ -4,6 +4,9 @@
 # make bench: build what make play builds and run the benchmarks (the plane
 #   converters both at that optimisation level and at -O3); fails when a
 #   program fails or reports fewer figures than it registers.
+# make soak: random play as a crash hunt: SOAK_GAMES headless games on the
+#   sanitizer build, SOAK_JOBS at once, from seed SOAK_SEED; failures are
+#   written as replayable key scripts under build-sanitize/soak/failures/.
 # make fuzz: build the fuzzers with clang and run each on its corpus for FUZZ_SECONDS.
 # Warnings are errors, as in CI; WERROR=OFF lets a build with warnings through.
 
@@ -13,10 +16,14 @@ SANITIZE_BUILD ?= build-sanitize
 WERROR ?= ON
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROX_WERROR=$(WERROR)
 
+SOAK_GAMES ?= 2000
+SOAK_JOBS ?= $(JOBS)
+SOAK_SEED ?= 1
+
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all setup build play test test-sanitize bench fuzz clean
+.PHONY: all setup build play test test-sanitize bench soak fuzz clean
 
 all: build
 
@@ -41,6 +48,13 @@ test-sanitize: setup
 
 bench: build
 	@bench/run_benchmarks.sh $(BUILD)/bench/*_bench
+
+soak: setup
+	@$(CONFIGURE) -B $(SANITIZE_BUILD) -DTROX_SANITIZE=ON -DTROX_BENCH=OFF >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target troxdelve troxsoak
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  $(SANITIZE_BUILD)/tests/troxsoak --exe $(SANITIZE_BUILD)/game/troxdelve --games $(SOAK_GAMES) \
+	  --jobs $(SOAK_JOBS) --seed $(SOAK_SEED) --out $(SANITIZE_BUILD)/soak
 
 fuzz:
 	@scripts/setup.sh --fuzz

@@ -23,6 +23,7 @@
 #include "monsters/monster.h"
 #include "objects/objects.h"
 #include "storage/game_end.h"
+#include "storage/journal.h"
 
 char last_message[message_line_size] = "";
 
@@ -49,10 +50,12 @@ void show_message_core(const char *format, va_list args) {
         copy_bounded(line, sizeof line, format);
     }
     if (!iflags.windows_ready) {
+        journal_message(line);
         if (active_port.raw_text) active_port.raw_text(line);
         return;
     }
     if (message_no_repeat && std::strcmp(line, last_message) == 0) return;
+    journal_message(line);
     if (vision_recalc_pending) recompute_vision(0);
     if (hero.x != 0) flush_glyph_buffer(1);
     active_port.write_text(message_window, 0, line);
@@ -125,6 +128,7 @@ void raw_print_formatted(const char *format, ...) {
     va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
+    journal_message(line);
     if (active_port.raw_text) active_port.raw_text(line);
 }
 

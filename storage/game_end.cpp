@@ -40,6 +40,7 @@
 #include "objects/random_objects.h"
 #include "storage/disclosure.h"
 #include "storage/score_list.h"
+#include "storage/journal.h"
 #include "storage/tombstone.h"
 
 int killer_format = 0;
@@ -361,6 +362,7 @@ void end_game(int cause) {
         raw_print_formatted("%s", "");
         raw_print_formatted("%s", "");
     }
+    journal_census("end");
     // A panic's end reports the failure in the exit status.
     finish_and_exit(cause == cause_panicked ? 1 : 0);
 }

@@ -31,6 +31,7 @@
 #include "monsters/monster.h"
 #include "storage/game_end.h"
 #include "storage/game_state.h"
+#include "storage/journal.h"
 #include "storage/save_io.h"
 
 namespace {
@@ -319,6 +320,7 @@ int save_game_file() {
         show_message("The game goes on; the old save file, if any, is kept.");
         return 0;
     }
+    journal_census("save");
     // The save holds every level now: their files are no longer needed.
     for (int ledger = 1; ledger <= ledger_count() && ledger < ledger_flags_size; ++ledger) level_file_delete(ledger);
     level_file_delete(0);
@@ -355,6 +357,7 @@ int restore_game(int fd) {
         active_port.show_window(message_window, true);
         return 0;
     }
+    journal_census("restore");
     write_checkpoint();
     if (!gflags.debug_mode && !gflags.explore_mode) delete_save_file();
     reset_sight_map();
