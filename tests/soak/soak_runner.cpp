@@ -8,7 +8,7 @@
 // the game is deterministic.
 //
 //   troxsoak --exe GAME [--games N] [--jobs M] [--seed S] [--out DIR]
-//            [--session-seconds T] [--shrink-runs K] [--keep]
+//            [--session-seconds T] [--shrink-runs K] [--keep] [--no-kills]
 //   troxsoak --exe GAME --replay FAILURE_DIR     replays one written failure
 //   troxsoak --exe GAME --replay-all DIR         replays every failure kept in DIR
 //
@@ -50,7 +50,8 @@ struct runner_options {
     int jobs = 4;
     int session_seconds = 120;
     int shrink_runs = 60;
-    bool keep = false;  // keep each job's last game folder
+    bool keep = false;   // keep each job's last game folder
+    bool kills = true;   // kill some sessions; without, they save instead
 };
 
 // One session as it is run: its script lines, and the real time after which
@@ -475,6 +476,14 @@ int soak(const runner_options &opt) {
         fs::path dir = opt.out / ("job" + std::to_string(job));
         for (int i; (i = next++) < opt.games;) {
             game_plan g = plan_game(opt.first_seed + static_cast<uint64_t>(i));
+            // A kill lands at a moment of real time, so a game with one is
+            // not the same twice; a fixed set of games goes without.
+            if (!opt.kills)
+                for (session_plan &p : g.sessions)
+                    if (p.end == session_end::kill) {
+                        p.end = session_end::save;
+                        p.kill_after_ms = 0;
+                    }
             game_outcome o = play_plan(opt, dir, g);
             turns += o.turns;
             if (!o.kind.empty()) {
@@ -535,7 +544,7 @@ int soak(const runner_options &opt) {
 void usage() {
     std::fprintf(stderr,
                  "usage: troxsoak --exe GAME [--games N] [--jobs M] [--seed S] [--out DIR]\n"
-                 "                [--session-seconds T] [--shrink-runs K] [--keep]\n"
+                 "                [--session-seconds T] [--shrink-runs K] [--keep] [--no-kills]\n"
                  "       troxsoak --exe GAME --replay FAILURE_DIR | --replay-all DIR\n");
 }
 
@@ -561,6 +570,7 @@ int main(int argc, char **argv) {
         else if (a == "--session-seconds") opt.session_seconds = std::max(1, std::atoi(value()));
         else if (a == "--shrink-runs") opt.shrink_runs = std::max(0, std::atoi(value()));
         else if (a == "--keep") opt.keep = true;
+        else if (a == "--no-kills") opt.kills = false;
         else if (a == "--replay") replay_dir = value();
         else if (a == "--replay-all") replay_all_dir = value();
         else {
