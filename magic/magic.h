@@ -295,3 +295,18 @@ const char *random_bottle_word();
 void inhale_potion_vapour(struct object *potion);
 // The hero's sex changes, with the form and the role's titles.
 void change_hero_sex();
+// The hero's polymorph (polymorph_hero, take_monster_form and the return
+// above): the common part of every return to a human-like shape, ending
+// with the message "You " format; the new self of a failed or chosen human
+// polymorph; what the new form does to worn armour and held weapons (alone:
+// the weapon is dropped only when the form cannot hold it).
+void return_to_own_shape(const char *format, const char *argument);
+void new_human_self();
+void shed_armor_for_form();
+void drop_weapon_for_form(bool alone);
+// The merged dragon skin becomes body armour again (with its message unless
+// silently); the monster the hero holds is let go.
+void unmerge_dragon_skin(bool silently);
+void release_held_monster();
+// The adult dragon kind of dragon scale mail or scales, else -1.
+int dragon_kind_of_armor(int object_kind);

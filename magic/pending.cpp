@@ -6,12 +6,6 @@
 int finish_meal_on_interrupt(int) { return 0; }
 // Will mark the current meal as interrupted.
 void note_meal_interrupted() {}
-// Will return the hero to the own form.
-void revert_to_own_form() {}
-// Will polymorph the hero.
-void polymorph_hero(int) {}
-// Will change the hero into the kind; no form is taken until then.
-bool take_monster_form(int) { return false; }
 // Will end the sliming with its message; no one is slimed until then.
 void slime_burned_off() {}
 
@@ -205,10 +199,6 @@ const char *random_bottle_word() { return "bottle"; }
 // Will give the potion's vapour its effect on the hero.
 void inhale_potion_vapour(struct object *) {}
 
-#include "core/hero.h"
-#include "core/flags.h"
-// Will also change the own form's kind and the role's titles; the flag until then.
-void change_hero_sex() { gflags.female = !gflags.female; }
 
 #include "magic/magic.h"
 // Will have the effect of reading the scroll, with its blessing; nothing until then.
