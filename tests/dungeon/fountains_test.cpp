@@ -26,6 +26,7 @@ protected:
         hero.y = 5;
         hero.level = {0, 1};
         hero.hp = hero.hp_max = 500;
+        hero.nutrition = 900;
         make_fountain(hero.x, hero.y);
     }
     void TearDown() override {
@@ -177,6 +178,7 @@ TEST_F(Fountains, ALootedFountainGivesNoGemAndTheBathFreesTheCoins) {
         make_fountain(hero.x, hero.y);
         level_cell(hero.x, hero.y).flags = fountain_looted;
         hero.hp = hero.hp_max = 500;  // contaminated water wears a hero down over 600 draughts
+        hero.nutrition = 900;
         quaff_from_fountain();
         for (monster *m = fmon; m; m = m->next) m->hit_points = 0;
         dmonsfree();
@@ -190,6 +192,7 @@ TEST_F(Fountains, ALootedFountainGivesNoGemAndTheBathFreesTheCoins) {
         make_fountain(hero.x, hero.y);
         level_cell(hero.x, hero.y).flags = fountain_looted;
         hero.hp = hero.hp_max = 500;
+        hero.nutrition = 900;
         dip_into_fountain(rock);
         for (monster *m = fmon; m; m = m->next) m->hit_points = 0;
         dmonsfree();
@@ -217,6 +220,8 @@ TEST_F(Fountains, ASinkBreaksIntoAFountain) {
         bool breaks = false;
         if (level_cell(hero.x, hero.y).terrain != terrain_sink) break;
         level_messages().clear();
+        hero.nutrition = 900;  // fed between draughts: 400 of them would starve the hero
+        hero.hunger_state = hunger_not_hungry;
         quaff_from_sink();
         breaks = count_messages("pipes break") > 0;
         EXPECT_EQ(level_cell(hero.x, hero.y).terrain == terrain_sink, !breaks);
