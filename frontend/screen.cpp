@@ -118,21 +118,16 @@ struct converted_record {
 };
 converted_record converted = {};
 
-// The bytes of each pixel row marked changed since the last present: first
-// to last, none while first > last.
+// The bytes of each pixel row marked changed since the last present, one
+// bit a byte (bytes 0..63 in the first word, 64..79 in the second), so that
+// changes far apart on one row (a tile of the view and a number of the
+// status panel) are converted apart.
 struct changed_bytes_record {
     bool any;
-    int16_t first[screen_height];
-    int16_t last[screen_height];
+    int first_row, last_row;  // the rows with marks lie within these
+    uint64_t bits[screen_height][2];
 };
-changed_bytes_record changed_bytes = [] {
-    changed_bytes_record r{};
-    for (int row = 0; row < screen_height; ++row) {
-        r.first[row] = plane_row_bytes;
-        r.last[row] = -1;
-    }
-    return r;
-}();
+changed_bytes_record changed_bytes = {};
 
 // Anything but the tile view drew into the tile view's area.
 bool view_overdrawn = true;
@@ -143,6 +138,20 @@ constexpr int view_last_row = view_top + view_squares * tile_height - 1;
 constexpr int view_first_byte = view_left / 8;
 constexpr int view_last_byte = (view_left + view_squares * tile_width - 1) / 8;
 
+// The area being drawn anew between begin_area_redraw and end_area_redraw,
+// with its bytes as they were before.
+struct area_redraw_record {
+    bool open;
+    int first_row, last_row, first_byte, last_byte;
+    uint8_t before[3][plane_bytes];
+};
+area_redraw_record area_redraw = {};
+
+bool inside_area_redraw(int first_row, int last_row, int first_byte, int last_byte) {
+    return area_redraw.open && first_row >= area_redraw.first_row && last_row <= area_redraw.last_row &&
+           first_byte >= area_redraw.first_byte && last_byte <= area_redraw.last_byte;
+}
+
 // Clips the marked box to the screen; false when nothing of it is left.
 bool clip_box(int *first_row, int *last_row, int *first_byte, int *last_byte) {
     if (*first_row < 0) *first_row = 0;
@@ -152,32 +161,58 @@ bool clip_box(int *first_row, int *last_row, int *first_byte, int *last_byte) {
     return *first_row <= *last_row && *first_byte <= *last_byte;
 }
 
+// The bits of bytes first..last within the word of bytes base..base+63.
+uint64_t byte_bits(int first, int last, int base) {
+    if (first < base) first = base;
+    if (last > base + 63) last = base + 63;
+    if (first > last) return 0;
+    int count = last - first + 1;
+    uint64_t run = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+    return run << (first - base);
+}
+
 void note_changed_bytes(int first_row, int last_row, int first_byte, int last_byte) {
+    uint64_t low = byte_bits(first_byte, last_byte, 0), high = byte_bits(first_byte, last_byte, 64);
     for (int row = first_row; row <= last_row; ++row) {
-        if (first_byte < changed_bytes.first[row]) changed_bytes.first[row] = static_cast<int16_t>(first_byte);
-        if (last_byte > changed_bytes.last[row]) changed_bytes.last[row] = static_cast<int16_t>(last_byte);
+        changed_bytes.bits[row][0] |= low;
+        changed_bytes.bits[row][1] |= high;
     }
+    if (!changed_bytes.any || first_row < changed_bytes.first_row) changed_bytes.first_row = first_row;
+    if (!changed_bytes.any || last_row > changed_bytes.last_row) changed_bytes.last_row = last_row;
     changed_bytes.any = true;
 }
 
 void forget_changed_bytes() {
-    for (int row = 0; row < screen_height; ++row) {
-        changed_bytes.first[row] = plane_row_bytes;
-        changed_bytes.last[row] = -1;
-    }
+    for (auto &row : changed_bytes.bits) row[0] = row[1] = 0;
     changed_bytes.any = false;
 }
 
-// Converts the bytes marked changed; false when none were.
+// The first byte at or after `from` whose bit is `set`; plane_row_bytes when none.
+int next_byte(const uint64_t bits[2], int from, bool set) {
+    for (int w = from / 64; w < 2; ++w) {
+        uint64_t word = set ? bits[w] : ~bits[w];
+        if (w == from / 64) word &= ~uint64_t{0} << (from % 64);
+        if (word) {
+            int at = 64 * w + __builtin_ctzll(word);
+            return at < plane_row_bytes ? at : plane_row_bytes;
+        }
+    }
+    return plane_row_bytes;
+}
+
+// Converts the bytes marked changed, run by run; false when none were.
 bool convert_changed_bytes() {
     if (!changed_bytes.any) return false;
-    for (int row = 0; row < screen_height; ++row) {
-        int first = changed_bytes.first[row], last = changed_bytes.last[row];
-        if (first > last) continue;
-        convert_plane_bytes(screen_planes, screen_bitmap.pixels, converted.palette_mode, converted.skip, row, first,
-                            last - first + 1);
-        changed_bytes.first[row] = plane_row_bytes;
-        changed_bytes.last[row] = -1;
+    for (int row = changed_bytes.first_row; row <= changed_bytes.last_row; ++row) {
+        uint64_t *bits = changed_bytes.bits[row];
+        if (!(bits[0] | bits[1])) continue;
+        for (int first = next_byte(bits, 0, true); first < plane_row_bytes;) {
+            int end = next_byte(bits, first, false);
+            convert_plane_bytes(screen_planes, screen_bitmap.pixels, converted.palette_mode, converted.skip, row, first,
+                                end - first);
+            first = end < plane_row_bytes ? next_byte(bits, end, true) : plane_row_bytes;
+        }
+        bits[0] = bits[1] = 0;
     }
     changed_bytes.any = false;
     return true;
@@ -189,6 +224,7 @@ screen_bitmap_record screen_bitmap = {false, bitmap_storage};
 
 void mark_planes_changed(int first_row, int last_row, int first_byte, int last_byte) {
     if (!clip_box(&first_row, &last_row, &first_byte, &last_byte)) return;
+    if (inside_area_redraw(first_row, last_row, first_byte, last_byte)) return;  // the comparison will tell
     note_changed_bytes(first_row, last_row, first_byte, last_byte);
     if (first_row <= view_last_row && last_row >= view_first_row && first_byte <= view_last_byte &&
         last_byte >= view_first_byte)
@@ -198,6 +234,53 @@ void mark_planes_changed(int first_row, int last_row, int first_byte, int last_b
 void mark_view_drawn(int first_row, int last_row, int first_byte, int last_byte) {
     if (clip_box(&first_row, &last_row, &first_byte, &last_byte))
         note_changed_bytes(first_row, last_row, first_byte, last_byte);
+}
+
+void end_area_redraw();
+
+void begin_area_redraw(int first_row, int last_row, int first_byte, int last_byte) {
+    end_area_redraw();
+    if (!clip_box(&first_row, &last_row, &first_byte, &last_byte)) return;
+    // Whatever is drawn there counts as drawn over the tile view, as a mark would.
+    if (first_row <= view_last_row && last_row >= view_first_row && first_byte <= view_last_byte &&
+        last_byte >= view_first_byte)
+        view_overdrawn = true;
+    area_redraw.first_row = first_row;
+    area_redraw.last_row = last_row;
+    area_redraw.first_byte = first_byte;
+    area_redraw.last_byte = last_byte;
+    size_t n = static_cast<size_t>(last_byte - first_byte + 1);
+    for (int p = 0; p < 3; ++p)
+        for (int row = first_row; row <= last_row; ++row) {
+            size_t at = static_cast<size_t>(row) * plane_row_bytes + first_byte;
+            std::memcpy(area_redraw.before[p] + at, screen_planes[p] + at, n);
+        }
+    area_redraw.open = true;
+}
+
+// Marks the bytes of the open area that differ from what they were.
+void end_area_redraw() {
+    if (!area_redraw.open) return;
+    area_redraw.open = false;
+    size_t n = static_cast<size_t>(area_redraw.last_byte - area_redraw.first_byte + 1);
+    for (int row = area_redraw.first_row; row <= area_redraw.last_row; ++row) {
+        size_t at = static_cast<size_t>(row) * plane_row_bytes;
+        size_t from = at + area_redraw.first_byte;
+        if (std::memcmp(screen_planes[0] + from, area_redraw.before[0] + from, n) == 0 &&
+            std::memcmp(screen_planes[1] + from, area_redraw.before[1] + from, n) == 0 &&
+            std::memcmp(screen_planes[2] + from, area_redraw.before[2] + from, n) == 0)
+            continue;
+        int first = -1, last = -1;
+        for (int b = area_redraw.first_byte; b <= area_redraw.last_byte; ++b) {
+            bool same = screen_planes[0][at + b] == area_redraw.before[0][at + b] &&
+                        screen_planes[1][at + b] == area_redraw.before[1][at + b] &&
+                        screen_planes[2][at + b] == area_redraw.before[2][at + b];
+            if (same) continue;
+            if (first < 0) first = b;
+            last = b;
+        }
+        if (first >= 0) mark_planes_changed(row, row, first, last);
+    }
 }
 
 bool take_view_overdrawn() {
@@ -279,6 +362,7 @@ void clear_screen() {
 }
 
 void clear_message_rows() {
+    begin_area_redraw(0, 2 * cell_height - 1, 0, plane_row_bytes - 1);
     clear_rows(0, 2 * cell_height - 1);
     text_cursor.byte_column = 0;
     text_cursor.row = 0;
@@ -330,6 +414,7 @@ void clear_screen_bitmap() {
 }
 
 void present() {
+    end_area_redraw();
     if (!screen_bitmap.exists) return;
     bool skip = iflags.rasterskip;
     bool changed;

@@ -75,6 +75,12 @@ inline void mark_rows_changed(int first_row, int last_row) {
     mark_planes_changed(first_row, last_row, 0, plane_row_bytes - 1);
 }
 inline void mark_screen_changed() { mark_rows_changed(0, screen_height - 1); }
+// A writer that clears an area to draw it anew, most of it as it was (the
+// status panel redrawn whole for one changed number, the message rows for a
+// new message), calls this before it clears: until the next present (or the
+// next area begun), what is marked inside the area is left to a comparison
+// with the area as it was, and only the bytes that differ are converted.
+void begin_area_redraw(int first_row, int last_row, int first_byte, int last_byte);
 // The tile view's own drawing into its area: marked for the present only.
 void mark_view_drawn(int first_row, int last_row, int first_byte, int last_byte);
 // Whether anything but the tile view drew into the tile view's area since

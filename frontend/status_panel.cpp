@@ -63,6 +63,8 @@ void draw_number(int x, int y, const char *format, int value, ink colour) {
 
 // Blanks the text and brings back the yellow ground.
 void clear_panel() {
+    // Most of the panel comes out as it was: only what changed is presented.
+    begin_area_redraw(panel_top, panel_bottom, panel_left / 8, panel_right / 8);
     mark_planes_changed(panel_top, panel_bottom, panel_left / 8, panel_right / 8);
     for (int y = panel_top; y <= panel_bottom; ++y) {
         size_t at = static_cast<size_t>(y) * plane_row_bytes + panel_left / 8;

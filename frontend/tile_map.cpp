@@ -228,15 +228,16 @@ void move_view_box() {
     draw_view_box();
 }
 
-// Whether the square's minimap block holds pixels of the view box as it
-// stands: the outline runs along the first pixel row of the view's top
-// squares, the last of its bottom squares, the first pixel column of its
-// left squares and the last of its right ones.
-bool block_under_view_box(int x, int y) {
-    if (!minimap_box.shown || !map_frame_drawn) return false;
-    int x0 = minimap_box.x0, y0 = minimap_box.y0, last = view_squares - 1;
-    bool across = x >= x0 && x <= x0 + last, down = y >= y0 && y <= y0 + last;
-    return (across && (y == y0 || y == y0 + last)) || (down && (x == x0 || x == x0 + last));
+// Whether the pixel lies on the view box's outline as invert_view_box draws it.
+bool on_view_box_outline(int px, int py, int x0, int y0) {
+    const int size = 2 * view_squares;
+    int left = minimap_left + 2 * x0, top = minimap_top + 2 * y0;
+    int map_top = minimap_top, map_bottom = minimap_top + 2 * map_rows - 1;
+    bool across = px >= left && px < left + size;
+    if (py == top) return y0 >= 0 && across;
+    if (py == top + size - 1) return y0 <= map_rows - view_squares && across;
+    if (py < top + 1 || py > top + size - 2 || py < map_top || py > map_bottom) return false;
+    return px == left || px == left + size - 1;
 }
 
 // Draws the frame and shows the remembered minimap in it.
@@ -352,10 +353,15 @@ void invert_cursor_box(int x, int y) {
 void set_minimap_colour(int x, int y, int colour) {
     if (x < 0 || x >= map_columns || y < 0 || y >= map_rows) return;
     minimap_colours[x][y] = static_cast<uint8_t>(colour & 7);
-    // Only a block under the box's outline shares pixels with it; any other
-    // is painted with the box left standing, to the same picture.
-    if (!block_under_view_box(x, y)) {
+    // With the box standing where the view is, taking it off, painting and
+    // putting it back comes to painting the block and inverting those of its
+    // pixels that the outline crosses.
+    if (map_frame_drawn && minimap_box.shown && minimap_box.x0 == tile_view.x0 && minimap_box.y0 == tile_view.y0) {
         paint_minimap_block(x, y, colour & 7);
+        int px = minimap_left + 2 * x, py = minimap_top + 2 * y;
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx)
+                if (on_view_box_outline(px + dx, py + dy, minimap_box.x0, minimap_box.y0)) invert_pixel(px + dx, py + dy);
         return;
     }
     remove_view_box();

@@ -492,6 +492,35 @@ TEST_F(TileMap, OverviewDimCorridorAndDarkSquares) {
     EXPECT_EQ(cells[1], dark);
 }
 
+// Minimap blocks painted in and around the view box, its outline crossing
+// some of them: the minimap comes out as the frame drawn anew from the kept
+// colours, with the box drawn once over them.
+TEST_F(TileMap, MinimapBlocksUnderTheViewBoxKeepItWhole) {
+    for (int hero_y : {9, 2, 18}) {  // the box whole, cut at the top, cut at the bottom
+        hero.x = 33;
+        hero.y = hero_y;
+        centre_on_hero();
+        int colour = 0;
+        for (int x = tile_view.x0 - 1; x <= tile_view.x0 + view_squares; ++x)
+            for (int y = tile_view.y0 - 1; y <= tile_view.y0 + view_squares; ++y) {
+                set_minimap_colour(x, y, colour);
+                colour = (colour + 3) % 7;
+            }
+        std::vector<uint8_t> painted;
+        auto minimap_bytes = [](std::vector<uint8_t> &bytes) {
+            bytes.clear();
+            for (auto &plane : screen_planes)
+                for (int y = 164; y <= 211; ++y)
+                    bytes.insert(bytes.end(), plane + y * plane_row_bytes + 49, plane + y * plane_row_bytes + 80);
+        };
+        minimap_bytes(painted);
+        tile_map_open();  // the frame, the minimap from its colours and the box, drawn anew
+        std::vector<uint8_t> drawn;
+        minimap_bytes(drawn);
+        EXPECT_EQ(painted, drawn) << "hero at row " << hero_y;
+    }
+}
+
 // A show draws only the view positions whose picture changed; whatever drew
 // over the view in between makes it draw them all. Each row draws over the
 // view (or changes what it should show) its own way, then the map is shown:
