@@ -16,6 +16,7 @@
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
+#include "objects/artifacts.h"
 #include "objects/object_kinds.h"
 
 role_info hero_role;
@@ -625,6 +626,9 @@ void apply_role_choice() {
         change_kind_flags(hero_role.monster_kind, 3, kind3_race_bit, 0);
         if (hero_role.female_monster_kind >= 0) change_kind_flags(hero_role.female_monster_kind, 3, kind3_race_bit, 0);
     }
+    // The role's artifacts follow the role and alignment settled here; a
+    // restore comes here only once the hero is back.
+    fit_artifacts_to_hero();
 }
 
 int hero_role_index() {

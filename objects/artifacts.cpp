@@ -66,12 +66,14 @@ void fit_to(int alignment) {
 
 }  // namespace
 
-void fit_artifacts_to_hero() { fit_to(chosen_alignment()); }
+void fit_artifacts_to_hero() {
+    artifacts = pristine_artifacts;
+    fit_to(chosen_alignment());
+}
 
 void reset_artifact_state() {
     std::memset(artifact_made_flags, 0, sizeof artifact_made_flags);
     std::memset(discovered_artifacts, 0, sizeof discovered_artifacts);
-    artifacts = pristine_artifacts;
     fit_artifacts_to_hero();
 }
 
@@ -110,10 +112,6 @@ bool read_artifact_state(byte_reader &in, const char **error) {
     }
     std::memcpy(artifact_made_flags, made, sizeof made);
     std::memcpy(discovered_artifacts, found, sizeof found);
-    // A restored game's choice is the one its hero record keeps, whatever
-    // the options of this session say.
-    artifacts = pristine_artifacts;
-    fit_to(hero.alignment_at_birth);
     return true;
 }
 

@@ -152,11 +152,12 @@ void write_artifact_state(byte_writer &out);
 // Refuses a short block, made flags other than 0 and 1 (or set on the empty
 // and end rows) and discovery slots that name no artifact, list one twice or
 // follow the first 0, with the reason in *error; a refused block changes
-// nothing. On success the table is fitted to the hero again, by the
-// alignment of the hero record (which is read before this state).
+// nothing. The table is fitted to the restored hero by apply_role_choice,
+// once the role is known again.
 bool read_artifact_state(byte_reader &in, const char **error);
-// Lawful, neutral or chaotic as the hero chose them; the role's artifacts
-// follow the hero's alignment, Excalibur keeps its role only for a knight.
+// The table as built, then fitted to the hero's role and to the alignment
+// the hero chose: the role's artifacts follow the hero's alignment,
+// Excalibur keeps its role only for a knight.
 void fit_artifacts_to_hero();
 
 // The object's row, or none when it is no artifact.

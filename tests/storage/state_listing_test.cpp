@@ -34,6 +34,7 @@
 #include "core/game.h"
 #include "core/hero.h"
 #include "core/light_sources.h"
+#include "core/roles.h"
 #include "core/timers.h"
 #include "core/regions.h"
 #include "core/turn_cycle.h"
@@ -343,6 +344,8 @@ TEST(ListedGameChild, DISABLED_FreshProcess) {
                 ASSERT_EQ(in.remaining(), 0u);
             }
         }
+        // And as a restore then does: the role's records and what hangs on them.
+        apply_role_choice();
     }
     std::ofstream(dir / "listing.txt") << game_state_listing();
 }

@@ -693,6 +693,10 @@ void list_counters(listing &l) {
     l.line("artifacts")
         .array("made", artifact_made_flags, artifact_rows)
         .array("discovered", discovered_artifacts, artifact_count);
+    // What fitting the artifacts to the hero's role and alignment changes.
+    for (int a = 1; a <= artifact_count; ++a)
+        l.line("artifact").f("row", a).f("alignment", artifacts[a].alignment).f("role", artifacts[a].role).f(
+            "race", artifacts[a].race);
     l.line("choices")
         .text("role", role_choice_text, role_choice_text_size)
         .text("fruit", favourite_fruit, fruit_name_size)
