@@ -3,7 +3,8 @@
 // temporary file; the restore reads the save, decodes it, writes the 49
 // level files back and reads the current level. The yardstick, in the same
 // run, writes and reads the same files with the same sizes through plain
-// buffered I/O, with no coding at all.
+// buffered I/O, with no coding at all, and with the same syncs: the save
+// file's own, and one sync pass over the level files written back.
 
 #include <benchmark/benchmark.h>
 
@@ -121,7 +122,8 @@ void BM_SaveAndRestore50Levels(benchmark::State &state) {
 BENCHMARK(BM_SaveAndRestore50Levels)->Unit(benchmark::kMillisecond);
 
 // The same files, written and read back as they are: the 49 level files
-// read and the save written, then the save read and the level files written.
+// read and the save written and synced, then the save read and the level
+// files written and synced in one pass, as the save and the restore do.
 void BM_PlainBufferedIoOfTheSameFiles(benchmark::State &state) {
     bench_folder folder;
     set_up_visited_game(folder);
@@ -138,9 +140,11 @@ void BM_PlainBufferedIoOfTheSameFiles(benchmark::State &state) {
     std::vector<uint8_t> image;
     std::string why;
     build_save_image(&image, &why);
-    auto write_file = [](const std::string &path, const std::vector<uint8_t> &bytes) {
+    auto write_file = [](const std::string &path, const std::vector<uint8_t> &bytes, bool sync) {
         if (std::FILE *out = std::fopen(path.c_str(), "wb")) {
             std::fwrite(bytes.data(), 1, bytes.size(), out);
+            std::fflush(out);
+            if (sync) fsync(fileno(out));
             std::fclose(out);
         }
     };
@@ -157,10 +161,14 @@ void BM_PlainBufferedIoOfTheSameFiles(benchmark::State &state) {
             buffer.resize(levels[ledger - 1].size());
             read_file(level_path(ledger), &buffer);
         }
-        write_file(save_path(), image);
+        write_file(save_path(), image, true);
         buffer.resize(image.size());
         read_file(save_path(), &buffer);
-        for (int ledger = 1; ledger < visited_levels; ++ledger) write_file(level_path(ledger), levels[ledger - 1]);
+        for (int ledger = 1; ledger < visited_levels; ++ledger) write_file(level_path(ledger), levels[ledger - 1], false);
+        if (std::FILE *any = std::fopen(level_path(1).c_str(), "rb")) {
+            syncfs(fileno(any));
+            std::fclose(any);
+        }
         benchmark::DoNotOptimize(buffer.data());
         bytes += static_cast<int64_t>(image.size()) * 2;
     }

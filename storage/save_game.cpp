@@ -83,23 +83,69 @@ bool load_level_file_bytes(int ledger, std::vector<uint8_t> *plain, std::string 
 
 // The level section's bytes as this game's level file: the process id at
 // its head becomes this game's, as if this game had written it.
-bool replace_level_file(int ledger, const uint8_t *plain, size_t n, std::string *error) {
-    std::vector<uint8_t> coded;
+// A level section as its level file holds it: this process's id in place of
+// the one the section was written with, all of it coded.
+bool code_level_file(const uint8_t *plain, size_t n, std::vector<uint8_t> *coded, std::string *error) {
     zero_run_encoder coder;
     if (n < 4) return fail(error, "A level section is cut short.");
     const uint8_t pid[4] = {static_cast<uint8_t>(game_pid), static_cast<uint8_t>(game_pid >> 8),
                             static_cast<uint8_t>(game_pid >> 16), static_cast<uint8_t>(game_pid >> 24)};
-    coder.put(pid, 4, coded);
-    plain += 4;
-    n -= 4;
-    coder.put(plain, n, coded);
-    coder.flush(coded);
-    char path[file_name_size];
-    if (!write_file_replacing(level_file_path(ledger, path), coded, error)) return false;
-    note_level_file_made(ledger);
-    if (ledger < ledger_flags_size) ledger_flags[ledger] |= ledger_file_exists;
+    coder.put(pid, 4, *coded);
+    coder.put(plain + 4, n - 4, *coded);
+    coder.flush(*coded);
     return true;
 }
+
+void note_level_file(int ledger) {
+    note_level_file_made(ledger);
+    if (ledger < ledger_flags_size) ledger_flags[ledger] |= ledger_file_exists;
+}
+
+bool replace_level_file(int ledger, const uint8_t *plain, size_t n, std::string *error) {
+    std::vector<uint8_t> coded;
+    char path[file_name_size];
+    if (!code_level_file(plain, n, &coded, error) || !write_file_replacing(level_file_path(ledger, path), coded, error))
+        return false;
+    note_level_file(ledger);
+    return true;
+}
+
+// The level files of a restore: each written to its temporary name, then all
+// made durable by one sync pass and renamed into place in the order written.
+struct staged_level_files {
+    std::vector<int> staged;  // written to their temporary names
+    std::vector<int> placed;  // renamed into place
+
+    bool stage(int ledger, const uint8_t *plain, size_t n, std::string *error) {
+        std::vector<uint8_t> coded;
+        char path[file_name_size];
+        if (!code_level_file(plain, n, &coded, error) || !write_temporary_file(level_file_path(ledger, path), coded, error))
+            return false;
+        staged.push_back(ledger);
+        return true;
+    }
+    bool place_all(std::string *error) {
+        char path[file_name_size];
+        if (staged.empty()) return true;
+        if (!sync_file_system_of(level_file_path(staged.front(), path), error)) return false;
+        while (!staged.empty()) {
+            int ledger = staged.front();
+            if (!rename_temporary_file(level_file_path(ledger, path), error)) return false;
+            staged.erase(staged.begin());
+            placed.push_back(ledger);
+            note_level_file(ledger);
+        }
+        return true;
+    }
+    // Takes away every file written so far, staged or placed.
+    void discard() {
+        char path[file_name_size];
+        for (int ledger : staged) discard_temporary_file(level_file_path(ledger, path));
+        for (int ledger : placed) level_file_delete(ledger);
+        staged.clear();
+        placed.clear();
+    }
+};
 
 // The moon's and the calendar's luck is given again by every start of play.
 void take_out_luck_of_the_moment(int sign) {
@@ -245,10 +291,10 @@ bool restore_from_bytes(const std::vector<uint8_t> &coded, std::string *error) {
     if (!zero_run_decode(coded.data(), coded.size(), decoded_file_limit, &plain, &why)) return fail(error, why);
     byte_reader in(plain.data(), plain.size());
 
-    std::vector<int> written;
+    staged_level_files files;
     auto give_up = [&](const std::string &line) {
         reset_whole_game();
-        for (int ledger : written) level_file_delete(ledger);
+        files.discard();
         return fail(error, line);
     };
 
@@ -265,8 +311,7 @@ bool restore_from_bytes(const std::vector<uint8_t> &coded, std::string *error) {
     uint32_t holder_id = hero.holder ? hero.holder->id : 0;
     uint32_t steed_id = hero.steed ? hero.steed->id : 0;
 
-    if (!replace_level_file(here, plain.data(), here_end, &why)) return give_up(why);
-    written.push_back(here);
+    if (!files.stage(here, plain.data(), here_end, &why)) return give_up(why);
     bool seen[ledger_flags_size] = {};
     seen[here] = true;
     while (in.remaining() > 0) {
@@ -280,9 +325,9 @@ bool restore_from_bytes(const std::vector<uint8_t> &coded, std::string *error) {
         if (!read_level_section(in, &stored, nullptr, &why))
             return give_up("level " + std::to_string(number) + ": " + why);
         if (stored != number) return give_up("This is level " + std::to_string(stored) + ", not " + std::to_string(number) + "!");
-        if (!replace_level_file(number, plain.data() + start, in.pos - start, &why)) return give_up(why);
-        written.push_back(number);
+        if (!files.stage(number, plain.data() + start, in.pos - start, &why)) return give_up(why);
     }
+    if (!files.place_all(&why)) return give_up(why);
     // Only the levels that came with the save have files now.
     for (int ledger = 1; ledger < ledger_flags_size; ++ledger)
         if (!seen[ledger]) ledger_flags[ledger] &= static_cast<uint8_t>(~ledger_file_exists);

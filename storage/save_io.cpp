@@ -90,10 +90,18 @@ bool write_all(int fd, const uint8_t *p, size_t n) {
     return true;
 }
 
-}  // namespace
+std::string temporary_name(const char *path) { return std::string(path) + ".new"; }
 
-bool write_file_replacing(const char *path, const std::vector<uint8_t> &bytes, std::string *error) {
-    std::string temporary = std::string(path) + ".new";
+bool write_failure(const char *path, int saved_errno, std::string *error) {
+    if (error) *error = std::string("cannot write ") + path + ": " + std::strerror(saved_errno);
+    return false;
+}
+
+// Writes the bytes into path's temporary file and closes it, flushed to disk
+// first when `sync` says so; on failure the temporary file is removed and
+// *error says why.
+bool write_temporary(const char *path, const std::vector<uint8_t> &bytes, bool sync, std::string *error) {
+    std::string temporary = temporary_name(path);
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0660);
     if (fd < 0) {
         if (error) *error = "cannot create " + temporary + ": " + std::strerror(errno);
@@ -101,7 +109,7 @@ bool write_file_replacing(const char *path, const std::vector<uint8_t> &bytes, s
     }
     bool ok = write_all(fd, bytes.data(), bytes.size());
     int saved_errno = ok ? 0 : (errno ? errno : ENOSPC);
-    if (ok && fsync(fd) != 0 && errno != EINVAL) {
+    if (ok && sync && fsync(fd) != 0 && errno != EINVAL) {
         ok = false;
         saved_errno = errno;
     }
@@ -109,16 +117,40 @@ bool write_file_replacing(const char *path, const std::vector<uint8_t> &bytes, s
         ok = false;
         saved_errno = errno;
     }
-    if (ok && std::rename(temporary.c_str(), path) != 0) {
-        ok = false;
-        saved_errno = errno;
-    }
-    if (!ok) {
-        unlink(temporary.c_str());
-        if (error) *error = std::string("cannot write ") + path + ": " + std::strerror(saved_errno);
-    }
-    return ok;
+    if (ok) return true;
+    unlink(temporary.c_str());
+    return write_failure(path, saved_errno, error);
 }
+
+}  // namespace
+
+bool write_file_replacing(const char *path, const std::vector<uint8_t> &bytes, std::string *error) {
+    return write_temporary(path, bytes, true, error) && rename_temporary_file(path, error);
+}
+
+bool write_temporary_file(const char *path, const std::vector<uint8_t> &bytes, std::string *error) {
+    return write_temporary(path, bytes, false, error);
+}
+
+bool sync_file_system_of(const char *path, std::string *error) {
+    std::string temporary = temporary_name(path);
+    int fd = open(temporary.c_str(), O_RDONLY | O_NOFOLLOW);
+    if (fd < 0) return write_failure(path, errno, error);
+    bool ok = syncfs(fd) == 0;
+    int saved_errno = errno;
+    close(fd);
+    return ok || write_failure(path, saved_errno, error);
+}
+
+bool rename_temporary_file(const char *path, std::string *error) {
+    std::string temporary = temporary_name(path);
+    if (std::rename(temporary.c_str(), path) == 0) return true;
+    int saved_errno = errno;
+    unlink(temporary.c_str());
+    return write_failure(path, saved_errno, error);
+}
+
+void discard_temporary_file(const char *path) { unlink(temporary_name(path).c_str()); }
 
 namespace {
 // The descriptor interface's state: one coder for the whole program.

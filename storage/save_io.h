@@ -43,6 +43,17 @@ bool read_whole_descriptor(int fd, size_t limit, std::vector<uint8_t> *out, std:
 // flushed to disk and closed with checks, then renamed over path. On any
 // failure the temporary file is removed, path is untouched and *error says why.
 bool write_file_replacing(const char *path, const std::vector<uint8_t> &bytes, std::string *error);
+// The same for many files at once, with one sync pass in place of one a
+// file: each is written to its temporary name and closed with checks
+// (write_temporary_file), then one sync of the file system puts them all on
+// the disk (sync_file_system_of), and only then is each renamed over its
+// path (rename_temporary_file), so that no file is ever replaced by one that
+// is not yet whole on the disk. discard_temporary_file removes a temporary
+// file that is not to be renamed.
+bool write_temporary_file(const char *path, const std::vector<uint8_t> &bytes, std::string *error);
+bool sync_file_system_of(const char *path, std::string *error);
+bool rename_temporary_file(const char *path, std::string *error);
+void discard_temporary_file(const char *path);
 
 // The older descriptor interface the version record is written through:
 // with compression off write_bytes writes plainly; with it on the bytes go

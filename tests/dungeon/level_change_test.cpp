@@ -86,6 +86,42 @@ TEST_F(LevelChange, ARestoredGameOfAnotherProcessKeepsItsLevelsReachable) {
     for (const std::string &line : level_messages()) EXPECT_EQ(line.find("PID"), std::string::npos) << line;
 }
 
+// A restore writes every level file to its temporary name, makes them all
+// durable at once and only then renames them into place: a restore leaves
+// no temporary file behind, and one that fails on its last level leaves none
+// of its level files either.
+TEST_F(LevelChange, ARestoreRenamesItsLevelFilesOnlyOnceAllAreWritten) {
+    put_hero_at(down_stairs.x, down_stairs.y);
+    ASSERT_EQ(go_down_command(), 1);
+    hero.hp = hero.hp_max = 10;
+    drop_missing_landmark_dungeons();
+    std::vector<uint8_t> image;
+    std::string why;
+    ASSERT_TRUE(build_save_image(&image, &why)) << why;
+    std::vector<uint8_t> after_version(image.begin() + 16, image.end());
+    auto temporaries_left = [] {
+        char path[file_name_size];
+        int left = 0;
+        for (int ledger = 1; ledger <= 2; ++ledger)
+            if (std::filesystem::exists(std::string(level_file_path(ledger, path)) + ".new")) ++left;
+        return left;
+    };
+
+    ASSERT_TRUE(restore_from_bytes(after_version, &why)) << why;
+    EXPECT_TRUE(level_file_there(1));
+    EXPECT_TRUE(level_file_there(2));
+    EXPECT_EQ(temporaries_left(), 0);
+
+    // The level after the current one, cut short: nothing of the restore stays.
+    level_file_delete(1);
+    level_file_delete(2);
+    std::vector<uint8_t> cut(after_version.begin(), after_version.end() - 40);
+    EXPECT_FALSE(restore_from_bytes(cut, &why));
+    EXPECT_FALSE(level_file_there(1)) << why;
+    EXPECT_FALSE(level_file_there(2));
+    EXPECT_EQ(temporaries_left(), 0);
+}
+
 TEST_F(LevelChange, StairCommandsRefuseWhereThereAreNoStairs) {
     put_hero_at(up_stairs.x, up_stairs.y);
     level_messages().clear();
