@@ -18,9 +18,9 @@ struct volley_record {
     int32_t kind;
 };
 extern volley_record volley_state;
-// Set by the attack code for the current attack: a long worm's tail segment
-// was hit rather than its head.
-extern bool hit_on_worm_tail;
+// Set before each hit of a blow, a missile or a beam: the square struck is
+// not the monster's own (a long worm's tail segment rather than its head).
+extern bool not_on_head;
 
 // Whether the object breaks when it falls or lands hard: glass (not an
 // artifact, not a gem), potions, eggs, melons, cream pies, the expensive
@@ -213,6 +213,10 @@ int thitu(int to_hit_level, int damage, object *o, const char *name);
 // Will move with the monsters' missiles: a missile reaching a monster; true
 // when its flight ends there.
 bool missile_hits_monster(monster *m, object *o, int range, bool verbose);
-// An object meeting iron bars at x, y; true when it stopped there (*o is
-// cleared when it is gone).
-bool object_hits_bars(object **o, int x, int y, bool always_pass);
+// An object meeting iron bars from x, y; true when it stopped there (*o is
+// cleared when it broke). Break mode: -1 only tests, 0 it breaks not by the
+// hero's doing, otherwise by the hero's.
+bool object_hits_bars(object **o, int x, int y, bool always_stops, int break_mode);
+// A flash of light (a camera, a wand of light) reaching the monster; 1 when
+// a message was shown.
+int flash_blinds_monster(monster *m, object *source);

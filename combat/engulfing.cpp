@@ -345,9 +345,9 @@ int gaze_at_hero(monster *m, const attack_spec *a) {
                     msg_the("fire doesn't feel hot!");
                     f = 0;
                 }
-                if (rand_below(20) < m->level) destroy_monster_items(&hero_monster, scroll_class, damage_fire);
-                if (rand_below(20) < m->level) destroy_monster_items(&hero_monster, potion_class, damage_fire);
-                if (rand_below(25) < m->level) destroy_monster_items(&hero_monster, spellbook_class, damage_fire);
+                if (rand_below(20) < m->level) destroy_hero_items(scroll_class, damage_fire);
+                if (rand_below(20) < m->level) destroy_hero_items(potion_class, damage_fire);
+                if (rand_below(25) < m->level) destroy_hero_items(spellbook_class, damage_fire);
                 if (f) monster_damages_hero(m, f);
             }
             break;

@@ -38,7 +38,7 @@
 #include "monsters/shops.h"
 #include "objects/objects.h"
 
-bool hit_on_worm_tail = false;
+bool not_on_head = false;
 int melee_die_roll = 0;
 
 namespace {
@@ -134,7 +134,7 @@ bool resolve_hero_hit(monster *m, bool *hit) {
     object *weapon = hero_wielded_weapon();
     bool counted = weapon && (weapon->object_class == weapon_class || is_weapon_tool_object(weapon));
     if (counted) ++hero.conduct[conduct_weapon_hits];
-    hit_on_worm_tail = !attacked_square_is(m);
+    not_on_head = !attacked_square_is(m);
     int attacked_x = hero.x + hero.dx, attacked_y = hero.y + hero.dy;
     bool alive = hero_hits_monster_with(m, weapon, false);
     if (alive && hero.two_weapon && !bloodthirsty_override && monster_at(attacked_x, attacked_y) == m)

@@ -607,8 +607,8 @@ bool spring_container_trap(object *box, int body_part, bool disarming) {
         } else {
             damage = roll_dice(4, 4);
         }
-        destroy_monster_items(&hero_monster, ring_class, damage_shock);
-        destroy_monster_items(&hero_monster, wand_class, damage_shock);
+        destroy_hero_items(ring_class, damage_shock);
+        destroy_hero_items(wand_class, damage_shock);
         if (damage > 0) take_damage(damage, "electric shock", 0);
     } else if (roll >= 3) {
         if (hero.properties[prop_free_action].extrinsic) {

@@ -410,9 +410,9 @@ bool hero_in_lava() {
         take_off_worn_item(boots);
         destroy_inventory_object(boots);
     }
-    destroy_monster_items(&hero_monster, scroll_class, damage_fire);
-    destroy_monster_items(&hero_monster, spellbook_class, damage_fire);
-    destroy_monster_items(&hero_monster, potion_class, damage_fire);
+    destroy_hero_items(scroll_class, damage_fire);
+    destroy_hero_items(spellbook_class, damage_fire);
+    destroy_hero_items(potion_class, damage_fire);
     return false;
 }
 

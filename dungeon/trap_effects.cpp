@@ -810,7 +810,7 @@ int launch_rolling_object(int kind, int x1, int y1, int x2, int y2, int style) {
             x2 = x;
             y2 = y;
             object *held = o;
-            if (object_hits_bars(&held, x, y, rand_below(20) == 0)) {
+            if (object_hits_bars(&held, x, y, rand_below(20) == 0, 0)) {
                 if (!held) used_up = true;
                 dist = 0;
                 break;
@@ -1043,9 +1043,9 @@ void fire_trap_effect(object *box) {
         msg_you("are uninjured.");
     slime_burned_off();
     if (burn_worn_armor(&hero_monster) || rand_below(3)) {
-        destroy_monster_items(&hero_monster, scroll_class, damage_fire);
-        destroy_monster_items(&hero_monster, spellbook_class, damage_fire);
-        destroy_monster_items(&hero_monster, potion_class, damage_fire);
+        destroy_hero_items(scroll_class, damage_fire);
+        destroy_hero_items(spellbook_class, damage_fire);
+        destroy_hero_items(potion_class, damage_fire);
     }
     if (!box && burn_paper_at(hero.x, hero.y, !hero_blind(), false) && hero_blind()) msg_you("smell paper burning.");
     if (!box && is_ice_square(hero.x, hero.y)) melt_ice(hero.x, hero.y);

@@ -54,14 +54,20 @@ const char *hero_body_part(int part);
 // form), else 1 female or 0 male.
 int hero_form_gender();
 
-// What the artifacts' hits call on. Items of the class carried by the
-// monster (the hero's own record: the hero's inventory) are destroyed by
-// fire, cold or electricity (damage types 2, 3, 6), with their messages.
-void destroy_monster_items(monster *m, int object_class, int damage_type);
+// Fire, cold or electricity (damage types 2, 3, 6) destroys carried items
+// of the class, with their messages: each item of a stack goes one time in
+// 3. The hero's are neither artifacts nor a single item in use, and hurt the
+// hero as they go.
+void destroy_hero_items(int object_class, int damage_type);
+// The same for a monster's items (the hero's own record: the hero's, and 0);
+// the number of the monster's stacks of the class the element reaches.
+int destroy_monster_items(monster *m, int object_class, int damage_type);
 // The monster's magic-resistance roll against an attack of the object
-// class; the (halved when resisted) damage is taken from its hit points.
-// True when it resisted.
+// class (0: a spell or breath); the (halved when resisted) damage is taken
+// from its hit points, and at 0 it dies. True when it resisted.
 bool monster_resists_damage(monster *m, int object_class, int damage, bool tell);
+// The wand being zapped; whatever destroys that wand clears it.
+extern struct object *current_wand;
 // Cancels the target (the hero's own record for the hero); nonzero when it
 // took effect.
 int apply_cancellation(monster *target, struct object *source, bool by_hero);
@@ -275,8 +281,10 @@ int psychic_wave();
 // object is what caused it, or none. True when a copy was made.
 bool divide_monster(struct monster *m, struct object *cause);
 
-// The object resists destruction: percent for ordinary objects,
-// artifact_percent for artifacts; the invocation items always.
+// The object resists an effect: percent for ordinary objects,
+// artifact_percent for artifacts (both 0..100); the Amulet of Vadova, the
+// Book of the Dead, the Candelabrum, the Bell of Opening and the corpses of
+// the three riders always.
 bool object_resist_roll(const struct object *o, int percent, int artifact_percent);
 // A 3 by 3 explosion at x, y: type 0 magic missile, 1 fire, 2 cold, 4 death,
 // 5 lightning (-1 a monster's own blast); kind 4 magical, 5 fiery, 6 frosty.

@@ -130,13 +130,6 @@ bool divide_monster(struct monster *, struct object *) { return false; }
 
 #include "core/hero.h"
 #include "monsters/monster.h"
-// Will burn, freeze or shock the carried items of the class; none are destroyed until then.
-void destroy_monster_items(monster *, int, int) {}
-// Will roll the attack level against the monster's magic resistance and kill it at 0; the damage only until then.
-bool monster_resists_damage(monster *m, int, int damage, bool) {
-    m->hit_points -= damage;
-    return false;
-}
 // Will cancel the target and its items; until then a monster is only marked cancelled.
 int apply_cancellation(monster *target, struct object *, bool) {
     if (!target || target == &hero_monster) return 0;
@@ -147,8 +140,10 @@ int apply_cancellation(monster *target, struct object *, bool) {
 int reduce_object_enchantment(object *) { return 0; }
 // Will list the monster's inventory and status.
 void probe_monster(monster *) {}
-// Will protect the invocation items and roll the chances; nothing resists until then.
-bool object_resist_roll(const object *, int, int) { return false; }
+
+#include "magic/beams.h"
+// Will apply the beam's effect to every object of the square's pile; nothing there is touched until then.
+int beam_hits_pile(object *, beam_object_effect, int, int) { return 0; }
 
 #include "objects/inventory.h"
 // Will free the chain and keep the ball as an ordinary object; for now the two slots empty.

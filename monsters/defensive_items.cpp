@@ -8,6 +8,8 @@
 #include "monsters/monster_turn.h"
 #include "objects/object_kinds.h"
 
+bool monster_item_in_use = false;
+
 bool kind_uses_no_items(const monster_kind *kind) {
     return kind_has1(kind, mf1::animal | mf1::mindless) || has_attack_type(kind, attack_explode) ||
            kind->mclass == mclass_ghost || kind->mclass == mclass_kop;

@@ -187,6 +187,10 @@ bool kind_uses_no_items(const monster_kind *kind);
 int random_defensive_item(const monster *m);
 int random_offensive_item(const monster *m);
 int random_misc_item(const monster *m);
+// Set while a monster's own wand or horn acts: a monster it kills through
+// the resistance roll dies without credit to the hero. Scratch of one
+// action, never saved.
+extern bool monster_item_in_use;
 // A demon lord's demand for money; nonzero when it left.
 int demon_demands_bribe(monster *m);
 // A monster noticing trouble: a shrieker shrieks, Medusa gazes.

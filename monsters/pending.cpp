@@ -61,6 +61,8 @@ long contained_value(const object *, const monster *) { return 0; }
 bool on_shop_floor_for_sale(int, int) { return false; }
 // Will find the square's shop and its keeper.
 monster *shopkeeper_at(int, int) { return nullptr; }
+// Will let the shop's keeper snatch a digging tool flying into the shop; none catches it until then.
+monster *shopkeeper_catches_digger(object *, int, int) { return nullptr; }
 // Will name the shopkeeper or the carrying monster.
 const char *object_owner_word(const object *o) { return o->location == loc_invent ? "your" : "the"; }
 // Will split the bill entry.

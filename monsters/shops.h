@@ -87,5 +87,8 @@ int dopay();
 void warn_unpaid_leaving(const char *shops, bool new_level);
 // The hero entered the shops listed: their keepers greet.
 void greet_shop_entry(const char *shops);
+// A pick-axe or another digging tool thrown or kicked into the shop at
+// x, y: the keeper who caught it, or none.
+monster *shopkeeper_catches_digger(object *o, int x, int y);
 // The shopkeeper reacts to this turn's damage ("damage", "break", ...).
 void demand_damage_payment(const char *verb, bool can_pay);

@@ -300,7 +300,7 @@ int beheading_hit(monster *attacker, monster *defender, object *weapon, int *dam
             *damage *= 2;
             return 1;
         }
-        if (hit_on_worm_tail) return 0;
+        if (not_on_head) return 0;
         if (k && k->size < size_large) {
             *damage = 2 * defender->hit_points + fatal_damage_bonus;
             show_message("%s cuts %s in half!", blade, hittee);
@@ -333,7 +333,7 @@ int beheading_hit(monster *attacker, monster *defender, object *weapon, int *dam
             weapon->appearance_seen = true;
             return 1;
         }
-        if ((k && (k->flags1 & mf1::no_head)) || hit_on_worm_tail || hero_engulfed()) {
+        if ((k && (k->flags1 & mf1::no_head)) || not_on_head || hero_engulfed()) {
             if (you_attack)
                 show_message("Somehow, you miss %s wildly.", hittee);
             else if (seen && attacker)

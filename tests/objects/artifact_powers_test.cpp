@@ -301,12 +301,12 @@ TEST_F(ArtifactTest, TheVorpalWeaponBeheadsOnlyOnAOne) {
     damage = 8;
     EXPECT_EQ(artifact_special_hit(&hero_monster, creature(mk_jabberwock, 50), vorpal, &damage, 15), 1);
     EXPECT_EQ(damage, 300);
-    hit_on_worm_tail = true;
+    not_on_head = true;
     damage = 8;
     EXPECT_EQ(artifact_special_hit(&hero_monster, creature(mk_long_worm, 40), vorpal, &damage, 1), 1);
     EXPECT_EQ(damage, 0);
     EXPECT_TRUE(shown("Somehow, you miss"));
-    hit_on_worm_tail = false;
+    not_on_head = false;
 }
 
 TEST_F(ArtifactTest, TheTsurugiCutsSmallDefendersInHalf) {
