@@ -217,6 +217,3 @@ bool missile_hits_monster(monster *m, object *o, int range, bool verbose);
 // cleared when it broke). Break mode: -1 only tests, 0 it breaks not by the
 // hero's doing, otherwise by the hero's.
 bool object_hits_bars(object **o, int x, int y, bool always_stops, int break_mode);
-// A flash of light (a camera, a wand of light) reaching the monster; 1 when
-// a message was shown.
-int flash_blinds_monster(monster *m, object *source);

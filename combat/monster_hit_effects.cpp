@@ -171,9 +171,9 @@ int fire_effect(hero_blow &b) {
         msg_the("fire doesn't feel hot!");
         b.damage = 0;
     }
-    if (rand_below(20) < b.level) destroy_monster_items(&hero_monster, scroll_class, damage_fire);
-    if (rand_below(20) < b.level) destroy_monster_items(&hero_monster, potion_class, damage_fire);
-    if (rand_below(25) < b.level) destroy_monster_items(&hero_monster, spellbook_class, damage_fire);
+    if (rand_below(20) < b.level) destroy_hero_items(scroll_class, damage_fire);
+    if (rand_below(20) < b.level) destroy_hero_items(potion_class, damage_fire);
+    if (rand_below(25) < b.level) destroy_hero_items(spellbook_class, damage_fire);
     return blow_effect_goes_on;
 }
 
@@ -188,7 +188,7 @@ int cold_effect(hero_blow &b) {
         msg_the("frost doesn't seem cold!");
         b.damage = 0;
     }
-    if (rand_below(20) < b.level) destroy_monster_items(&hero_monster, potion_class, damage_cold);
+    if (rand_below(20) < b.level) destroy_hero_items(potion_class, damage_cold);
     return blow_effect_goes_on;
 }
 
@@ -213,8 +213,8 @@ int shock_effect(hero_blow &b) {
         msg_the("zap doesn't shock you!");
         b.damage = 0;
     }
-    if (rand_below(20) < b.level) destroy_monster_items(&hero_monster, wand_class, damage_shock);
-    if (rand_below(20) < b.level) destroy_monster_items(&hero_monster, ring_class, damage_shock);
+    if (rand_below(20) < b.level) destroy_hero_items(wand_class, damage_shock);
+    if (rand_below(20) < b.level) destroy_hero_items(ring_class, damage_shock);
     return blow_effect_goes_on;
 }
 

@@ -38,8 +38,6 @@ bool monster_lined_up_with_hero(monster *) { return false; }
 bool missile_hits_monster(monster *, object *, int, bool) { return false; }
 // Will let small objects through and stop the rest, breaking what breaks; everything stops until then.
 bool object_hits_bars(object **, int, int, bool, int) { return true; }
-// Will blind, scare or burn the monster with the flash's light; nothing happens to it until then.
-int flash_blinds_monster(monster *, object *) { return 0; }
 
 #include "objects/objects.h"
 // Will break, fall through holes and land as a thrown object does; it lands at the hero's feet until then.
