@@ -7,6 +7,7 @@
 #include "combat/combat.h"
 #include "display/glyphs.h"
 #include "display/monster_names.h"
+#include "dungeon/drawbridge.h"
 #include "magic/beams.h"
 #include "tests/core/movement_fixture.h"
 
@@ -29,6 +30,7 @@ protected:
     }
     // A free object to throw, kick or zap.
     object *free_object(int kind) {
+        if (walking_object) dealloc_obj(walking_object);
         walking_object = make_object(kind, false, false);
         return walking_object;
     }
@@ -93,6 +95,41 @@ TEST_F(BeamWalker, AWallOrAShutDoorStopsTheWalkOnTheSquareBefore) {
     set(30, 9, terrain_door, door_open);
     EXPECT_EQ(walk(1, 0, 40, thrown_weapon), nullptr);
     EXPECT_EQ(ended_x(), 40) << "an open door lets it through";
+}
+
+TEST_F(BeamWalker, AZapActsOnADoorBeforeTheDoorCanStopIt) {
+    set(30, 9, terrain_door, door_locked);
+    free_object(kind_wand_opening);
+    EXPECT_EQ(walk(1, 0, 20, zapped_wand), nullptr);
+    EXPECT_EQ(level_cell(30, 9).flags & door_state_mask, door_closed) << "unlocked, still shut";
+    EXPECT_EQ(ended_x(), 29);
+    EXPECT_TRUE(kind_has(kind_wand_opening, kf_name_known)) << "the door was in sight";
+
+    set(30, 9, terrain_door, door_open);
+    free_object(kind_wand_locking);
+    EXPECT_EQ(walk(1, 0, 20, zapped_wand), nullptr);
+    EXPECT_NE(level_cell(30, 9).flags & (door_closed | door_locked), 0) << "the zap shut the open door";
+    EXPECT_EQ(ended_x(), 29);
+}
+
+TEST_F(BeamWalker, OpeningLowersARaisedDrawbridgeAtItsPortcullisAndLockingRaisesIt) {
+    set(30, 9, terrain_moat);
+    set(31, 9, terrain_vwall);
+    ASSERT_TRUE(create_drawbridge(30, 9, bridge_east, false));
+    set(32, 9, terrain_room);
+    for (int x = 30; x <= 32; ++x) level_cell(x, 9).flags |= cell_lit;
+    place_hero(20, 9);
+    ASSERT_TRUE(is_in_sight(30, 9));
+    free_object(kind_wand_opening);
+    walk(1, 0, 8, zapped_wand);
+    EXPECT_EQ(level_cell(30, 9).terrain, terrain_drawbridge_up) << "the beam fell short of the portcullis";
+    walk(1, 0, 20, zapped_wand);
+    EXPECT_EQ(level_cell(30, 9).terrain, terrain_drawbridge_down);
+    EXPECT_TRUE(kind_has(kind_wand_opening, kf_name_known));
+    free_object(kind_wand_locking);
+    walk(1, 0, 20, zapped_wand);
+    EXPECT_EQ(level_cell(30, 9).terrain, terrain_drawbridge_up);
+    EXPECT_TRUE(kind_has(kind_wand_locking, kf_name_known));
 }
 
 TEST_F(BeamWalker, ABeamLeavingTheMapEndsOnTheLastSquareInside) {
