@@ -3,7 +3,7 @@
 
 #include "combat/combat.h"
 
-#include "core/random.h"
+#include "magic/magic.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 
@@ -11,8 +11,9 @@ object *object_in_flight = nullptr;
 volley_record volley_state = {};
 
 bool object_is_breakable(const object *o) {
-    // The roll that may spare it: artifacts nearly always, others rarely.
-    if (rand_below(100) < (o->artifact ? 99 : 1)) return false;
+    // The roll that may spare it: artifacts nearly always, others rarely,
+    // the unique items always.
+    if (object_resist_roll(o, 1, 99)) return false;
     if (kind_material(o->kind) == mat_glass && !o->artifact && o->object_class != gem_class) return true;
     switch (o->kind) {
     case kind_egg: case kind_melon: case kind_cream_pie: case kind_expensive_camera:
