@@ -19,6 +19,7 @@
 #include "frontend/map_effects.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
+#include "monsters/monster_death.h"
 #include "monsters/monster_turn.h"
 #include "objects/object_kinds.h"
 #include "storage/game_end.h"
@@ -99,7 +100,8 @@ int engulf_hero(monster *m, const attack_spec *a) {
         case damage_blind:
             if (blindable_by_attack(m, &hero_monster, a->type, nullptr)) {
                 if (hero_blind()) {
-                    set_blindness(1, false);
+                    // Already blind: one more turn, so that it lasts while inside.
+                    set_blindness(static_cast<int32_t>(property_timeout(prop_blinded)) + 1, false);
                 } else {
                     msg_you_cant("see in here!");
                     set_blindness(damage, false);
@@ -295,6 +297,24 @@ int gaze_at_hero(monster *m, const attack_spec *a) {
                                  m->cancelled && m->kind == kind_of(mk_medusa) ? "doesn't look all that ugly"
                                                                               : "gazes ineffectually");
                 break;
+            }
+            if (m->kind == kind_of(mk_medusa) && is_could_see(m->x, m->y) &&
+                (has_property(prop_reflection) || hero_monster.kind == kind_of(mk_silver_dragon))) {
+                // Her gaze comes back at her.
+                if (sees_it) hero_reflects("%s gaze is reflected by your %s.", monster_possessive_cap(m));
+                if (monster_has_reflection(m, sees_it ? "The gaze is reflected away by %s %s!" : nullptr)) break;
+                bool sees_hero = (!hero_is_invisible() || kind_has1(m->kind, mf1::sees_invisible)) &&
+                                 !hero_under_water() && !hero_buried() && !m->buried && is_could_see(m->x, m->y);
+                if (!sees_hero) {
+                    if (sees_it)
+                        show_message("%s doesn't seem to notice that %s gaze was reflected.",
+                                     monster_the_name_cap(m), pronoun_possessive(m));
+                    break;
+                }
+                if (sees_it) show_message("%s is turned to stone!", monster_the_name_cap(m));
+                stoning_kill_pending = true;
+                hero_kills_monster(m);
+                return m->hit_points <= 0 ? blow_attacker_died : blow_nothing;
             }
             if (sees_it && is_could_see(m->x, m->y) && !hero_resists(prop_stoning_resistance, mres::stoning)) {
                 msg_you("meet %s gaze.", monster_possessive(m));

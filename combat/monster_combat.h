@@ -85,6 +85,17 @@ int armor_cancellation_level(const monster *wearer);
 bool blow_uncancelled(const monster *m);
 // Whether the hero fell ill from the attacker's kind.
 bool hero_catches_disease(const monster_kind *kind);
+// Rust (damage_rust), corrosion (damage_corrode) or rot (any other) wears
+// one piece of the hero's armour.
+void damage_hero_armor(int damage_type);
+// A grab (or a brain-eating blow, against the helmet) slips off a greased or
+// oilskin garment; true when it did, with its message.
+bool slips_free(monster *m, const attack_spec *a);
+// A hero in a rusting or corroding form wears the weapon that struck it.
+void hero_erodes_weapon(monster *m, struct object *weapon);
+// A pet copy of the hero's form, with half the form's hit points; none when
+// the form cannot split.
+monster *clone_hero();
 
 // Swallowing the hero and acting on it from inside; the slot result.
 int engulf_hero(monster *m, const attack_spec *attack);

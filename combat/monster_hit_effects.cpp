@@ -21,7 +21,18 @@
 #include "core/turn_cycle.h"
 #include "display/map_memory.h"
 #include "display/monster_names.h"
+#include "display/vision.h"
 #include "dungeon/dungeon.h"
+#include "dungeon/erosion.h"
+#include "dungeon/level.h"
+#include "objects/floor.h"
+#include "objects/grammar.h"
+#include "objects/inventory.h"
+#include "objects/worn_items.h"
+#include "monsters/monster_creation.h"
+#include "core/game.h"
+#include "objects/artifacts.h"
+#include "core/roles.h"
 #include "frontend/map_effects.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
@@ -124,6 +135,66 @@ void monster_damages_hero(monster *m, int n) {
     if (hero.polyform_hp < 1) revert_to_own_form();
 }
 
+void damage_hero_armor(int damage_type) {
+    int kind = damage_type == damage_rust ? erode_rust : damage_type == damage_corrode ? erode_corrode : erode_rot;
+    erode_worn_armor(&hero_monster, kind, true);
+}
+
+bool slips_free(monster *m, const attack_spec *a) {
+    object *garment = a->damage == damage_eat_brain ? worn_in(worn_bit_helmet)
+                      : worn_in(worn_bit_cloak)     ? worn_in(worn_bit_cloak)
+                      : worn_in(worn_bit_armor)     ? worn_in(worn_bit_armor)
+                                                    : worn_in(worn_bit_shirt);
+    if (!garment || !(garment->greased || garment->kind == kind_oilskin_cloak)) return false;
+    if (garment->cursed && rand_below(3) == 0) return false;
+    const char *name = garment->greased || kind_has(garment->kind, kf_name_known) ? object_short_name(garment)
+                                                                                  : cloak_word(garment);
+    show_message("%s %s your %s %s!", monster_the_name_cap(m),
+                 a->damage == damage_wrap ? "slips off of" : "grabs you, but cannot hold onto",
+                 garment->greased ? "greased" : "slippery", name);
+    if (garment->greased && rand_below(2) == 0) {
+        msg_the("grease wears off.");
+        garment->greased = false;
+        notify_inventory_changed();
+    }
+    return true;
+}
+
+void hero_erodes_weapon(monster *m, object *weapon) {
+    if (!m || !weapon || !hero_monster.kind) return;
+    bool corrodes = has_damage_type(hero_monster.kind, damage_corrode);
+    if (!corrodes && !has_damage_type(hero_monster.kind, damage_rust)) return;
+    int material = kind_material(weapon->kind);
+    bool erodible = corrodes ? material == mat_iron || material == mat_copper : material == mat_iron;
+    uint8_t &level = corrodes ? weapon->erosion2 : weapon->erosion;
+    if (!erodible || level >= max_erosion) return;
+    bool seen = is_in_sight(m->x, m->y);
+    if (weapon->greased || weapon->erodeproof || (weapon->blessed && rand_below(3) < 2)) {
+        if (seen) show_message("Somehow, %s weapon is not affected.", monster_possessive(m));
+        if (weapon->greased && rand_below(2) == 0) weapon->greased = false;
+        return;
+    }
+    if (seen)
+        show_message("%s %s %s%s!", monster_possessive_cap(m), object_short_name(weapon),
+                     verb_for_object(weapon, corrodes ? "corrode" : "rust"), level ? " further" : "");
+    ++level;
+}
+
+monster *clone_hero() {
+    const monster_kind *form = hero_monster.kind;
+    if (!form || hero.polyform_hp <= 1 || (kind_vitals[monsndx(form)].flags & vital_extinct)) return nullptr;
+    monster *copy = spawn_monster(monsndx(form), hero.x, hero.y, spawn::no_inventory | spawn::pet_extension);
+    if (!copy) return nullptr;
+    copy = set_monster_name(copy, player_name);
+    init_pet_extension(copy);
+    copy->level = static_cast<uint8_t>(form->level);
+    copy->max_hit_points = hero.polyform_hp_max;
+    copy->hit_points = hero.polyform_hp / 2;
+    hero.polyform_hp -= copy->hit_points;
+    gflags.status_redraw = true;
+    return copy;
+}
+
 
 namespace {
 
@@ -131,13 +202,34 @@ namespace {
 // hit, change the damage, mark it as lowering the maximum, and end the blow
 // early with its slot result.
 
+// An iron weapon striking a pudding-form hero with hit points to spare
+// splits the form: the blow's damage comes off at once and a copy may rise.
+void pudding_divides(hero_blow &b, object *weapon) {
+    const monster_kind *form = hero_monster.kind;
+    if (!b.damage || !form || (form != kind_of(mk_brown_pudding) && form != kind_of(mk_black_pudding))) return;
+    int ac = hero.armour_class;
+    int needed = b.damage + (ac <= 0 ? ac : 0);
+    if (hero.polyform_hp <= 1 || hero.polyform_hp <= needed || kind_material(weapon->kind) != mat_iron) return;
+    if (ac < 0) b.damage += ac;
+    if (b.damage < 1) b.damage = 1;
+    if (b.damage > 1) record_exercise(attr_str, false);
+    hero.polyform_hp -= b.damage;
+    gflags.status_redraw = true;
+    b.damage = 0;
+    if (clone_hero()) msg_you("divide as %s hits you!", monster_the_name(b.attacker));
+}
+
 int physical_effect(hero_blow &b) {
     monster *m = b.attacker;
     const attack_spec *a = b.attack;
     if (a->type == attack_hug && !holds_on_to_target(hero_monster.kind)) {
         if (!hero.holder && rand_below(2) == 0) {
-            hero.holder = m;
-            show_message("%s grabs you!", monster_the_name_cap(m));
+            if (slips_free(m, a)) {
+                b.damage = 0;
+            } else {
+                hero.holder = m;
+                show_message("%s grabs you!", monster_the_name_cap(m));
+            }
         } else if (hero.holder == m) {
             record_exercise(attr_str, false);
             msg_you("are being %s.", m->kind == kind_of(mk_rope_golem) ? "choked" : "crushed");
@@ -152,8 +244,10 @@ int physical_effect(hero_blow &b) {
         } else {
             b.damage += weapon_damage_roll(w, &hero_monster);
             if (b.damage < 1) b.damage = 1;
-            hit_message(m, a);
+            if (!(w->artifact && artifact_special_hit(m, &hero_monster, w, &b.damage, blow_roll))) hit_message(m, a);
         }
+        pudding_divides(b, w);
+        hero_erodes_weapon(m, w);
     } else if (!(a->type == attack_touch && hero.holder == m && b.damage == 0)) {
         hit_message(m, a);
     }
@@ -499,6 +593,135 @@ int famine_effect(hero_blow &b) {
     return blow_effect_goes_on;
 }
 
+int wound_legs_effect(hero_blow &b) {
+    monster *m = b.attacker;
+    const char *side = rand_below(2) ? "right" : "left";
+    uint32_t side_bit = side[0] == 'r' ? worn_bit_right_ring : worn_bit_left_ring;
+    const char *leg = hero_body_part(body_leg);
+    if (hero.steed || hero_levitating() || hero_flying()) {
+        show_message("%s tries to reach your %s %s!", monster_the_name_cap(m), side, leg);
+        b.damage = 0;
+        return blow_effect_goes_on;
+    }
+    if (m->cancelled) {
+        show_message("%s nuzzles against your %s %s!", monster_the_name_cap(m), side, leg);
+        b.damage = 0;
+        return blow_effect_goes_on;
+    }
+    object *boots = worn_in(worn_bit_boots);
+    if (!boots) {
+        show_message("%s pricks your %s %s!", monster_the_name_cap(m), side, leg);
+    } else if ((boots->kind == kind_low_boots || boots->kind == kind_iron_shoes) && rand_below(2) == 0) {
+        show_message("%s pricks the exposed part of your %s %s!", monster_the_name_cap(m), side, leg);
+    } else if (rand_below(5) == 0) {
+        show_message("%s pricks through your %s boot!", monster_the_name_cap(m), side);
+    } else {
+        show_message("%s scratches your %s boot!", monster_the_name_cap(m), side);
+        b.damage = 0;
+        return blow_effect_goes_on;
+    }
+    int most = 60 - effective_attribute(attr_dex);
+    wound_hero_legs(side_bit, roll_die(most > 1 ? most : 1));
+    record_exercise(attr_str, false);
+    record_exercise(attr_dex, false);
+    return blow_effect_goes_on;
+}
+
+// Rust, rot and corrosion: a golem form of the matter ends, anyone else's
+// armour wears.
+int erosion_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    if (b.attacker->cancelled) return blow_effect_goes_on;
+    int type = b.attack->damage;
+    const monster_kind *form = hero_polymorphed() ? hero_monster.kind : nullptr;
+    if (type == damage_rust && form == kind_of(mk_iron_golem)) {
+        msg_you("rust!");
+        revert_to_own_form();
+    } else if (type == damage_decay && (form == kind_of(mk_wood_golem) || form == kind_of(mk_leather_golem))) {
+        msg_you("rot!");
+        revert_to_own_form();
+    } else {
+        damage_hero_armor(type);
+    }
+    return blow_effect_goes_on;
+}
+
+int disenchant_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    if (!b.uncancelled) return blow_effect_goes_on;
+    object *piece = random_worn_armor(&hero_monster);
+    if (piece && reduce_object_enchantment(piece)) msg_your("%s less effective.", counted_name_with_verb(piece, "seem"));
+    return blow_effect_goes_on;
+}
+
+int curse_effect(hero_blow &b) {
+    monster *m = b.attacker;
+    hit_message(m, b.attack);
+    if (m->kind == kind_of(mk_gremlin) && !is_night()) return blow_effect_goes_on;
+    if (m->cancelled || rand_below(10) != 0) return blow_effect_goes_on;
+    if (gflags.sound) {
+        if (hero_blind()) msg_you_hear("laughter.");
+        else show_message("%s chuckles.", monster_the_name_cap(m));
+    }
+    if (hero_polymorphed() && hero_monster.kind == kind_of(mk_clay_golem)) {
+        show_message("Some writing vanishes from your head!");
+        revert_to_own_form();
+    } else {
+        lose_random_intrinsic();
+    }
+    return blow_effect_goes_on;
+}
+
+// The mind flayer's tentacles: a helmet, a headless form or a weapon that
+// guards against it may stop them; a brain eaten costs Intelligence and
+// memories, and a brain eaten past the race's least is a death.
+int eat_brain_effect(hero_blow &b) {
+    monster *m = b.attacker;
+    hit_message(m, b.attack);
+    object *weapon = hero_wielded_weapon();
+    if ((weapon && artifact_resists_type(damage_eat_brain, weapon)) || kind_has1(hero_monster.kind, mf1::no_head)) {
+        msg_you("don't seem harmed.");
+        return blow_effect_goes_on;
+    }
+    if (slips_free(m, b.attack)) return blow_effect_goes_on;
+    object *helmet = worn_in(worn_bit_helmet);
+    if (helmet && rand_below(8) != 0) {
+        msg_your("helmet blocks the attack to your head.");
+        return blow_effect_goes_on;
+    }
+    int at_once = b.damage;
+    if (has_property(prop_half_physical_damage)) at_once = (at_once + 1) / 2;
+    monster_damages_hero(m, at_once);
+    if (!helmet || helmet->kind != kind_dunce_cap) {
+        msg_your("brain is eaten!");
+        int8_t &intelligence = hero.attributes.attr_current[attr_int];
+        if (intelligence <= hero_race.attr_min[attr_int]) {
+            object *amulet_at_death = worn_in(worn_bit_amulet);
+            msg_your("last thought fades away.");
+            for (;;) {
+                killer_format = 1;
+                std::snprintf(killer_text, sizeof killer_text, "brainlessness");
+                end_game(cause_died);
+                // Survived (life saving, or a death declined in debug or explore
+                // mode): the brain is still gone, and so the death comes again,
+                // unless a declined death may end it.
+                if ((gflags.debug_mode || gflags.explore_mode) && !(amulet_at_death && !worn_in(worn_bit_amulet))) {
+                    intelligence = static_cast<int8_t>(hero_race.attr_min[attr_int] + 2);
+                    msg_you_feel("like a scarecrow.");
+                    break;
+                }
+                amulet_at_death = nullptr;  // the amulet life saving used up is forgotten
+                show_message("Unfortunately your brain is still gone.");
+            }
+        }
+    }
+    change_attribute(attr_int, -roll_die(2), 1);
+    forget_levels(25);
+    forget_objects(25);
+    record_exercise(attr_wis, false);
+    return blow_effect_goes_on;
+}
+
 // The damage types whose own effect is not made yet: the hit and its damage.
 int plain_hit_effect(hero_blow &b) {
     hit_message(b.attacker, b.attack);
@@ -540,32 +763,32 @@ constexpr hero_blow_row hero_blow_rows[] = {
     {damage_paralyse,           paralyse_effect},
     {damage_drain_life,         drain_life_effect},
     {damage_drain_energy,       drain_energy_effect},
-    {damage_wound_legs,         plain_hit_effect},
+    {damage_wound_legs,         wound_legs_effect},
     {damage_stone,              stone_effect},
     {damage_stick,              stick_effect},
     {damage_steal_gold,         plain_hit_effect},
     {damage_steal_item,         thief_effect},
     {damage_seduce,             thief_effect},
     {damage_teleport,           teleport_effect},
-    {damage_rust,               plain_hit_effect},
+    {damage_rust,               erosion_effect},
     {damage_confuse,            confuse_effect},
     {damage_heal,               heal_effect},
     {damage_wrap,               wrap_effect},
     {damage_lycanthropy,        lycanthropy_effect},
     {damage_poison_dex,         poison_effect},
     {damage_poison_con,         poison_effect},
-    {damage_eat_brain,          plain_hit_effect},
+    {damage_eat_brain,          eat_brain_effect},
     {damage_disease,            disease_effect},
-    {damage_decay,              plain_hit_effect},
+    {damage_decay,              erosion_effect},
     {damage_seduce_encounter,   thief_effect},
     {damage_death,              death_effect},
     {damage_pestilence,         pestilence_effect},
     {damage_famine,             famine_effect},
     {damage_slime,              slime_effect},
-    {damage_disenchant,         plain_hit_effect},
-    {damage_corrode,            plain_hit_effect},
+    {damage_disenchant,         disenchant_effect},
+    {damage_corrode,            erosion_effect},
     {damage_steal_amulet,       plain_hit_effect},
-    {damage_curse,              plain_hit_effect},
+    {damage_curse,              curse_effect},
 };
 static_assert(std::size(hero_blow_rows) == 39, "one row per damage type with an effect on the hero");
 

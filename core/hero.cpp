@@ -5,6 +5,9 @@
 #include "core/record_codec.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
+#include "objects/inventory.h"
+#include "objects/object.h"
+#include "objects/object_kinds.h"
 
 hero_record hero;
 
@@ -39,7 +42,9 @@ bool hero_blind() {
     const hero_property &prop = hero.properties[prop_blinded];
     if (prop.blocked != 0) return false;
     bool eyeless_form = hero_monster.kind && kind_has1(hero_monster.kind, mf1::no_eyes);
-    return prop.intrinsic != 0 || prop.extrinsic != 0 || hero.creamed_turns > 0 || eyeless_form;
+    // A blindfold or towel over the eyes blinds; lenses do not.
+    bool eyes_covered = worn_eyewear && worn_eyewear->kind != kind_lenses;
+    return prop.intrinsic != 0 || prop.extrinsic != 0 || hero.creamed_turns > 0 || eyeless_form || eyes_covered;
 }
 
 bool hero_hallucinating() {

@@ -168,7 +168,7 @@ object *worn_piece(monster *victim, uint32_t slot) {
 
 }  // namespace
 
-bool burn_worn_armor(monster *victim) {
+bool erode_worn_armor(monster *victim, int kind, bool tell_body) {
     if (!victim) return false;
     for (;;) {
         object *piece;
@@ -186,16 +186,16 @@ bool burn_worn_armor(monster *victim) {
         }
         case 1:
             if ((piece = worn_piece(victim, worn_bit_cloak)) != nullptr) {
-                erode_object(piece, cloak_word(piece), erode_burn, false, victim);
+                erode_object(piece, cloak_word(piece), kind, tell_body, victim);
             } else if ((piece = worn_piece(victim, worn_bit_armor)) != nullptr) {
-                erode_object(piece, object_short_name(piece), erode_burn, false, victim);
+                erode_object(piece, object_short_name(piece), kind, tell_body, victim);
             } else if ((piece = worn_piece(victim, worn_bit_shirt)) != nullptr) {
-                erode_object(piece, "shirt", erode_burn, false, victim);
+                erode_object(piece, "shirt", kind, tell_body, victim);
             }
             return true;
         case 2:
             piece = worn_piece(victim, worn_bit_shield);
-            description = "wooden shield";
+            description = kind == erode_burn ? "wooden shield" : "shield";
             break;
         case 3:
             piece = worn_piece(victim, worn_bit_gloves);
@@ -206,9 +206,11 @@ bool burn_worn_armor(monster *victim) {
             description = "boots";
             break;
         }
-        if (erode_object(piece, description, erode_burn, false, victim)) return false;
+        if (erode_object(piece, description, kind, false, victim)) return false;
     }
 }
+
+bool burn_worn_armor(monster *victim) { return erode_worn_armor(victim, erode_burn, false); }
 
 namespace {
 

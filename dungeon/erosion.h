@@ -21,8 +21,12 @@ bool erode_object(object *o, const char *description, int kind, bool tell, monst
 // The grease takes the blow (half the time it is used up). Without a
 // description the object's counted name is used.
 void grease_shields_object(object *o, const char *description, monster *victim);
-// Fire reaches one worn piece of the victim; true when it went to the body
-// (cloak, body armour or shirt), false when another piece took it.
+// Erosion of the kind reaches one worn piece of the victim, drawn at random
+// until a piece takes it: the helmet, shield, gloves or boots when they can
+// still erode (told in silence otherwise), or the body (cloak, else body
+// armour, else shirt; told when tell_body). True when it went to the body.
+bool erode_worn_armor(monster *victim, int kind, bool tell_body);
+// Fire reaching one worn piece, the body told in silence.
 bool burn_worn_armor(monster *victim);
 // Fire on a chain (or, with in_pile, the pile at x, y): lamps are lit,
 // containers, scrolls, books and potions may be destroyed, other burnable

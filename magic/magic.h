@@ -297,6 +297,13 @@ struct monster *revive_stored_monster(struct object *o, int x, int y);
 // A scroll of remove curse takes effect for the hero, unconfused.
 void read_remove_curse_scroll();
 
+// Amnesia's forgetting: the share in percent (0 to 100) of the visited
+// levels other than the current one, or of the object kinds whose names the
+// hero knows or gave; one kind's name, its given name and its discovery.
+void forget_levels(int percent);
+void forget_objects(int percent);
+void forget_object_kind(int kind);
+
 // A random word for a potion's container ("bottle", "flask"...).
 const char *random_bottle_word();
 // The hero breathes the vapour of the potion.

@@ -399,6 +399,12 @@ void change_monster_speed(monster *m, int adjust, const object *cause);
 // hero put on protection from shape changers), or may change again.
 void restore_shape_changers();
 void restart_shape_changers();
+// Reflection of a gaze, ray or spell: the monster's shield, weapon, amulet,
+// armour or scales; the hero's by the sources of its reflection, or the
+// silver dragon form. The format, when given, names the owner (the monster's
+// possessive, or the subject given for the hero) and the thing.
+bool monster_has_reflection(monster *m, const char *format);
+bool hero_reflects(const char *format, const char *subject);
 // Makes the monster a pet (food: what tamed it, or none). The record to use
 // from then on, or none when it did not become tame.
 monster *tame_monster(monster *m, object *food);

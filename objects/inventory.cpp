@@ -110,11 +110,13 @@ void note_released_object(object *o) {
         apply_artifact_properties(o, false, worn_bit_artifact);
     } else if (o->kind == kind_loadstone) {
         curse_object(o);
-    } else if (carries_luck(o)) {
-        recompute_extra_luck();
-        gflags.status_redraw = true;
     } else if (o->kind == kind_figurine && o->timer_count) {
         cancel_timer(timer_fig_transform, o);
+    }
+    // A luck-giving object takes its luck with it, an artifact one too.
+    if (carries_luck(o)) {
+        recompute_extra_luck();
+        gflags.status_redraw = true;
     }
 }
 

@@ -239,7 +239,9 @@ int swap_weapon_command() {
     object *primary = worn_weapon, *secondary = worn_alt_weapon;
     set_secondary_weapon(nullptr);
     int result = wield_object(secondary);
-    if (primary && worn_weapon == primary) {
+    if (worn_weapon != secondary) {
+        // Refused (a shield against a two-handed weapon, say): both slots
+        // stay as they were, even with empty hands.
         set_secondary_weapon(secondary);
     } else {
         set_secondary_weapon(primary);

@@ -7,6 +7,7 @@
 
 #include "combat/combat.h"
 #include "combat/monster_combat.h"
+#include "core/calendar.h"
 #include "display/monster_names.h"
 #include "magic/magic.h"
 #include "monsters/monster_turn.h"
@@ -206,7 +207,185 @@ TEST_F(MonsterAttacks, EachDamageTypeHasItsEffectAndTheOthersDealNothing) {
     EXPECT_EQ(monster_hit_effect_on_hero(m, &kind.attacks[0]), blow_done);
     EXPECT_EQ(hero.hp, 30) << "a type without an effect on the hero deals no damage";
     EXPECT_EQ(monster_hit_effect_on_hero(m, &kind.attacks[1]), blow_done);
-    EXPECT_EQ(hero.hp, 27) << "a type whose effect is not made yet still deals its damage";
+    EXPECT_EQ(hero.hp, 27) << "rust wears armour and leaves the blow's damage as it is";
+}
+
+// The blows that wear and rob: by damage type, what the blow changes on an
+// unprotected hero, and that the protection named stops it.
+TEST_F(MonsterAttacks, RustCorrosionAndRotWearTheArmourUnlessItIsProofOrTheAttackerCancelled) {
+    struct row {
+        int damage;
+        int armour_kind;
+        uint32_t slot;
+        bool secondary;  // rot and corrosion raise the second erosion level
+    } rows[] = {
+        {damage_rust, kind_helmet, worn_bit_helmet, false},
+        {damage_corrode, kind_helmet, worn_bit_helmet, true},
+        {damage_decay, kind_leather_armor, worn_bit_armor, true},
+    };
+    monster *m = attacker({{attack_touch, damage_rust, 1, 1}});
+    for (const row &r : rows) {
+        kind.attacks[0].damage = static_cast<uint8_t>(r.damage);
+        m->cancelled = false;
+        object *piece = carry(r.armour_kind);
+        Setworn(piece, r.slot);
+        for (int i = 0; i < 40; ++i) {
+            hero.hp = 30;
+            monster_hit_effect_on_hero(m, &kind.attacks[0]);
+        }
+        EXPECT_EQ(r.secondary ? piece->erosion2 : piece->erosion, 3) << "damage type " << r.damage;
+        EXPECT_EQ(r.secondary ? piece->erosion : piece->erosion2, 0) << "damage type " << r.damage;
+
+        object *proof = carry(r.armour_kind);
+        Setworn(nullptr, r.slot);
+        Setworn(proof, r.slot);
+        proof->erodeproof = true;
+        m->cancelled = false;
+        for (int i = 0; i < 40; ++i) {
+            hero.hp = 30;
+            monster_hit_effect_on_hero(m, &kind.attacks[0]);
+        }
+        EXPECT_EQ(proof->erosion + proof->erosion2, 0) << "an erosion-proof piece never wears";
+        proof->erodeproof = false;
+        m->cancelled = true;
+        for (int i = 0; i < 40; ++i) {
+            hero.hp = 30;
+            monster_hit_effect_on_hero(m, &kind.attacks[0]);
+        }
+        EXPECT_EQ(proof->erosion + proof->erosion2, 0) << "a cancelled attacker wears nothing";
+        Setworn(nullptr, r.slot);
+    }
+}
+
+TEST_F(MonsterAttacks, WoundedLegsByWhatCoversThem) {
+    monster *m = attacker({{attack_bite, damage_wound_legs, 1, 1}});
+    hero.hp = 30;
+    monster_hit_effect_on_hero(m, &kind.attacks[0]);
+    EXPECT_TRUE(said("The jackal pricks your right leg!") || said("The jackal pricks your left leg!")) << all_lines();
+    EXPECT_TRUE(has_property(prop_wounded_legs));
+
+    // Boots scratch four times in five with no damage; iron shoes leave a part bare.
+    object *boots = carry(kind_iron_shoes);
+    Setworn(boots, worn_bit_boots);
+    int scratched = 0, through = 0, exposed = 0;
+    for (int i = 0; i < 400; ++i) {
+        movement_lines().clear();
+        hero.hp = 30;
+        monster_hit_effect_on_hero(m, &kind.attacks[0]);
+        if (all_lines().find("scratches your") != std::string::npos) {
+            ++scratched;
+            EXPECT_EQ(hero.hp, 30);
+        }
+        if (all_lines().find("pricks through your") != std::string::npos) ++through;
+        if (all_lines().find("pricks the exposed part of your") != std::string::npos) ++exposed;
+    }
+    EXPECT_NEAR(exposed, 200, 40);
+    EXPECT_NEAR(through, 40, 20);
+    EXPECT_NEAR(scratched, 160, 35);
+
+    movement_lines().clear();
+    m->cancelled = true;
+    hero.hp = 30;
+    monster_hit_effect_on_hero(m, &kind.attacks[0]);
+    EXPECT_NE(all_lines().find("nuzzles against your"), std::string::npos) << all_lines();
+    m->cancelled = false;
+    movement_lines().clear();
+    hero.properties[prop_levitation].intrinsic = from_outside;
+    hero.hp = 30;
+    monster_hit_effect_on_hero(m, &kind.attacks[0]);
+    EXPECT_NE(all_lines().find("tries to reach your"), std::string::npos) << all_lines();
+    EXPECT_EQ(hero.hp, 30);
+    hero.properties[prop_levitation].intrinsic = 0;
+}
+
+TEST_F(MonsterAttacks, TenBrainEatingBlowsCostIntelligenceUnlessAHelmetBlocksThem) {
+    monster *m = attacker({{attack_tentacle, damage_eat_brain, 1, 1}});
+    hero.attributes.attr_current[attr_int] = hero.attributes.attr_max[attr_int] = 18;
+    for (int i = 0; i < 10; ++i) {
+        hero.hp = 30;
+        monster_hit_effect_on_hero(m, &kind.attacks[0]);
+    }
+    EXPECT_LE(hero.attributes.attr_current[attr_int], 8) << "each blow costs 1 or 2";
+    EXPECT_TRUE(said("Your brain is eaten!"));
+
+    hero.attributes.attr_current[attr_int] = 18;
+    object *helmet = carry(kind_helmet);
+    Setworn(helmet, worn_bit_helmet);
+    int blocked = 0;
+    for (int i = 0; i < 160; ++i) {
+        movement_lines().clear();
+        hero.hp = 30;
+        hero.attributes.attr_current[attr_int] = 18;
+        monster_hit_effect_on_hero(m, &kind.attacks[0]);
+        if (said("Your helmet blocks the attack to your head.")) {
+            ++blocked;
+            EXPECT_EQ(hero.attributes.attr_current[attr_int], 18);
+        }
+    }
+    EXPECT_NEAR(blocked, 140, 15) << "seven times in eight";
+
+    // A greased helmet lets the tentacles slip.
+    helmet->greased = true;
+    helmet->cursed = false;
+    movement_lines().clear();
+    hero.hp = 30;
+    monster_hit_effect_on_hero(m, &kind.attacks[0]);
+    EXPECT_NE(all_lines().find("grabs you, but cannot hold onto your greased"), std::string::npos) << all_lines();
+}
+
+TEST_F(MonsterAttacks, AGreasedCloakLetsAHugSlipAndAGremlinCursesOnlyByNight) {
+    monster *m = attacker({{attack_hug, damage_physical, 1, 1}});
+    object *cloak = carry(kind_leather_cloak);
+    Setworn(cloak, worn_bit_cloak);
+    cloak->greased = true;
+    bool slipped = false;
+    for (int i = 0; i < 40 && !slipped; ++i) {
+        movement_lines().clear();
+        hero.holder = nullptr;
+        hero.hp = 30;
+        monster_hit_effect_on_hero(m, &kind.attacks[0]);
+        slipped = all_lines().find("grabs you, but cannot hold onto your greased") != std::string::npos;
+        EXPECT_EQ(hero.holder, nullptr) << "a greased cloak is never held";
+    }
+    EXPECT_TRUE(slipped);
+    hero.holder = nullptr;
+
+    m->kind = kind_of(mk_gremlin);
+    const attack_spec curse{attack_claw, damage_curse, 1, 1};
+    for (int i = 0; i < 200; ++i) {
+        movement_lines().clear();
+        hero.hp = 30;
+        monster_hit_effect_on_hero(m, &curse);
+        if (!is_night()) {
+            ASSERT_FALSE(said("The gremlin chuckles.")) << "a gremlin's curse works only at night";
+        }
+    }
+}
+
+TEST_F(MonsterAttacks, MedusasGazeComesBackFromAReflectingHeroAndStonesHer) {
+    monster *medusa = put_monster(mk_medusa, 18, 8);
+    medusa->hit_points = medusa->max_hit_points = 40;
+    const attack_spec *gaze = nullptr;
+    for (const attack_spec &a : medusa->kind->attacks)
+        if (a.type == attack_gaze) gaze = &a;
+    ASSERT_NE(gaze, nullptr);
+    object *amulet = carry(kind_amulet_of_reflection);
+    Setworn(amulet, worn_bit_amulet);
+    ASSERT_TRUE(has_property(prop_reflection));
+    hero.hp = 30;
+    // A hero stoned here would end the game, and with it the test.
+    int result = gaze_at_hero(medusa, gaze);
+    EXPECT_TRUE(said("Medusa's gaze is reflected by your medallion.")) << all_lines();
+    EXPECT_TRUE(said("Medusa is turned to stone!")) << all_lines();
+    EXPECT_EQ(result, blow_attacker_died);
+}
+
+TEST_F(MonsterAttacks, AnEngulferBlindingAnAlreadyBlindHeroAddsATurn) {
+    set_blindness(100, false);
+    monster *m = attacker({{attack_engulf, damage_blind, 1, 1}});
+    hero.hp = 30;
+    engulf_hero(m, &kind.attacks[0]);
+    EXPECT_GE(property_timeout(prop_blinded), 100u) << "a long blindness is never cut short";
 }
 
 TEST_F(MonsterAttacks, WeaponChoiceAndWielding) {

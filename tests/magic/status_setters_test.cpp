@@ -8,6 +8,8 @@
 #include "display/vision.h"
 #include "magic/magic.h"
 #include "objects/inventory.h"
+#include "objects/worn_items.h"
+#include "core/flags.h"
 #include "tests/objects/artifact_fixture.h"
 
 namespace {
@@ -187,9 +189,12 @@ TEST_F(StatusTest, BlindnessFallsAndLiftsWithVisionRecomputed) {
 
 TEST_F(StatusTest, BlindnessUnderCoveredEyesOnlyTwitchesThem) {
     object *blindfold = carried(plain(kind_blindfold));
-    Setworn(blindfold, worn_bit_eyewear);
-    hero.properties[prop_blinded].extrinsic |= worn_bit_eyewear;
-    ASSERT_TRUE(hero_blind());
+    gflags.verbose = true;
+    shown_lines().clear();
+    blindfold_donned(blindfold);
+    ASSERT_TRUE(hero_blind()) << "a worn blindfold blinds by itself";
+    ASSERT_FALSE(shown_lines().empty());
+    EXPECT_EQ(shown_lines().back(), "You can't see any more.");
 
     struct eye_case {
         int kind;
@@ -213,6 +218,12 @@ TEST_F(StatusTest, BlindnessUnderCoveredEyesOnlyTwitchesThem) {
         EXPECT_EQ(only_line(), c.ends);
         EXPECT_EQ(vision_recalc_pending, 0);
     }
+    form(mk_human);
+    shown_lines().clear();
+    blindfold_removed(blindfold);
+    EXPECT_FALSE(hero_blind());
+    ASSERT_FALSE(shown_lines().empty());
+    EXPECT_EQ(shown_lines().back(), "You can see again.");
 }
 
 TEST_F(StatusTest, ConfusionAndStunSayWhenTheyEnd) {

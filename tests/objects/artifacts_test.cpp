@@ -9,7 +9,10 @@
 #include <string>
 
 #include "artifact_fixture.h"
+#include "core/attributes.h"
 #include "core/bytes.h"
+#include "monsters/shops.h"
+#include "objects/inventory.h"
 
 namespace {
 
@@ -399,3 +402,18 @@ TEST_F(ArtifactTest, UniqueKindsBecomeTheirArtifactWhenMade) {
     EXPECT_GT(artifacts_made, 0);
     EXPECT_LE(artifacts_made, 6);
 }
+
+namespace {
+
+TEST_F(ArtifactTest, ALuckArtifactTakesItsLuckAlongWhenItLeavesThePack) {
+    object *blade = carried(artifact(20));  // Luck-Blade
+    ASSERT_TRUE(carries_luck(blade));
+    blade->blessed = true;
+    recompute_extra_luck();
+    ASSERT_EQ(hero.extra_luck, 3);
+    remove_from_inventory(blade);
+    EXPECT_EQ(hero.extra_luck, 0) << "dropped, the blade's luck goes with it";
+    obfree(blade, nullptr);
+}
+
+}  // namespace

@@ -79,6 +79,24 @@ TEST_F(Wielding, ExchangingWithAnEmptySecondaryLeavesBareHands) {
     EXPECT_TRUE(bashing_pending);
 }
 
+TEST_F(Wielding, ARefusedExchangeLeavesBothSlotsAsTheyWere) {
+    // Empty hands, a shield, and a two-handed sword readied as the secondary.
+    Setworn(carry(kind_small_shield), worn_bit_shield);
+    object *big = carry(kind_two_handed_sword);
+    set_secondary_weapon(big);
+    shown_lines().clear();
+    EXPECT_EQ(swap_weapon_command(), 0);
+    EXPECT_TRUE(said("You cannot wield a two-handed sword while wearing a shield.")) << all_said();
+    EXPECT_EQ(worn_weapon, nullptr);
+    EXPECT_EQ(worn_alt_weapon, big) << "the secondary stays readied";
+
+    object *dagger = carry(kind_dagger);
+    wield_object(dagger);
+    EXPECT_EQ(swap_weapon_command(), 0);
+    EXPECT_EQ(worn_weapon, dagger);
+    EXPECT_EQ(worn_alt_weapon, big);
+}
+
 TEST_F(Wielding, TheQuiverTakesNoTimeAndEndsTwoWeaponCombatForTheSecondary) {
     object *dagger = carry(kind_dagger);
     object *other = carry(kind_elven_dagger);
