@@ -14,6 +14,7 @@
 #include "core/game.h"
 #include "core/light_sources.h"
 #include "core/messages.h"
+#include "core/random.h"
 #include "core/record_codec.h"
 #include "core/timers.h"
 #include "display/map_memory.h"
@@ -54,6 +55,18 @@ object *gold_pile_at(int x, int y) {
     for (object *o = object_piles[x][y]; o; o = o->nexthere)
         if (o->object_class == coin_class) return o;
     return nullptr;
+}
+
+void release_held_object(object *o) {
+    for (object *inside = o->contents; inside; inside = inside->next) release_held_object(inside);
+    // A crysknife that leaves a hand turns back into a worm tooth; a fixed
+    // one keeps its form nine times in ten.
+    if (o->kind == kind_crysknife && (!o->erodeproof || rand_below(10) == 0)) {
+        o->kind = kind_worm_tooth;
+        o->object_class = object_kinds[kind_worm_tooth].object_class;
+        o->erodeproof = false;
+        o->weight = static_cast<uint32_t>(object_weight(o));
+    }
 }
 
 void place_object(object *o, int x, int y) {

@@ -42,7 +42,8 @@ object *gold_pile_at(int x, int y);
 // effects; the same after dropping it from the inventory.
 void place_dropped_object(object *o);
 void drop_from_hero(object *o);
-// Housekeeping when an object leaves the hero's hands or the hero's square.
+// Housekeeping when an object stops being held (laid down, or put into a
+// container no one carries): a crysknife turns back into a worm tooth.
 void release_held_object(object *o);
 // A cursed two-handed weapon stops a pending armour removal; a cursed
 // secondary weapon slips from the hero's hands.

@@ -13,8 +13,6 @@ int leashed_pets_keep_up() { return 1; }
 // Will strain or snap leashes.
 void check_leash_strain(int, int) {}
 
-// Will end a hold on the object (the leash, a stuck corpse) as it leaves.
-void release_held_object(object *) {}
 // Will mark the kind's eggs as known and refresh the inventory.
 void discover_egg_kind(int) {}
 // Will read which monster kinds' eggs the hero knows.

@@ -311,8 +311,12 @@ int lift_check(object *o, object *container, int32_t *count, bool telekinesis) {
         } else {
             char sentence[message_line_size];
             std::snprintf(sentence, sizeof sentence, "%s", load_sentences[next]);
+            // The question names the part that would be taken, not the whole stack.
+            int32_t whole = o->quantity;
+            o->quantity = *count;
             const char *name =
                 safe_qbuf(sentence, 13, object_full_name(o), with_article_a(kind_base_name(o->kind)), "something");
+            o->quantity = whole;
             char question[message_line_size * 2];
             std::snprintf(question, sizeof question, "%s %s. Continue?", sentence, name);
             int answer = ask_choice(question, "ynq", 'q');

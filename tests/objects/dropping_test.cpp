@@ -213,3 +213,26 @@ TEST_F(Dropping, ATumbleIntoASeenPitHere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Dropping, ALaidDownCrysknifeTurnsBackIntoAToothUnlessItIsFixed) {
+    int kept = 0;
+    for (int i = 0; i < 40; ++i) {
+        object *plain_knife = plain(kind_crysknife);
+        place_object(plain_knife, hero.x, hero.y);
+        EXPECT_EQ(plain_knife->kind, kind_worm_tooth) << "an unfixed crysknife always turns back";
+        object *fixed = plain(kind_crysknife);
+        fixed->erodeproof = true;
+        place_object(fixed, hero.x, hero.y);
+        if (fixed->kind == kind_crysknife) {
+            ++kept;
+            EXPECT_TRUE(fixed->erodeproof);
+        } else {
+            EXPECT_FALSE(fixed->erodeproof) << "a tooth is no longer fixed";
+        }
+    }
+    EXPECT_GE(kept, 28) << "a fixed one keeps its form nine times in ten";
+}
+
+}  // namespace

@@ -127,6 +127,21 @@ TEST_F(PickUp, LiftCheckAnswersAndTheLoadstoneGoesWithoutAWeightTest) {
     EXPECT_EQ(lift_check(stone, nullptr, &count, false), 1);
 }
 
+TEST_F(PickUp, TheLiftingQuestionNamesThePartThatCanBeLifted) {
+    gflags.pickup_burden = load_unencumbered;
+    object *rocks = floor_object(kind_rock);
+    rocks->quantity = 300;
+    rocks->weight = static_cast<uint32_t>(object_weight(rocks));
+    int32_t count = 300;
+    answer("n");
+    lift_check(rocks, nullptr, &count, false);
+    ASSERT_LT(count, 300) << "not all 300 can be lifted";
+    std::string asked = last_question();
+    EXPECT_NE(asked.find(" " + std::to_string(count) + " rocks. Continue?"), std::string::npos) << asked;
+    EXPECT_EQ(asked.find("300"), std::string::npos) << asked;
+    EXPECT_EQ(rocks->quantity, 300) << "naming the part leaves the stack whole";
+}
+
 TEST_F(PickUp, SomethingTooHeavyToLiftAtAll) {
     object *boulder = floor_object(kind_boulder);
     int32_t count = 1;
