@@ -261,6 +261,12 @@ int fire_effect(hero_blow &b) {
         return blow_effect_goes_on;
     }
     show_message("You're %s!", on_fire_phrase(hero_monster.kind, b.attack));
+    const monster_kind *form = hero_polymorphed() ? hero_monster.kind : nullptr;
+    if (form == kind_of(mk_straw_golem) || form == kind_of(mk_paper_golem)) {
+        msg_you("roast!");
+        revert_to_own_form();
+        return blow_effect_goes_on;
+    }
     if (hero_resists(prop_fire_resistance, mres::fire)) {
         msg_the("fire doesn't feel hot!");
         b.damage = 0;
@@ -268,6 +274,7 @@ int fire_effect(hero_blow &b) {
     if (rand_below(20) < b.level) destroy_hero_items(scroll_class, damage_fire);
     if (rand_below(20) < b.level) destroy_hero_items(potion_class, damage_fire);
     if (rand_below(25) < b.level) destroy_hero_items(spellbook_class, damage_fire);
+    slime_burned_off();
     return blow_effect_goes_on;
 }
 
@@ -554,6 +561,16 @@ int heal_effect(hero_blow &b) {
     return blow_effect_goes_on;
 }
 
+// Held under water, the hero drowns unless it swims (itself, its form or
+// its steed) or breathes water.
+bool hero_keeps_afloat() {
+    const monster_kind *form = hero_monster.kind;
+    if (has_property(prop_swimming) || (form && kind_has1(form, mf1::swims))) return true;
+    if (hero.steed && kind_has1(hero.steed->kind, mf1::swims)) return true;
+    return has_property(prop_magical_breathing) ||
+           (form && (kind_has1(form, mf1::breathless) || kind_has1(form, mf1::amphibious)));
+}
+
 int wrap_effect(hero_blow &b) {
     monster *m = b.attacker;
     if ((m->cancelled && hero.holder != m) || holds_on_to_target(hero_monster.kind)) {
@@ -565,12 +582,25 @@ int wrap_effect(hero_blow &b) {
             b.damage = 0;
             if (gflags.verbose)
                 show_message("%s brushes against your %s.", monster_the_name_cap(m), hero_body_part(body_leg));
+        } else if (is_water_square(m->x, m->y) && !hero_keeps_afloat()) {
+            show_message("%s drowns you...", monster_the_name_cap(m));
+            int terrain = level_cell(m->x, m->y).terrain;
+            bool open_water = terrain == terrain_pool || terrain == terrain_water ||
+                              same_level(hero.level, dungeon_landmarks.medusa) || on_water_level();
+            killer_format = 0;
+            std::snprintf(killer_text, sizeof killer_text, "%s by %s", open_water ? "pool of water" : "moat",
+                          with_article_a(m->kind->name));
+            end_game(cause_drowned);
         } else if (b.attack->type == attack_hug) {
             msg_you("are being crushed.");
         }
-    } else {
-        show_message("%s swings itself around you!", monster_the_name_cap(m));
-        hero.holder = m;
+    } else if (!hero.holder) {
+        if (slips_free(m, b.attack)) {
+            b.damage = 0;
+        } else {
+            show_message("%s swings itself around you!", monster_the_name_cap(m));
+            hero.holder = m;
+        }
     }
     return blow_effect_goes_on;
 }

@@ -315,6 +315,13 @@ void property_ends(int p) {
 
 }  // namespace
 
+void slime_burned_off() {
+    if (!intrinsic_word(prop_slimed)) return;
+    msg_the("slime that covers you is burned away!");
+    set_property_timeout(prop_slimed, 0);
+    gflags.status_redraw = true;
+}
+
 void tick_hero_timeouts() {
     drift_luck();
     if (hero_invulnerable()) return;

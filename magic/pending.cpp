@@ -6,8 +6,6 @@
 int finish_meal_on_interrupt(int) { return 0; }
 // Will mark the current meal as interrupted.
 void note_meal_interrupted() {}
-// Will end the sliming with its message; no one is slimed until then.
-void slime_burned_off() {}
 
 #include "objects/object.h"
 #include "objects/object_names.h"

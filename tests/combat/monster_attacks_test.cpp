@@ -8,6 +8,7 @@
 #include "combat/combat.h"
 #include "combat/monster_combat.h"
 #include "core/calendar.h"
+#include "storage/game_end.h"
 #include "display/monster_names.h"
 #include "magic/magic.h"
 #include "monsters/monster_turn.h"
@@ -378,6 +379,39 @@ TEST_F(MonsterAttacks, MedusasGazeComesBackFromAReflectingHeroAndStonesHer) {
     EXPECT_TRUE(said("Medusa's gaze is reflected by your medallion.")) << all_lines();
     EXPECT_TRUE(said("Medusa is turned to stone!")) << all_lines();
     EXPECT_EQ(result, blow_attacker_died);
+}
+
+TEST_F(MonsterAttacks, AFireBlowThatGetsThroughBurnsTheSlimeAway) {
+    monster *m = attacker({{attack_touch, damage_fire, 1, 1}});
+    set_property_timeout(prop_slimed, 8);
+    m->cancelled = true;
+    hero.hp = 30;
+    monster_hit_effect_on_hero(m, &kind.attacks[0]);
+    EXPECT_TRUE(has_property(prop_slimed)) << "a cancelled blow burns nothing";
+    m->cancelled = false;
+    hero.properties[prop_fire_resistance].intrinsic = from_outside;
+    for (int i = 0; i < 60 && has_property(prop_slimed); ++i) {
+        hero.hp = 30;
+        monster_hit_effect_on_hero(m, &kind.attacks[0]);
+    }
+    EXPECT_FALSE(has_property(prop_slimed));
+    EXPECT_TRUE(said("The slime that covers you is burned away!")) << all_lines();
+}
+
+TEST_F(MonsterAttacks, AnEelHoldingTheHeroFromTheWaterDrownsItUnlessItSwims) {
+    monster *m = attacker({{attack_touch, damage_wrap, 1, 1}});
+    set(16, 8, terrain_pool);
+    hero.holder = m;
+    hero.properties[prop_magical_breathing].intrinsic = from_outside;
+    hero.hp = 30;
+    monster_hit_effect_on_hero(m, &kind.attacks[0]);
+    EXPECT_FALSE(said("The jackal drowns you...")) << "breathing water, the hero lives";
+    hero.properties[prop_magical_breathing].intrinsic = 0;
+    hero.hp = 30;
+    // The drowning ends the game, and the test's exit point reports it.
+    EXPECT_THROW(monster_hit_effect_on_hero(m, &kind.attacks[0]), std::exception);
+    EXPECT_TRUE(said("The jackal drowns you...")) << all_lines();
+    EXPECT_STREQ(killer_text, "pool of water by a jackal");
 }
 
 TEST_F(MonsterAttacks, AnEngulferBlindingAnAlreadyBlindHeroAddsATurn) {
