@@ -287,12 +287,19 @@ game_outcome play(const runner_options &opt, const fs::path &dir, long calendar_
         }
         if (end.timed_out) return fail("hang", "no end within " + std::to_string(opt.session_seconds) + " s");
         if (end.signal && !end.killed_on_plan) return fail("crash", "signal " + std::to_string(end.signal));
+        // Debug mode's own panic command (reached through the extended
+        // command menu) ends the game on purpose, as a panic does.
+        bool asked_for_panic = false;
         if (fs::exists(dir / "paniclog")) {
             std::vector<std::string> lines = read_lines(dir / "paniclog");
             std::string first = lines.empty() ? "" : lines.front();
-            return fail(first.find(" impossible ") != std::string::npos ? "impossible" : "panic", first);
+            asked_for_panic = lines.size() == 1 && first.find(" panic crash test.") != std::string::npos;
+            if (!asked_for_panic)
+                return fail(first.find(" impossible ") != std::string::npos ? "impossible" : "panic", first);
+            std::error_code ec;
+            fs::remove(dir / "paniclog", ec);
         }
-        if (!end.killed_on_plan && end.exit_code != 0 && end.exit_code != 3)
+        if (!end.killed_on_plan && !asked_for_panic && end.exit_code != 0 && end.exit_code != 3)
             return fail("exit-status", "exit status " + std::to_string(end.exit_code));
         std::string disorder = message_with(mine, {"Program in disorder"});
         if (!disorder.empty()) return fail("impossible", disorder);
