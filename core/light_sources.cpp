@@ -247,8 +247,7 @@ void move_monster_light_source(monster *from, monster *to) {
 }
 
 void merge_lit_stacks(object *absorb, object *keep) {
-    if (absorb == keep) return;
-    end_burn(absorb, true);
+    if (absorb != keep) end_burn(absorb, true);
     if (light_record *ls = record_of(light_owner_object, keep)) {
         ls->range = static_cast<int16_t>(candle_light_range(keep));
         vision_recalc_pending = 1;

@@ -40,8 +40,8 @@ void drop_light_sources_of(int owner_kind, const void *owner);
 // Whether the object is a burning light source now: lit, and of a
 // light-giving kind or a light-giving artifact.
 bool object_emits_light(const object *o);
-// The burning absorb merges into keep: absorb goes out, keep's light takes
-// the range of the joined stack.
+// The burning absorb merges into keep: absorb goes out (unless it is keep,
+// whose candles changed), keep's light takes the range of the joined stack.
 void merge_lit_stacks(object *absorb, object *keep);
 // The split-off part to gets a copy of each light source of from and is lit;
 // split candles light by their new quantities.

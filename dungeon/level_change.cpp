@@ -11,6 +11,7 @@
 #include "core/hero.h"
 #include "core/messages.h"
 #include "core/random.h"
+#include "core/text_utils.h"
 #include "core/trail.h"
 #include "core/turn_cycle.h"
 #include "frontend/map_effects.h"
@@ -38,6 +39,7 @@
 #include "objects/worn_items.h"
 #include "combat/monster_combat.h"
 #include "display/map_memory.h"
+#include "display/monster_names.h"
 #include "objects/inventory.h"
 #include "objects/objects.h"
 #include "storage/game_end.h"
@@ -55,7 +57,8 @@ const char *held_word() {
     return hero_engulfed() ? "engulfed" : "being held";
 }
 
-// Tame monsters next to the hero that can move come along.
+// Tame monsters next to the hero that can move come along; a leashed one
+// left behind is untied.
 void gather_followers() {
     monster *m = fmon;
     while (m) {
@@ -66,6 +69,10 @@ void gather_followers() {
             relmon(m);
             m->next = followers_list;
             followers_list = m;
+        } else if (m->leashed) {
+            // Left behind, the pet is untied.
+            show_message("%s leash goes slack.", make_possessive(monster_the_name_cap(m)));
+            release_leashed_monster(m, false);
         }
         m = next;
     }
@@ -337,6 +344,10 @@ int go_down_command() {
         msg_you("are %s, and cannot go down.", word);
         return 1;
     }
+    if (!leashed_pets_keep_up()) {
+        msg_you("are held back by your pet!");
+        return 0;
+    }
     if (through_trap) msg_you("jump %s.", trap->kind == trap_hole ? "down the hole" : "through the trap door");
     at_ladder = level_cell(hero.x, hero.y).terrain == terrain_ladder;
     descend_one_level(!through_trap);
@@ -362,6 +373,10 @@ int go_up_command() {
     if (ledger_number(hero.level) == 1 &&
         ask_choice("Beware, there will be no return! Still climb?", "yn", 'n') != 'y')
         return 0;
+    if (!leashed_pets_keep_up()) {
+        msg_you("are held back by your pet!");
+        return 0;
+    }
     at_ladder = level_cell(hero.x, hero.y).terrain == terrain_ladder;
     ascend_one_level(true);
     at_ladder = false;

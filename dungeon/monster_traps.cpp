@@ -58,12 +58,6 @@ object *new_missile(int kind) {
     return o;
 }
 
-bool carries_the_amulet(const monster *m) {
-    for (const object *o = m->minvent; o; o = o->next)
-        if (o->kind == kind_amulet_of_vadova) return true;
-    return false;
-}
-
 object *worn_by(monster *m, uint32_t slot) {
     for (object *o = m->minvent; o; o = o->next)
         if (o->worn_mask & slot) return o;

@@ -30,8 +30,6 @@ bool door_blocks_diagonal(int, int) { return false; }
 #include "monsters/monster.h"
 // Will read the lock-picking context; none is under way until then.
 bool hero_picking_lock_at(int *, int *) { return false; }
-// Will keep a monster leashed to the hero from vanishing; every monster may go until then.
-bool leash_allows_teleport(monster *, bool) { return true; }
 // Will turn the ice into water.
 void melt_ice(int, int) {}
 

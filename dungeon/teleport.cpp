@@ -38,6 +38,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
+#include "objects/tools.h"
 #include "storage/game_end.h"
 
 namespace {
@@ -642,6 +643,24 @@ void vault_teleport_monster(monster *m) {
 bool teleport_forbidden_for(monster *m) {
     if (!no_teleport_level()) return false;
     if (m && hero_spots_monster(m)) show_message("A mysterious force prevents %s from teleporting!", monster_the_name(m));
+    return true;
+}
+
+bool leash_allows_teleport(monster *m, bool forced) {
+    if (m == hero.steed) return false;
+    if (!m->leashed) return true;
+    object *leash = leash_of_monster(m);
+    if (!leash) {
+        impossible("%s is leashed, without a leash.", monster_the_name_cap(m));
+        m->leashed = false;
+        return true;
+    }
+    if (leash->cursed && !forced) {
+        monster_yelps(m);
+        return false;
+    }
+    msg_your("leash goes slack.");
+    release_leashed_monster(m, false);
     return true;
 }
 

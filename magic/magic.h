@@ -133,6 +133,10 @@ int apply_scroll_effect(object *scroll);
 // Asks the hero for a wish (five tries) and hands over what the wish parser
 // makes of it, counting the wish and lengthening the prayer timeout.
 void grant_wish();
+// Writes a scroll or spellbook with a magic marker; nonzero when time passed.
+int write_with_marker(object *marker);
+// The spirit of a bottle or lamp comes out, with what its mood gives.
+void release_djinni(object *source);
 // Recharges a wand, ring or tool as a scroll of charging of the blessing
 // does (-1 cursed, 0 uncursed, 1 blessed).
 void recharge_object(object *o, int blessing);

@@ -202,3 +202,10 @@ void recharge_object(struct object *, int) {}
 #include "core/attributes.h"
 // Will ask for a kind and destroy it everywhere (or, reversed, create some).
 void genocide_kind(int) { show_message("Nothing happens."); }
+
+#include "core/messages.h"
+#include "objects/object.h"
+// Will write a scroll or spellbook with the marker.
+int write_with_marker(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
+// Will let the spirit out of its bottle or lamp with its wish, service or anger.
+void release_djinni(object *) { show_message("It turns out to be empty."); }

@@ -42,14 +42,6 @@ void grant_wish() {
     if (o == &blank_object) return;
 
     const char *verb = on_air_level() || hero_under_water() ? "slip" : "drop";
-    const char *format;
-    if (hero_engulfed()) {
-        format = "Oops!  %s out of your reach!";
-    } else {
-        int terrain = level_cell(hero.x, hero.y).terrain;
-        bool away = on_air_level() || on_water_level() || terrain < terrain_iron_bars || terrain >= terrain_ice;
-        format = away ? "Oops!  %s away from you!" : "Oops!  %s to the floor!";
-    }
-    take_or_drop_object(o, format, with_article_the_cap(counted_name_with_verb(o, verb)), nullptr);
+    take_or_drop_object(o, drop_oops_format(), with_article_the_cap(counted_name_with_verb(o, verb)), nullptr);
     hero.prayer_timeout += 50 + rand_below(100);
 }

@@ -376,6 +376,8 @@ void free_sound_mappings();
 bool resists_level_drain(const monster *m);
 bool resists_magic(const monster *m);
 bool resists_blinding(const monster *m);
+// Whether the monster carries the Amulet of Vadova.
+bool carries_the_amulet(const monster *m);
 // The monster flees for that many turns (0: until told otherwise); first:
 // only when not fleeing already; with a message when tell.
 void make_monster_flee(monster *m, int turns, bool first, bool tell);
@@ -439,6 +441,9 @@ void rouse_all_monsters();
 void abuse_pet(monster *m);
 void monster_yelps(monster *m);
 void monster_growls(monster *m);
+void monster_whimpers(monster *m);
+// Applying a saddle to an adjacent monster; nonzero when time passed.
+int apply_saddle(object *saddle);
 // The water or lava under the monster; nonzero when it died.
 int liquid_effects_on_monster(monster *m);
 // The hero leaves the steed (reason dismount_*), with its damage and placement.

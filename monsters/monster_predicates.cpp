@@ -81,9 +81,14 @@ bool blindable_by_attack(const monster *attacker, const monster *defender, int a
     }
 }
 
+bool carries_the_amulet(const monster *m) {
+    for (const object *o = m->minvent; o; o = o->next)
+        if (o->kind == kind_amulet_of_vadova) return true;
+    return false;
+}
+
 bool monster_follows_hero(const monster *m) {
-    for (object *o = m->minvent; o; o = o->next)
-        if (o->kind == kind_amulet_of_vadova) return false;
+    if (carries_the_amulet(m)) return false;
     if (m->tameness > 0 || m->arch_villain) return true;
     if (m->shopkeeper && shopkeeper_follows_hero(m)) return true;
     return kind_has2(m->kind, mf2::follows) && (!m->fleeing || (hero.carried_specials & carry_amulet));

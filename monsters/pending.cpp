@@ -285,3 +285,14 @@ void monster_uses_up_object(monster *m, object *o) {
 void pick_rumor(int, char *out, size_t size, bool) {
     if (out && size) out[0] = 0;
 }
+
+#include "monsters/shops.h"
+#include "objects/object.h"
+// Will saddle an adjacent monster.
+int apply_saddle(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
+// Will make the pet whine or whimper.
+void monster_whimpers(monster *) {}
+// Will bill the use (or the alternate use) of an unpaid object; nothing is unpaid yet.
+void charge_usage(object *, bool) {}
+// Will capitalise the shop's or the carrier's possessive; the owner word with its first letter raised until then.
+const char *object_owner_word_cap(const object *o) { return o->location == loc_invent ? "Your" : "The"; }

@@ -31,6 +31,8 @@ bool on_shop_floor_for_sale(int x, int y);
 monster *shopkeeper_at(int x, int y);
 // "your", a monster's or a shopkeeper's possessive, or "the".
 const char *object_owner_word(const object *o);
+// The same with its first letter capitalised.
+const char *object_owner_word_cap(const object *o);
 // The bill entry of an unpaid stack follows the part split off it.
 void splitbill(object *o, object *split_off);
 // Takes an unpaid object off the bill of the hero's current shop.
@@ -53,6 +55,9 @@ void report_shop_credit();
 bool same_price(const object *a, const object *b);
 // Bills the shop's fee for using an unpaid object (cost 0: the usual fee).
 void charge_unpaid_usage(object *o, long cost);
+// Bills the use of an unpaid object; alternate: its other use (a spirit let
+// out of a magic lamp).
+void charge_usage(object *o, bool alternate);
 // Charges the shop at x, y for goods the hero destroyed or carried off;
 // the value charged.
 long charge_stolen_goods(int x, int y, object *o);

@@ -565,7 +565,7 @@ int in_container(object *o) {
         show_message("%s cannot be confined in such trappings.", the_name_with_verb(o, nullptr));
         return 0;
     }
-    if (o->kind == kind_leash && o->enchantment != 0) {
+    if (o->kind == kind_leash && o->corpse_kind != 0) {
         show_message("%s attached to your pet.", the_name_with_verb(o, "are"));
         return 0;
     }

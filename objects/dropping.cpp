@@ -192,7 +192,7 @@ bool check_can_release(object *o, const char *verb) {
         o->blessing_known = true;
         return false;
     }
-    if (o->kind == kind_leash && o->enchantment != 0) {
+    if (o->kind == kind_leash && o->corpse_kind != 0) {
         if (talk) msg_the("leash is tied around your %s.", hero_body_part(body_hand));
         return false;
     }

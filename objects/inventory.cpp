@@ -15,6 +15,8 @@
 #include "core/roles.h"
 #include "core/timers.h"
 #include "display/map_memory.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/level.h"
 #include "frontend/window_port.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
@@ -420,6 +422,13 @@ void use_up_floor_object(object *o, int32_t count) {
     }
     delete_object(o);
     if (here && hero_hiding() && !object_piles[hero.x][hero.y]) hero.state_bits &= ~state_hiding;
+}
+
+const char *drop_oops_format() {
+    if (hero_engulfed()) return "Oops!  %s out of your reach!";
+    int terrain = level_cell(hero.x, hero.y).terrain;
+    bool away = on_air_level() || on_water_level() || terrain < terrain_iron_bars || terrain > terrain_altar;
+    return away ? "Oops!  %s away from you!" : "Oops!  %s to the floor!";
 }
 
 object *take_or_drop_object(object *o, const char *format, const char *argument, const char *prefix) {

@@ -77,6 +77,10 @@ void note_luck_item(object *o);
 // again when it cannot be held. The message (format with one %s argument)
 // is shown when it is dropped; a prefix or a format prints its line.
 object *take_or_drop_object(object *o, const char *format, const char *argument, const char *prefix);
+// The message of take_or_drop_object for an object that falls as it is
+// handed to the hero: out of reach when engulfed, to the floor on solid
+// furniture, else away.
+const char *drop_oops_format();
 
 int assign_inventory_letter(object *o);
 void sort_inventory_by_letter();

@@ -8,10 +8,6 @@
 #include "core/messages.h"
 #include "monsters/monster.h"
 
-// Will move leashed pets next to the hero.
-int leashed_pets_keep_up() { return 1; }
-// Will strain or snap leashes.
-void check_leash_strain(int, int) {}
 
 // Will mark the kind's eggs as known and refresh the inventory.
 void discover_egg_kind(int) {}
@@ -25,15 +21,9 @@ bool egg_kind_seen(int) { return false; }
 #include "core/messages.h"
 // Will jump to a chosen square.
 int jump_command() { show_message("Jumping is not available yet."); return 0; }
-// Will rub a lamp or a stone.
-int rub_command() { show_message("Rubbing is not available yet."); return 0; }
-// Will cure what a unicorn horn cures.
-void use_unicorn_horn(object *) {}
 
 // Will forget the trap being armed.
 void reset_trap_arming() {}
-// Will detach the leash and tell of it.
-void release_leashed_monster(monster *m, bool) { m->leashed = false; }
 // Will show a menu of the monster's inventory.
 int loot_monster_inventory(monster *, int *) { return 1; }
 
@@ -53,11 +43,41 @@ void end_burning(object *o) {
 }
 // Will turn the figurine into its monster.
 void fig_transform(void *, int64_t) {}
-// Will light the lamp, candle or potion of oil and start its burning; nothing catches until then.
-bool ignite_light_source(object *) { return false; }
-// Will also end the light source and tell when it is seen.
-int extinguish_light_source(object *o) {
-    if (!o->lit) return 0;
-    end_burning(o);
-    return 1;
-}
+
+#include "objects/tools.h"
+// Will break the wand with its released magic; refused until then.
+int break_wand(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
+// Will crack the bullwhip at a monster, an object or a pit's edge.
+int apply_bullwhip(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
+// Will blind a monster with the camera's flash.
+int apply_camera(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
+// Will show the hero or a monster its reflection.
+int apply_mirror(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
+// Will wipe the face, hands or eyes, or be worn over the eyes.
+int apply_towel(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
+// Will listen to a monster, an object or a wall.
+int apply_stethoscope(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
+// Will tin a corpse.
+void apply_tinning_kit(object *) { show_message("Sorry, I don't know how to use that."); }
+// Will grease a carried object.
+void apply_grease(object *) { show_message("Sorry, I don't know how to use that."); }
+// Will set the figurine down to come alive.
+void apply_figurine(object *&) { show_message("Sorry, I don't know how to use that."); }
+// Will arm a land mine or beartrap on the hero's square.
+void apply_trap_object(object *) { show_message("Sorry, I don't know how to use that."); }
+// Will also wake the monsters near the hero.
+void apply_tin_whistle(object *whistle) { msg_you("produce a %s whistling sound.", whistle->cursed ? "shrill" : "high"); }
+// Will also call the pets to the hero, or hum when cursed.
+void apply_magic_whistle(object *) { msg_you("produce a %s whistling sound.", "strange"); }
+// Will play the instrument with its magic.
+int play_instrument(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
+// Will ring the bell, with the Bell of Opening's magic.
+void apply_bell(object *&) { show_message("Sorry, I don't know how to use that."); }
+// Will pull the hero, a monster or an object with the hook.
+int apply_grappling_hook(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
+// Will strike a distant square with the polearm or lance.
+int apply_polearm(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
+// Will push the pie into the hero's own face.
+int apply_cream_pie(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
+// Will rub a gem or a stone on the gray stone.
+void apply_touchstone(object *) { show_message("Sorry, I don't know how to use that."); }

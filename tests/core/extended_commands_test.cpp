@@ -230,7 +230,7 @@ TEST_F(SmallCommands, TheFormsSpecialAbilities) {
         {mk_human, false, 0, {"You don't have a special ability in your normal form!"}},
         {mk_newt, false, 0, {"Any special ability you may have is purely reflexive."}},
         {mk_gremlin, false, 0, {"There is no fountain here."}},
-        {mk_white_unicorn, false, 1, {}},  // the horn is used, which takes time
+        {mk_white_unicorn, false, 1, {"Nothing happens."}},  // the horn is used on no trouble, which takes time
         {mk_pony, false, 0, {"Any special ability you may have is purely reflexive."}},  // no horn
         {mk_minotaur, false, 0, {"Any special ability you may have is purely reflexive."}},  // horns, no unicorn
         {mk_shrieker, false, 0, {"You shriek."}},

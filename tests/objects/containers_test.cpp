@@ -506,7 +506,7 @@ TEST_F(Containers, ASaddleComesOffACreatureThatIsNotRidden) {
 
 // ---- Applying ----
 
-TEST_F(Containers, ApplyingAContainerOpensItAndOtherToolsAreNotKnownYet) {
+TEST_F(Containers, ApplyingAContainerOpensIt) {
     object *sack = carry(kind_sack);
     answer(std::string(1, sack->letter));
     port_state.menu_picks.push_back({});
@@ -514,15 +514,10 @@ TEST_F(Containers, ApplyingAContainerOpensItAndOtherToolsAreNotKnownYet) {
     ASSERT_EQ(port_state.menus.size(), 1u) << all_said();
     EXPECT_EQ(port_state.menus[0].prompt, "Your bag is empty. Do what?");
 
-    object *towel = carry(kind_towel);
-    answer(std::string(1, towel->letter));
-    EXPECT_EQ(apply_command(), 0);
-    EXPECT_TRUE(said("Sorry, I don't know how to use that.")) << all_said();
-
-    // A lock tool with no lock to work on takes no time.
+    // Applying a lock tool takes the turn, even with no lock to work on.
     object *card = carry(kind_credit_card);
     answer(std::string(1, card->letter));
-    EXPECT_EQ(apply_command(), 0) << all_said();
+    EXPECT_EQ(apply_command(), 1) << all_said();
 }
 
 TEST_F(Containers, ATrappedContainerSpringsAndLeavesTheHeroHelpless) {
