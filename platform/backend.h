@@ -33,8 +33,11 @@ struct plat_backend {
 
 constexpr uint32_t plat_forever = 0xFFFFFFFFu;
 
+// The SDL backend is defined in the module troxdelve_sdl.so (and linked
+// into the SDL tests); plat_init loads the module for the real window.
 extern const plat_backend sdl_backend;
 extern const plat_backend headless_backend;
+constexpr const char *sdl_module_name = "troxdelve_sdl.so";
 
 // The key names of the headless key script, which the session recorder
 // writes too.

@@ -3,8 +3,11 @@
 
 #include "platform/platform.h"
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "platform/backend.h"
@@ -184,13 +187,36 @@ bool take_quit_event(plat_event *event) {
     return true;
 }
 
+// The SDL backend, from its module beside the executable; nullptr, with the
+// reason on the standard error, when it cannot be loaded. The module stays
+// loaded for the rest of the program.
+const plat_backend *load_sdl_backend() {
+    static const plat_backend *loaded = nullptr;
+    if (loaded) return loaded;
+    char path[4096];
+    char *slash = plat_executable_path(path, sizeof path) ? std::strrchr(path, '/') : nullptr;
+    size_t room = slash ? sizeof path - static_cast<size_t>(slash + 1 - path) : 0;
+    if (!slash || std::snprintf(slash + 1, room, "%s", sdl_module_name) >= static_cast<int>(room)) {
+        std::fprintf(stderr, "Cannot find the window backend %s beside the program.\n", sdl_module_name);
+        return nullptr;
+    }
+    void *module = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        std::fprintf(stderr, "Cannot load the window backend: %s\n", dlerror());
+        return nullptr;
+    }
+    loaded = static_cast<const plat_backend *>(dlsym(module, "sdl_backend"));
+    if (!loaded) std::fprintf(stderr, "The window backend %s is damaged: %s\n", path, dlerror());
+    return loaded;
+}
+
 }  // namespace
 
 bool plat_init() {
     if (backend) return true;
     const char *headless = std::getenv("TROXDELVE_HEADLESS");
-    const plat_backend *chosen = (headless && *headless) ? &headless_backend : &sdl_backend;
-    if (!chosen->init()) return false;
+    const plat_backend *chosen = (headless && *headless) ? &headless_backend : load_sdl_backend();
+    if (!chosen || !chosen->init()) return false;
     backend = chosen;
     quit_pending = false;
     for (timer_slot &t : timers) t = timer_slot{};

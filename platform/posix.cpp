@@ -1,6 +1,5 @@
 // System services that both backends take from the operating system itself.
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -11,17 +10,6 @@
 #include "platform/backend.h"
 #include "platform/platform.h"
 
-namespace {
-
-bool copy_bounded(char *buffer, size_t size, const char *text) {
-    size_t n = std::strlen(text);
-    if (n == 0 || n >= size) return false;
-    std::memcpy(buffer, text, n + 1);
-    return true;
-}
-
-}  // namespace
-
 bool plat_executable_path(char *buffer, size_t size) {
     if (!buffer || size < 2) return false;
     ssize_t n = readlink("/proc/self/exe", buffer, size - 1);
@@ -31,15 +19,6 @@ bool plat_executable_path(char *buffer, size_t size) {
 }
 
 uint32_t plat_process_id() { return static_cast<uint32_t>(getpid()); }
-
-bool posix_login_name(char *buffer, size_t size) {
-    char name[256];
-    if (getlogin_r(name, sizeof name) == 0 && copy_bounded(buffer, size, name)) return true;
-    const passwd *pw = getpwuid(geteuid());
-    if (pw && pw->pw_name && copy_bounded(buffer, size, pw->pw_name)) return true;
-    const char *env = std::getenv("USER");
-    return env && copy_bounded(buffer, size, env);
-}
 
 void plat_console_write(const char *text) {
     if (text) std::fputs(text, stdout);

@@ -35,6 +35,18 @@ protected:
     }
 };
 
+// The SDL backend is a module that only the real window loads: a headless
+// program has no SDL library in its address space.
+TEST_F(Headless, AHeadlessProgramLoadsNoSdl) {
+    std::ifstream maps("/proc/self/maps");
+    ASSERT_TRUE(maps);
+    std::string line;
+    while (std::getline(maps, line)) {
+        EXPECT_EQ(line.find("libSDL2"), std::string::npos) << line;
+        EXPECT_EQ(line.find("troxdelve_sdl"), std::string::npos) << line;
+    }
+}
+
 TEST_F(Headless, ScriptLinesBecomeEvents) {
     std::string error;
     ASSERT_TRUE(headless_add_script("# a comment\n"
