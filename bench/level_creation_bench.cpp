@@ -2,7 +2,9 @@
 // beside the plain clearing of the level's 1,680 cells as the yardstick.
 // The dungeon structure is one main dungeon set up through its records.
 // Each level starts with the monster kinds' weights rebuilt, as a level the
-// hero arrives on does, so every level gets its population.
+// hero arrives on does, and with the kinds' counts of the born and the dead
+// at nothing, so that no kind dies out over the 1,000 levels and every level
+// gets the population of a level of its own.
 
 #include <benchmark/benchmark.h>
 
@@ -32,6 +34,7 @@ void BM_CreateOrdinaryLevel(benchmark::State &state) {
         seed = seed % 1000 + 1;
         hero.level = {0, static_cast<int8_t>(1 + seed % 12)};
         seed_random(seed);
+        reset_kind_vitals();
         reset_kind_weight_cache(-1);
         create_level();
         for (monster *m = fmon; m; m = m->next) ++monsters;

@@ -1,7 +1,7 @@
-// The plane converters against a plain copy of the whole 640x432 bitmap
-// (1,105,920 bytes): a present that finds the screen changed converts all of
-// it, so each converter, in every palette and raster mode, should stay
-// within twice the copy. The same program is built twice, at the players'
+// The plane converters against a plain copy of what they write: the whole
+// 640x432 bitmap (1,105,920 bytes) in raster mode Double, its 216 even rows
+// in Skip. A whole conversion, in every palette and raster mode, should stay
+// within twice its copy. The same program is built twice, at the players'
 // optimisation level and at -O3, and `make bench` runs them one after the
 // other, so a compiler's choice cannot hide a slow path.
 
@@ -36,7 +36,8 @@ void converter(benchmark::State &state) {
 #ifdef TROX_BENCH_LABEL
     state.SetLabel(TROX_BENCH_LABEL);
 #endif
-    state.SetBytesProcessed(state.iterations() * bitmap_pixels * int64_t{sizeof(uint32_t)});
+    int64_t written = (skip ? bitmap_pixels / 2 : bitmap_pixels) * int64_t{sizeof(uint32_t)};
+    state.SetBytesProcessed(state.iterations() * written);
 }
 BENCHMARK(converter)->ArgNames({"mode", "skip"})->ArgsProduct({{0, 1, 2}, {0, 1}});
 

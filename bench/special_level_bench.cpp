@@ -1,6 +1,7 @@
 // Loading and building a special level of each kind from the game's data
 // archive (the two sample levels, each finished as create_level finishes a
-// level), beside creating an ordinary level in the same run as the yardstick.
+// level) and the game's own designed levels of every dungeon, beside
+// creating an ordinary level in the same run as the yardstick.
 
 #include <benchmark/benchmark.h>
 
@@ -52,5 +53,25 @@ BENCHMARK(BM_LoadRoomsKindLevel)->Iterations(1000)->Unit(benchmark::kMicrosecond
 
 void BM_LoadMazeKindLevel(benchmark::State &state) { run_level(state, "sample-maze"); }
 BENCHMARK(BM_LoadMazeKindLevel)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// The designed levels: of the main dungeon, the mines, the branches, the
+// planes, Gehennom and a quest.
+void BM_LoadDesignedLevel(benchmark::State &state, const char *name) { run_level(state, name); }
+BENCHMARK_CAPTURE(BM_LoadDesignedLevel, oracle, "oracle-1")->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadDesignedLevel, bigroom, "bigroom-1")->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadDesignedLevel, medusa, "medusa-1")->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadDesignedLevel, castle, "castle-1")->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadDesignedLevel, mine_town, "minetn-1")->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadDesignedLevel, mine_filler, "minefill")->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadDesignedLevel, mines_end, "minend-1")->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadDesignedLevel, dovarod, "dovarod1")->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadDesignedLevel, treasury, "knox")->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadDesignedLevel, valley, "valley-1")->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadDesignedLevel, orcus_town, "orcus-1")->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadDesignedLevel, wizards_tower, "wizard1-1")->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadDesignedLevel, sanctum, "sanctum-1")->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadDesignedLevel, plane_of_water, "water")->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadDesignedLevel, astral_plane, "astral")->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadDesignedLevel, quest_home, "Val-strt")->Iterations(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
