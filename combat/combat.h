@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct object;
+struct monster;
 // An object let go while the floor is out of reach falls to the hero's
 // square as if thrown down.
 void throw_at_floor(object *o);
@@ -16,6 +17,7 @@ struct volley_record {
     int32_t count;
     int32_t index;
     int32_t kind;
+    bool fired_from_launcher;  // ammunition shot from the matching wielded launcher
 };
 extern volley_record volley_state;
 // Set before each hit of a blow, a missile or a beam: the square struck is
@@ -128,6 +130,43 @@ int weapon_hit_bonus(object *o);
 int weapon_dam_bonus(object *o);
 // A tool-class object with a weapon skill (a pick-axe, a unicorn horn...).
 bool is_weapon_tool_object(const object *o);
+
+// One throw of the object from the inventory, asking for the direction: a
+// volley of up to shot_limit missiles (0: no limit); nonzero when time passed.
+int throw_volley(object *o, int shot_limit);
+// An empty quiver gets the best missiles of the inventory for the wielded
+// launcher, else darts or daggers, else anything that throws well.
+void fill_empty_quiver();
+// Made to be thrown: boomerangs, shuriken, darts, spears, javelins, the
+// piercing blades that are no swords, the war hammer and the aklys.
+bool is_throwing_weapon(const object *o);
+// One missile leaves the hero in hero.dx, dy, dz: it slips, drops, goes up
+// or down, flies its range or curve, meets a monster, comes back or lands.
+// The worn mask and two-weapon flag are restored when it comes back.
+void fly_thrown_object(object *o, uint32_t worn_mask, bool two_weapon);
+// The object thrown up: it hits the ceiling (or almost) and falls back on
+// the hero; true when this routine used it up or placed it.
+bool toss_upward(object *o, bool hits_ceiling);
+// The returning hammer is shown on its way back to the hero.
+void show_return_flight(object *o);
+// Gold thrown in hero.dx, dy, dz; nonzero when time passed.
+int throw_gold(object *gold);
+// A thrown object reaching the monster: caught, taken, eaten, hit or
+// missed; true when its flight ends there (used up, caught or destroyed).
+bool thrown_object_meets_monster(monster *m, object *o);
+// Gold reaching the monster; true when the monster took it.
+bool gold_meets_monster(monster *m, object *gold);
+// The hero without footing is pushed by range squares against dx, dy.
+void hero_recoils(int dx, int dy, int range, int speed);
+// "You hear something shatter" and its kin, for the object breaking.
+void report_breakage(object *o, bool in_sight);
+// What breaking does (vapours, luck, the shop's bill) and the object is gone.
+void break_object_effects(object *o, int x, int y, bool by_hero, bool from_inventory);
+// The object breaks at x, y by the hero's doing when it is breakable; true
+// when it did.
+bool object_breaks_by_hero(object *o, int x, int y, bool from_inventory);
+// The breakables inside a container that landed hard break.
+void break_container_contents(object *o, int x, int y);
 
 // Command handlers (nonzero when time passed): M-e and #enhance, ^D and k,
 // f, t.

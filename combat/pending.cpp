@@ -6,10 +6,6 @@
 #include "core/messages.h"
 // Will kick what lies in a chosen direction.
 int kick_command() { show_message("Kicking is not available yet."); return 0; }
-// Will fire the quivered missiles in a chosen direction.
-int fire_command() { show_message("Firing is not available yet."); return 0; }
-// Will throw a chosen object in a chosen direction.
-int throw_command() { show_message("Throwing is not available yet."); return 0; }
 
 #include "core/hero.h"
 #include "display/map_memory.h"
@@ -39,6 +35,18 @@ bool missile_hits_monster(monster *, object *, int, bool) { return false; }
 // Will let small objects through and stop the rest, breaking what breaks; everything stops until then.
 bool object_hits_bars(object **, int, int, bool, int) { return true; }
 
-#include "objects/objects.h"
-// Will break, fall through holes and land as a thrown object does; it lands at the hero's feet until then.
-void throw_at_floor(object *o) { place_dropped_object(o); }
+#include "objects/object.h"
+// Will catch, take, eat, hit or miss the thrown object; it flies past and lands until then.
+bool thrown_object_meets_monster(monster *, object *) { return false; }
+// Will let the monster take the gold as a gift or bribe; it lands by the monster until then.
+bool gold_meets_monster(monster *, object *) { return false; }
+// Will push the hero without footing back through the air; the hero stays put until then.
+void hero_recoils(int, int, int, int) {}
+// Will tell how the object breaks, as seen or heard; silent until then.
+void report_breakage(object *, bool) {}
+// Will spread the broken object's effects (vapours, luck, burning oil, the shop's bill); it is only gone until then.
+void break_object_effects(object *o, int, int, bool, bool) { dealloc_obj(o); }
+// Will break a breakable object that falls hard; nothing breaks until then.
+bool object_breaks_by_hero(object *, int, int, bool) { return false; }
+// Will break the breakables inside a container that landed hard; they stay whole until then.
+void break_container_contents(object *, int, int) {}

@@ -296,3 +296,5 @@ void monster_whimpers(monster *) {}
 void charge_usage(object *, bool) {}
 // Will capitalise the shop's or the carrier's possessive; the owner word with its first letter raised until then.
 const char *object_owner_word_cap(const object *o) { return o->location == loc_invent ? "Your" : "The"; }
+// Will set the shopkeeper after the hero who threw something at it; it stays put until then.
+void shopkeeper_pursues(monster *) {}

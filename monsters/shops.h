@@ -42,6 +42,8 @@ void bill_picked_up_object(object *o, bool ininv, bool dummy, bool silent);
 void pick_up_shop_gold(object *coins, long count);
 // Goods taken from a shop's floor from outside the shop: the keeper reacts.
 void check_remote_robbery(int x, int y);
+// The shopkeeper goes after the hero who threw something at it.
+void shopkeeper_pursues(monster *keeper);
 // The shopkeeper is offered the object dropped on the shop floor.
 void sell_dropped_object(object *o);
 // The selling answers of a drop command: 1 while the hero is in a shop, 0 after.
