@@ -281,9 +281,10 @@ int summon_brethren();
 int spin_web();
 int hide_as_monster();
 int psychic_wave();
-// Splits the monster (the hero's own record for the hero) in two; the
-// object is what caused it, or none. True when a copy was made.
-bool divide_monster(struct monster *m, struct object *cause);
+// Splits the monster (the hero's own record for the hero) in two, the copy
+// taking half the maximum hit points; the source is whose heat split it
+// (the hero's own record, a monster, or none). The copy, or none.
+struct monster *divide_monster(struct monster *m, struct monster *source);
 
 // The object resists an effect: percent for ordinary objects,
 // artifact_percent for artifacts (both 0..100); the Amulet of Vadova, the

@@ -123,8 +123,6 @@ int spin_web() { return 0; }
 int hide_as_monster() { return 0; }
 // Will send out the mind flayer's psychic wave.
 int psychic_wave() { return 0; }
-// Will split the monster in two.
-bool divide_monster(struct monster *, struct object *) { return false; }
 
 #include "core/hero.h"
 #include "monsters/monster.h"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "magic/magic.h"
+
 #include <unistd.h>
 
 #include <cstring>
@@ -668,6 +670,21 @@ TEST_F(MonsterCreation, MimicDisguiseSuitsItsSquare) {
 
 // ---------------------------------------------------------------------------
 // Splitting and growing
+
+TEST_F(MonsterCreation, AGremlinDividesItsMaximumWithItsCopy) {
+    monster *g = spawn_monster(mk_gremlin, 20, 10, spawn::no_inventory);
+    ASSERT_NE(g, nullptr);
+    g->hit_points = 14;
+    g->max_hit_points = 20;
+    monster *copy = divide_monster(g, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->max_hit_points, 10);
+    EXPECT_EQ(g->max_hit_points, 10);
+    EXPECT_EQ(copy->hit_points, 7);
+    EXPECT_EQ(g->hit_points, 7);
+    g->hit_points = 1;
+    EXPECT_EQ(divide_monster(g, nullptr), nullptr) << "one hit point cannot be halved";
+}
 
 TEST_F(MonsterCreation, CloneSplitsTheHitPoints) {
     monster *m = spawn_monster(mk_brown_pudding, 20, 10, spawn::no_inventory);
