@@ -166,7 +166,12 @@ TEST_F(PassiveResponse, ABlueJellysColdHurtsAndFeedsIt) {
     chilled = times_said("You are suddenly very cold!");
     EXPECT_GT(chilled, 10) << "two times in three, hit or miss";
     EXPECT_LT(hero.hp, 1000);
-    EXPECT_GT(jelly->max_hit_points, 10) << "the jelly grows on the cold it gives";
+    int jellies = 0;
+    for (monster *m = fmon; m; m = m->next)
+        if (m->kind == kind_of(mk_blue_jelly) && m->hit_points > 0) ++jellies;
+    // It grows on the cold it gives, and past eight times its level plus one it splits.
+    EXPECT_TRUE(jelly->max_hit_points > 10 || jellies > 1) << jelly->max_hit_points << " " << jellies;
+    EXPECT_GT(jellies, 1) << "thirty chills feed it past the size at which it divides";
 
     movement_lines().clear();
     hero.properties[prop_cold_resistance].intrinsic = from_outside;
