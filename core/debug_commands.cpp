@@ -16,6 +16,7 @@
 #include "core/hero.h"
 #include "core/messages.h"
 #include "core/text_utils.h"
+#include "display/glyph_buffer.h"
 #include "display/detection.h"
 #include "display/map_memory.h"
 #include "display/searching.h"
@@ -81,6 +82,9 @@ int overview_map_command() {
         hero.properties[prop_confused].intrinsic = confusion;
         hero.properties[prop_hallucination].intrinsic = hallucination;
     }
+    // The overview draws what the map window shows: send it the squares
+    // changed since the last flush, the mapping above among them.
+    flush_with_hero_cursor();
     return show_overview_map_window();
 }
 

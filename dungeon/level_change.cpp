@@ -27,6 +27,7 @@
 #include "dungeon/special_level_file.h"
 #include "dungeon/special_levels.h"
 #include "dungeon/traps.h"
+#include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
 #include "monsters/monster_creation.h"
@@ -217,7 +218,6 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     reset_kind_weight_cache(-1);
     clear_arrival_areas();
 
-    bool is_new = false;
     if (ledger_flags[ledger] & ledger_file_exists) {
         if (!read_level_file(ledger, &why)) {
             show_message("%s", why.c_str());
@@ -236,7 +236,6 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
             ledger_flags[ledger] &= static_cast<uint8_t>(~(ledger_visited | ledger_forgotten));
         }
         create_level();
-        is_new = true;
     }
     reset_sight_map();
 
@@ -260,15 +259,35 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     clear_hero_trail();
     if (monster *m = unburied_monster_at(hero.x, hero.y); m && m != hero.steed) move_monster_near_hero(m);
 
-    if (ledger_flags[ledger] & ledger_forgotten) ledger_flags[ledger] &= static_cast<uint8_t>(~ledger_forgotten);
-    else if (!is_new) {
-        static const char *const familiar[] = {"You have a sense of deja vu.", "You feel like you've been here before.",
-                                               "This place %s familiar...", nullptr};
-        if (const char *text = familiar[rand_below(4)]) show_message(text, hero_blind() ? "seems" : "looks");
+    // A level the hero has forgotten is drawn afresh and greeted as familiar.
+    bool familiar = false;
+    if (ledger_flags[ledger] & ledger_forgotten) {
+        forget_level_map(true);
+        forget_level_traps();
+        familiar = true;
+        ledger_flags[ledger] &= static_cast<uint8_t>(~ledger_forgotten);
     }
     reset_sight_map();
     redraw_map();
     enter_room_messages(0);
+    if (in_hellish_dungeon(hero.level) && !in_hellish_dungeon(hero.prev_level)) {
+        if (dungeon_landmarks.valley.level != 0 && same_level(hero.level, dungeon_landmarks.valley)) {
+            msg_you("arrive at the Valley of the Dead...");
+            msg_the("odor of burnt flesh and decay pervades the air.");
+            msg_you_hear("groans and moans everywhere.");
+        } else {
+            show_message("It is hot here.  You smell smoke...");
+        }
+    }
+    if (familiar) {
+        static const char *const sober[] = {"You have a sense of deja vu.", "You feel like you've been here before.",
+                                            "This place %s familiar...", nullptr};
+        static const char *const dazed[] = {"Whoa!  Everything %s different.",
+                                            "You are surrounded by twisty little passages, all alike.",
+                                            "Gee, this %s like uncle Conan's place...", nullptr};
+        const char *text = (hero_hallucinating() ? dazed : sober)[rand_below(4)];
+        if (text) show_message(text, hero_blind() ? "seems" : "looks");
+    }
     if (on_astral_level()) arrive_on_astral_level();
     hero.prev_level = hero.level;
     save_checkpoint();
@@ -348,7 +367,15 @@ int go_down_command() {
         msg_you("are held back by your pet!");
         return 0;
     }
-    if (through_trap) msg_you("jump %s.", trap->kind == trap_hole ? "down the hole" : "through the trap door");
+    if (through_trap) {
+        msg_you("%s %s.", locomotion_verb(hero_form(), "jump"),
+                trap->kind == trap_hole ? "down the hole" : "through the trap door");
+        // The castle's trap doors lead past the bottom of the dungeon into the valley.
+        if (dungeon_landmarks.castle.level != 0 && same_level(hero.level, dungeon_landmarks.castle)) {
+            go_to_first_endgame_level(false, true);
+            return 1;
+        }
+    }
     at_ladder = level_cell(hero.x, hero.y).terrain == terrain_ladder;
     descend_one_level(!through_trap);
     at_ladder = false;

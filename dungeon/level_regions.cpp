@@ -216,7 +216,8 @@ void special_level_fixups() {
         const int8_t none[4] = {0, 0, 0, 0};
         place_level_region(none, none, lev::region_branch, nullptr);
     }
-    if (dungeon_landmarks.dovarod_dungeon && hero.level.dungeon == dungeon_landmarks.dovarod_dungeon) map_whole_level();
+    if (dungeon_landmarks.dovarod_dungeon && hero.level.dungeon == dungeon_landmarks.dovarod_dungeon)
+        map_level_in_advance();
     if (on_level(dungeon_landmarks.medusa)) {
         medusa_touches();
     } else if (on_level(dungeon_landmarks.wizard1)) {

@@ -7,6 +7,10 @@
 #include "core/messages.h"
 #include "core/random.h"
 #include "core/hero.h"
+#include "core/movement.h"
+#include "display/glyphs.h"
+#include "dungeon/level.h"
+#include "dungeon/traps.h"
 #include "dungeon/dungeon.h"
 #include "magic/magic.h"
 #include "objects/inventory.h"
@@ -57,6 +61,23 @@ void forget_levels(int percent) {
     shuffle_ints(candidates);
     size_t count = static_cast<size_t>((share * static_cast<int>(candidates.size()) + 50) / 100);
     for (size_t i = 0; i < count && i < candidates.size(); ++i) ledger_flags[candidates[i]] |= ledger_forgotten;
+}
+
+void forget_level_map(bool every_square) {
+    if (hero_in_dovarod()) return;
+    for (int x = 0; x < map_columns; ++x)
+        for (int y = 0; y < map_rows; ++y) {
+            if (!every_square && rand_below(7) == 0) continue;
+            map_cell &c = level_cell(x, y);
+            c.remembered = glyph_cmap_base + symbol_stone;
+            c.seen_from = 0;
+            c.flags &= static_cast<uint8_t>(~cell_waslit);
+        }
+}
+
+void forget_level_traps() {
+    for (level_trap *t = current_level.traps; t; t = t->next)
+        if (t->kind != trap_hole && !(t->x == hero.x && t->y == hero.y)) t->seen = false;
 }
 
 void forget_objects(int percent) {

@@ -308,6 +308,12 @@ void read_remove_curse_scroll();
 void forget_levels(int percent);
 void forget_objects(int percent);
 void forget_object_kind(int kind);
+// The current level's remembered map goes (every square, or each with
+// chance 6 in 7): its squares are unexplored stone again, never seen from
+// anywhere and not remembered lit. Dovarod's floors are never forgotten.
+void forget_level_map(bool every_square);
+// Every trap of the level but holes and the one under the hero is unseen.
+void forget_level_traps();
 
 // A random word for a potion's container ("bottle", "flask"...).
 const char *random_bottle_word();

@@ -21,6 +21,9 @@
 #include "objects/objects.h"
 #include "monsters/monster_creation.h"
 #include "monsters/monster_life.h"
+#include "core/random.h"
+#include "display/glyphs.h"
+#include "dungeon/traps.h"
 #include "tests/dungeon/level_change_fixture.h"
 
 namespace {
@@ -82,7 +85,6 @@ TEST_F(LevelChange, ARestoredGameOfAnotherProcessKeepsItsLevelsReachable) {
     put_hero_at(up_stairs.x, up_stairs.y);
     ASSERT_EQ(go_up_command(), 1);
     EXPECT_EQ(hero.level.level, 1) << "level 1 came back from the restored level file";
-    ASSERT_TRUE(level_messages().size() > 0);
     for (const std::string &line : level_messages()) EXPECT_EQ(line.find("PID"), std::string::npos) << line;
 }
 
@@ -240,6 +242,64 @@ TEST_F(LevelChange, TheQuestsFirstLevelKeepsAnUnfitHeroFromDescending) {
     EXPECT_EQ(level_messages().back(), "A mysterious force prevents you from descending.");
     EXPECT_EQ(hero.level.level, 1);
     EXPECT_FALSE(level_file_there(1)) << "nothing was written";
+}
+
+// Only a level the hero has forgotten greets the hero as familiar: a plain
+// return never does, and the forgotten level's map and traps are gone from
+// memory, all but a hole and the trap under the hero.
+TEST_F(LevelChange, OnlyAForgottenLevelFeelsFamiliar) {
+    const std::vector<std::string> sober = {"You have a sense of deja vu.", "You feel like you've been here before.",
+                                            "This place looks familiar..."};
+    const std::vector<std::string> dazed = {"Whoa!  Everything looks different.",
+                                            "You are surrounded by twisty little passages, all alike.",
+                                            "Gee, this looks like uncle Conan's place..."};
+    auto greeting = [&](const std::vector<std::string> &table) {
+        int found = 0;
+        for (const std::string &line : level_messages())
+            for (const std::string &text : table) found += line == text;
+        return found;
+    };
+    // A trip down and back without forgetting: never a familiar line.
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        seed_random(seed);
+        goto_level({0, 2}, false, false, false);
+        level_messages().clear();
+        goto_level({0, 1}, false, false, false);
+        EXPECT_EQ(greeting(sober) + greeting(dazed), 0) << "seed " << seed;
+    }
+
+    int greeted = 0, dazed_greeted = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        // On level 1: a remembered square, a known dart trap and a known hole.
+        level_cell(1, 0).remembered = glyph_cmap_base + symbol_room;
+        level_cell(1, 0).seen_from = 0xff;
+        level_cell(1, 0).flags |= cell_waslit;
+        level_trap *dart = create_trap_at(6, 6, trap_dart);
+        level_trap *hole = create_trap_at(7, 6, trap_hole);
+        ASSERT_TRUE(dart && hole);
+        dart->seen = hole->seen = true;
+        goto_level({0, 2}, false, false, false);
+        ledger_flags[1] |= ledger_forgotten;
+        bool hallucinating = seed > 6;
+        hero.properties[prop_hallucination].intrinsic = hallucinating ? 50 : 0;
+        seed_random(seed);
+        level_messages().clear();
+        goto_level({0, 1}, false, false, false);
+        hero.properties[prop_hallucination].intrinsic = 0;
+        EXPECT_FALSE(ledger_flags[1] & ledger_forgotten);
+        EXPECT_EQ(level_cell(1, 0).remembered, glyph_cmap_base + symbol_stone);
+        EXPECT_EQ(level_cell(1, 0).seen_from, 0);
+        EXPECT_FALSE(level_cell(1, 0).flags & cell_waslit);
+        ASSERT_TRUE(trap_at_spot(6, 6) && trap_at_spot(7, 6));
+        EXPECT_FALSE(trap_at_spot(6, 6)->seen);
+        EXPECT_TRUE(trap_at_spot(7, 6)->seen) << "a hole stays known";
+        EXPECT_EQ(greeting(hallucinating ? dazed : sober) , greeting(sober) + greeting(dazed)) << "seed " << seed;
+        EXPECT_LE(greeting(sober) + greeting(dazed), 1);
+        greeted += greeting(sober);
+        dazed_greeted += greeting(dazed);
+    }
+    EXPECT_GT(greeted, 0);
+    EXPECT_GT(dazed_greeted, 0);
 }
 
 }  // namespace
