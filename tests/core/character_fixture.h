@@ -17,6 +17,7 @@
 #include "monsters/monster.h"
 #include "objects/inventory.h"
 #include "objects/object.h"
+#include "tests/support/fresh_game.h"
 
 namespace character_test {
 
@@ -40,8 +41,8 @@ inline void empty_inventory() {
 class HeroCharacter : public ::testing::Test {
 protected:
     void SetUp() override {
+        reset_game_for_test();
         empty_inventory();
-        hero = hero_record{};
         hero_monster = monster{};
         gflags = game_flags{};
         gflags.verbose = true;

@@ -21,6 +21,7 @@
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
+#include "tests/support/fresh_game.h"
 
 namespace command_test {
 
@@ -125,8 +126,8 @@ inline std::vector<int> key_list(const std::string &script) {
 class CommandFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        reset_game_for_test();
         rec = recorder{};
-        hero = hero_record{};
         hero.x = 10;
         hero.y = 5;
         hero.own_kind = hero.polyform_kind = mk_human;

@@ -9,6 +9,7 @@
 
 #include "core/bytes.h"
 #include "monsters/monster.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -105,8 +106,8 @@ TEST(ByteReader, StopsExactlyAtTheEndOfASequence) {
 
 class HeroTest : public ::testing::Test {
 protected:
-    void SetUp() override { hero = hero_record{}; }
-    void TearDown() override { hero = hero_record{}; }
+    void SetUp() override { reset_game_for_test(); }
+    void TearDown() override { reset_game_for_test(); }
 };
 
 TEST_F(HeroTest, HasPropertyFollowsTheThreeWords) {

@@ -21,6 +21,7 @@
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void to_raw(const char *text) { raw_lines.push_back(text); }
 class Messages : public ::testing::Test {
 protected:
     void SetUp() override {
+        reset_game_for_test();
         window_lines.clear();
         raw_lines.clear();
         active_port = window_port{};
@@ -39,7 +41,6 @@ protected:
         active_port.raw_text = to_raw;
         iflags.windows_ready = true;
         gflags.sound = true;
-        hero = hero_record{};
         last_message[0] = '\0';
     }
     void TearDown() override {

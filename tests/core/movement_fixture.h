@@ -25,6 +25,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
+#include "tests/support/fresh_game.h"
 
 inline std::vector<std::string> &movement_lines() {
     static std::vector<std::string> lines;
@@ -34,6 +35,7 @@ inline std::vector<std::string> &movement_lines() {
 class MovementLevel : public ::testing::Test {
 protected:
     void SetUp() override {
+        reset_game_for_test();
         movement_lines().clear();
         active_port = window_port{};
         active_port.write_text = [](int, int, const char *text) { movement_lines().push_back(text); };
@@ -54,7 +56,6 @@ protected:
         gflags.verbose = true;
         gflags.safe_pet = true;
         gflags.sound = true;
-        hero = hero_record{};
         hero.own_kind = hero.polyform_kind = mk_human;
         hero.level = {1, 1};
         hero.experience_level = 1;

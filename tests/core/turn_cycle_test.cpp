@@ -18,6 +18,7 @@
 #include "objects/object_kinds.h"
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ void record_message(int, int, const char *text) { shown.push_back(text); }
 class TurnCycle : public ::testing::Test {
 protected:
     void SetUp() override {
-        hero = hero_record{};
+        reset_game_for_test();
         hero.x = 10;
         hero.y = 5;
         hero.experience_level = 1;
@@ -222,7 +223,7 @@ protected:
     void TearDown() override {
         clear_level_state();
         setup_vision();
-        hero = hero_record{};
+        reset_game_for_test();
         TurnCycle::TearDown();
     }
     // A hostile, awake monster of the kind east of the hero, in sight.

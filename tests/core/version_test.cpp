@@ -16,6 +16,7 @@
 #include "core/hero.h"
 #include "core/version.h"
 #include "frontend/window_port.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ protected:
     std::filesystem::path dir;
 
     void SetUp() override {
+        reset_game_for_test();
         messages.clear();
         text_files.clear();
         waits = 0;
@@ -39,7 +41,6 @@ protected:
         active_port.wait_output = count_wait;
         active_port.show_text_file = catch_text_file;
         iflags.windows_ready = true;
-        hero = hero_record{};
         std::string pattern = (std::filesystem::temp_directory_path() / "troxdelve_version_XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir = pattern;

@@ -22,6 +22,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "port_recorder.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -43,10 +44,10 @@ protected:
     object items[4] = {};
 
     void SetUp() override {
+        reset_game_for_test();
         port_recorder::install();
         active_port.show_window = hold_map;
         holds = 0;
-        hero = hero_record{};
         hero_monster = monster{};
         hero.x = 40;
         hero.y = 10;
@@ -68,7 +69,7 @@ protected:
     void TearDown() override {
         clear_level_state();
         port_recorder::remove();
-        hero = hero_record{};
+        reset_game_for_test();
         setup_vision();
         clear_glyph_buffer();
     }

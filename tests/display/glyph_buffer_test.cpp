@@ -19,6 +19,7 @@
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
 #include "port_recorder.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ using port_recorder::call;
 class GlyphBuffer : public ::testing::Test {
 protected:
     void SetUp() override {
+        reset_game_for_test();
         port_recorder::install();
-        hero = hero_record{};
         hero_monster = monster{};
         clear_level_state();
         for (int x = 1; x < map_columns; ++x)
@@ -43,7 +44,7 @@ protected:
     void TearDown() override {
         tmp_at(tmp_free_all, 0);
         port_recorder::remove();
-        hero = hero_record{};
+        reset_game_for_test();
         clear_level_state();
         setup_vision();
         clear_glyph_buffer();

@@ -14,21 +14,22 @@
 #include "dungeon/level.h"
 #include "objects/object_kinds.h"
 #include "port_recorder.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
 class Glyphs : public ::testing::Test {
 protected:
     void SetUp() override {
+        reset_game_for_test();
         port_recorder::install();
-        hero = hero_record{};
         clear_level_state();
         gflags.lit_corridor = false;
         seed_random(7);
     }
     void TearDown() override {
         port_recorder::remove();
-        hero = hero_record{};
+        reset_game_for_test();
         clear_level_state();
         iflags.IBMgraphics = iflags.DECgraphics = false;
         select_symbol_set(0);

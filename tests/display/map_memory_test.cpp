@@ -22,6 +22,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "port_recorder.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ protected:
     race_info saved_race = hero_race;
 
     void SetUp() override {
+        reset_game_for_test();
         port_recorder::install();
-        hero = hero_record{};
         hero_monster = monster{};
         hero.x = 40;
         hero.y = 10;
@@ -73,7 +74,7 @@ protected:
         hero_race = saved_race;
         clear_level_state();
         port_recorder::remove();
-        hero = hero_record{};
+        reset_game_for_test();
         hero_monster = monster{};
         setup_vision();
         clear_glyph_buffer();

@@ -21,6 +21,7 @@
 #include "objects/object_kinds.h"
 #include "port_recorder.h"
 #include "tests/dungeon/lit_floor.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ protected:
     object lenses = {};
 
     void SetUp() override {
+        reset_game_for_test();
         port_recorder::install();
-        hero = hero_record{};
         hero_monster = monster{};
         hero.x = 40;
         hero.y = 10;
@@ -52,7 +53,7 @@ protected:
         worn_eyewear = nullptr;
         clear_level_state();
         port_recorder::remove();
-        hero = hero_record{};
+        reset_game_for_test();
         hero_monster = monster{};
         setup_vision();
         clear_glyph_buffer();

@@ -34,6 +34,7 @@
 #include "monsters/monster_kinds.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void count_redraw(int x, int y) {
 class Vision : public ::testing::Test {
 protected:
     void SetUp() override {
-        hero = hero_record{};
+        reset_game_for_test();
         hero.own_kind = hero.polyform_kind = mk_human;
         hero.night_vision_range = 1;
         hero.xray_range = -1;

@@ -29,6 +29,7 @@
 #include "tests/display/port_recorder.h"
 #include "tests/dungeon/lit_floor.h"
 #include "tests/dungeon/level_change_fixture.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -52,11 +53,11 @@ class BallAndChain : public ::testing::Test {
 protected:
     static constexpr int hx = 40, hy = 10;
     void SetUp() override {
+        reset_game_for_test();
         port_recorder::install();
         // Looking at the pile the hero is pulled onto opens a text window.
         active_port.open_window = [](int) { return 7; };
         active_port.close_window = [](int) {};
-        hero = hero_record{};
         hero_monster = monster{};
         hero_monster.kind = kind_of(mk_human);
         hero.x = hx;

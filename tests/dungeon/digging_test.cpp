@@ -30,6 +30,7 @@
 #include "tests/display/port_recorder.h"
 #include "tests/dungeon/lit_floor.h"
 #include "tests/dungeon/level_change_fixture.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -48,10 +49,10 @@ protected:
     object *tool = nullptr;
 
     void SetUp() override {
+        reset_game_for_test();
         port_recorder::install();
         active_port.query_answer_key = answer_key;
         keys.clear();
-        hero = hero_record{};
         hero_monster = monster{};
         hero.x = hx;
         hero.y = hy;

@@ -27,6 +27,7 @@
 #include "objects/objects.h"
 #include "tests/display/port_recorder.h"
 #include "tests/dungeon/lit_floor.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -48,11 +49,11 @@ protected:
     static constexpr int door_x = 41, door_y = 10;  // east of the hero
 
     void SetUp() override {
+        reset_game_for_test();
         port_recorder::install();
         active_port.query_answer_key = answer_key;
         keys.clear();
         questions.clear();
-        hero = hero_record{};
         hero_monster = monster{};
         hero.x = 40;
         hero.y = 10;
@@ -70,7 +71,7 @@ protected:
         current_occupation = nullptr;
         clear_level_state();
         port_recorder::remove();
-        hero = hero_record{};
+        reset_game_for_test();
         setup_vision();
         clear_glyph_buffer();
     }

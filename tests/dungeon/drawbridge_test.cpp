@@ -17,6 +17,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "tests/display/port_recorder.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ protected:
     monster ghost = {};
 
     void SetUp() override {
+        reset_game_for_test();
         port_recorder::install();
-        hero = hero_record{};
         hero_monster = monster{};
         hero.x = 20;
         hero.y = 10;
@@ -45,7 +46,7 @@ protected:
     void TearDown() override {
         clear_level_state();
         port_recorder::remove();
-        hero = hero_record{};
+        reset_game_for_test();
         setup_vision();
         clear_glyph_buffer();
         dungeon_landmarks.castle = level_id{0, 0};

@@ -27,6 +27,7 @@
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
 #include "tools/dungeonc/dungeon_compiler.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -91,8 +92,8 @@ int dungeon_named(const char *name) { return dungeon_number_by_name(name); }
 class DungeonDescription : public ::testing::Test {
 protected:
     void SetUp() override {
+        reset_game_for_test();
         seed_random(7);
-        hero = hero_record{};
         hero.level = {0, 1};
         hero.experience_level = 1;
         gflags.debug_mode = false;

@@ -28,6 +28,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "storage/game_state.h"
+#include "tests/support/fresh_game.h"
 #include "tests/support/single_dungeon.h"
 
 inline std::vector<std::string> &level_messages() {
@@ -44,13 +45,12 @@ protected:
         active_port = window_port{};
         active_port.write_text = [](int, int, const char *text) { level_messages().push_back(text); };
         active_port.raw_text = [](const char *text) { std::fprintf(stderr, "%s\n", text); };
+        reset_game_for_test();
         iflags.windows_ready = true;
-        reset_whole_game();
         hero.own_kind = hero.polyform_kind = mk_human;
         hero.experience_level = 1;
         hero_monster = monster{};
         hero_monster.kind = kind_of(mk_human);
-        gflags.debug_mode = false;
         seed_random(1);
         init_object_kinds();
         reset_kind_weight_cache(-1);
@@ -61,7 +61,7 @@ protected:
         seed_random(1);
     }
     void TearDown() override {
-        reset_whole_game();
+        reset_game_for_test();
         reset_object_kinds();
         iflags.windows_ready = false;
         active_port = window_port{};

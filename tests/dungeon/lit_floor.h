@@ -10,6 +10,7 @@
 #include "dungeon/level.h"
 #include "objects/inventory.h"
 #include "objects/object.h"
+#include "tests/support/fresh_game.h"
 
 inline void make_lit_floor_level() {
     clear_level_state();
@@ -32,7 +33,7 @@ inline void free_lit_floor_level() {
         dealloc_obj(o);
     }
     clear_level_state();
-    hero = hero_record{};
+    reset_game_for_test();
     setup_vision();
     clear_glyph_buffer();
 }

@@ -23,14 +23,15 @@
 #include "objects/objects.h"
 #include "tests/display/port_recorder.h"
 #include "tests/dungeon/lit_floor.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
 class Sitting : public ::testing::Test {
 protected:
     void SetUp() override {
+        reset_game_for_test();
         port_recorder::install();
-        hero = hero_record{};
         hero_monster = monster{};
         hero_monster.kind = kind_of(mk_human);
         hero.x = 40;
@@ -53,7 +54,7 @@ protected:
         free_level_traps();
         clear_level_state();
         port_recorder::remove();
-        hero = hero_record{};
+        reset_game_for_test();
         setup_vision();
     }
     static bool said(const std::string &text) { return port_recorder::reported(text); }

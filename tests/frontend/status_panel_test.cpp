@@ -18,6 +18,7 @@
 #include "frontend/status_panel.h"
 #include "monsters/monster_kinds.h"
 #include "tests/frontend/text_ui_fixture.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -26,9 +27,9 @@ enum class ink { none, black, red, white, mixed };
 class Panel : public text_ui::Screen {
 protected:
     void SetUp() override {
+        reset_game_for_test();
         text_ui::Screen::SetUp();
         active_port.open_window(window_type_map);  // the frame the panel sits in
-        hero = hero_record{};
         gflags.female = false;
         hero_role = role_table[role_wizard];
         hero_race = race_table[race_elf];
@@ -48,7 +49,7 @@ protected:
         for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = hero.attributes.attr_max[a] = values[a];
     }
     void TearDown() override {
-        hero = hero_record{};
+        reset_game_for_test();
         player_name[0] = '\0';
         text_ui::Screen::TearDown();
     }

@@ -30,6 +30,7 @@
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
 #include "tests/frontend/text_ui_fixture.h"
+#include "tests/support/fresh_game.h"
 
 namespace tile_view_test {
 
@@ -50,6 +51,7 @@ protected:
     std::vector<monster *> monsters;
 
     void SetUp() override {
+        reset_game_for_test();
         text_ui::Screen::SetUp();
         previous_folder = fs::current_path();
         fs::create_directories(out / "se");
@@ -58,7 +60,6 @@ protected:
         load_sound_effects();
 
         seed_random(11);
-        hero = hero_record{};
         hero.own_kind = hero.polyform_kind = mk_human;
         hero.hp = hero.hp_max = 12;
         hero_monster = monster{};

@@ -18,6 +18,7 @@
 inline bool archive_fuzz_one(const uint8_t *data, size_t size) {
     static fuzz_folder made("troxdelve_archive_fuzz");
     if (made.path.empty()) return true;
+    made.empty();
     std::string area = made.path;
     std::string path = area + data_archive_name;
     FILE *file = std::fopen(path.c_str(), "wb");

@@ -18,10 +18,12 @@ struct fuzz_folder {
         std::error_code ignored;
         if (!path.empty()) std::filesystem::remove_all(path, ignored);
     }
-    // Removes every file in the folder.
+    // Removes every file in the folder, and makes the folder again when it
+    // is gone (a test program removes each test's temporary folder after it).
     void empty() const {
         std::error_code ignored;
         for (const auto &entry : std::filesystem::directory_iterator(path, ignored))
             std::filesystem::remove_all(entry.path(), ignored);
+        std::filesystem::create_directories(path, ignored);
     }
 };

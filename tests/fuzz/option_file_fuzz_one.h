@@ -19,6 +19,7 @@
 inline bool option_file_fuzz_one(const uint8_t *data, size_t size) {
     static fuzz_folder made("troxdelve_option_file_fuzz");
     if (made.path.empty()) return true;
+    made.empty();
     std::string path = made.path + "options.md";
     FILE *file = std::fopen(path.c_str(), "wb");
     if (!file) return true;

@@ -29,6 +29,7 @@
 #include "monsters/monster_life.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ protected:
     game_flags saved_flags;
 
     void SetUp() override {
+        reset_game_for_test();
         shown.clear();
         active_port = window_port{};
         active_port.write_text = [](int, int, const char *text) { shown.push_back(text); };
@@ -55,7 +57,6 @@ protected:
         std::strcpy(dungeons[0].name, "The Halls of Murk");
         dungeons[0].level_count = 10;
         dungeons[0].depth_start = 1;
-        hero = hero_record{};
         hero.level = {0, 1};
         hero.experience_level = 1;
         hero.x = 40;

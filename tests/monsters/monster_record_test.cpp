@@ -25,6 +25,7 @@
 #include "monsters/monster_kinds.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ protected:
     std::filesystem::path trouble;
 
     void SetUp() override {
+        reset_game_for_test();
         shown.clear();
         active_port = window_port{};
         active_port.write_text = [](int, int, const char *text) { shown.push_back(text); };
@@ -44,7 +46,6 @@ protected:
         trouble = std::filesystem::temp_directory_path() / ("trox_monsters_" + std::to_string(::getpid()));
         std::filesystem::create_directories(trouble);
         set_area_prefix((trouble.string() + "/").c_str(), trouble_area);
-        hero = hero_record{};
         iflags.dead_monsters = 0;
         clear_level_state();
         reset_object_kinds();

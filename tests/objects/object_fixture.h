@@ -19,6 +19,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
+#include "tests/support/fresh_game.h"
 
 inline std::vector<std::string> &shown_lines() {
     static std::vector<std::string> lines;
@@ -28,6 +29,7 @@ inline std::vector<std::string> &shown_lines() {
 class ObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        reset_game_for_test();
         shown_lines().clear();
         active_port = window_port{};
         active_port.write_text = [](int, int, const char *text) { shown_lines().push_back(text); };
@@ -35,7 +37,6 @@ protected:
         active_port.raw_text = [](const char *text) { std::fprintf(stderr, "%s\n", text); };
         iflags.windows_ready = true;
         last_message[0] = '\0';
-        hero = hero_record{};
         hero.own_kind = hero.polyform_kind = mk_human;
         gflags.debug_mode = false;
         turn_count = world_clock = 100;

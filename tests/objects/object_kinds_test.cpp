@@ -17,6 +17,7 @@
 #include "frontend/window_port.h"
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void close_it(int) {}
 class Kinds : public ::testing::Test {
 protected:
     void SetUp() override {
+        reset_game_for_test();
         shown.clear();
         windows_shown = 0;
         active_port = window_port{};

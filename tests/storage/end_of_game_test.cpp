@@ -30,6 +30,7 @@
 #include "tests/fuzz/score_file_fuzz_one.h"
 #include "tests/support/fuzz_corpus.h"
 #include "tests/support/single_dungeon.h"
+#include "tests/support/fresh_game.h"
 
 namespace {
 
@@ -315,6 +316,7 @@ class EndFiles : public ::testing::Test {
 protected:
     fs::path dir;
     void SetUp() override {
+        reset_game_for_test();
         dir = fs::temp_directory_path() / ("troxdelve_end_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -327,7 +329,6 @@ protected:
         for (auto &w : window_lines) w.clear();
         active_port = recording_port();
         windows_up = false;
-        hero = hero_record{};
         hero.hp_max = 14;
         hero.experience_level = 1;
         set_up_single_dungeon(10);

@@ -21,14 +21,17 @@
 #include "core/game.h"
 #include "core/hero.h"
 #include "core/light_sources.h"
+#include "core/options.h"
 #include "core/turn_cycle.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "frontend/shell.h"
+#include "frontend/window_port.h"
 #include "monsters/monster.h"
 #include "monsters/monster_death.h"
 #include "objects/object.h"
 #include "platform/headless/headless.h"
+#include "tests/support/fresh_game.h"
 #include "tests/support/long_play_script.h"
 
 namespace fs = std::filesystem;
@@ -63,6 +66,7 @@ protected:
     static inline bool played = false;
 
     static void SetUpTestSuite() {
+        end_the_game_in_this_process();
         dir = fs::temp_directory_path() / ("troxdelve_state_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -92,8 +96,21 @@ protected:
         played = true;
     }
     static void TearDownTestSuite() {
-        reset_whole_game();
+        end_the_game_in_this_process();
         fs::remove_all(dir);
+    }
+    // Another game played in this process before or after this one begins
+    // afresh: the window port closes, the environment the game was started
+    // with and the options it read go, the game is reset with its hold on
+    // level file 0, and no close or key of the last script is waiting.
+    static void end_the_game_in_this_process() {
+        if (windows_up && active_port.close_port) active_port.close_port("");
+        active_port = window_port{};
+        for (const char *name : {"MURKDELVEDIR", "TROXDELVE_TIME", "TZ"}) unsetenv(name);
+        clear_option_state();
+        reset_game_for_test();
+        close_requested = false;
+        headless_reset();
     }
     void SetUp() override { ASSERT_TRUE(played) << "the game could not be played"; }
 };

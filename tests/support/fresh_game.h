@@ -1,0 +1,26 @@
+#pragma once
+// What a test begins from: a program in which no game has begun. The
+// game-state manifest's reset, then what a game settles outside the
+// manifest and a restore leaves behind: the game flags the character choice
+// and the options set, the settled role and race, the folders the file areas
+// were given and the hold on a game's level file 0, the vision's buffers,
+// and the message window's being ready.
+// A fixture sets what its tests need on top of this.
+
+#include "core/file_areas.h"
+#include "core/flags.h"
+#include "core/roles.h"
+#include "display/vision.h"
+#include "storage/game_state.h"
+
+inline void reset_game_for_test() {
+    reset_whole_game();
+    gflags = game_flags{};
+    hero_role = role_info{};
+    hero_race = race_info{};
+    close_exclusive_level_file();
+    for (int area = 0; area < file_area_count; ++area) clear_area_prefix(area);
+    setup_vision();
+    iflags.vision_ready = false;
+    iflags.windows_ready = false;
+}
