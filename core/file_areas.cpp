@@ -195,9 +195,11 @@ int check_file_areas(char *result, size_t size) {
     for (int area : {level_area, save_area, bones_area, score_area, lock_area, trouble_area}) {
         char buffer[file_name_size];
         const char *path = fqname("validate", area, buffer);
-        FILE *f = std::fopen(path, "w");
-        if (f) {
-            std::fclose(f);
+        // Opened as the game's other files are: a FIFO or a device of that
+        // name is refused at once instead of waiting for another end.
+        int fd = open_regular_file(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            close(fd);
             std::remove(path);
             continue;
         }
@@ -207,7 +209,8 @@ int check_file_areas(char *result, size_t size) {
         all_usable = false;
         char type[32], reason[file_name_size + 64];
         std::snprintf(type, sizeof type, "Invalid %s", menu_names[area]);
-        std::snprintf(reason, sizeof reason, "\"%s\", (%d) %s", prefixes[area], error, std::strerror(error));
+        std::snprintf(reason, sizeof reason, "\"%s\", (%d) %s", prefixes[area], error,
+                      error == ENXIO ? "validate there is not a regular file" : std::strerror(error));
         write_panic_log(type, reason);
     }
     return all_usable;

@@ -78,7 +78,7 @@ bool gas_puts_to_sleep(monster *m, bool in_sight) {
 // A polymorph trap changes the monster unless it resists; true when it changed.
 bool trap_polymorphs(monster *m) {
     if (monster_resists_damage(m, wand_class, 0, false)) return false;
-    return change_monster_form(m, nullptr, true, false);
+    return change_monster_form(m, nullptr, false, false);
 }
 
 // The rust trap's gush of water on a monster; true when it died.

@@ -23,6 +23,7 @@
 #include "core/roles.h"
 #include "core/turn_cycle.h"
 #include "display/glyph_buffer.h"
+#include "display/map_memory.h"
 #include "display/monster_names.h"
 #include "dungeon/dungeon.h"
 #include "frontend/map_effects.h"
@@ -116,7 +117,7 @@ void add_killer_suffix(int cause) {
     if (suffix) std::strncat(killer_text, suffix, sizeof killer_text - std::strlen(killer_text) - 1);
 }
 
-// "You died in The Dungeons of Doom on dungeon level 3 with 123 points,".
+// "You died in The Halls of Murk on dungeon level 3 with 123 points,".
 void where_line(int cause) {
     char line[message_line_size];
     const char *word = causes[cause].word;
@@ -227,6 +228,9 @@ void save_life(int cause) {
     gflags.status_redraw = true;
     hero.grave_arise_kind = -1;
     set_property_timeout(prop_unchanging, 0);
+    // The death animation left the dead hero's figure on the square; the
+    // living hero is drawn there again.
+    update_square(hero.x, hero.y);
     flush_with_hero_cursor();
 }
 
@@ -404,7 +408,7 @@ void die_by_monster(monster *m) {
             add(own_name);
         }
     }
-    if (multi_turns) add(", while helpless");
+    if (multi_turns < 0) add(", while helpless");  // helpless: a negative count (asleep, paralysed...)
     set_killer(text);
 
     // What the body rises as.

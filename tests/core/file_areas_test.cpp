@@ -274,6 +274,19 @@ TEST_F(Files, UnusableAreasAreListed) {
     EXPECT_FALSE(fs::exists(dir / "validate"));
 }
 
+TEST_F(Files, AFifoNamedAsTheValidationFileIsRefusedWithoutWaiting) {
+    set_area_prefix((dir.string() + "/").c_str(), level_area);
+    ASSERT_EQ(mkfifo((dir / "validate").c_str(), 0600), 0);
+    alarm(20);  // a plain open for writing would wait here for a reader
+    char result[256];
+    EXPECT_FALSE(check_file_areas(result, sizeof result));
+    alarm(0);
+    EXPECT_NE(std::string(result).find("leveldir"), std::string::npos) << result;
+    std::string log = read_all(dir / "paniclog");
+    EXPECT_NE(log.find("validate there is not a regular file"), std::string::npos) << log;
+    EXPECT_TRUE(fs::is_fifo(dir / "validate")) << "left where it is";
+}
+
 std::string le32(uint32_t v) {
     std::string s(4, '\0');
     for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(v >> (8 * i));

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "frontend/message_window.h"
+#include "storage/game_end.h"
 #include "tests/frontend/tile_view_fixture.h"
 
 namespace {
@@ -225,6 +226,16 @@ TEST_F(MapEffects, DeathAnimationSpinsTheHeroAndEndsFacingSouth) {
     hero.hp = 0;
     show_square(33, 9, mk_human * 4);
     EXPECT_EQ(square_tiles[33][9].foreground, 48u);
+}
+
+TEST_F(MapEffects, AHeroWhoSurvivesHisDeathIsDrawnAliveAgain) {
+    death_animation(3);
+    ASSERT_EQ(square_tiles[33][9].foreground, 48u);
+    hero.hp = 0;
+    hero.hp_max = 12;
+    save_life(cause_died);  // "Die?" answered no, or an amulet of life saving
+    EXPECT_EQ(hero.hp, 12);
+    EXPECT_NE(square_tiles[33][9].foreground, 48u) << "no dead hero's figure stays behind";
 }
 
 TEST_F(MapEffects, DeathBySlimeStoneAndUnknownCauses) {

@@ -491,6 +491,32 @@ TEST_F(EndFiles, QuittingAtNoHitPointsIsADeathOnCharonsBoat) {
     EXPECT_NE(log.find(",quit while already on Charon's boat\n"), std::string::npos) << log;
 }
 
+// Helpless is a negative count (asleep, fainted, paralysed); a hero killed
+// in the middle of a counted search or rest was not.
+TEST_F(EndFiles, OnlyAHelplessHeroDiesWhileHelpless) {
+    struct helpless_case {
+        int32_t multi;
+        const char *killer;
+    };
+    for (const helpless_case &c : {helpless_case{-3, ",killed by a newt, while helpless\n"},
+                                   helpless_case{20, ",killed by a newt\n"}, helpless_case{0, ",killed by a newt\n"}}) {
+        SCOPED_TRACE(c.multi);
+        write_record("");
+        fs::remove(dir / "logfile");
+        hero.hp = 0;
+        turn_count = 50;
+        std::memset(gflags.disclose, '-', 5);
+        multi_turns = c.multi;
+        monster newt{};
+        newt.kind = kind_of(mk_newt);
+        newt.kind_number = mk_newt;
+        EXPECT_EXIT(die_by_monster(&newt), ::testing::ExitedWithCode(0), "");
+        std::string log = read("logfile");
+        EXPECT_NE(log.find(c.killer), std::string::npos) << log;
+    }
+    multi_turns = 0;
+}
+
 TEST_F(EndFiles, ADeathOnTheFirstTurnIsNotPassingGo) {
     write_record("");
     hero.hp = 0;
