@@ -129,12 +129,12 @@ TEST_F(EngraveCommand, WeaponsDullByTheLengthWritten) {
         int helpless;
     };
     const row rows[] = {
-        {kind_dagger, false, "Elbereth", "Elberet", -3, 7},  // past the most a +0 blade writes
-        {kind_dagger, false, "Elberet", "Elberet", -3, 7},
+        {kind_dagger, false, "Murkhold", "Murkhol", -3, 7},  // past the most a +0 blade writes
+        {kind_dagger, false, "Murkhol", "Murkhol", -3, 7},
         {kind_dagger, false, "abcd", "abcd", -2, 4},
         {kind_dagger, false, "a", "a", -1, 1},
-        {kind_athame, false, "Elbereth", "Elbereth", 0, 0},  // an uncursed athame keeps its edge
-        {kind_athame, true, "Elbereth", "Elberet", -3, 7},
+        {kind_athame, false, "Murkhold", "Murkhold", 0, 0},  // an uncursed athame keeps its edge
+        {kind_athame, true, "Murkhold", "Murkhol", -3, 7},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.text);

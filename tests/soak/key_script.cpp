@@ -20,7 +20,7 @@ constexpr int answer_key_count = sizeof answer_keys - 1;
 // Words typed at text prompts: names, wishes that do not parse, numbers.
 const char *const typed_words[] = {
     "Ribbit", "x", "fizz", "12", "-3", "nothing", "Velloran", "a b c", "%s%d%n", "  ", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz",
-    "2 blessed +3 daggers", "scroll called gorp", "potion of", "99999999999", "Elbereth?", "1", "0",
+    "2 blessed +3 daggers", "scroll called gorp", "potion of", "99999999999", "Murkhold?", "1", "0",
 };
 constexpr int typed_word_count = sizeof typed_words / sizeof typed_words[0];
 // Debug-mode extended commands; "panic" is left out: it ends the game on purpose.
