@@ -154,6 +154,15 @@ int throw_gold(object *gold);
 // A thrown object reaching the monster: caught, taken, eaten, hit or
 // missed; true when its flight ends there (used up, caught or destroyed).
 bool thrown_object_meets_monster(monster *m, object *o);
+// The to-hit share of the target's state and of heavy objects; may_wake
+// lets the throw wake a sleeper or free a paralysed monster.
+int missile_target_adjust(monster *m, object *o, bool may_wake);
+// "The arrow misses the jackal." (or the plain line for an unseen target);
+// the monster may wake.
+void report_thrown_miss(object *o, monster *m);
+// The shop's bookkeeping for an object leaving the hero in a shop: broken,
+// or landing at x, y.
+void settle_thrown_shop_goods(object *o, int x, int y, bool broken);
 // Gold reaching the monster; true when the monster took it.
 bool gold_meets_monster(monster *m, object *gold);
 // The hero without footing is pushed by range squares against dx, dy.

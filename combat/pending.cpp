@@ -36,8 +36,6 @@ bool missile_hits_monster(monster *, object *, int, bool) { return false; }
 bool object_hits_bars(object **, int, int, bool, int) { return true; }
 
 #include "objects/object.h"
-// Will catch, take, eat, hit or miss the thrown object; it flies past and lands until then.
-bool thrown_object_meets_monster(monster *, object *) { return false; }
 // Will let the monster take the gold as a gift or bribe; it lands by the monster until then.
 bool gold_meets_monster(monster *, object *) { return false; }
 // Will push the hero without footing back through the air; the hero stays put until then.

@@ -397,6 +397,16 @@ void land_thrown_object(object *o, int x, int y) {
         return;
     }
     release_held_object(o);
+    monster *there = monster_at(x, y);
+    if (there && there->shopkeeper && (o->object_class == weapon_class || o->object_class == tool_class) &&
+        kind_skill(o) == skill_pick_axe) {
+        if (is_in_sight(x, y)) show_message("%s snatches up %s.", monster_the_name_cap(there),
+                                            with_article_the(object_short_name(o)));
+        if (hero.shops_here[0]) settle_thrown_shop_goods(o, x, y, false);
+        object_in_flight = nullptr;
+        monster_takes_object(there, o);
+        return;
+    }
     extinguish_candles(o);
     if (!monster_at(x, y) && send_object_downstairs(o, x, y, false)) {
         object_in_flight = nullptr;
@@ -406,6 +416,7 @@ void land_thrown_object(object *o, int x, int y) {
     bool ball = o == worn_ball;
     bool gives_light = object_emits_light(o);
     place_object(o, x, y);
+    if (hero.shops_here[0] && !ball) settle_thrown_shop_goods(o, x, y, false);
     merge_with_floor_pile(o);
     if (ball) yank_hero_to_ball(x, y);
     if (is_in_sight(x, y)) update_square(x, y);
@@ -670,4 +681,29 @@ int throw_gold(object *gold) {
     merge_with_floor_pile(gold);
     update_square(x, y);
     return 1;
+}
+
+void settle_thrown_shop_goods(object *o, int x, int y, bool broken) {
+    if (!hero.shops_here[0] || !shopkeeper_at(hero.x, hero.y)) return;
+    if (broken) {
+        if (o->unpaid) {
+            charge_stolen_goods(hero.x, hero.y, o);
+            remove_from_bill_tree(o);
+        }
+        o->no_charge = true;
+        return;
+    }
+    bool own_shop_floor = on_shop_floor_for_sale(x, y) && std::strchr(rooms_at_square(x, y, room_shop_base),
+                                                                       hero.shops_here[0]);
+    if (own_shop_floor) {
+        if (!on_shop_floor_for_sale(hero.x, hero.y)) return;
+        monster *keeper = shopkeeper_at(x, y);
+        if (o->unpaid)
+            remove_from_bill_tree(o);
+        else if (!keeper || keeper->x != x || keeper->y != y)
+            sell_dropped_object(o);
+    } else if (o->unpaid) {
+        charge_stolen_goods(hero.x, hero.y, o);
+        remove_from_bill_tree(o);
+    }
 }

@@ -276,4 +276,61 @@ TEST_F(Throwing, GoldThrownAtAWallRightInFrontLandsAtTheHerosFeet) {
     EXPECT_TRUE(said("You cannot throw gold at yourself.")) << all_lines();
 }
 
+TEST_F(Throwing, ThrownWhileEngulfedItAlwaysHitsTheEngulfer) {
+    monster *engulfer = put_monster(mk_jackal, 21, 9);
+    engulfer->hit_points = engulfer->max_hit_points = 500;
+    hero.holder = engulfer;
+    hero.state_bits |= state_engulfed;
+    for (int i = 0; i < 30; ++i) {
+        object *rock = carry_stack(kind_rock, 1);
+        movement_lines().clear();
+        hero.dx = 1;
+        hero.dy = hero.dz = 0;
+        remove_from_inventory(rock);
+        fly_thrown_object(rock, 0, false);
+        EXPECT_EQ(all_lines().find("miss"), std::string::npos) << all_lines();
+    }
+    EXPECT_LT(engulfer->hit_points, 500);
+    int inside = 0;
+    for (object *o = engulfer->minvent; o; o = o->next) inside += o->kind == kind_rock ? o->quantity : 0;
+    EXPECT_GT(inside, 0) << "what did not break ends up inside it";
+    hero.holder = nullptr;
+    hero.state_bits &= static_cast<uint8_t>(~state_engulfed);
+}
+
+TEST_F(Throwing, ArrowsBreakOnAHitByTheirEnchantmentAndABoomerangNever) {
+    struct { int kind; int enchantment; int low, high; } cases[] = {
+        {kind_arrow, 2, 150, 350},    // one in four
+        {kind_arrow, -1, 650, 850},   // three in four
+        {kind_boomerang, 0, 0, 0},
+    };
+    hero.hit_bonus = 40;  // every throw hits: only the breaking is counted
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind * 100 + c.enchantment);
+        int broken = 0, hit = 0;
+        for (int i = 0; i < 1000; ++i) {
+            monster *m = put_monster(mk_jackal, 21, 9);
+            m->hit_points = m->max_hit_points = 1000;
+            object *o = make_object(c.kind, false, false);
+            o->enchantment = static_cast<int8_t>(c.enchantment);
+            o->blessed = o->cursed = false;
+            o->erosion = o->erosion2 = 0;
+            o->weight = static_cast<uint32_t>(object_weight(o));
+            int before = m->hit_points;
+            beam_hit_position = {21, 9};
+            bool gone = thrown_object_meets_monster(m, o);
+            if (m->hit_points < before || gone) ++hit;
+            if (gone)
+                ++broken;
+            else
+                dealloc_obj(o);
+            remove_monster_at(21, 9);
+        }
+        ASSERT_GT(hit, 900);
+        int per_thousand_hits = broken * 1000 / hit;
+        EXPECT_GE(per_thousand_hits, c.low);
+        EXPECT_LE(per_thousand_hits, c.high);
+    }
+}
+
 }  // namespace
