@@ -216,8 +216,32 @@ void passive_damage_to_object(monster *m, object *o, const struct attack_spec *e
 // the monster: it may wake, be blinded, take fright or (a gremlin) pain; 1
 // when a message was shown.
 int flash_blinds_monster(monster *m, object *source);
-// The polymorphed hero's attacks with the form's attack list.
-void hero_form_attacks(monster *m, int to_hit);
+// The polymorphed hero's attacks with the form's six attack slots; whether
+// any of them hit.
+bool hero_form_attacks(monster *m, int to_hit);
+// One landed slot of the form on the defender by its damage type: 0 nothing
+// more, 1 a hit and the defender alive, 2 the defender died.
+int hero_form_damage(monster *m, const struct attack_spec *attack);
+// The form explodes at the defender (the caller ends the form): 1, or 2
+// when the defender died.
+int hero_form_explodes(monster *m, const struct attack_spec *attack);
+// The form swallows the defender: 0, or 2 when it died.
+int hero_engulfs_monster(monster *m, const struct attack_spec *attack);
+// The hero's form drawn over the swallowed defender, and back.
+void show_hero_engulfing(monster *m);
+void clear_engulf_display();
+// A nymph-like form takes the defender's things (all of them when it
+// undressed for the hero); a demon form calls for help.
+void steal_it(monster *m, const struct attack_spec *attack);
+void summon_demon_ally();
+// The defender's greased or oilskin armour lets the grab slip; true when it did.
+bool grab_slips_off(monster *m, const struct attack_spec *attack);
+// One worn piece of the defender rusts (damage_rust), corrodes
+// (damage_corrode) or rots (any other).
+void erode_monster_armor(monster *m, int damage_type);
+// Strikes the monster once with the weapon in hand (and the second weapon);
+// whether it lives on. *hit is cleared when the blow did no harm.
+bool resolve_hero_hit(monster *m, bool *hit);
 // One of the hero's confusing touches is used up, with its message.
 void hands_glow_fade(monster *m);
 // Flips the hero's swing pose shown by the front end.

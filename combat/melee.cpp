@@ -123,35 +123,6 @@ int protect_pet(monster *m) {
     return 0;
 }
 
-// Strikes the monster once with the weapon in hand; whether it lives on.
-bool resolve_hero_hit(monster *m, bool *hit) {
-    if (bloodthirsty_override && gflags.verbose) msg_your("bloodthirsty blade attacks!");
-    if (!*hit) {
-        hero_miss_message(m);
-        return true;
-    }
-    int hit_points_before = m->hit_points;
-    object *weapon = hero_wielded_weapon();
-    bool counted = weapon && (weapon->object_class == weapon_class || is_weapon_tool_object(weapon));
-    if (counted) ++hero.conduct[conduct_weapon_hits];
-    not_on_head = !attacked_square_is(m);
-    int attacked_x = hero.x + hero.dx, attacked_y = hero.y + hero.dy;
-    bool alive = hero_hits_monster_with(m, weapon, false);
-    if (alive && hero.two_weapon && !bloodthirsty_override && monster_at(attacked_x, attacked_y) == m)
-        alive = hero_hits_monster_with(m, worn_alt_weapon, false);
-    if (!alive) return false;
-    if (rand_below(25) == 0 && m->hit_points < m->max_hit_points / 2 && !(hero_engulfed() && hero.holder == m)) {
-        make_monster_flee(m, rand_below(3) == 0 ? roll_die(100) : 0, false, true);
-        if (hero.holder == m && !hero_engulfed() && !hero_form_sticks()) release_held_hero(m);
-    }
-    if (m->hit_points == hit_points_before) {
-        *hit = false;
-        if (counted) --hero.conduct[conduct_weapon_hits];
-    }
-    if (m->worm_number && *hit) cutworm(m, attacked_x, attacked_y, weapon, false);
-    return true;
-}
-
 bool hero_weapon_round(monster *m, int to_hit) {
     melee_die_roll = roll_die(20);
     bool hit = to_hit > melee_die_roll || hero_engulfed();
@@ -185,6 +156,34 @@ void silver_sears_message(monster *m, int rings, const char *saved_name) {
 }
 
 }  // namespace
+
+bool resolve_hero_hit(monster *m, bool *hit) {
+    if (bloodthirsty_override && gflags.verbose) msg_your("bloodthirsty blade attacks!");
+    if (!*hit) {
+        hero_miss_message(m);
+        return true;
+    }
+    int hit_points_before = m->hit_points;
+    object *weapon = hero_wielded_weapon();
+    bool counted = weapon && (weapon->object_class == weapon_class || is_weapon_tool_object(weapon));
+    if (counted) ++hero.conduct[conduct_weapon_hits];
+    not_on_head = !attacked_square_is(m);
+    int attacked_x = hero.x + hero.dx, attacked_y = hero.y + hero.dy;
+    bool alive = hero_hits_monster_with(m, weapon, false);
+    if (alive && hero.two_weapon && !bloodthirsty_override && monster_at(attacked_x, attacked_y) == m)
+        alive = hero_hits_monster_with(m, worn_alt_weapon, false);
+    if (!alive) return false;
+    if (rand_below(25) == 0 && m->hit_points < m->max_hit_points / 2 && !(hero_engulfed() && hero.holder == m)) {
+        make_monster_flee(m, rand_below(3) == 0 ? roll_die(100) : 0, false, true);
+        if (hero.holder == m && !hero_engulfed() && !hero_form_sticks()) release_held_hero(m);
+    }
+    if (m->hit_points == hit_points_before) {
+        *hit = false;
+        if (counted) --hero.conduct[conduct_weapon_hits];
+    }
+    if (m->worm_number && *hit) cutworm(m, attacked_x, attacked_y, weapon, false);
+    return true;
+}
 
 void hands_glow_fade(monster *m) {
     if (hero.confuse_touch_charges <= 0 || m->confused) return;

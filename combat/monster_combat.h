@@ -53,6 +53,11 @@ const char *pronoun_possessive(const monster *m);
 // armour can help, else gloves, boots, helmet, or cloak and gloves both (a
 // wielded weapon counts as gloves).
 int32_t attack_protection(int attack_type);
+// The monster falls asleep for the turns unless it resists (how >= 0 also
+// allows a resistance roll against that object class); true when it slept.
+bool sleep_monster_for(monster *m, int turns, int how);
+// A sleeping or frozen monster holding the hero lets go.
+void release_hero_if_holder_asleep(monster *m);
 // One landed blow on the hero: the slot result.
 int monster_hit_effect_on_hero(monster *m, const attack_spec *attack);
 

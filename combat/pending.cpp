@@ -12,8 +12,6 @@ int kick_command() { show_message("Kicking is not available yet."); return 0; }
 #include "monsters/monster.h"
 #include "core/encumbrance.h"
 #include "core/flags.h"
-// Will attack with every attack of the hero's form; each round misses until then.
-void hero_form_attacks(monster *m, int) { hero_miss_message(m); }
 // Will also show the monster's true form and a message.
 void reveal_hidden_monster(monster *m) {
     m->hidden = false;

@@ -397,6 +397,8 @@ bool change_monster_form(monster *m, const monster_kind *kind, bool silent, bool
 // adjust 2 makes the monster fast for good, -2 slow for good, 1 and -1 one
 // step now; cause is the object that did it, or none for silence.
 void change_monster_speed(monster *m, int adjust, const object *cause);
+// The stoning monster eats what cures it; true when it did.
+bool monster_cures_stoning(monster *m, bool by_hero);
 // Shape-changers on the level take their own shapes and stay in them (the
 // hero put on protection from shape changers), or may change again.
 void restore_shape_changers();

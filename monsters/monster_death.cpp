@@ -507,8 +507,8 @@ void monster_killed_by_hero(monster *m, int flags) {
             else msg_you("%s %s!", verb, monster_the_name(m));
         }
     }
-    bool no_remains = false;
-    if (m->trapped) {
+    bool no_remains = flags & kill_no_corpse;
+    if (!no_remains && m->trapped) {
         level_trap *trap = trap_at_spot(x, y);
         if (trap && (trap->kind == trap_pit || trap->kind == trap_spiked_pit) && boulder_on_square(x, y))
             no_remains = true;

@@ -47,6 +47,8 @@ int shape_changer_code(int kind);
 int shape_changer_base(int code);
 // Death at the hero's hand; bit 0 of flags shows the kill message.
 constexpr int kill_show_message = 1;
+// Bit 1: nothing is left behind, neither a corpse nor a random object.
+constexpr int kill_no_corpse = 2;
 void monster_killed_by_hero(monster *m, int flags);
 inline void hero_kills_monster(monster *m) { monster_killed_by_hero(m, kill_show_message); }
 

@@ -19,6 +19,8 @@ void load_qtlist() {}
 void com_pager(int) {}
 // Will change the infected hero into the animal form.
 void hero_lycanthropy_change() {}
+// Will have the monster eat a lizard or acidic corpse it carries; none cures itself until then.
+bool monster_cures_stoning(monster *, bool) { return false; }
 // Will play the level's ambient sounds.
 void level_ambient_sounds() {}
 // Will have the shopkeepers settle the bills at the end; no bills until then.
