@@ -70,7 +70,7 @@ constexpr long config_read_limit = 256 * 1024;
 FILE *open_text_file(const char *path) {
     int fd = open_regular_file(path, O_RDONLY, 0);
     if (fd < 0) {
-        if (errno == ENXIO) raw_print_formatted("%s is not a regular file, so it is not read.", path);
+        if (errno == ENXIO) print_notice("%s is not a regular file, so it is not read.", path);
         return nullptr;
     }
     FILE *file = fdopen(fd, "r");
@@ -233,13 +233,13 @@ void read_config_lines(FILE *file) {
     char line[config_line_size];
     while (read_line(file, line, sizeof line)) {
         if (long read_so_far = std::ftell(file); read_so_far > config_read_limit) {
-            raw_print_formatted("%s is too long: only its first %ld bytes are read.", config_file_name,
+            print_notice("%s is too long: only its first %ld bytes are read.", config_file_name,
                                 config_read_limit);
             wait_for_output();
             break;
         }
         if (!handle_config_line(file, line)) {
-            raw_print_formatted("Bad option line:  \"%.50s\"", line);
+            print_notice("Bad option line:  \"%.50s\"", line);
             wait_for_output();
         }
     }
@@ -279,7 +279,7 @@ int read_symbol_list(FILE *file, const char *text, char *destination, bool keep_
         return taken;
     };
     auto error = [&](int taken) {
-        raw_print_formatted("Syntax error in %s", keyword);
+        print_notice("Syntax error in %s", keyword);
         wait_for_output();
         return done(taken);
     };
@@ -363,7 +363,7 @@ void load_wizard_kit() {
         if (is_blank_text(line)) continue;
         object *o = object_from_description(line, &nothing, false);
         if (!o) {
-            raw_print_formatted("Bad wizkit item: \"%.60s\"", line);
+            print_notice("Bad wizkit item: \"%.60s\"", line);
             any_bad = true;
         } else if (o != &nothing && o != &blank_object) {
             addinv(o);

@@ -89,7 +89,7 @@ void report_damage(const char *format, ...) {
     va_start(args, format);
     std::vsnprintf(reason, sizeof reason, format, args);
     va_end(args);
-    raw_print_formatted("The data archive \"%s\" is damaged (%s); it is not used.", data_archive_name, reason);
+    print_notice("The data archive \"%s\" is damaged (%s); it is not used.", data_archive_name, reason);
 }
 
 // Reads and checks the directory of the archive open in library->file.

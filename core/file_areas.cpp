@@ -11,8 +11,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 #include "core/flags.h"
 #include "core/game.h"
@@ -23,6 +24,7 @@
 #include "frontend/system_glue.h"
 #include "frontend/window_port.h"
 #include "storage/game_end.h"
+#include "storage/save_io.h"
 
 namespace {
 
@@ -101,8 +103,14 @@ bool aside_name(const char *path, char *out, size_t size) {
 }  // namespace
 
 int open_regular_file(const char *path, int flags, int mode) {
+    // A file the game may write is never reached through a link: a link in
+    // a shared game folder would point the game's writes at another file.
+    if ((flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC | O_APPEND))) flags |= O_NOFOLLOW;
     int fd = open(path, flags | O_NONBLOCK | O_CLOEXEC, mode);
-    if (fd < 0) return fd;
+    if (fd < 0) {
+        if (errno == ELOOP && (flags & O_NOFOLLOW)) errno = ENXIO;
+        return fd;
+    }
     struct stat st;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
@@ -155,6 +163,22 @@ FILE *open_area_file(const char *name, const char *mode, int area) {
     return std::fopen(fqname(name, area, buffer), mode);
 }
 
+FILE *open_game_file(const char *name, const char *mode, int area) {
+    int flags = 0;
+    switch (mode ? mode[0] : '\0') {
+        case 'r': flags = O_RDONLY | O_NOFOLLOW; break;
+        case 'a': flags = O_WRONLY | O_CREAT | O_APPEND; break;
+        case 'w': flags = O_WRONLY | O_CREAT | O_TRUNC; break;
+        default: errno = EINVAL; return nullptr;
+    }
+    char buffer[file_name_size];
+    int fd = open_regular_file(fqname(name, area, buffer), flags, 0644);
+    if (fd < 0) return nullptr;
+    FILE *f = fdopen(fd, mode);
+    if (!f) close(fd);
+    return f;
+}
+
 char *encode_file_name(const char *safe, char escape, const char *text, char *result, size_t size) {
     if (!result || size == 0) return result;
     size_t n = 0;
@@ -196,7 +220,8 @@ int check_file_areas(char *result, size_t size) {
         char buffer[file_name_size];
         const char *path = fqname("validate", area, buffer);
         // Opened as the game's other files are: a FIFO or a device of that
-        // name is refused at once instead of waiting for another end.
+        // name is refused at once instead of waiting for another end, and a
+        // link is not followed to empty its target.
         int fd = open_regular_file(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd >= 0) {
             close(fd);
@@ -219,10 +244,9 @@ int check_file_areas(char *result, size_t size) {
 void ensure_score_file_writable() {
     char buffer[file_name_size];
     const char *path = fqname("record", score_area, buffer);
-    int fd = open(path, O_RDWR);
-    if (fd < 0) fd = open(path, O_RDWR | O_CREAT, 0644);
+    int fd = open_regular_file(path, O_RDWR | O_CREAT, 0644);
     if (fd < 0) {
-        raw_print_formatted("Warning: cannot write record %s", "record");
+        print_notice("Warning: cannot write record %s", "record");
         if (active_port.wait_output) active_port.wait_output();
         return;
     }
@@ -392,7 +416,7 @@ int create_bones_file(int ledger, const char **identifier, char *error_text, siz
     char *dot = std::strrchr(temp, '.');
     size_t keep = dot ? static_cast<size_t>(dot - temp) : std::strlen(temp);
     std::snprintf(temp + keep, sizeof temp - keep, ".bn");
-    int fd = open(fqname(temp, bones_area, buffer), O_WRONLY | O_CREAT | O_TRUNC, 0660);
+    int fd = open_regular_file(fqname(temp, bones_area, buffer), O_WRONLY | O_CREAT | O_TRUNC, 0660);
     if (fd < 0 && error_text && error_size)
         std::snprintf(error_text, error_size, "Cannot create bones \"%s\", id %s (errno %d).", temp, bones_identifier,
                       errno);
@@ -414,7 +438,7 @@ void commit_bones_file(int ledger) {
 int open_bones_file(int ledger, const char **identifier) {
     bones_file_name(bones_name, sizeof bones_name, ledger, identifier);
     char buffer[file_name_size];
-    return open(fqname(bones_name, bones_area, buffer), O_RDONLY);
+    return open_regular_file(fqname(bones_name, bones_area, buffer), O_RDONLY, 0);
 }
 
 int delete_bones_file(int ledger) {
@@ -460,9 +484,9 @@ int find_saved_game() {
     int fd = open_save_file();
     if (fd < 0 && errno == ENXIO) {
         char buffer[file_name_size];
-        raw_print_formatted("The save file %s is not a regular file, so it is not read;",
+        print_notice("The save file %s is not a regular file, so it is not read;",
                             fqname(save_name, save_area, buffer));
-        raw_print_formatted("it is left as it is, and a new game begins.");
+        print_notice("it is left as it is, and a new game begins.");
     }
     if (fd < 0) return -1;
     if (read_version_record(fd, save_name)) return fd;
@@ -472,11 +496,11 @@ int find_saved_game() {
     char buffer[file_name_size], aside[file_name_size + 16];
     const char *path = fqname(save_name, save_area, buffer);
     if (aside_name(path, aside, sizeof aside) && std::rename(path, aside) == 0) {
-        raw_print_formatted("The save file %s was made by another version of the game or is damaged,", path);
-        raw_print_formatted("so it cannot be restored. It is kept as %s; a new game begins.", aside);
+        print_notice("The save file %s was made by another version of the game or is damaged,", path);
+        print_notice("so it cannot be restored. It is kept as %s; a new game begins.", aside);
     } else {
-        raw_print_formatted("The save file %s cannot be restored and could not be moved aside;", path);
-        raw_print_formatted("it is left as it is, and a new game begins.");
+        print_notice("The save file %s cannot be restored and could not be moved aside;", path);
+        print_notice("it is left as it is, and a new game begins.");
     }
     return -1;
 }
@@ -528,6 +552,60 @@ int remove_interrupted_game_files() {
     return removed;
 }
 
+bool forget_checkpoint() {
+    char error[file_name_size + 64];
+    int fd = level_file_open(0, error, sizeof error);
+    if (fd < 0) return false;
+    bool ok = ftruncate(fd, 4) == 0 && fsync(fd) == 0;
+    level_file_close(fd);
+    return ok;
+}
+
+namespace {
+
+// The process id at the head of the save's current level: the game that
+// wrote the save. False when the save cannot tell.
+bool save_writer_pid(int fd, uint32_t *pid) {
+    uint8_t head[version_record_size + 64];
+    size_t got = read_up_to(fd, head, sizeof head);
+    if (got <= version_record_size) return false;
+    version_record record = decode_version_record(head);
+    if (!check_version_record(record, nullptr, false)) return false;
+    std::vector<uint8_t> plain;
+    std::string why;
+    // A piece of the coded stream decodes to a piece of the section.
+    if (!zero_run_decode(head + version_record_size, got - version_record_size, sizeof head * 256, &plain, &why) ||
+        plain.size() < 4)
+        return false;
+    *pid = plain[0] | plain[1] << 8 | plain[2] << 16 | uint32_t{plain[3]} << 24;
+    return true;
+}
+
+bool not_earlier(const struct stat &a, const struct stat &b) {
+    return a.st_mtim.tv_sec > b.st_mtim.tv_sec ||
+           (a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec >= b.st_mtim.tv_nsec);
+}
+
+}  // namespace
+
+bool saved_game_supersedes_checkpoint(int level_zero_fd) {
+    uint8_t head[4];
+    if (pread(level_zero_fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) return false;
+    uint32_t owner = head[0] | head[1] << 8 | head[2] << 16 | uint32_t{head[3]} << 24;
+    set_save_file_name();
+    int fd = open_save_file();
+    if (fd < 0) return false;
+    uint32_t writer = 0;
+    struct stat save_stat, lock_stat;
+    bool same_game = save_writer_pid(fd, &writer) && writer == owner && fstat(fd, &save_stat) == 0 &&
+                     fstat(level_zero_fd, &lock_stat) == 0;
+    close(fd);
+    if (!same_game) return false;
+    // A checkpoint still in place is the older one when the save was
+    // written after it; without one, the save is all that game left.
+    return !holds_checkpoint(level_zero_fd) || not_earlier(save_stat, lock_stat);
+}
+
 bool recover_interrupted_game() {
     char error[file_name_size + 64];
     int lock_fd = level_file_open(0, error, sizeof error);
@@ -535,38 +613,42 @@ bool recover_interrupted_game() {
         raw_print_formatted("%s", error);
         return false;
     }
+    auto give_up = [&] {
+        level_file_close(lock_fd);  // rewound, and still held
+        return false;
+    };
     uint8_t header[checkpoint_header_size];
     size_t got = read_up_to(lock_fd, header, sizeof header);
     if (got < 4) {
         raw_print_formatted("\nCheckpoint data incompletely written or subsequently clobbered. Recovery impossible.");
-        close_exclusive_level_file();
-        return false;
+        return give_up();
     }
     if (got < 8) {
         raw_print_formatted("\nCheckpointing was not in effect for %s -- recovery impossible.\n", lock_name);
-        close_exclusive_level_file();
-        return false;
+        return give_up();
     }
     if (got < sizeof header) {
         raw_print_formatted("\nError reading %s -- can't recover.\n", lock_name);
-        close_exclusive_level_file();
-        return false;
+        return give_up();
     }
     // Ledger numbers start at 1; level 0 is this file itself.
     int checkpoint_level = checkpoint_level_of(header);
     if (checkpoint_level < 1 || checkpoint_level >= max_ledger) {
         raw_print_formatted("\nThe checkpoint of %s names level %d, which no game has -- can't recover.\n", lock_name,
                             checkpoint_level);
-        close_exclusive_level_file();
-        return false;
+        return give_up();
     }
 
+    // The save is built under a temporary name and takes the save's name
+    // only when whole: a recovery that fails leaves any save as it was.
     set_save_file_name();
-    int save_fd = create_save_file();
+    char buffer[file_name_size];
+    const std::string save_path = fqname(save_name, save_area, buffer);
+    const std::string temporary = save_path + ".new";
+    int save_fd = open_regular_file(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0660);
     if (save_fd < 0) {
         raw_print_formatted("\nCannot recover savefile %s.\n", save_name);
-        close_exclusive_level_file();
-        return false;
+        return give_up();
     }
     bool copied[max_ledger] = {};
     bool ok = true;
@@ -594,18 +676,19 @@ bool recover_interrupted_game() {
         level_file_close(fd);
         copied[level] = true;
     }
+    if (ok && fsync(save_fd) != 0 && errno != EINVAL) ok = false;
     if (close(save_fd) != 0) ok = false;
+    if (ok && std::rename(temporary.c_str(), save_path.c_str()) != 0) ok = false;
     if (!ok) {
-        close_exclusive_level_file();
-        delete_save_file();
-        return false;
+        unlink(temporary.c_str());
+        return give_up();
     }
     // Level file 0 goes last, while it is still held.
     for (int level = max_ledger - 1; level >= 0; --level) {
         if (level != 0 && !copied[level]) continue;
-        char name[file_name_size], buffer[file_name_size];
+        char name[file_name_size], path[file_name_size];
         level_file_name(level, name, sizeof name);
-        unlink(fqname(name, level_area, buffer));
+        unlink(fqname(name, level_area, path));
         level_file_exists[level] = false;
     }
     close_exclusive_level_file();

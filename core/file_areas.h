@@ -33,12 +33,19 @@ const char *area_prefix(int area);
 // The name completed with its area's folder in buffer (file_name_size bytes).
 const char *fqname(const char *name, int area, char *buffer);
 // Opens a file that must be a regular file, without waiting on a FIFO or a
-// device: anything else is refused with errno ENXIO. The descriptor, or -1.
+// device: anything else is refused with errno ENXIO. An open that may write
+// (or flags with O_NOFOLLOW) never follows a link: a link is refused the
+// same way. The descriptor, or -1.
 int open_regular_file(const char *path, int flags, int mode);
 // Whether path names the very file open on fd (a file removed or replaced
 // since it was opened does not).
 bool descriptor_names_path(int fd, const char *path);
 FILE *open_area_file(const char *name, const char *mode, int area);
+// A file the game keeps in an area (the score list, the log, the panic log),
+// opened with mode "r", "a" or "w" as a regular file and never through a
+// link, so that neither a FIFO nor a link in a shared folder can stop the
+// game or send its lines elsewhere; none when that fails.
+FILE *open_game_file(const char *name, const char *mode, int area);
 // Copies text with every character outside safe (and outside the hex digits)
 // written as escape + two hex digits; the result always ends within size.
 char *encode_file_name(const char *safe, char escape, const char *text, char *result, size_t size);
@@ -102,5 +109,16 @@ bool holds_checkpoint(int fd);
 // Removes every level file of the lock name, level file 0 last and while it
 // is still held; how many there were.
 int remove_interrupted_game_files();
-// Rebuilds a save file from the level files of an interrupted game.
+// Rebuilds a save file from the level files of an interrupted game. The
+// save is written under a temporary name and renamed into place when whole;
+// a recovery that fails leaves every file as it was and level file 0 held.
 bool recover_interrupted_game();
+// Level file 0 keeps only the process id, so that it no longer claims a
+// checkpoint: a save in place holds the game from then on. False when the
+// file could not be cut.
+bool forget_checkpoint();
+// Whether the save file in place was written by the game of level file 0
+// (open on fd) after its checkpoint, if any: the level files beside it are
+// then what a kill at the end of that save left behind, and the save is
+// the game to go on with.
+bool saved_game_supersedes_checkpoint(int level_zero_fd);

@@ -46,6 +46,21 @@ int ask_on_console(const char *question) {
     }
 }
 
+constexpr const char *fatal_text_refused = "Cannot start a new game.";
+
+// A dead game's files that nothing can be rebuilt from: removed when the
+// player agrees, else the start ends with the text and leaves them.
+void offer_removal(const char *refusal) {
+    const char *question = "Remove that game's files and start a new game?";
+    int answer = windows_up ? ask_choice(question, "yn", 'n') : ask_on_console(question);
+    if (answer != 'y' && answer != 'Y') {
+        close_exclusive_level_file();
+        release();
+        fatal_error_exit("%s", refusal);
+    }
+    remove_interrupted_game_files();
+}
+
 }  // namespace
 
 void acquire_game_lock() {
@@ -61,19 +76,16 @@ void acquire_game_lock() {
     // Found, level file 0 is held from here on: a game still running would
     // have refused the hold, and no other start can take it from this one.
     int fd = open_levelfile_exclusively(path, 0, O_RDONLY);
-    if (fd >= 0 && !holds_checkpoint(fd)) {
+    if (fd >= 0 && saved_game_supersedes_checkpoint(fd)) {
+        // The game was saved and stopped while it removed its level files:
+        // the save holds it whole, and what is left beside it is older.
+        remove_interrupted_game_files();
+    } else if (fd >= 0 && !holds_checkpoint(fd)) {
         raw_print_formatted("A game under your name ended before it");
         raw_print_formatted("could be saved. Nothing can be rebuilt");
         raw_print_formatted("from its file:");
         raw_print_formatted("%s", path);
-        const char *question = "Remove that game's files and start a new game?";
-        int answer = windows_up ? ask_choice(question, "yn", 'n') : ask_on_console(question);
-        if (answer != 'y' && answer != 'Y') {
-            close_exclusive_level_file();
-            release();
-            fatal_error_exit("Cannot start a new game.");
-        }
-        remove_interrupted_game_files();
+        offer_removal(fatal_text_refused);
     } else if (fd >= 0) {
         const char *question = "There are files from a game in progress under your name. Recover?";
         int answer = windows_up ? ask_choice(question, "yn", 'n') : ask_on_console(question);
@@ -83,13 +95,13 @@ void acquire_game_lock() {
             fatal_error_exit("Cannot start a new game.");
         }
         if (!recover_interrupted_game()) {
-            release();
             raw_print_formatted("The files of that game are kept as they");
             raw_print_formatted("are, beside its file:");
             raw_print_formatted("%s", path);
-            fatal_error_exit("Couldn't recover old game.");
+            offer_removal("Couldn't recover old game.");
         }
-        // Recovered: a new level file 0 is made below, so later starts are locked out again.
+        // Recovered, or its files removed: a new level file 0 is made below,
+        // so later starts are locked out again.
     } else if (errno == EACCES || errno == EWOULDBLOCK) {
         char text[512] =
             "\nThere are files from a game in progress under your name.\nThe files are locked or inaccessible."

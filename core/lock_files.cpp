@@ -72,7 +72,9 @@ int lock_named_file(const char *name, int area, int attempts) {
             break;
         }
         raw_print_formatted("Waiting for access to %s.  (%d retries left).", guarded, attempts);
-        sleep_milliseconds(50);
+        // The holder is another process: the wait passes real time, also in
+        // a headless run, whose clock only the game itself moves.
+        sleep_real_milliseconds(50);
     }
     if (lock_fd >= 0) return 1;
     lock_fd = lock_released;

@@ -3,6 +3,7 @@
 
 #include "core/messages.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,30 @@ namespace {
 bool message_no_repeat = false;
 bool report_in_progress = false;
 bool panic_log_busy = false;
+
+// Notices printed before the game's windows are open, kept to be shown
+// again in the message window once they are: the text screen they were
+// printed on is cleared when the windows come up, most often before a
+// player could read it. A display buffer, not game state.
+constexpr int early_notice_limit = 16;
+char early_notices[early_notice_limit][message_line_size];
+int early_notice_count = 0;
+
+void keep_early_notice(const char *text) {
+    // One notice a line; the empty lines of a raw print's layout are dropped.
+    for (const char *p = text; *p;) {
+        size_t n = std::strcspn(p, "\r\n");
+        bool blank = std::strspn(p, " \t") >= n;
+        if (!blank && early_notice_count < early_notice_limit) {
+            if (n >= message_line_size) n = message_line_size - 1;
+            std::memcpy(early_notices[early_notice_count], p, n);
+            early_notices[early_notice_count][n] = '\0';
+            ++early_notice_count;
+        }
+        p += n;
+        p += std::strspn(p, "\r\n");
+    }
+}
 
 // The prefix variants build "first words" + format here; it only grows.
 char *prefix_buffer = nullptr;
@@ -122,14 +147,26 @@ void msg_quoted_speech(const char *format, ...) {
     show_message("\"%s\"", text);
 }
 
-void raw_print_formatted(const char *format, ...) {
+namespace {
+
+void print_raw(bool notice, const char *format, va_list args) {
     char line[message_line_size];
-    va_list args;
-    va_start(args, format);
     std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
     journal_message(line);
+    if (notice && !iflags.windows_ready) keep_early_notice(line);
     if (active_port.raw_text) active_port.raw_text(line);
+}
+
+}  // namespace
+
+void raw_print_formatted(const char *format, ...) { TROX_FORWARD(print_raw(false, format, args)); }
+
+void print_notice(const char *format, ...) { TROX_FORWARD(print_raw(true, format, args)); }
+
+void show_early_notices() {
+    int count = early_notice_count;
+    early_notice_count = 0;
+    for (int i = 0; i < count; ++i) show_message("%s", early_notices[i]);
 }
 
 void impossible(const char *format, ...) {
@@ -149,7 +186,8 @@ void impossible(const char *format, ...) {
 void write_panic_log(const char *type, const char *reason) {
     if (panic_log_busy) return;
     panic_log_busy = true;
-    if (FILE *f = open_area_file("paniclog", "a", trouble_area)) {
+    bool written = false;
+    if (FILE *f = open_game_file("paniclog", "a", trouble_area)) {
         char version[16];
         version_string(version, sizeof version);
         // One entry, one line: a reason that runs over lines is joined.
@@ -157,8 +195,14 @@ void write_panic_log(const char *type, const char *reason) {
         copy_bounded(joined, sizeof joined, reason ? reason : "");
         for (char *c = joined; *c; ++c)
             if (*c == '\n' || *c == '\r') *c = ' ';
-        std::fprintf(f, "%s %08ld: %s %s\n", version, static_cast<long>(date_number(0)), type, joined);
-        std::fclose(f);
+        written = std::fprintf(f, "%s %08ld: %s %s\n", version, static_cast<long>(date_number(0)), type, joined) > 0;
+        written = std::fclose(f) == 0 && written;
+    }
+    if (!written) {
+        // The entry is lost: say so where the player looks now.
+        int error = errno;
+        if (windows_up) show_message("Cannot write the panic log (%s).", std::strerror(error));
+        else raw_print_formatted("Cannot write the panic log (%s).", std::strerror(error));
     }
     panic_log_busy = false;
 }

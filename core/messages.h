@@ -26,6 +26,14 @@ void msg_you_hear(const char *format, ...) TROX_PRINTF(1, 2);
 void msg_quoted_speech(const char *format, ...) TROX_PRINTF(1, 2);
 // Bypasses the message window: the port's raw print.
 void raw_print_formatted(const char *format, ...) TROX_PRINTF(1, 2);
+// A notice the player must read (a setting refused, a file set aside):
+// raw-printed, and when the game's windows are not open yet, kept to be
+// shown again in the message window once they are, since opening them
+// clears the text screen it was printed on.
+void print_notice(const char *format, ...) TROX_PRINTF(1, 2);
+// The notices kept before the windows opened (at most 16), shown as
+// messages, then forgotten.
+void show_early_notices();
 
 // The internal-error report: logs to "paniclog", shows the text and asks the
 // player to quit; a report made during a report ends the game.

@@ -124,9 +124,9 @@ void report_bad_syntax(const char *text) {
         return;
     }
     if (parsing_from_file)
-        raw_print_formatted("Bad syntax in OPTIONS in %s: %s.", config_file_name, text);
+        print_notice("Bad syntax in OPTIONS in %s: %s.", config_file_name, text);
     else
-        raw_print_formatted("Bad syntax in MURKDELVEOPTIONS: %s.", text);
+        print_notice("Bad syntax in MURKDELVEOPTIONS: %s.", text);
     wait_for_output();
 }
 
@@ -1078,7 +1078,7 @@ void count_option_repeat(const char *text, bool compound) {
         for (int k = 0; bool_options[k].name; ++k) {
             if (!option_name_matches(text, bool_options[k].name, 3, false)) continue;
             if (++iflags.opt_booldup[k] == 2) {
-                raw_print_formatted("\nWarning - Boolean option specified multiple times: %s.\n", text);
+                print_notice("\nWarning - Boolean option specified multiple times: %s.\n", text);
                 wait_for_output();
             }
             return;
@@ -1090,7 +1090,7 @@ void count_option_repeat(const char *text, bool compound) {
         const char *name = compound_options[k].name;
         if (!option_name_matches(text, name, static_cast<int>(std::strlen(name)), true)) continue;
         if (++iflags.opt_compdup[k] == 2) {
-            raw_print_formatted("\nWarning - compound option specified multiple times: %s.\n", name);
+            print_notice("\nWarning - compound option specified multiple times: %s.\n", name);
             wait_for_output();
         }
         return;

@@ -113,7 +113,7 @@ void create_level_file_zero() {
     char error[file_name_size + 64];
     int fd = level_file_create(0, error, sizeof error);
     if (fd < 0) {
-        raw_print_formatted("Cannot create lock file");
+        print_notice("Cannot create lock file");
         return;
     }
     game_pid = game_process_id();
@@ -268,6 +268,8 @@ void open_game_windows() {
     clear_glyph_buffer();
     active_port.show_window(map_window, false);
     iflags.windows_ready = true;
+    // What was printed on the text screen before is gone from it now.
+    show_early_notices();
 }
 
 void setup_new_game() {

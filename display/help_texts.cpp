@@ -71,7 +71,8 @@ void lookup_in(lib_file *file, const char *text, const monster_kind *kind, bool 
     } else {
         if (char *called = std::strstr(key, " called ")) *called = '\0';
         else if (char *comma = std::strstr(key, ", "); comma && comma != key) *comma = '\0';
-        std::snprintf(alternative, sizeof alternative, "%s", singular_of(key));
+        // A text that is all " called ..." leaves no key, and nothing to make singular.
+        if (key[0]) std::snprintf(alternative, sizeof alternative, "%s", singular_of(key));
     }
 
     bool found = false;

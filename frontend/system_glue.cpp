@@ -82,6 +82,8 @@ void change_drive_of_path(const char *) {}
 
 void sleep_milliseconds(unsigned milliseconds) { plat_sleep(milliseconds); }
 
+void sleep_real_milliseconds(unsigned milliseconds) { plat_sleep_real(milliseconds); }
+
 void console_printf(const char *format, ...) {
     va_list args;
     va_start(args, format);

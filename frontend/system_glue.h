@@ -22,6 +22,8 @@ void append_path_separator(char *directory, size_t size);
 // Drive letters do not exist here: nothing to change.
 void change_drive_of_path(const char *path);
 void sleep_milliseconds(unsigned milliseconds);
+// A wait that passes real time in every backend (for another game's lock).
+void sleep_real_milliseconds(unsigned milliseconds);
 void console_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void fatal_error_exit(const char *format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void end_program(int status);

@@ -31,18 +31,18 @@ int parse_sound_option(const char *value) {
     char pattern[sound_text_size], file[sound_text_size];
     int volume = 0;
     if (!value || std::sscanf(value, "MESG \"%255[^\"]\"%*[\t ]\"%255[^\"]\" %d", pattern, file, &volume) != 3) {
-        raw_print_formatted("syntax error in SOUND");
+        print_notice("syntax error in SOUND");
         return 0;
     }
     const char *folder = user_sound_directory ? user_sound_directory : ".";
     if (std::strlen(folder) + std::strlen(file) >= sound_text_size - 1) {
-        raw_print_formatted("sound file name too long");
+        print_notice("sound file name too long");
         return 0;
     }
     char path[sound_text_size + 1];
     std::snprintf(path, sizeof path, "%s/%s", folder, file);
     if (!file_readable(path)) {
-        raw_print_formatted("cannot read %.243s", path);
+        print_notice("cannot read %.243s", path);
         return 0;
     }
     auto *rule = static_cast<sound_mapping *>(checked_alloc(sizeof(sound_mapping)));

@@ -5,6 +5,7 @@
 
 #include <dlfcn.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -357,6 +358,12 @@ uint32_t plat_tick_count() { return backend ? backend->tick_count() : 0; }
 
 void plat_sleep(uint32_t milliseconds) {
     if (backend) backend->sleep(milliseconds);
+}
+
+void plat_sleep_real(uint32_t milliseconds) {
+    timespec left = {static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
 }
 
 bool plat_login_name(char *buffer, size_t size) {

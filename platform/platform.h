@@ -137,6 +137,9 @@ bool plat_executable_path(char *buffer, size_t size);
 uint32_t plat_process_id();
 uint32_t plat_tick_count();  // milliseconds, wrapping at 32 bits
 void plat_sleep(uint32_t milliseconds);
+// Waits in real time in every backend: for another process, such as the
+// holder of a lock, which a headless run's virtual clock does not move.
+void plat_sleep_real(uint32_t milliseconds);
 bool plat_login_name(char *buffer, size_t size);
 void plat_console_write(const char *text);
 // The one way the program ends on purpose: everything that ends the game's

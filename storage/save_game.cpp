@@ -365,8 +365,11 @@ int save_game_file() {
         show_message("The game goes on; the old save file, if any, is kept.");
         return 0;
     }
+    // The save holds every level now. Level file 0 first stops claiming its
+    // checkpoint, which is older than the save: a kill while the level files
+    // go leaves the save as the game the next start goes on with.
+    forget_checkpoint();
     journal_census("save");
-    // The save holds every level now: their files are no longer needed.
     for (int ledger = 1; ledger <= ledger_count() && ledger < ledger_flags_size; ++ledger) level_file_delete(ledger);
     level_file_delete(0);
     return 1;

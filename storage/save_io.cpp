@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/file_areas.h"
+
 void zero_run_encoder::put(const uint8_t *bytes, size_t n, std::vector<uint8_t> &out) {
     for (size_t i = 0; i < n; ++i) {
         uint8_t b = bytes[i];
@@ -102,7 +104,8 @@ bool write_failure(const char *path, int saved_errno, std::string *error) {
 // *error says why.
 bool write_temporary(const char *path, const std::vector<uint8_t> &bytes, bool sync, std::string *error) {
     std::string temporary = temporary_name(path);
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0660);
+    // Neither a link nor a FIFO at the temporary name is written through.
+    int fd = open_regular_file(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0660);
     if (fd < 0) {
         if (error) *error = "cannot create " + temporary + ": " + std::strerror(errno);
         return false;

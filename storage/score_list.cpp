@@ -7,6 +7,9 @@
 
 #include "storage/score_list.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,7 +45,6 @@ constexpr int list_columns = 40;
 constexpr int hp_column = 30;         // a line this long is wrapped
 constexpr int hp_end_column = 33;     // the hit points end here
 constexpr int this_version[3] = {3, 4, 3};
-constexpr size_t record_read_limit = size_t{1} << 20;
 
 int score_window = -1;
 
@@ -137,28 +139,67 @@ int treasury_dungeon() { return dungeon_landmarks.knox.dungeon ? dungeon_landmar
 // Appends the entry to the log file under its lock.
 void append_to_log(const score_entry &e) {
     if (!lock_named_file(log_file, score_area, log_lock_tries)) return;
-    FILE *f = open_area_file(log_file, "a", score_area);
+    FILE *f = open_game_file(log_file, "a", score_area);
     if (!f) {
         raw_print_formatted("Cannot open log file!");
     } else {
         std::string line = score_entry_line(e);
-        std::fputs(line.c_str(), f);
-        std::fclose(f);
+        bool written = std::fputs(line.c_str(), f) >= 0;
+        if (std::fclose(f) != 0 || !written) raw_print_formatted("Cannot write log file!");
     }
     unlock_named_file(log_file);
 }
 
-// Reads the whole record file; false when it cannot be opened.
-bool read_record_file(std::string *contents) {
-    FILE *f = open_area_file(record_file, "r", score_area);
-    if (!f) return false;
+}  // namespace
+
+record_read read_score_file_text(const char *path, std::string *contents) {
     contents->clear();
+    int fd = open_regular_file(path, O_RDONLY | O_NOFOLLOW, 0);
+    if (fd < 0) return record_unreadable;
+    FILE *f = fdopen(fd, "r");
+    if (!f) {
+        close(fd);
+        return record_unreadable;
+    }
     char buffer[4096];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && contents->size() < record_read_limit)
+    record_read result = record_whole;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        if (contents->size() + n > score_file_read_limit) {
+            result = record_too_large;
+            break;
+        }
         contents->append(buffer, n);
+    }
+    if (result == record_whole && std::ferror(f)) result = record_unreadable;
     std::fclose(f);
-    return true;
+    if (result != record_whole) contents->clear();
+    return result;
+}
+
+score_file_update merge_into_score_file(const char *path, const score_entry &fresh, score_merge *m) {
+    std::string contents;
+    record_read read = read_score_file_text(path, &contents);
+    if (read == record_unreadable) return score_file_unreadable;
+    if (read == record_too_large) return score_file_too_large;
+    std::vector<score_file_line> lines = parse_score_file(contents);
+    std::vector<score_entry> old;
+    for (const score_file_line &line : lines)
+        if (line.parsed) old.push_back(line.entry);
+    *m = merge_score_entry(old, fresh);
+    if (!m->rewrite) return score_file_merged;
+    std::string text = score_file_text(*m, lines);
+    std::string why;
+    bool written = write_file_replacing(path, std::vector<uint8_t>(text.begin(), text.end()), &why);
+    return written ? score_file_merged : score_file_unwritten;
+}
+
+namespace {
+
+record_read read_record_file(std::string *contents) {
+    char path[file_name_size];
+    const char *name = fqname(record_file, score_area, path);
+    return read_score_file_text(name, contents);
 }
 
 }  // namespace
@@ -479,19 +520,21 @@ void update_score_list(int cause) {
             score_line_out(line);
         }
     } else if (lock_named_file(record_file, score_area, record_lock_tries)) {
-        std::string contents;
-        if (!read_record_file(&contents)) {
-            raw_print_formatted("Cannot open record file!");
+        char path[file_name_size];
+        const char *name = fqname(record_file, score_area, path);
+        if (fresh.points < 1) fresh.points = 0;
+        score_merge m;
+        score_file_update update = merge_into_score_file(name, fresh, &m);
+        if (update == score_file_unreadable || update == score_file_too_large) {
+            // A list too long to be read whole is left as it is: rewriting
+            // what was read would drop the rest.
+            if (update == score_file_too_large)
+                raw_print_formatted("The record file is too large to be a score list; it is left as it is.");
+            else raw_print_formatted("Cannot open record file!");
             unlock_named_file(record_file);
         } else {
             bool stopped = disclosure_stopped;
             score_line_out("");
-            if (fresh.points < 1) fresh.points = 0;
-            std::vector<score_file_line> lines = parse_score_file(contents);
-            std::vector<score_entry> old;
-            for (const score_file_line &line : lines)
-                if (line.parsed) old.push_back(line.entry);
-            score_merge m = merge_score_entry(old, fresh);
             if (m.rank == 0) {
                 char line[96];
                 std::snprintf(line, sizeof line, "You didn't beat your previous score of %ld points.",
@@ -499,15 +542,8 @@ void update_score_list(int cause) {
                 score_line_out(line);
                 score_line_out("");
             }
-            bool written = true;
-            if (m.rewrite) {
-                char path[file_name_size];
-                std::string text = score_file_text(m, lines);
-                std::string why;
-                written = write_file_replacing(fqname(record_file, score_area, path),
-                                               std::vector<uint8_t>(text.begin(), text.end()), &why);
-                if (!written) raw_print_formatted("Cannot write record file");
-            }
+            bool written = update != score_file_unwritten;
+            if (!written) raw_print_formatted("Cannot write record file");
             unlock_named_file(record_file);
             if (written && m.rewrite && !stopped && m.rank > 0) {
                 char line[96];
@@ -562,7 +598,7 @@ int role_kind_from_code(const char *code, bool female) {
 object *name_from_score_file(object *o) {
     if (!o) return nullptr;
     std::string contents;
-    if (!read_record_file(&contents)) {
+    if (read_record_file(&contents) != record_whole) {
         impossible("Cannot open record file!");
         return nullptr;
     }

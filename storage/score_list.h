@@ -2,6 +2,7 @@
 // The score list "record" and the log file "logfile": plain text, one entry
 // a line, shared by every game of the score area under their lock files.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,6 +48,13 @@ struct score_file_line {
 };
 std::vector<score_file_line> parse_score_file(const std::string &contents);
 
+// Reads a score file whole, never through a link and only when it is a
+// regular file. A file past the read limit (1 MiB, far more than 100
+// entries take) is not read at all, so that no rewrite can drop its end.
+constexpr size_t score_file_read_limit = size_t{1} << 20;
+enum record_read { record_whole, record_unreadable, record_too_large };
+record_read read_score_file_text(const char *path, std::string *contents);
+
 // The merge of the new entry into the entries read.
 struct score_merge {
     std::vector<score_entry> list;  // the new list, best first, at most 100
@@ -61,6 +69,13 @@ score_merge merge_score_entry(const std::vector<score_entry> &old, const score_e
 // The text of the file after a merge: the list, then every line that could
 // not be used, as it was.
 std::string score_file_text(const score_merge &m, const std::vector<score_file_line> &lines);
+
+// The score file's part of the end of a game, under the caller's lock: the
+// file is read whole, the entry merged in (*m), and the file replaced when
+// the list changed. A file that cannot be read, or is past the read limit,
+// is left as it is.
+enum score_file_update { score_file_merged, score_file_unreadable, score_file_too_large, score_file_unwritten };
+score_file_update merge_into_score_file(const char *path, const score_entry &fresh, score_merge *m);
 
 // The lines that show one entry on the 40 columns of the list (rank 0: no
 // rank), wrapped, highlighted lines padded to 39 columns.

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <unistd.h>
 
 #include <cstring>
@@ -156,6 +159,28 @@ TEST_F(Messages, ImpossibleWritesThePanicLog) {
     EXPECT_EQ(line, "3.4.3 20050625: impossible lost 3 objects");
     std::getline(in, line);
     EXPECT_EQ(line, "3.4.3 20050625: impossible a reason over two lines") << "one entry, one line";
+    fs::remove_all(dir);
+}
+
+TEST_F(Messages, APanicLogThatCannotGrowIsReported) {
+    // A file-size limit stands in for a full disk.
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("troxdelve_paniclog_full_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    set_area_prefix((dir.string() + "/").c_str(), trouble_area);
+    std::ofstream(dir / "paniclog") << std::string(512, '#');
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 512;
+    signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    write_panic_log("impossible", "a line that does not fit");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+    clear_area_prefix(trouble_area);
+    ASSERT_FALSE(raw_lines.empty());
+    EXPECT_EQ(raw_lines.back(), "Cannot write the panic log (File too large).");
     fs::remove_all(dir);
 }
 

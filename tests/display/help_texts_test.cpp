@@ -140,6 +140,15 @@ TEST_F(Help, MissesExclusionsAndQuestions) {
     EXPECT_TRUE(window_lines.empty()) << "the exclusion skips the whole group";
     EXPECT_TRUE(said("I don't have any information on those things."));
 
+    // A text that leaves no key finds nothing, and is no inconsistency.
+    for (const char *empty : {" called fizz", " named fizz", "the "}) {
+        raw_lines.clear();
+        window_lines.clear();
+        lookup_description(empty, nullptr, true, false);
+        EXPECT_TRUE(window_lines.empty()) << empty;
+        EXPECT_EQ(raw_lines, std::vector<std::string>{"I don't have any information on those things."}) << empty;
+    }
+
     raw_lines.clear();
     lookup_description("stone giant", nullptr, false, false);
     EXPECT_TRUE(raw_lines.empty()) << "a miss is only told for a typed word";

@@ -1,15 +1,18 @@
 #pragma once
 // One run of the recovery of an interrupted game over arbitrary bytes: the
-// first byte says which of the level files 1..8 lie beside level file 0
-// (bit n for level n + 1, each holding a short text of its own), the rest is
+// first byte says which of the level files 1..7 lie beside level file 0
+// (bit n for level n + 1, each holding a short text of its own) and, with
+// bit 7, that a save file of an earlier game lies in place; the rest is
 // level file 0. Whatever they hold, nothing may crash; a level file 0 that
 // holds no checkpoint is never rebuilt from; a failed recovery leaves every
-// file as it was and no save file; a recovery that works writes the save
-// file from the pieces in their order and removes what it took. Shared by
-// the libFuzzer target and the corpus test.
+// file as it was, the save byte for byte, and no save where there was
+// none; a recovery that works writes the save file from the pieces in
+// their order and removes what it took. Shared by the libFuzzer target and
+// the corpus test.
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -36,6 +39,16 @@ inline void write_whole(const std::string &path, const std::string &bytes) {
 
 inline std::string level_text(int level) { return "level " + std::to_string(level) + " of the game"; }
 
+constexpr int highest_level = 7;
+constexpr unsigned save_in_place = 0x80;
+
+// A save as the game writes it: its version record, then coded sections.
+inline std::string earlier_save() {
+    std::string bytes(16, '\0');
+    for (int i = 0; i < 16; ++i) bytes[static_cast<size_t>(i)] = static_cast<char>(0x41 + i);
+    return bytes + std::string("\x39\x30\0\x02\x01an earlier game's levels and state", 40);
+}
+
 }  // namespace recovery_fuzz
 
 // True when the files came out as they must; recovered, when given, tells
@@ -54,27 +67,32 @@ inline bool recovery_fuzz_one(const uint8_t *data, size_t size, bool *recovered_
     const std::string save = base + ".Murkdelve-saved-game";
 
     const unsigned present = data[0];
+    const bool save_there = (present & save_in_place) != 0;
+    auto level_present = [&](int level) { return (present & (1u << (level - 1))) != 0; };
     const std::string lock(reinterpret_cast<const char *>(data + 1), size - 1);
     write_whole(base + ".0", lock);
-    for (int level = 1; level <= 8; ++level)
-        if (present & (1u << (level - 1))) write_whole(base + "." + std::to_string(level), level_text(level));
+    for (int level = 1; level <= highest_level; ++level)
+        if (level_present(level)) write_whole(base + "." + std::to_string(level), level_text(level));
+    if (save_there) write_whole(save, earlier_save());
 
     char error[file_name_size + 64];
     int fd = level_file_open(0, error, sizeof error);
     bool checkpoint = fd >= 0 && holds_checkpoint(fd);
     close_exclusive_level_file();
     bool recovered = recover_interrupted_game();
+    close_exclusive_level_file();
     if (recovered_out) *recovered_out = recovered;
 
     bool sound = !(recovered && !checkpoint);
     bool found = false;
     std::string saved = read_whole(save, &found);
     if (!recovered) {
-        sound = sound && !found && read_whole(base + ".0", &found) == lock && found;
-        for (int level = 1; level <= 8; ++level) {
+        sound = sound && found == save_there && (!found || saved == earlier_save());
+        sound = sound && read_whole(base + ".0", &found) == lock && found;
+        for (int level = 1; level <= highest_level; ++level) {
             bool there = false;
             read_whole(base + "." + std::to_string(level), &there);
-            if (there != ((present & (1u << (level - 1))) != 0)) sound = false;
+            if (there != level_present(level)) sound = false;
         }
     } else {
         // The version record, the checkpoint level, the game state, then
@@ -82,16 +100,18 @@ inline bool recovery_fuzz_one(const uint8_t *data, size_t size, bool *recovered_
         int checkpoint_level = static_cast<uint8_t>(lock[4]) | (static_cast<uint8_t>(lock[5]) << 8) |
                                (static_cast<uint8_t>(lock[6]) << 16) | (static_cast<uint8_t>(lock[7]) << 24);
         std::string expected = lock.substr(80, 16) + level_text(checkpoint_level) + lock.substr(96);
-        for (int level = 1; level <= 8; ++level)
-            if (level != checkpoint_level && (present & (1u << (level - 1))))
+        for (int level = 1; level <= highest_level; ++level)
+            if (level != checkpoint_level && level_present(level))
                 expected += static_cast<char>(level) + level_text(level);
         sound = sound && found && saved == expected;
-        for (int level = 0; level <= 8; ++level) {
+        for (int level = 0; level <= highest_level; ++level) {
             bool there = false;
             read_whole(base + "." + std::to_string(level), &there);
             if (there) sound = false;
         }
     }
+    // Nothing is left under a temporary name.
+    if (std::filesystem::exists(save + ".new")) sound = false;
     made.empty();
     for (int area : {level_area, save_area}) clear_area_prefix(area);
     active_port = window_port{};

@@ -1,17 +1,23 @@
 #pragma once
-// One read of the score list "record" over arbitrary bytes, the way the end
-// of a game reads it: the lines are parsed, a new entry is merged in, the
-// list is shown and the file's new text is made. Whatever the bytes,
-// nothing may crash; every entry of the new list reads back from the new
-// text as it was written, and every line that could not be read is kept, in
-// its order. Shared by the libFuzzer target and the corpus test.
+// The score list "record" over arbitrary bytes, the way the end of a game
+// meets it: the file is read, a new entry is merged in, the list is shown
+// and the file replaced. Input that begins with the byte 0xFF stands for a
+// file of its other bytes repeated past the read limit (1 MiB), so that a
+// short input reaches a list too long to read. Whatever the bytes, nothing
+// may crash; every entry of the new list reads back from the new text as it
+// was written, every line that could not be read is kept, in its order; a
+// file past the limit is refused and left byte for byte. Shared by the
+// libFuzzer target and the corpus test.
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "storage/score_list.h"
+#include "tests/fuzz/fuzz_folder.h"
 
 namespace score_file_fuzz {
 
@@ -22,13 +28,33 @@ inline std::string kept_part(score_entry e) {
     return score_entry_line(e);
 }
 
+// The file the input stands for.
+inline std::string file_of_input(const uint8_t *data, size_t size) {
+    std::string bytes(reinterpret_cast<const char *>(data), size);
+    if (size < 2 || data[0] != 0xFF) return bytes;
+    std::string piece = bytes.substr(1), file;
+    // Past the limit by an amount the input chooses.
+    size_t goal = score_file_read_limit + 1 + size % 4096;
+    while (file.size() < goal) file += piece;
+    return file;
+}
+
+inline std::string read_whole(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 }  // namespace score_file_fuzz
 
 // True when the new text keeps what it must.
 inline bool score_file_fuzz_one(const uint8_t *data, size_t size) {
-    using score_file_fuzz::kept_part;
-    const std::string contents(reinterpret_cast<const char *>(data), size);
-    std::vector<score_file_line> lines = parse_score_file(contents);
+    using namespace score_file_fuzz;
+    static fuzz_folder made("troxdelve_score_fuzz");
+    if (made.path.empty()) return true;
+    const std::string contents = file_of_input(data, size);
+    const std::string path = made.path + "record";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
+    std::vector<score_file_line> lines = parse_score_file(contents.size() > score_file_read_limit ? "" : contents);
     std::vector<score_entry> old;
     std::vector<std::string> unread;
     for (const score_file_line &line : lines) {
@@ -47,7 +73,13 @@ inline bool score_file_fuzz_one(const uint8_t *data, size_t size) {
     std::strcpy(fresh.alignment, "Neu");
     std::strcpy(fresh.name, "fuzz");
     std::strcpy(fresh.death, "killed by a jackal");
-    score_merge m = merge_score_entry(old, fresh);
+    score_merge m;
+    score_file_update update = merge_into_score_file(path.c_str(), fresh, &m);
+    if (contents.size() > score_file_read_limit)
+        return update == score_file_too_large && read_whole(path) == contents;
+    if (update != score_file_merged) return false;
+    const std::string written = read_whole(path);
+    if (written != (m.rewrite ? score_file_text(m, lines) : contents)) return false;
     if (m.list.size() > static_cast<size_t>(score_list_limit)) return false;
     for (size_t i = 0; i < m.list.size(); ++i)
         if (score_entry_lines(static_cast<int>(i + 1), m.list[i], i % 2 == 0).empty()) return false;

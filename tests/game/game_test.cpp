@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -203,6 +204,102 @@ TEST_F(Game, OneGamePerPlayerAndInterruptedGamesAreRecovered) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(16, '\0') + "LEVEL1STATE");
     EXPECT_FALSE(fs::exists(player_file("Locke", ".1")));
     EXPECT_FALSE(fs::exists(level_zero)) << "the new game ended and removed its own lock";
+}
+
+TEST_F(Game, EightGamesEndingAtOnceAreAllLoggedAndListed) {
+    // Each waits for the others' locks in real time, which a headless run's
+    // clock does not pass for it.
+    // Each game earns its points by digging down to the second level, which
+    // the hour chosen here lets the archeologist do undisturbed.
+    constexpr int games = 8;
+    extra_environment = {"TROXDELVE_TIME=" + std::to_string(1773144000 + 2 * 3600)};
+    const std::string dig = "char a\nchar e\nchar >\nchar esc\nchar esc\n";
+    const std::string script = "char space\nchar l\nchar a\nchar e\nchar space\nchar space\nchar >\nchar esc\n" + dig +
+                               dig + "hold go\nalt q\nchar y\nchar q\nchar x\n";
+    std::vector<pid_t> running;
+    for (int i = 0; i < games; ++i) {
+        std::string name = "Racer" + std::string(1, static_cast<char>('A' + i));
+        running.push_back(start(script, {"-u" + name + "-arc-gno-mal-neu"}));
+        // Started one by one, so that each has read its script before the
+        // next start writes it again; they end together.
+        fs::path level_zero = player_file(name.c_str(), ".0");
+        for (int tries = 0; tries < 3000 && !(fs::exists(level_zero) && fs::file_size(level_zero) > 4); ++tries)
+            usleep(10000);
+    }
+    std::ofstream(dir / "go") << "";
+    for (pid_t pid : running) EXPECT_EQ(finish(pid), 0) << output();
+    auto lines_of = [&](const char *name) {
+        std::ifstream in(dir / name);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    };
+    std::vector<std::string> log = lines_of("logfile"), record = lines_of("record");
+    EXPECT_EQ(log.size(), size_t{games});
+    EXPECT_EQ(record.size(), size_t{games});
+    for (int i = 0; i < games; ++i) {
+        std::string name = " Racer" + std::string(1, static_cast<char>('A' + i)) + ",";
+        int logged = 0, listed = 0;
+        for (const std::string &line : log) logged += line.find(name) != std::string::npos;
+        for (const std::string &line : record)
+            listed += line.find(name) != std::string::npos && line.rfind("3.4.3 50 ", 0) == 0;
+        EXPECT_EQ(logged, 1) << name;
+        EXPECT_EQ(listed, 1) << name;
+    }
+}
+
+TEST_F(Game, NoFileTheGameWritesIsReachedThroughALinkOrWaitsOnAFifo) {
+    // A link in the game folder, named as a file the game writes, points at
+    // a file elsewhere; whatever the game does, that file stays as it was.
+    fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    const std::string quit = "alt q\nchar y\nchar q\nchar x\n";
+    const std::string saved = "char S\nchar y\nchar esc\nchar esc\n";
+    struct row {
+        const char *what;
+        std::string link;  // the name in the game folder
+        std::string options;
+        std::vector<std::string> args;
+        std::string script;
+    };
+    const std::string base_of_saver = player_file("Linker", "").filename().string();
+    const std::string base_of_debug = player_file("quorin", "").filename().string();
+    const std::vector<row> rows = {
+        {"start: the folder check", "validate", "!news", {"-uLinker"}, "char y\nchar esc\n" + quit},
+        {"start and end: the score list", "record", "!news", {"-uLinker"}, "char y\nchar esc\n" + quit},
+        {"the checkpoint's temporary file", base_of_saver + ".0.new", "!news,checkpoint", {"-uLinker"},
+         "char y\nchar esc\nchar esc\n" + quit},
+        {"the save's temporary file", base_of_saver + ".Murkdelve-saved-game.new", "!news", {"-uLinker"},
+         "char y\nchar esc\n" + saved + quit},
+        {"end of game: the log", "logfile", "!news", {"-uLinker"}, "char y\nchar esc\n" + quit},
+        {"panic: the panic log", "paniclog", "!news", {"-D", "-uquorin"},
+         "char y\nchar esc\nchar #\ntext panic\nchar enter\nchar y\nchar esc\nchar x\n"},
+        {"panic: the emergency save's temporary file", base_of_debug + ".Murkdelve-saved-game.e.new", "!news",
+         {"-D", "-uquorin"}, "char y\nchar esc\nchar #\ntext panic\nchar enter\nchar y\nchar esc\nchar x\n"},
+    };
+    const std::string kept = "a file of someone else's\n";
+    for (const row &r : rows) {
+        // The same names as FIFOs: opened as the game's files are, they
+        // never hold up the game, and are left as they are.
+        for (bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(r.what) + (fifo ? ", a FIFO" : ", a link"));
+            for (const auto &entry : fs::directory_iterator(dir)) {
+                std::string name = entry.path().filename().string();
+                if (name != "mddat" && name != "elsewhere") fs::remove_all(entry.path());
+            }
+            fs::path target = elsewhere / "target";
+            std::ofstream(target) << kept;
+            if (fifo) ASSERT_EQ(mkfifo((dir / r.link).c_str(), 0600), 0);
+            else fs::create_symlink(target, dir / r.link);
+            std::ofstream(dir / "defaults.md") << "OPTIONS=" << r.options << "\n";
+            int code = run(r.script, r.args);
+            EXPECT_NE(code, -1) << output();
+            std::ifstream in(target);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept) << output();
+            if (fifo) EXPECT_TRUE(fs::is_fifo(dir / r.link));
+            else EXPECT_TRUE(fs::is_symlink(dir / r.link)) << "the link is left as it is, never written through";
+        }
+    }
 }
 
 TEST_F(Game, LevelFolderFromTheConfigurationFile) {

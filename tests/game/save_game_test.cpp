@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/save_io.h"
 #include "tests/support/game_runner.h"
 #include "tests/support/screen_text.h"
 
@@ -108,6 +109,117 @@ TEST_F(SaveGame, AGameKilledDuringPlayIsRecoveredFromItsCheckpoint) {
     EXPECT_TRUE(shows("back", "welcome back to Murkdelve!")) << screen("back");
     EXPECT_TRUE(fs::exists(save_file())) << "the recovered game was saved again";
     EXPECT_FALSE(fs::exists(level_zero));
+}
+
+TEST_F(SaveGame, AFullNameStartShowsThatADamagedSaveWasMovedAside) {
+    // A version record this build does not read: the save is moved aside and
+    // the player, asked nothing before play, reads why in the message window.
+    fs::path save = player_file("Noted", ".Murkdelve-saved-game");
+    std::ofstream(save, std::ios::binary) << std::string(16, '\x7f') << "the rest of an old game";
+    std::string script;
+    for (int i = 0; i < 6; ++i) script += "snap told" + std::to_string(i) + "\nchar space\n";
+    ASSERT_EQ(play(script + "char esc\nalt q\nchar y\nchar q\nchar x\n", "-uNoted-arc-gno-mal-neu"), 0) << output();
+    std::string all;
+    for (int i = 0; i < 6; ++i) all += screen(("told" + std::to_string(i)).c_str());
+    EXPECT_NE(all.find("damaged"), std::string::npos) << all;
+    EXPECT_NE(all.find(".bad"), std::string::npos) << all;
+    EXPECT_TRUE(fs::exists(save.string() + ".bad")) << "the damaged save is kept";
+}
+
+// A kill anywhere in the end of a save: the save is renamed into place,
+// level file 0 is cut to its process id, then the level files go, level
+// file 0 last. Each state such a kill can leave is built from the files of
+// a game just before its save, and the next start goes on with the save.
+class SaveTail : public SaveGame {
+protected:
+    // A save's sections as the game wrote them, before they were coded.
+    static std::vector<uint8_t> decoded_save(const std::string &bytes) {
+        std::vector<uint8_t> plain;
+        std::string why;
+        EXPECT_GT(bytes.size(), size_t{16});
+        if (bytes.size() <= 16) return plain;
+        const uint8_t *coded = reinterpret_cast<const uint8_t *>(bytes.data()) + 16;
+        EXPECT_TRUE(zero_run_decode(coded, bytes.size() - 16, size_t{1} << 26, &plain, &why)) << why;
+        return plain;
+    }
+    fs::path player(const std::string &suffix) { return player_file("quorin", suffix.c_str()); }
+    fs::path debug_save() { return player(".Murkdelve-saved-game"); }
+
+    // Plays to the last level of the list, keeps a copy of every level file
+    // as it stands before the save, then saves. The level files' copies keep
+    // their times, as the files would after a kill.
+    void play_and_save(const std::vector<int> &levels, fs::path kept) {
+        std::string script = "char y\nchar esc\n";
+        for (int level : levels) script += "char ^V\ntext " + std::to_string(level) + "\nchar enter\nchar esc\n";
+        script += "text 20s\nsnap ready\nhold copied\nchar S\nchar y\nchar esc\nchar x\n";
+        fs::create_directories(kept);
+        pid_t game = start(script, {"-D", "-uquorin"});
+        for (int i = 0; i < 3000 && !fs::exists(dir / "ready.png"); ++i) usleep(10000);
+        ASSERT_TRUE(fs::exists(dir / "ready.png")) << output();
+        for (int level = 0; level <= 5; ++level) {
+            fs::path file = player("." + std::to_string(level));
+            if (!fs::exists(file)) continue;
+            fs::copy_file(file, kept / file.filename());
+            fs::last_write_time(kept / file.filename(), fs::last_write_time(file));
+        }
+        std::ofstream(dir / "copied") << "";
+        ASSERT_EQ(finish(game), 0) << output();
+        ASSERT_TRUE(fs::exists(debug_save())) << output();
+    }
+};
+
+TEST_F(SaveTail, EveryStateAKillLeavesStartsWithTheSave) {
+    std::ofstream(dir / "defaults.md") << "OPTIONS=!news,checkpoint\n";
+    struct row {
+        const char *what;
+        std::vector<int> levels;  // visited in this order; the hero stays on the last
+        bool checkpoint_kept;     // level file 0 still claims its checkpoint
+        int levels_deleted;       // of the files 1..n, the first this many are gone
+        bool level_zero_left;
+    };
+    const std::vector<row> rows = {
+        {"just after the rename", {3, 2}, true, 0, true},
+        {"checkpoint cut, no level file gone yet", {3, 2}, false, 0, true},
+        {"one level file gone, the hero's level not deepest", {3, 2}, false, 1, true},
+        {"past the hero's level, not deepest", {3, 2}, false, 2, true},
+        {"one level file gone, the hero's level deepest", {2, 3}, false, 1, true},
+        {"all but the hero's deepest level gone", {2, 3}, false, 2, true},
+        {"just before level file 0 goes", {2, 3}, false, 3, true},
+        {"an old order: files gone before the checkpoint", {2, 3}, true, 2, true},
+    };
+    fs::path kept = dir / "kept";
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        fs::remove_all(kept);
+        fs::remove(dir / "ready.png");
+        fs::remove(dir / "copied");
+        fs::remove(debug_save());
+        play_and_save(r.levels, kept);
+        if (HasFatalFailure()) return;
+        std::string saved = read_file(debug_save());
+        // The state the kill left.
+        for (const auto &entry : fs::directory_iterator(kept)) {
+            std::string name = entry.path().filename().string();
+            int level = std::stoi(name.substr(name.rfind('.') + 1));
+            if (level == 0 ? !r.level_zero_left : level <= r.levels_deleted) continue;
+            fs::path file = dir / name;
+            fs::copy_file(entry.path(), file, fs::copy_options::overwrite_existing);
+            fs::last_write_time(file, fs::last_write_time(entry.path()));
+            if (level == 0 && !r.checkpoint_kept) fs::resize_file(file, 4);
+        }
+        ASSERT_EQ(play("snap back\nchar esc\nsnap keep\nchar n\nchar esc\nchar S\nchar y\nchar esc\nchar x\n", "-uquorin"), 0)
+            << output();
+        EXPECT_TRUE(shows("back", "welcome back to Murkdelve!")) << screen("back");
+        for (int level = 0; level <= 5; ++level)
+            EXPECT_FALSE(fs::exists(player("." + std::to_string(level)))) << "level file " << level << " is left";
+        // Saved again at once, the game is the one the save held: the same
+        // turn and the same levels, only the process ids differ.
+        std::vector<uint8_t> before = decoded_save(saved), after = decoded_save(read_file(debug_save()));
+        ASSERT_EQ(after.size(), before.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
+        EXPECT_LE(differing, 4u * (r.levels.size() + 1));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <unistd.h>
 
 #include <cstring>
@@ -421,6 +424,33 @@ TEST_F(EndFiles, ALongNameIsStoredWithItsFirstTen) {
     hero.score_experience = 10;
     update_score_list(cause_died);
     EXPECT_NE(read("record").find(" Abcdefghij,killed by a newt\n"), std::string::npos) << read("record");
+}
+
+// Files kept as they are: a list too long to read whole, and a log that
+// cannot take the line (a file-size limit stands in for a full disk).
+TEST_F(EndFiles, AListTooLongAndALogThatCannotGrowAreReportedAndKept) {
+    std::string line = score_entry_line(entry("Ann", 500));
+    std::string huge;
+    while (huge.size() <= score_file_read_limit) huge += line;
+    write_record(huge);
+    const std::string log_before(4096, '#');
+    std::ofstream(dir / "logfile") << log_before;
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = log_before.size();
+    signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    hero.score_experience = 900;
+    update_score_list(cause_died);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_TRUE(printed("Cannot write log file!"));
+    EXPECT_TRUE(printed("The record file is too large to be a score list; it is left as it is."));
+    EXPECT_EQ(read("record"), huge) << "not a line of it is lost";
+    EXPECT_EQ(read("logfile").substr(0, log_before.size()), log_before);
+    EXPECT_FALSE(fs::exists(dir / "record_lock"));
+    EXPECT_FALSE(fs::exists(dir / "logfile_lock"));
 }
 
 TEST_F(EndFiles, AnUnreadableListIsReportedAndKept) {
