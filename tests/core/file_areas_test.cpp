@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,8 @@
 #include "core/flags.h"
 #include "core/game.h"
 #include "core/messages.h"
+#include "core/version.h"
+#include "storage/save_io.h"
 #include "frontend/window_port.h"
 #include "tests/core/flock_hook.h"
 
@@ -342,6 +345,75 @@ TEST_F(Files, RecoveryWithoutTheCheckpointLevelKeepsEverything) {
     EXPECT_TRUE(fs::exists(dir / "me-Tester.0"));
     EXPECT_TRUE(fs::exists(dir / "me-Tester.1"));
     EXPECT_FALSE(fs::exists(dir / "me-Tester.Murkdelve-saved-game")) << "a failed recovery leaves no save";
+}
+
+TEST_F(Files, ASaveSupersedesTheCheckpointOnlyWhenItsGameWroteItLater) {
+    // A save as the game writes it: the version record, then the coded
+    // current level, which begins with the writing game's process id.
+    uint8_t version[version_record_size];
+    encode_version_record(this_build_version_record(), version);
+    auto save_of = [&](uint32_t pid) {
+        std::vector<uint8_t> coded;
+        std::vector<uint8_t> level = {static_cast<uint8_t>(pid), static_cast<uint8_t>(pid >> 8),
+                                      static_cast<uint8_t>(pid >> 16), static_cast<uint8_t>(pid >> 24), 2, 0, 0, 0, 7};
+        append_coded_section(level, coded);
+        return std::string(reinterpret_cast<const char *>(version), sizeof version) +
+               std::string(coded.begin(), coded.end());
+    };
+    std::string checkpoint = le32(1234) + le32(2) + std::string(save_name_size, '\0') + std::string(16, 'V') + "STATE";
+    const fs::path zero = dir / "me-Tester.0", save = dir / "me-Tester.Murkdelve-saved-game";
+    struct row {
+        const char *what;
+        std::string level_zero;
+        std::string save;  // empty: none
+        bool save_is_older;
+        bool supersedes;
+    } rows[] = {
+        {"the save written after the checkpoint by its game", checkpoint, save_of(1234), false, true},
+        {"the checkpoint written after the save", checkpoint, save_of(1234), true, false},
+        {"a save of another game", checkpoint, save_of(999), false, false},
+        {"a cut checkpoint beside its game's save", le32(1234), save_of(1234), true, true},
+        {"a cut checkpoint beside another game's save", le32(1234), save_of(999), true, false},
+        {"no save", checkpoint, "", false, false},
+        {"a save of another version", checkpoint, std::string(16, 'x') + save_of(1234).substr(16), false, false},
+        {"a save cut after its version record", checkpoint, save_of(1234).substr(0, 17), false, false},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        fs::remove(save);
+        write_all(zero, r.level_zero);
+        if (!r.save.empty()) write_all(save, r.save);
+        auto earlier = fs::last_write_time(zero) - std::chrono::seconds(5);
+        auto later = fs::last_write_time(zero) + std::chrono::seconds(5);
+        if (!r.save.empty()) fs::last_write_time(save, r.save_is_older ? earlier : later);
+        int fd = level_file_open(0, nullptr, 0);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(saved_game_supersedes_checkpoint(fd), r.supersedes);
+        close_exclusive_level_file();
+        EXPECT_EQ(read_all(zero), r.level_zero) << "only looked at";
+    }
+}
+
+TEST_F(Files, AFailedRecoveryLeavesTheSaveInPlaceAndLevelFileZeroHeld) {
+    std::string save_field(save_name_size, '\0');
+    write_all(dir / "me-Tester.0", le32(1) + le32(4) + save_field + std::string(16, 'V') + "STATE");
+    write_all(dir / "me-Tester.1", "L1");
+    write_all(dir / "me-Tester.Murkdelve-saved-game", "an earlier save");
+    EXPECT_FALSE(recover_interrupted_game());  // level 4 has no file
+    EXPECT_EQ(read_all(dir / "me-Tester.Murkdelve-saved-game"), "an earlier save");
+    EXPECT_FALSE(fs::exists(dir / "me-Tester.Murkdelve-saved-game.new"));
+    // Still held: another process cannot take level file 0 meanwhile.
+    pid_t child = fork();
+    if (child == 0) {
+        int fd = open((dir / "me-Tester.0").c_str(), O_RDWR);
+        _exit(fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed recovery let go of level file 0";
+    // Cut to its process id, level file 0 claims no checkpoint.
+    ASSERT_TRUE(forget_checkpoint());
+    EXPECT_EQ(read_all(dir / "me-Tester.0"), le32(1));
 }
 
 }  // namespace

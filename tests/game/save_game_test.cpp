@@ -126,6 +126,32 @@ TEST_F(SaveGame, AFullNameStartShowsThatADamagedSaveWasMovedAside) {
     EXPECT_TRUE(fs::exists(save.string() + ".bad")) << "the damaged save is kept";
 }
 
+TEST_F(SaveGame, AFailedRecoveryKeepsTheSaveAndOffersToRemoveTheDeadGame) {
+    // A checkpoint that names a level whose file is gone, beside a save.
+    std::string header(4 + 4 + 72 + 16, '\0');
+    header[0] = 1;
+    header[4] = 3;  // the checkpoint level, which has no file
+    fs::path level_zero = player_file("Saver", ".0");
+    std::ofstream(level_zero, std::ios::binary) << header << "STATE";
+    std::ofstream(player_file("Saver", ".1"), std::ios::binary) << "LEVEL1";
+    const std::string old_save = "an earlier save of this player";
+    std::ofstream(save_file(), std::ios::binary) << old_save;
+
+    // Refusing the removal ends the start and leaves everything.
+    EXPECT_EQ(play("char y\nsnap offered\nchar n\nchar x\n"), 1) << output();
+    EXPECT_TRUE(shows("offered", "Remove that game's files and start a new")) << screen("offered");
+    EXPECT_TRUE(shows("last", "Couldn't recover old game.")) << screen("last");
+    EXPECT_EQ(read_file(save_file()), old_save);
+    EXPECT_TRUE(fs::exists(level_zero));
+    EXPECT_TRUE(fs::exists(player_file("Saver", ".1")));
+
+    // Agreeing removes the dead game's files; the save is then read as any
+    // save is (this one is no save of this version, so it is set aside).
+    EXPECT_EQ(play("char y\nchar y\nchar y\nchar esc\nalt q\nchar y\nchar q\nchar x\n"), 0) << output();
+    EXPECT_FALSE(fs::exists(player_file("Saver", ".1")));
+    EXPECT_EQ(read_file(save_file().string() + ".bad"), old_save);
+}
+
 // A kill anywhere in the end of a save: the save is renamed into place,
 // level file 0 is cut to its process id, then the level files go, level
 // file 0 last. Each state such a kill can leave is built from the files of
