@@ -107,7 +107,9 @@ bool write_temporary(const char *path, const std::vector<uint8_t> &bytes, bool s
     // Neither a link nor a FIFO at the temporary name is written through.
     int fd = open_regular_file(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0660);
     if (fd < 0) {
-        if (error) *error = "cannot create " + temporary + ": " + std::strerror(errno);
+        if (error)
+            *error = "cannot create " + temporary + ": " +
+                     (errno == ENXIO ? "a link or a file of another kind is in the way" : std::strerror(errno));
         return false;
     }
     bool ok = write_all(fd, bytes.data(), bytes.size());

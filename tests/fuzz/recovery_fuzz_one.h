@@ -46,7 +46,8 @@ constexpr unsigned save_in_place = 0x80;
 inline std::string earlier_save() {
     std::string bytes(16, '\0');
     for (int i = 0; i < 16; ++i) bytes[static_cast<size_t>(i)] = static_cast<char>(0x41 + i);
-    return bytes + std::string("\x39\x30\0\x02\x01an earlier game's levels and state", 40);
+    static const char rest[] = "\x39\x30\0\x02\x01an earlier game's levels and state";
+    return bytes + std::string(rest, sizeof rest - 1);
 }
 
 }  // namespace recovery_fuzz
