@@ -120,9 +120,12 @@ bool soft_landing(int x, int y) {
 
 bool race_is(int race) { return hero_race.monster_kind == race_table[race].monster_kind; }
 
-// The count typed before the command, as the most shots it may fire.
+// The count typed before the command, as the most shots it may fire. A
+// count of 1 leaves no turns to repeat, so the typed count itself tells it
+// apart from no count at all (the command reader keeps every command it
+// reads, counted or not).
 int shot_limit_from_count() {
-    int limit = (multi_turns || saved_command[0]) ? multi_turns + 1 : 0;
+    int limit = (multi_turns || last_count) ? multi_turns + 1 : 0;
     multi_turns = 0;
     return limit;
 }

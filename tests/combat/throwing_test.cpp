@@ -122,6 +122,22 @@ TEST_F(Throwing, TheThrowKeyAsksForAnObjectAndADirection) {
     EXPECT_EQ(invent, nullptr);
 }
 
+TEST_F(Throwing, OnlyACountAnnouncesASingleThrow) {
+    // The command reader keeps the command it read whether counted or not.
+    saved_command[0] = 't';
+    last_count = 0;
+    object *rocks = carry_stack(kind_rock, 2);  // no volley bonus: one at a time
+    char letter = rocks->letter;
+    keys(std::string(1, letter) + "l");
+    EXPECT_EQ(throw_command(), 1);
+    EXPECT_FALSE(said("You throw 1 rock.")) << "no count, no announcement";
+    last_count = 1;  // "1t": no turns left to repeat, but a count all the same
+    keys(std::string(1, letter) + "l");
+    EXPECT_EQ(throw_command(), 1);
+    EXPECT_TRUE(said("You throw 1 rock.")) << all_lines();
+    last_count = 0;
+}
+
 TEST_F(Throwing, ThrowingAtOneselfIsRefusedWithoutTime) {
     object *dagger = carry_stack(kind_dagger, 1);
     keys(std::string(1, dagger->letter) + ".");
