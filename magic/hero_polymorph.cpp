@@ -552,12 +552,16 @@ void new_human_self() {
     reset_kind_weight_cache(-1);
     hero.experience = random_level_experience(false);
 
-    int new_hp_max = (old_hp_max - 10) * level / old_level + 10 + 9 - rand_below(19);
-    hero.hp = old_hp_max > 0 ? hero.hp * new_hp_max / old_hp_max : new_hp_max;
+    // Scaled in 64 bits: the products of two large hit point or energy
+    // figures do not fit in 32.
+    int32_t new_hp_max = static_cast<int32_t>(int64_t{old_hp_max - 10} * level / old_level + 10 + 9 - rand_below(19));
+    hero.hp = old_hp_max > 0 ? static_cast<int32_t>(int64_t{hero.hp} * new_hp_max / old_hp_max) : new_hp_max;
     hero.hp_max = new_hp_max;
-    int old_energy_max = hero.energy_max;
-    int new_energy_max = std::max(hero.energy_max * level / old_level + 9 - rand_below(19), 0);
-    hero.energy = old_energy_max > 0 ? hero.energy * new_energy_max / old_energy_max : new_energy_max;
+    int32_t old_energy_max = hero.energy_max;
+    int32_t new_energy_max =
+        std::max(static_cast<int32_t>(int64_t{hero.energy_max} * level / old_level + 9 - rand_below(19)), int32_t{0});
+    hero.energy = old_energy_max > 0 ? static_cast<int32_t>(int64_t{hero.energy} * new_energy_max / old_energy_max)
+                                     : new_energy_max;
     hero.energy_max = new_energy_max;
 
     reshuffle_attributes();

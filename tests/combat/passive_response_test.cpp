@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "combat/combat.h"
 #include "combat/monster_combat.h"
 #include "core/roles.h"
@@ -179,6 +181,9 @@ TEST_F(PassiveResponse, ABlueJellysColdHurtsAndFeedsIt) {
     for (uint32_t seed = 1; seed <= 10; ++seed) defender_passive_response(jelly, 0, 1, attack_weapon);
     EXPECT_EQ(hero.hp, hp);
     EXPECT_TRUE(said("You feel a mild chill.")) << all_lines();
+    // The jellies it split into are freed with the ones the test put down.
+    for (monster *m = fmon; m; m = m->next)
+        if (std::find(monsters.begin(), monsters.end(), m) == monsters.end()) monsters.push_back(m);
 }
 
 TEST_F(PassiveResponse, AttackProtectionTable) {
