@@ -348,6 +348,9 @@ TEST(ListedGameChild, DISABLED_FreshProcess) {
         apply_role_choice();
     }
     std::ofstream(dir / "listing.txt") << game_state_listing();
+    // The game is put away, so that the leak check at the process's end sees
+    // nothing of it.
+    reset_whole_game();
 }
 
 }  // namespace
