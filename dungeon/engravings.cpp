@@ -23,6 +23,7 @@
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
 #include "monsters/monster.h"
+#include "monsters/rumors.h"
 #include "objects/inventory.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
@@ -331,7 +332,7 @@ void describe_engraving_at(int x, int y) {
 void random_engraving_text(char *buffer, size_t size) {
     if (!buffer || !size) return;
     buffer[0] = 0;
-    if (rand_below(4)) pick_rumor(0, buffer, size);
+    if (rand_below(4)) pick_rumor(0, buffer, size, true);
     if (!buffer[0]) std::snprintf(buffer, size, "%s", random_engravings[rand_below(random_engraving_count)]);
     smudge_text(buffer, static_cast<int>(std::strlen(buffer) / 4), 0);
 }

@@ -288,7 +288,9 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
         const char *text = (hero_hallucinating() ? dazed : sober)[rand_below(4)];
         if (text) show_message(text, hero_blind() ? "seems" : "looks");
     }
+    quest_portal_call();
     if (on_astral_level()) arrive_on_astral_level();
+    else quest_arrival_messages();
     hero.prev_level = hero.level;
     save_checkpoint();
 }

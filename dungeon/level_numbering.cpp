@@ -131,7 +131,9 @@ bool at_dungeon_entrance(const char *name) { return same_level(hero.level, dgn_e
 // Tests of a level.
 
 bool in_quest_dungeon(level_id level) {
-    return structure_built() && level.dungeon == dungeon_landmarks.quest_dungeon;
+    // Dungeon 0 is the main one: a description without the quest leaves the
+    // quest's number 0, which no level of the main dungeon may match.
+    return structure_built() && dungeon_landmarks.quest_dungeon && level.dungeon == dungeon_landmarks.quest_dungeon;
 }
 bool in_mines_branch(level_id level) { return structure_built() && level.dungeon == dungeon_landmarks.mines_dungeon; }
 bool in_tower_dungeon(level_id level) { return structure_built() && level.dungeon == dungeon_landmarks.tower_dungeon; }

@@ -44,6 +44,8 @@ bool fixed_calendar_seconds(int64_t *seconds);
 // The object kinds were set up, shuffled or restored: the tile view's table
 // of object tiles follows them.
 void object_kinds_changed();
+// What decides the current level's tile set changed: it is chosen again.
+void level_tileset_changed();
 // The raster mode changed: the screen bitmap is cleared, to be drawn anew.
 void clear_screen_for_redraw();
 // The overview map of the level; returns when the player leaves it.

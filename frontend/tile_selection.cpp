@@ -15,6 +15,7 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "frontend/screen.h"
+#include "frontend/system_glue.h"
 #include "frontend/tile_images.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
@@ -665,6 +666,8 @@ int quest_start_stairs_down(level_id level, int otherwise) {
 }
 
 }  // namespace
+
+void level_tileset_changed() { select_level_tileset(hero.level); }
 
 void select_level_tileset(level_id level) {
     palette_mode = 0;

@@ -18,6 +18,8 @@
 
 #include "core/map_geometry.h"
 #include "monsters/monster_kinds.h"
+// The quest's operations the rest of the game calls.
+#include "monsters/quest.h"
 
 struct object;
 struct byte_writer;
@@ -133,9 +135,6 @@ constexpr int minion_extension_size = 1;
 extern monster hero_monster;
 // Back to the empty record of a program in which no game has begun.
 void reset_hero_monster();
-// The hero touched the role's quest artifact: the quest message and the
-// wisdom exercise, once a game.
-void touched_quest_artifact(object *o);
 
 // ---------------------------------------------------------------------------
 // Lists and grid
@@ -314,8 +313,6 @@ void move_monster_near_hero(monster *m);
 // Sets where the monster believes the hero is (believed_x, believed_y).
 void guess_hero_position(monster *m);
 void make_starting_pet();
-void load_qtlist();
-void com_pager(int message);
 void hero_lycanthropy_change();
 void level_ambient_sounds();
 void vault_guard_check();
@@ -414,10 +411,6 @@ bool hero_reflects(const char *format, const char *subject);
 monster *tame_monster(monster *m, object *food);
 // Fills the pet extension of a monster made tame at its creation.
 void init_pet_extension(monster *m);
-// The quest's enemy kind for a random monster in the quest dungeon, or none.
-const monster_kind *quest_enemy_kind();
-// Whether the quest leader has let the hero go down into the quest.
-bool may_enter_quest();
 // The monster dies and may leave a corpse.
 void monster_dies_maybe_corpse(monster *m);
 // The gold inside the containers the hero carries.
@@ -465,9 +458,6 @@ monster *revive_corpse(object *corpse);
 // cannot come back (the corpse stays).
 monster *corpse_to_monster(object *corpse);
 
-// A rumor line in buffer (size bytes): truth 1 a true one, -1 a false one,
-// 0 either; "" when none can be had.
-void pick_rumor(int truth, char *buffer, size_t size);
 
 // The monster can wear a saddle; the hero can ride it.
 bool can_wear_saddle(const monster *m);

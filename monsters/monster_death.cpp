@@ -42,37 +42,7 @@
 #include "objects/random_objects.h"
 #include "storage/game_end.h"
 
-uint8_t quest_status[quest_status_flag_bytes];
 bool stoning_kill_pending = false;
-
-void reset_quest_status() {
-    std::memset(quest_status, 0, sizeof quest_status);
-    quest_leader_id = 0;
-}
-
-namespace {
-// The bits each flag byte may hold.
-constexpr uint8_t quest_status_known_bits[quest_status_flag_bytes] = {0xff, 0xfc, 0x1b, 0x00};
-}  // namespace
-
-void write_quest_status(byte_writer &out) {
-    for (uint8_t b : quest_status) out.put_u8(b);
-    out.put_u32(quest_leader_id);
-}
-
-bool read_quest_status(byte_reader &in, std::string *error) {
-    uint8_t bytes[quest_status_flag_bytes];
-    uint32_t leader;
-    for (uint8_t &b : bytes)
-        if (!in.get_u8(&b)) return set_codec_error(error, "quest status: cut short");
-    if (!in.get_u32(&leader)) return set_codec_error(error, "quest status: cut short");
-    for (int i = 0; i < quest_status_flag_bytes; ++i)
-        if (bytes[i] & ~quest_status_known_bits[i])
-            return set_codec_error(error, "quest status: unknown bits 0x%02x in byte %d", bytes[i], i);
-    std::memcpy(quest_status, bytes, sizeof quest_status);
-    quest_leader_id = leader;
-    return true;
-}
 
 namespace {
 

@@ -13,16 +13,8 @@ struct object;
 struct byte_writer;
 struct byte_reader;
 
-// The game's record of the quest, 8 bytes saved with the game; bytes 4..7
-// are quest_leader_id (monsters/monster_creation.h).
-constexpr int quest_status_flag_bytes = 4;
-extern uint8_t quest_status[quest_status_flag_bytes];
-constexpr uint8_t quest2_leader_has_artifact = 0x08;  // byte 2: the quest is completed
-constexpr uint8_t quest2_leader_dead = 0x10;          // byte 2
-void reset_quest_status();
-void write_quest_status(byte_writer &out);
-// A flag outside the record's documented bits marks it damaged.
-bool read_quest_status(byte_reader &in, std::string *error);
+// The quest's record, quest_status, lives with the quest.
+#include "monsters/quest.h"
 
 // Set by the stoning attack: the monster being killed turns to stone.
 extern bool stoning_kill_pending;
@@ -62,5 +54,4 @@ void release_held_hero(monster *m);
 bool vault_guard_survives_death(monster *m);
 void wary_pet_after_death(monster *m);
 void arch_villain_died();
-void nemesis_killed();
 void shopkeeper_removed(monster *m);

@@ -169,9 +169,6 @@ bool shopkeeper_in_own_shop(const monster *m);
 bool shopkeeper_follows_hero(const monster *m);
 // The temple at x, y gives sanctuary from the monster (none: from any).
 bool in_sanctuary(const monster *m, int x, int y);
-// The quest's nemesis next to the hero, and the quest's talkers.
-void nemesis_battle_check(monster *m);
-void quest_encounter(monster *m);
 // A covetous monster's own tactics; its result is not used by the turn.
 int covetous_tactics(monster *m);
 // Items a monster uses: found, then used (nonzero: it acted, left or died).

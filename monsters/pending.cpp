@@ -7,16 +7,8 @@
 #include "monsters/worms.h"
 
 
-// Will read a line of the rumors file; none until then.
-void pick_rumor(int, char *buffer, size_t size) {
-    if (buffer && size) buffer[0] = 0;
-}
 // Will create the hero's starting pet.
 void make_starting_pet() {}
-// Will load the quest texts' index.
-void load_qtlist() {}
-// Will show a common quest message.
-void com_pager(int) {}
 // Will change the infected hero into the animal form.
 void hero_lycanthropy_change() {}
 // Will have the monster eat a lizard or acidic corpse it carries; none cures itself until then.
@@ -81,8 +73,6 @@ void check_remote_robbery(int, int) {}
 void sell_dropped_object(object *) {}
 // Will set how the shopkeeper's offers are answered.
 void reset_sell_answer(int) {}
-// Will give the quest's artifact message once a game.
-void touched_quest_artifact(object *) {}
 // Will count or list the used-up goods of the bill; no bills exist yet.
 int doinvbill(int) { return 0; }
 // Will tell the credit and debt of the hero's shop.
@@ -124,8 +114,6 @@ void init_pet_extension(monster *m) {
     m->tameness = 10;
     m->peaceful = true;
 }
-// Will read the role's quest enemies.
-const monster_kind *quest_enemy_kind() { return nullptr; }
 
 // Will place and name the keeper and lay out the goods; until then the shop
 // stands empty and only the level's flag says it is there.
@@ -158,8 +146,6 @@ const char *shopkeeper_name(const monster *shopkeeper) {
     name[n] = '\0';
     return name;
 }
-// Will ask the quest's record whether the leader granted entry; no one has yet.
-bool may_enter_quest() { return false; }
 
 #include "core/messages.h"
 #include "monsters/shops.h"
@@ -207,10 +193,6 @@ bool shopkeeper_in_own_shop(const monster *) { return false; }
 bool shopkeeper_follows_hero(const monster *) { return false; }
 // Will test the hero's temple, its priest and the hero's sins; no sanctuary until then.
 bool in_sanctuary(const monster *, int, int) { return false; }
-// Will note a nemesis next to the hero.
-void nemesis_battle_check(monster *) {}
-// Will let the quest's leader, guardians and nemesis speak.
-void quest_encounter(monster *) {}
 // Will go for the coveted item or the stairs.
 int covetous_tactics(monster *) { return 0; }
 // Will look for and use healing, escape and the other items; none until then.
@@ -244,8 +226,6 @@ bool vault_guard_survives_death(monster *) { return false; }
 void wary_pet_after_death(monster *) {}
 // Will record the arch-villain's death for the quest and the score.
 void arch_villain_died() {}
-// Will record the nemesis's death and its last words.
-void nemesis_killed() {}
 // Will close the dead shopkeeper's shop and its bill.
 void shopkeeper_removed(monster *) {}
 
@@ -280,12 +260,6 @@ void monster_uses_up_object(monster *m, object *o) {
         o->worn_mask = 0;
     }
     obfree(o, nullptr);
-}
-
-#include "monsters/rumors.h"
-// Will read a true or false rumor from the rumors file; none can be read until then.
-void pick_rumor(int, char *out, size_t size, bool) {
-    if (out && size) out[0] = 0;
 }
 
 #include "monsters/shops.h"

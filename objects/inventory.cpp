@@ -70,7 +70,6 @@ const special_item *special_item_of(int kind) {
     return nullptr;
 }
 
-bool is_role_quest_artifact(const object *o) { return o->artifact && o->artifact == hero_role.quest_artifact; }
 
 // Carrying starts: true for coins, which go to the purse.
 bool note_carried_object(object *o) {

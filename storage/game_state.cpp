@@ -27,6 +27,7 @@
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"
 #include "monsters/monster_death.h"
+#include "monsters/rumors.h"
 #include "monsters/worms.h"
 #include "objects/artifacts.h"
 #include "objects/floor.h"
@@ -147,9 +148,8 @@ const state_row level_section_rows[] = {
 const size_t level_section_row_count = sizeof level_section_rows / sizeof level_section_rows[0];
 static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 19);
 
-// The game-state section. Not kept yet, and so in no row until their stored
-// forms exist: the oracle index (before the holder id), and the water
-// level's bubbles (last, only on that level).
+// The game-state section. Not kept yet, and so in no row until its stored
+// form exists: the water level's bubbles (last, only on that level).
 const state_row game_state_rows[] = {
     // name                 write                    read                        reset
     {"user id",             write_user_id,           read_user_id,               nullptr},
@@ -167,6 +167,7 @@ const state_row game_state_rows[] = {
     {"quest status",        write_quest_status,      read_quest_status,          reset_quest_status},
     {"known spells",        save_known_spells,       restore_known_spells,       clear_known_spells},
     {"artifacts",           write_artifact_state,    read_artifacts,             reset_artifact_state},
+    {"oracle index",        save_oracle_offsets,     restore_oracle_offsets,     reset_oracle_offsets},
     {"holder id",           write_holder_id,         read_holder_id,             nullptr},
     {"steed id",            write_steed_id,          read_steed_id,              nullptr},
     // The options set these before a game begins; clear_option_state clears them.
@@ -177,7 +178,7 @@ const state_row game_state_rows[] = {
     {"owner links",         write_nothing,           relink_owners,              nullptr},
 };
 const size_t game_state_row_count = sizeof game_state_rows / sizeof game_state_rows[0];
-static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 22);
+static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 23);
 
 // The run state. Not here, being no more than a turn's work or rebuilt from
 // what the save holds: the command and input queues, the messages and the

@@ -37,6 +37,19 @@ protected:
     std::vector<uint32_t> frame(const char *name) { return frame_pixels(name); }
 };
 
+// With the legacy option (on unless turned off) a new game opens with the
+// introduction in a window of its own, and the greeting follows it.
+TEST_F(Game, TheLegacyIntroductionOpensANewGame) {
+    std::ofstream(dir / "defaults.md") << "OPTIONS=!news\n";
+    int status = run("snap intro\nchar space\nsnap greeted\nalt q\nchar y\nchar q\nchar x\n",
+                     {"-uKel-wiz-elf-fem-cha"});
+    EXPECT_EQ(status, 0) << output();
+    std::vector<uint32_t> intro = frame("intro");
+    EXPECT_TRUE(frame_contains(intro.data(), "Long before the lamps")) << frame_text(intro.data())[0];
+    EXPECT_TRUE(frame_contains(intro.data(), "Anhur")) << "the god of the hero's alignment";
+    EXPECT_TRUE(frame_contains(frame("greeted").data(), "Hello Kel, welcome to Murkdelve!"));
+}
+
 TEST_F(Game, NewGameGreetsRestsAndQuits) {
     // Every choice is given in the name, so no pick prompt comes.
     pid_t pid = start("snap greeted\n"
@@ -306,7 +319,7 @@ TEST_F(Game, LevelFolderFromTheConfigurationFile) {
     // The value is cut at its first ';' and gets its path separator.
     fs::create_directories(dir / "lv");
     for (const std::string &value : {(dir / "lv").string(), (dir / "lv").string() + ";junk"}) {
-        std::ofstream(dir / "defaults.md") << "OPTIONS=!news\nLEVELDIR=" << value << "\n";
+        std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy\nLEVELDIR=" << value << "\n";
         pid_t pid = start("hold release\nchar y\nchar esc\nalt q\nchar y\nchar q\nchar x\n", {"-uLevy"});
         fs::path expected = dir / "lv" / player_file("Levy", ".0").filename();
         bool seen = false;
@@ -377,11 +390,11 @@ TEST_F(Game, ACloseEndsEveryWait) {
         bool game_ran;
     };
     const close_case cases[] = {
-        {"the name prompt", {"-n"}, "OPTIONS=!news\n", "close\n", false},
-        {"the character choice", {"-uTester"}, "OPTIONS=!news\n", "command 100\n", false},
-        {"a more-marker", {"-uTester"}, "OPTIONS=!news\n", "char y\nsnap waiting\nalt q\nsnap asked\nchar y\nchar q\nsnap after\n", true},
+        {"the name prompt", {"-n"}, "OPTIONS=!news,!legacy\n", "close\n", false},
+        {"the character choice", {"-uTester"}, "OPTIONS=!news,!legacy\n", "command 100\n", false},
+        {"a more-marker", {"-uTester"}, "OPTIONS=!news,!legacy\n", "char y\nsnap waiting\nalt q\nsnap asked\nchar y\nchar q\nsnap after\n", true},
         {"the news at the start", {"-uTester"}, "", "char y\nsnap waiting\nclose\nsnap asked\nchar y\nchar q\nsnap after\n", true},
-        {"a menu", {"-uTester"}, "OPTIONS=!news\n",
+        {"a menu", {"-uTester"}, "OPTIONS=!news,!legacy\n",
          "char y\nchar esc\nchar #\nchar ?\nchar enter\nsnap waiting\nclose\nsnap asked\nchar y\nchar q\nsnap after\n", true},
     };
     for (const close_case &c : cases) {

@@ -96,7 +96,7 @@ TEST_F(SaveGame, ADamagedSaveIsKeptAndANewGameBegins) {
 }
 
 TEST_F(SaveGame, AGameKilledDuringPlayIsRecoveredFromItsCheckpoint) {
-    std::ofstream(dir / "defaults.md") << "OPTIONS=!news,checkpoint\n";
+    std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,checkpoint\n";
     pid_t first = start("char y\nchar esc\nhold never\n", {"-uSaver"});
     fs::path level_zero = player_file("Saver", ".0");
     // The new game's checkpoint: the raw head and the coded game state.

@@ -71,7 +71,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::copy_file(fs::path(TROX_GAME_EXECUTABLE).parent_path() / "mddat", dir / "mddat");
-        std::ofstream(dir / "defaults.md") << "OPTIONS=!news\n";
+        std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy\n";
         setenv("TROXDELVE_HEADLESS", "1", 1);
         setenv("MURKDELVEDIR", dir.c_str(), 1);
         setenv("TROXDELVE_TIME", "1773144000", 1);  // the whole-game test's calendar, so its seed

@@ -42,7 +42,7 @@ protected:
         // scripts meet the greeting first. A test may write its own options.
         std::filesystem::copy_file(std::filesystem::path(TROX_GAME_EXECUTABLE).parent_path() / "mddat",
                                    dir / "mddat");
-        std::ofstream(dir / "defaults.md") << "OPTIONS=!news\n";
+        std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy\n";
     }
     void TearDown() override {
         if (!HasFailure()) std::filesystem::remove_all(dir);
