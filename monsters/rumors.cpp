@@ -196,6 +196,8 @@ bool load_oracle_offsets(lib_file *file) {
 
 }  // namespace
 
+const std::vector<int32_t> &unshown_oracle_offsets() { return oracle_offsets; }
+
 int oracle_texts_left() { return oracle_state == 1 ? static_cast<int>(oracle_offsets.size()) : -1; }
 
 void show_oracle_text(bool special, bool spoken) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct monster;
 struct byte_writer;
@@ -26,6 +27,8 @@ void forget_rumor_file();
 void show_oracle_text(bool special, bool spoken);
 // The texts not shown yet, or -1 while the file is unread or unusable.
 int oracle_texts_left();
+// The offsets of the texts not shown yet, as the game holds them.
+const std::vector<int32_t> &unshown_oracle_offsets();
 // The chat of the Oracle; 1 when a consultation took place.
 int consult_oracle(monster *oracle);
 

@@ -43,8 +43,10 @@
 #include "frontend/shell.h"
 #include "monsters/monster.h"
 #include "monsters/monster_death.h"
+#include "objects/artifacts.h"
 #include "objects/object.h"
 #include "platform/headless/headless.h"
+#include "monsters/rumors.h"
 #include "storage/game_state.h"
 #include "storage/save_game.h"
 #include "tests/support/state_listing.h"
@@ -76,6 +78,7 @@ const char *const listed_game_script =
     "char d\nchar o\nchar esc\n"
     "text 20s\nchar esc\n"
     "char E\nchar -\nchar enter\ntext Tam and Rell\nchar enter\nchar esc\n"
+    "text 20s\nchar esc\n"
     "text 20s\nchar esc\n";
 
 constexpr const char *game_arguments = "-uquorin -D -pwizard";
@@ -89,13 +92,13 @@ void prepare_game_dir(const fs::path &dir) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy_file(fs::path(TROX_GAME_EXECUTABLE).parent_path() / "mddat", dir / "mddat");
-    std::ofstream(dir / "defaults.md") << "OPTIONS=!news\n";
+    std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy\n";
 }
 
 void point_game_at(const fs::path &dir) {
     setenv("TROXDELVE_HEADLESS", "1", 1);
     setenv("MURKDELVEDIR", dir.c_str(), 1);
-    setenv("TROXDELVE_TIME", "1773144000", 1);
+    setenv("TROXDELVE_TIME", "1773144180", 1);
     setenv("TZ", "UTC", 1);
     unsetenv("MURKDELVEOPTIONS");
     unsetenv("DELVEOPTIONS");
@@ -204,8 +207,9 @@ const std::set<std::string> rows_without_state = {
 };
 
 // What a game this short does not come upon is made the way the game makes
-// it: two traps and a gas cloud on room floor away from the hero, and a mark
-// of the quest.
+// it: two traps and a gas cloud on room floor away from the hero, a mark
+// of the quest, an artifact learnt of, and the Oracle's texts not yet shown
+// (as a game that met the Oracle holds them).
 void add_what_the_script_cannot_reach() {
     int made = 0;
     for (int x = 1; x < map_columns && made < 3; ++x) {
@@ -219,6 +223,15 @@ void add_what_the_script_cannot_reach() {
         }
     }
     quest_status[0] |= 0x01;
+    record_artifact_discovery(hero_role.quest_artifact);
+    std::vector<uint8_t> oracle_index;
+    byte_writer index{&oracle_index};
+    index.put_i32(2);
+    index.put_i32(0x30);
+    index.put_i32(0x5c);
+    byte_reader in(oracle_index.data(), oracle_index.size());
+    std::string ignored;
+    restore_oracle_offsets(in, &ignored);
 }
 
 class ListedGame : public ::testing::Test {

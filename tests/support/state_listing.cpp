@@ -23,6 +23,7 @@
 #include "monsters/monster_creation.h"
 #include "monsters/monster_death.h"
 #include "monsters/worms.h"
+#include "monsters/rumors.h"
 #include "objects/artifacts.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
@@ -688,6 +689,9 @@ void list_counters(listing &l) {
     l.line("kind vitals");
     for (const kind_vital &v : kind_vitals) l.f("b", v.born).f("d", v.died).f("f", v.flags);
     l.line("quest").array("status", quest_status, quest_status_flag_bytes).f("leader", quest_leader_id);
+    l.line("oracle")
+        .f("left", oracle_texts_left())
+        .array("offsets", unshown_oracle_offsets().data(), unshown_oracle_offsets().size());
     l.line("known spells");
     for (const known_spell &s : known_spells) l.f("kind", s.kind).f("level", s.level).f("turns", s.turns_remembered);
     l.line("artifacts")
