@@ -317,8 +317,14 @@ void forget_level_traps();
 
 // A random word for a potion's container ("bottle", "flask"...).
 const char *random_bottle_word();
-// The hero breathes the vapour of the potion.
+// The hero breathes the vapour of the potion (which is not used up).
 void inhale_potion_vapour(struct object *potion);
+// The potion breaks on the target (the hero's own record for the hero),
+// thrown by the hero or not: the shards, its effect there, the vapour that
+// may reach the hero and the shop's bill. The potion is freed.
+void potion_shatters_on(struct monster *target, struct object *potion, bool by_hero);
+// Burning oil bursts over the nine squares around x, y.
+void burning_oil_splash(int x, int y);
 // The hero's sex changes, with the form and the role's titles.
 void change_hero_sex();
 // The hero's polymorph (polymorph_hero, take_monster_form and the return

@@ -185,10 +185,6 @@ int burn_paper_at(int, int, bool, bool) { return 0; }
 struct monster *revive_stored_monster(struct object *, int, int) { return nullptr; }
 // Will uncurse the hero's worn and wielded things, or the whole pack when blessed.
 void read_remove_curse_scroll() {}
-// Will choose among the words for a potion's container.
-const char *random_bottle_word() { return "bottle"; }
-// Will give the potion's vapour its effect on the hero.
-void inhale_potion_vapour(struct object *) {}
 
 
 #include "magic/magic.h"

@@ -1,10 +1,14 @@
 // Were-creatures switching between their animal and human forms.
 
 #include "combat/combat.h"
+#include "core/commands.h"
 #include "core/hero.h"
+#include "core/movement.h"
 #include "core/messages.h"
 #include "display/map_memory.h"
 #include "display/monster_names.h"
+#include "magic/magic.h"
+#include "monsters/monster_kinds.h"
 #include "monsters/monster.h"
 #include "monsters/monster_turn.h"
 #include "objects/worn_items.h"
@@ -41,4 +45,14 @@ void lycanthrope_change_form(monster *m) {
     update_square(m->x, m->y);
     mon_armor_size_change(m, false);
     drop_weapon_if_unholdable(m, false);
+}
+
+void cure_hero_lycanthropy(bool purify) {
+    if (purify) {
+        msg_you_feel("purified.");
+        hero.lycanthropy_kind = -1;
+    }
+    if (has_property(prop_unchanging) || !kind_has2(hero_form(), mf2::were)) return;
+    if (has_property(prop_polymorph_control) && ask_choice("Remain in beast form?", "yn", 'n') == 'y') return;
+    revert_to_own_form();
 }

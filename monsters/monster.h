@@ -314,6 +314,10 @@ void move_monster_near_hero(monster *m);
 void guess_hero_position(monster *m);
 void make_starting_pet();
 void hero_lycanthropy_change();
+// Purify: the affliction ends. Either way a hero in a were form returns to
+// the own form (unless unchanging, or choosing under polymorph control to
+// stay).
+void cure_hero_lycanthropy(bool purify);
 void level_ambient_sounds();
 void vault_guard_check();
 // At the end of the game: the vault guard takes back the vault's gold.
