@@ -36,6 +36,7 @@
 #include "frontend/map_effects.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
+#include "monsters/pets.h"
 #include "monsters/monster_reactions.h"
 #include "monsters/monster_turn.h"
 #include "objects/object.h"
@@ -186,7 +187,7 @@ monster *clone_hero() {
     monster *copy = spawn_monster(monsndx(form), hero.x, hero.y, spawn::no_inventory | spawn::pet_extension);
     if (!copy) return nullptr;
     copy = set_monster_name(copy, player_name);
-    init_pet_extension(copy);
+    init_pet_ext(copy);
     copy->level = static_cast<uint8_t>(form->level);
     copy->max_hit_points = hero.polyform_hp_max;
     copy->hit_points = hero.polyform_hp / 2;

@@ -2,6 +2,7 @@
 // left behind into its level file, reads the destination from its file or
 // creates it, places the hero and lets the followers arrive.
 
+#include <algorithm>
 #include <string>
 
 #include "core/commands.h"
@@ -57,28 +58,6 @@ const char *held_word() {
     if (!hero.holder) return nullptr;
     return hero_engulfed() ? "engulfed" : "being held";
 }
-
-// Tame monsters next to the hero that can move come along; a leashed one
-// left behind is untied.
-void gather_followers() {
-    monster *m = fmon;
-    while (m) {
-        monster *next = m->next;
-        int dx = m->x - hero.x, dy = m->y - hero.y;
-        if (m->tameness > 0 && m->hit_points > 0 && m->can_move && !m->asleep && !m->trapped && !m->buried &&
-            m != hero.steed && dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
-            relmon(m);
-            m->next = followers_list;
-            followers_list = m;
-        } else if (m->leashed) {
-            // Left behind, the pet is untied.
-            show_message("%s leash goes slack.", make_possessive(monster_the_name_cap(m)));
-            release_leashed_monster(m, false);
-        }
-        m = next;
-    }
-}
-
 
 // A hero climbing into the castle from below arrives on the east bank: a
 // square of x 73..77, y 3..19 that is plain ground. The draws are bounded so
@@ -191,16 +170,16 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     hero.engulfed_turns = 0;
     bool punished = worn_ball && worn_chain;
     if (punished) lift_ball_and_chain();
-    gather_followers();
+    stamp_last_move_times();
+    gather_followers(false);
     recompute_vision(2);
-    for (monster *m = fmon; m; m = m->next) m->last_move_turn = static_cast<int32_t>(turn_count);
 
     std::string why;
     if (!write_current_level_file(here, &why)) {
         // The hero stays: the followers go back where they were.
         while (monster *m = followers_list) {
             followers_list = m->next;
-            monster_arrives(m, true);
+            mon_arrive(m, true);
         }
         show_message("%s", why.c_str());
         if (punished) lay_ball_and_chain();
@@ -227,9 +206,14 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
             end_game(cause_tricked);
             fatal_error_exit("Cannot continue this game.");
         }
-        // Its shape-changers follow the hero's protection as it is now.
-        for (monster *m = fmon; m; m = m->next)
-            if (m->hit_points > 0) shape_changer_arrival_check(m);
+        // Its monsters catch up on the turns the level lay stored, and its
+        // shape-changers follow the hero's protection as it is now.
+        int64_t away = world_clock - current_level.saved_time;
+        for (monster *m = fmon; m; m = m->next) {
+            if (m->hit_points <= 0) continue;
+            if (away > 0) catch_up_monster(m, static_cast<int>(std::min<int64_t>(away, 32766)));
+            shape_changer_arrival_check(m);
+        }
     } else {
         if (ledger_flags[ledger] & (ledger_visited | ledger_forgotten)) {
             impossible("goto_level: returning to discarded level?");

@@ -12,6 +12,7 @@
 #include "frontend/window_port.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
+#include "monsters/pets.h"
 #include "monsters/monster_creation.h"
 #include "monsters/monster_kinds.h"
 
@@ -91,7 +92,7 @@ bool create_monster_by_prompt() {
         if (!m) continue;
         made = true;
         if (how == made_tame) {
-            init_pet_extension(m);
+            init_pet_ext(m);
             set_kill_alignment_value(m);
         } else if (how != as_born) {
             m->tameness = 0;

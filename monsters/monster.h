@@ -148,28 +148,42 @@ extern monster *migrating_monsters;
 // Records that move with the hero to the next level.
 extern monster *followers_list;
 // Monsters between levels (monsters/monster_migration.cpp). The arrival
-// kinds: where on its level a migrant arrives.
+// kinds: where on its level a migrant arrives (any other value: anywhere).
 enum : int {
     monster_arrives_random = 0,
-    monster_arrives_exact = 1,        // on the given square
-    monster_arrives_near = 2,         // near the given square
+    monster_arrives_near = 1,         // near the stored spot
+    monster_arrives_exact = 2,        // on the stored spot, never wandering from it
     monster_arrives_up_stairs = 3,
     monster_arrives_down_stairs = 4,
     monster_arrives_up_ladder = 5,
     monster_arrives_down_ladder = 6,
     monster_arrives_branch_stairs = 7,
     monster_arrives_portal = 8,
+    monster_arrives_with_hero = 9,
 };
 struct map_pos;
+// Every living monster of the level: its last move is now (before the level
+// is left).
+void stamp_last_move_times();
+// The monsters that go with the hero (only_tame: the tame ones) leave the
+// level for followers_list: those next to the hero that follow it, the
+// steed, the arch-villain after the Amulet; held back with their messages
+// are a pet still eating or trapped and a carrier of the Amulet.
+void gather_followers(bool only_tame);
 // The monster leaves the level for the level of the ledger number, to
-// arrive there as the kind says (the exact and near kinds at spot).
-void send_monster_to_level(monster *m, int ledger, int arrival_kind, const map_pos *spot);
-// The monster joins the level: a follower next to the hero, a migrant by
-// its arrival kind (a random square when its own cannot take it). A migrant
-// for which no square is found waits on the migrating list.
-void monster_arrives(monster *m, bool with_hero);
+// arrive there as the kind says (near or exactly at spot; none: its own
+// square). The destination's dungeon number, -1 when it cannot go.
+int send_monster_to_level(monster *m, int ledger, int arrival_kind, const map_pos *spot);
+// The monster joins the level: a follower on or next to the hero's square,
+// a migrant by its arrival kind after catching up on the turns it was away.
+// One for which no square is found leaves its goods and a corpse and is
+// removed.
+void mon_arrive(monster *m, bool with_hero);
 // Every follower, then every monster migrating to the current level, arrives.
 void arrive_followers();
+// The monster spent n turns off its level: its timers, states, tameness and
+// hit points are brought up to date.
+void catch_up_monster(monster *m, int n);
 // The monster on each square, index [x][y]; a buried monster's entry does not
 // occupy its square.
 extern monster *(&monster_grid)[map_columns][map_rows];
@@ -312,7 +326,8 @@ monster *spawn_monster(int kind, int x, int y, int flags);
 void move_monster_near_hero(monster *m);
 // Sets where the monster believes the hero is (believed_x, believed_y).
 void guess_hero_position(monster *m);
-void make_starting_pet();
+// The hero's first pet of a new game, or none (monsters/pets.cpp).
+monster *make_starting_pet();
 void hero_lycanthropy_change();
 // Purify: the affliction ends. Either way a hero in a were form returns to
 // the own form (unless unchanging, or choosing under polymorph control to
@@ -413,8 +428,6 @@ bool hero_reflects(const char *format, const char *subject);
 // Makes the monster a pet (food: what tamed it, or none). The record to use
 // from then on, or none when it did not become tame.
 monster *tame_monster(monster *m, object *food);
-// Fills the pet extension of a monster made tame at its creation.
-void init_pet_extension(monster *m);
 // The monster dies and may leave a corpse.
 void monster_dies_maybe_corpse(monster *m);
 // The gold inside the containers the hero carries.

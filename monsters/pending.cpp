@@ -8,7 +8,7 @@
 
 
 // Will create the hero's starting pet.
-void make_starting_pet() {}
+monster *make_starting_pet() { return nullptr; }
 // Will change the infected hero into the animal form.
 void hero_lycanthropy_change() {}
 // Will have the monster eat a lizard or acidic corpse it carries; none cures itself until then.
@@ -99,6 +99,8 @@ void set_kind_alignment(int, int) {}
 
 // Will point the shop and its bill at the new record; no shops exist yet.
 void relink_shopkeeper(monster *, monster *) {}
+// Will make the keeper its shop's resident again, or no longer; no shops exist yet.
+void set_shop_resident(monster *, bool) {}
 
 #include "core/light_sources.h"
 #include "core/flags.h"
@@ -108,12 +110,6 @@ void give_starting_weapons(monster *) {}
 void give_starting_items(monster *) {}
 // Will make the monster a pet with its extension; nothing becomes tame until then.
 monster *tame_monster(monster *, object *) { return nullptr; }
-// Will fill the pet data (its hunger, the turn it last ate, its tricks); for
-// now the monster is only made tame.
-void init_pet_extension(monster *m) {
-    m->tameness = 10;
-    m->peaceful = true;
-}
 
 // Will place and name the keeper and lay out the goods; until then the shop
 // stands empty and only the level's flag says it is there.

@@ -99,3 +99,6 @@ void greet_shop_entry(const char *shops);
 monster *shopkeeper_catches_digger(object *o, int x, int y);
 // The shopkeeper reacts to this turn's damage ("damage", "break", ...).
 void demand_damage_payment(const char *verb, bool can_pay);
+// The keeper is the resident of its shop again (clear: no longer, as it
+// leaves the level).
+void set_shop_resident(monster *keeper, bool clear);

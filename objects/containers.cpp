@@ -741,3 +741,11 @@ int32_t open_cat_box(object *box) {
     }
     return update_container_weights(box);
 }
+
+void clear_contents_no_charge(object *container) {
+    for (object *o = container->contents; o; o = o->next) {
+        if (o->object_class == coin_class) continue;
+        o->no_charge = false;
+        if (o->contents) clear_contents_no_charge(o);
+    }
+}

@@ -42,6 +42,9 @@ int last_reported_load();
 
 // ---------------------------------------------------------------------------
 // Containers (objects/containers.cpp).
+// Everything inside the container (and inside what it holds), coins aside,
+// is no longer a shop's free goods.
+void clear_contents_no_charge(object *container);
 
 // The container being filled or emptied, none outside those operations.
 extern object *current_container;
