@@ -34,6 +34,7 @@
 #include "frontend/map_effects.h"
 #include "frontend/window_port.h"
 #include "magic/magic.h"
+#include "magic/rays.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
 #include "monsters/monster_reactions.h"
@@ -441,10 +442,10 @@ int dig_effort_gain(const object *tool) {
 const char *finish_sideways_dig(object *tool, int x, int y, const char **pay_verb, bool *caved_in) {
     map_cell &c = level_cell(x, y);
     if (object *statue = object_of_kind_at(kind_statue, x, y)) {
-        return break_statue_object(statue) ? "The statue shatters." : nullptr;
+        return break_statue(statue) ? "The statue shatters." : nullptr;
     }
     if (object *boulder = object_of_kind_at(kind_boulder, x, y)) {
-        fracture_rock(boulder);
+        shatter_to_rocks(boulder);
         if (object *other = object_of_kind_at(kind_boulder, x, y)) {
             remove_object(other);
             place_object(other, x, y);

@@ -20,6 +20,7 @@
 #include "dungeon/special_levels.h"
 #include "dungeon/traps.h"
 #include "frontend/window_port.h"
+#include "magic/rays.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
 #include "objects/object.h"
@@ -314,7 +315,7 @@ void mkinvpos(int x, int y, int distance) {
         if (o->kind != kind_boulder) continue;
         if (first) {
             first = false;
-            fracture_rock(o);
+            shatter_to_rocks(o);
         } else {
             obj_extract_self(o);
             dealloc_obj(o);

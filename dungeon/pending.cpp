@@ -30,7 +30,5 @@ bool door_blocks_diagonal(int, int) { return false; }
 #include "monsters/monster.h"
 // Will read the lock-picking context; none is under way until then.
 bool hero_picking_lock_at(int *, int *) { return false; }
-// Will turn the ice into water.
-void melt_ice(int, int) {}
 
 #include "objects/object.h"

@@ -34,6 +34,7 @@
 #include "frontend/map_effects.h"
 #include "frontend/window_port.h"
 #include "magic/magic.h"
+#include "magic/rays.h"
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"
 #include "monsters/monster_death.h"
@@ -722,7 +723,7 @@ int launch_rolling_object(int kind, int x1, int y1, int x2, int y2, int style) {
                         remove_trap(t);
                         delete_engraving_at(x, y);
                         place_object(o, x, y);
-                        fracture_rock(o);
+                        shatter_to_rocks(o);
                         scatter_objects(x, y, 4, 31, nullptr);
                         if (is_in_sight(x, y)) update_square(x, y);
                         used_up = true;
@@ -883,31 +884,6 @@ monster *wake_statue_trap(level_trap *trap, int x, int y, bool shattering) {
     else
         update_square(tx, ty);
     return m;
-}
-
-void fracture_rock(object *o) {
-    o->kind = kind_rock;
-    o->object_class = static_cast<uint8_t>(object_kinds[kind_rock].object_class);
-    o->quantity = 7 + rand_below(60);
-    o->corpse_kind = -1;
-    o->attached_kind = attached_none;
-    o->weight = static_cast<uint32_t>(object_weight(o));
-}
-
-bool break_statue_object(object *statue) {
-    int x = statue->x, y = statue->y;
-    if (statue->location == loc_floor) {
-        level_trap *trap = trap_at_spot(x, y);
-        if (trap && trap->kind == trap_statue && wake_statue_trap(trap, x, y, true)) return false;
-    }
-    while (object *o = statue->contents) {
-        obj_extract_self(o);
-        if (statue->location == loc_floor) place_object(o, x, y);
-        else free_object_tree(o);
-    }
-    fracture_rock(statue);
-    if (statue->location == loc_floor) update_square(x, y);
-    return true;
 }
 
 monster *statue_comes_alive(object *statue, int x, int y, int cause, int *reason) {

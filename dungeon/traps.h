@@ -140,11 +140,6 @@ constexpr int statue_fine = 0;
 constexpr int statue_no_monster = 1;
 constexpr int statue_refused_unique = 2;
 monster *statue_comes_alive(object *statue, int x, int y, int cause, int *reason);
-// A boulder or statue becomes a pile of rocks.
-void fracture_rock(object *o);
-// The statue breaks, dropping what it held, unless it was a statue trap's
-// monster that woke (false).
-bool break_statue_object(object *statue);
 
 // A tower of flame from the floor (none) or from a trapped box or chest.
 void fire_trap_effect(object *box);

@@ -14,6 +14,12 @@ void hero_vomits();
 // A ray of the type (negative: from no one) with its damage dice, from x, y
 // in the direction dx, dy.
 void fire_ray(int type, int dice, int x, int y, int dx, int dy);
+// The signed bonus of Intelligence and level to the damage of the hero's
+// attack spells.
+int spell_damage_bonus();
+// The hero's beams and spells strike twice as hard (a Knight carrying the
+// quest artifact).
+bool double_beam_damage();
 void polymorph_hero(int controlled);
 // Turns the hero into the monster kind; true when the form was taken.
 bool take_monster_form(int kind);

@@ -177,10 +177,10 @@ void explode_at(int x, int y, int, int damage, int, int) {
             if (hero.x == x + dx && hero.y == y + dy) take_damage(damage, cause, format);
         }
 }
-// Will send the ray across the map with its bounces and hits.
-void fire_ray(int, int, int, int, int, int) {}
-// Will burn each scroll and spellbook at the square one time in 3; nothing burns until then.
-int burn_paper_at(int, int, bool, bool) { return 0; }
+// Will give the Intelligence and level bonus to attack spells' damage; none until then.
+int spell_damage_bonus() { return 0; }
+// Will double the hero's beams for a Knight with the quest artifact; never until then.
+bool double_beam_damage() { return false; }
 // Will bring back the monster the statue or corpse holds; none until then.
 struct monster *revive_stored_monster(struct object *, int, int) { return nullptr; }
 // Will uncurse the hero's worn and wielded things, or the whole pack when blessed.
