@@ -125,6 +125,8 @@ struct monster;
 int weapon_hit_value(object *o, monster *defender);
 int weapon_damage_roll(object *o, monster *defender);
 int attribute_hit_bonus();
+// The Dexterity share of the hero's to-hit bonus (of weapons and spells).
+int dexterity_hit_bonus();
 int strength_damage_bonus();
 int weapon_hit_bonus(object *o);
 int weapon_dam_bonus(object *o);

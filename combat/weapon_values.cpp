@@ -154,12 +154,15 @@ int attribute_hit_bonus() {
     else if (str < 118) bonus = 2;
     else bonus = 3;
     if (hero.experience_level < 3) bonus += 1;
+    return bonus + dexterity_hit_bonus();
+}
+
+int dexterity_hit_bonus() {
     int dex = effective_attribute(attr_dex);
-    if (dex < 4) bonus -= 3;
-    else if (dex < 6) bonus -= 2;
-    else if (dex < 8) bonus -= 1;
-    else if (dex >= 14) bonus += dex - 14;
-    return bonus;
+    if (dex < 4) return -3;
+    if (dex < 6) return -2;
+    if (dex < 8) return -1;
+    return dex >= 14 ? dex - 14 : 0;
 }
 
 int strength_damage_bonus() {

@@ -157,12 +157,7 @@ int spell_hit_bonus(int spell_kind) {
         case skill_skilled: bonus = 2; break;
         default: bonus = 3; break;
     }
-    int dex = effective_attribute(attr_dex);
-    if (dex < 4) bonus -= 3;
-    else if (dex < 6) bonus -= 2;
-    else if (dex < 8) bonus -= 1;
-    else if (dex >= 14) bonus += dex - 14;
-    return bonus;
+    return bonus + dexterity_hit_bonus();
 }
 
 bool ray_hit_roll(int ac, int spell_kind) {
