@@ -141,8 +141,10 @@ int apply_scroll_effect(object *scroll);
 void grant_wish();
 // Writes a scroll or spellbook with a magic marker; nonzero when time passed.
 int write_with_marker(object *marker);
-// The spirit of a bottle or lamp comes out, with what its mood gives.
-void release_djinni(object *source);
+// The spirit of a bottle or lamp comes out, with what its mood gives; the
+// ghost of a bottle frightens the hero.
+void bottle_djinni(object *source);
+void bottle_ghost();
 // Recharges a wand, ring or tool as a scroll of charging of the blessing
 // does (-1 cursed, 0 uncursed, 1 blessed).
 void recharge_object(object *o, int blessing);
@@ -201,6 +203,17 @@ bool object_gets_wet(object *o);
 // The hero suffers the potion's drinking effect (from_sink: it flows from a
 // sink's faucet rather than out of the potion).
 void drink_potion_object(object *potion, bool from_sink);
+// Drinks one potion the caller holds, with its effect, what it revealed of
+// its kind, and its use-up; nonzero when time passed.
+int drink_potion(object *potion);
+// The effect of a potion (or of a spell that acts as one): -1 when the
+// caller finishes (identification and use-up), 0 for an unknown kind, 1
+// when a detection already used the potion up.
+int apply_potion_effect(object *potion);
+// Raised by an effect that had nothing to show, and by one that does not
+// reveal its kind; both set to 0 before each effect. Scratch of one drink.
+extern int32_t potion_nothing_count;
+extern int32_t potion_unknown_count;
 // Whether the wand can be zapped now (a charge is used).
 bool wand_can_zap(object *wand);
 // The effect of a wand of light, secret door detection, enlightenment,

@@ -41,8 +41,6 @@ void scatter_objects(int, int, int, int, struct object *) {}
 
 // Will dilute potions, blank scrolls and rust what water touches; nothing changes until then.
 bool object_gets_wet(object *) { return false; }
-// Will give the potion's drinking effect; nothing happens until then.
-void drink_potion_object(object *, bool) {}
 // Will also wrest a last charge out of an empty wand; until then a wand with a charge uses it.
 bool wand_can_zap(object *wand) {
     if (wand->enchantment <= 0) return false;
@@ -75,21 +73,6 @@ int dip_command() {
 }
 // Will eat a chosen food item.
 int eat_command() { show_message("Eating is not available yet."); return 0; }
-// Will drink a chosen potion; from the fountain or sink under the hero only until then.
-int drink_command() {
-    int terrain = level_cell(hero.x, hero.y).terrain;
-    if (terrain == terrain_fountain && !hero_levitating() && !hero_floating_form() &&
-        ask_choice("Drink from the fountain?", "yn", 'n') == 'y') {
-        quaff_from_fountain();
-        return 1;
-    }
-    if (terrain == terrain_sink && ask_choice("Drink from the sink?", "yn", 'n') == 'y') {
-        quaff_from_sink();
-        return 1;
-    }
-    show_message("Drinking is not available yet.");
-    return 0;
-}
 // Will read a chosen scroll or spellbook.
 int read_command() { show_message("Reading is not available yet."); return 0; }
 // Will zap a chosen wand.
@@ -201,5 +184,3 @@ void genocide_kind(int) { show_message("Nothing happens."); }
 #include "objects/object.h"
 // Will write a scroll or spellbook with the marker.
 int write_with_marker(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
-// Will let the spirit out of its bottle or lamp with its wish, service or anger.
-void release_djinni(object *) { show_message("It turns out to be empty."); }

@@ -219,7 +219,7 @@ int rub_command() {
             return 1;
         }
         charge_usage(o, true);
-        release_djinni(o);
+        bottle_djinni(o);
         record_discovery(kind_magic_lamp, true, true);
         o->kind = kind_oil_lamp;
         o->enchantment = 0;

@@ -3,6 +3,7 @@
 // a curse, rubbing a lamp, and lighting or putting out by fire and water.
 
 #include "core/movement.h"
+#include "core/options.h"
 #include "core/turn_cycle.h"
 #include "dungeon/dungeon.h"
 #include "tests/support/single_dungeon.h"
@@ -186,6 +187,7 @@ TEST_F(LightTools, LampsWithoutFuelAndCursedLamps) {
 }
 
 TEST_F(LightTools, RubbingAMagicLampLetsItsSpiritOutOneTimeInThree) {
+    init_object_kinds();  // the spirit comes with its belongings
     int released = 0;
     for (uint32_t seed = 1; seed <= 300; ++seed) {
         seed_random(seed);
@@ -203,7 +205,12 @@ TEST_F(LightTools, RubbingAMagicLampLetsItsSpiritOutOneTimeInThree) {
         set_primary_weapon(nullptr);
         remove_from_inventory(lamp);
         dealloc_obj(lamp);
+        while (monster *m = fmon) {
+            fmon = m->next;
+            free_monster_record(m);
+        }
     }
+    free_fruit_list();
     EXPECT_GT(released, 70);
     EXPECT_LT(released, 130);
     EXPECT_TRUE(discovery_listed(kind_magic_lamp));
