@@ -225,12 +225,12 @@ int monster_ability_command() {
     const monster_kind *form = kind_of(kind);
     if (has_attack_type(form, attack_breath)) return breathe_as_monster();
     if (has_attack_type(form, attack_spit)) return spit_as_monster();
-    if (form->mclass == mclass_nymph) return remove_chain_as_nymph();
+    if (form->mclass == mclass_nymph) return remove_ball_as_nymph();
     if (has_attack_type(form, attack_gaze)) return gaze_as_monster();
-    if (kind_has2(form, mf2::were)) return summon_brethren();
+    if (kind_has2(form, mf2::were)) return summon_help();
     if (kind == mk_cave_spider || kind == mk_giant_spider) return spin_web();
     if (kind_has1(form, mf1::hides)) return hide_as_monster();
-    if (kind == mk_mind_flayer || kind == mk_master_mind_flayer) return psychic_wave();
+    if (kind == mk_mind_flayer || kind == mk_master_mind_flayer) return mind_blast();
     if (kind == mk_gremlin) {
         if (on_playable_map(hero.x, hero.y) && level_cell(hero.x, hero.y).terrain == terrain_fountain) {
             if (divide_monster(&hero_monster, nullptr)) maybe_dry_fountain(hero.x, hero.y, true);

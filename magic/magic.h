@@ -294,12 +294,12 @@ int turn_undead_command();
 // The special abilities of the hero's form (#monster).
 int breathe_as_monster();
 int spit_as_monster();
-int remove_chain_as_nymph();
+int remove_ball_as_nymph();
 int gaze_as_monster();
-int summon_brethren();
+int summon_help();
 int spin_web();
 int hide_as_monster();
-int psychic_wave();
+int mind_blast();
 // Splits the monster (the hero's own record for the hero) in two, the copy
 // taking half the maximum hit points; the source is whose heat split it
 // (the hero's own record, a monster, or none). The copy, or none.

@@ -90,22 +90,6 @@ int pray_command() { show_message("Praying is not available yet."); return 0; }
 int offer_command() { show_message("Offering is not available yet."); return 0; }
 // Will turn undead.
 int turn_undead_command() { show_message("Turning undead is not available yet."); return 0; }
-// Will breathe the form's breath weapon.
-int breathe_as_monster() { return 0; }
-// Will spit the form's venom.
-int spit_as_monster() { return 0; }
-// Will take off the iron ball's chain.
-int remove_chain_as_nymph() { msg_you("are not chained to anything!"); return 0; }
-// Will gaze at a monster.
-int gaze_as_monster() { return 0; }
-// Will call the were-creature's kin.
-int summon_brethren() { return 0; }
-// Will spin a web at the hero's square.
-int spin_web() { return 0; }
-// Will hide the hero.
-int hide_as_monster() { return 0; }
-// Will send out the mind flayer's psychic wave.
-int psychic_wave() { return 0; }
 
 #include "core/hero.h"
 #include "monsters/monster.h"

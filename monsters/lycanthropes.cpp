@@ -1,6 +1,9 @@
 // Were-creatures switching between their animal and human forms.
 
+#include <cstdio>
+
 #include "combat/combat.h"
+#include "core/random.h"
 #include "core/commands.h"
 #include "core/hero.h"
 #include "core/movement.h"
@@ -55,4 +58,31 @@ void cure_hero_lycanthropy(bool purify) {
     if (has_property(prop_unchanging) || !kind_has2(hero_form(), mf2::were)) return;
     if (has_property(prop_polymorph_control) && ask_choice("Remain in beast form?", "yn", 'n') == 'y') return;
     revert_to_own_form();
+}
+
+int summon_were_animals(int were_kind, bool tame, int *seen, char *name, int name_size) {
+    if (seen) *seen = 0;
+    if (has_property(prop_protection_from_shape_changers) && !tame) return 0;
+    int made = 0;
+    for (int n = roll_die(5); n > 0; --n) {
+        int kind;
+        switch (were_kind) {
+        case mk_werejackal:
+        case mk_human_werejackal: kind = mk_jackal; break;
+        case mk_werewolf:
+        case mk_human_werewolf: kind = rand_below(5) ? mk_wolf : mk_winter_wolf; break;
+        case mk_wererat:
+        case mk_human_wererat:
+            kind = rand_below(3) ? mk_sewer_rat : rand_below(3) ? mk_giant_rat : mk_rabid_rat;
+            break;
+        default: return made;
+        }
+        monster *animal = spawn_monster(kind, hero.x, hero.y, 0);
+        if (name && name_size > 0) std::snprintf(name, static_cast<size_t>(name_size), "%s", kind_of(kind)->name);
+        if (!animal) continue;
+        ++made;
+        if (seen && hero_sees_monster(animal)) ++*seen;
+        if (tame) tame_monster(animal, nullptr);
+    }
+    return made;
 }

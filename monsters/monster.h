@@ -333,6 +333,11 @@ void hero_lycanthropy_change();
 // the own form (unless unchanging, or choosing under polymorph control to
 // stay).
 void cure_hero_lycanthropy(bool purify);
+// 1d5 animals of the were kind's own come to the hero (tame when asked;
+// none under protection from shape changers unless tame): the number made,
+// with how many the hero sees and the animals' name (when a buffer of
+// name_size is given).
+int summon_were_animals(int were_kind, bool tame, int *seen, char *name, int name_size = 0);
 void level_ambient_sounds();
 void vault_guard_check();
 // At the end of the game: the vault guard takes back the vault's gold.
