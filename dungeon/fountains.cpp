@@ -358,7 +358,7 @@ void dip_into_fountain(object *o) {
         dip_sword(o);
         return;
     }
-    if (object_gets_wet(o) && !rand_below(2)) return;
+    if (wet_dipped_object(o) && !rand_below(2)) return;
     if (o->kind == kind_potion_acid) {
         use_up_one(o);
         return;

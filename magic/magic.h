@@ -198,8 +198,6 @@ void reset_meal();
 // the object (with an article when asked).
 const char *food_word(const object *o);
 const char *meal_name(object *o, bool with_article);
-// The object gets wet; true when that had an effect on it.
-bool object_gets_wet(object *o);
 // The hero suffers the potion's drinking effect (from_sink: it flows from a
 // sink's faucet rather than out of the potion).
 void drink_potion_object(object *potion, bool from_sink);
@@ -333,6 +331,16 @@ void forget_object_kind(int kind);
 void forget_level_map(bool every_square);
 // Every trap of the level but holes and the one under the hero is unseen.
 void forget_level_traps();
+
+// Mixing: the kind two potions (or a unicorn horn or amethyst and a
+// potion) make together, or 0.
+int mix_potions(struct object *a, struct object *b);
+// Water reaches the dipped object: lights go out, grease shields, potions
+// dilute, scrolls and books blank, iron may rust; whether it changed.
+bool wet_dipped_object(struct object *o);
+// The object becomes another of its class, as a polymorph beam makes it:
+// the new object (which replaces it), or the object itself.
+struct object *polymorph_object(struct object *o);
 
 // A random word for a potion's container ("bottle", "flask"...).
 const char *random_bottle_word();

@@ -39,8 +39,8 @@ int cast_spell_by_index(int) { return 0; }
 // Will fling the objects of the square outward.
 void scatter_objects(int, int, int, int, struct object *) {}
 
-// Will dilute potions, blank scrolls and rust what water touches; nothing changes until then.
-bool object_gets_wet(object *) { return false; }
+// Will turn the object into another of its class; it stays as it is until then.
+object *polymorph_object(object *o) { return o; }
 // Will also wrest a last charge out of an empty wand; until then a wand with a charge uses it.
 bool wand_can_zap(object *wand) {
     if (wand->enchantment <= 0) return false;
@@ -58,19 +58,6 @@ void desecrated_altar_wrath(int, int) {}
 #include "dungeon/level.h"
 #include "core/movement.h"
 #include "objects/inventory.h"
-// Will dip an object into a potion; into the fountain under the hero only until then.
-int dip_command() {
-    if (level_cell(hero.x, hero.y).terrain != terrain_fountain) {
-        show_message("Dipping is not available yet.");
-        return 0;
-    }
-    static const char any_object[] = {allow_any, 0};
-    object *o = choose_inventory_object(any_object, "dip");
-    if (!o || o == &blank_object) return 0;
-    if (ask_choice("Dip it into the fountain?", "yn", 'n') != 'y') return 0;
-    dip_into_fountain(o);
-    return 1;
-}
 // Will eat a chosen food item.
 int eat_command() { show_message("Eating is not available yet."); return 0; }
 // Will read a chosen scroll or spellbook.
