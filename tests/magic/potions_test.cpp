@@ -13,6 +13,7 @@
 #include "monsters/monster_kinds.h"
 #include "objects/object_kinds.h"
 #include "tests/objects/tools_fixture.h"
+#include "tests/support/single_dungeon.h"
 
 namespace {
 
@@ -224,6 +225,39 @@ TEST_F(Potions, TheDjinnisMoodFollowsTheBlessing) {
     EXPECT_GT(wishes, 60);
     EXPECT_GT(angry, 60);
     free_fruit_list();
+}
+
+TEST_F(Potions, CursedGainLevelWithNothingAboveTastesBad) {
+    set_up_single_dungeon(10);
+    dungeons[0].depth_start = 0;  // level 2 lies at depth 1, the top of the world
+    hero.level = {0, 2};
+    hero.experience_level = 3;
+    drink_potion(potion(kind_potion_gain_level, -1));
+    EXPECT_TRUE(said("It tasted bad.")) << all_said();
+    EXPECT_EQ(hero.level, (level_id{0, 2}));
+    EXPECT_EQ(hero.experience_level, 3);
+    EXPECT_FALSE(kind_has(kind_potion_gain_level, kf_name_known));
+
+    dungeons[0].depth_start = 1;
+    hero.level = {0, 1};  // the top level, without the Amulet
+    drink_potion(potion(kind_potion_gain_level, -1));
+    EXPECT_TRUE(said("You have an uneasy feeling.")) << all_said();
+    EXPECT_EQ(hero.level, (level_id{0, 1}));
+    clear_dungeon_structure();
+}
+
+TEST_F(Potions, CursedLevitationAwayFromStairsHitsTheCeiling) {
+    object *helmet = carry(kind_orcish_helm);
+    worn_helmet = helmet;
+    hero.hp = 30;
+    drink_potion(potion(kind_potion_levitation, -1));
+    EXPECT_EQ(hero.hp, 29) << "a helmet takes all but 1: " << all_said();
+    EXPECT_TRUE(hero_levitating());
+    EXPECT_FALSE(hero.properties[prop_levitation].intrinsic & under_control);
+    uint32_t t = property_timeout(prop_levitation);
+    EXPECT_GE(t, 10u);
+    EXPECT_LT(t, 150u);
+    worn_helmet = nullptr;
 }
 
 }  // namespace
