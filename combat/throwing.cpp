@@ -474,6 +474,10 @@ bool toss_upward(object *o, bool hits_ceiling) {
     queue_map_effect(hero.x, hero.y, map_effect_hit);
     show_message("%s%s hits the %s, then falls back on top of your %s.", object_full_name_cap(o),
                  hits_ceiling ? "" : " almost", ceiling, hero_body_part(body_head));
+    if (o->object_class == potion_class) {
+        potion_shatters_on(&hero_monster, o, true);
+        return true;
+    }
     if (breaks) {
         // What breaks on the hero's head spreads over it (the breaking
         // effects own the rest).

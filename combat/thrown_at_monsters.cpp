@@ -3,6 +3,7 @@
 // hit, splattering food, throws into an engulfer and the miss lines.
 
 #include "combat/combat.h"
+#include "magic/magic.h"
 
 #include <cstdio>
 
@@ -199,6 +200,11 @@ bool thrown_object_meets_monster(monster *m, object *o) {
     if (splatters(o->kind) && (into_engulfer || effective_attribute(attr_dex) > roll_die(25))) {
         object_in_flight = nullptr;
         hero_hits_monster_with(m, o, true);
+        return true;
+    }
+    if (o->object_class == potion_class && (into_engulfer || effective_attribute(attr_dex) > roll_die(25))) {
+        object_in_flight = nullptr;
+        potion_shatters_on(m, o, true);
         return true;
     }
     if (into_engulfer) {
