@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/roles.h"
+#include "combat/combat.h"
 #include "magic/magic.h"
 #include "monsters/monster_kinds.h"
 #include "objects/grammar.h"
@@ -138,6 +139,22 @@ TEST_F(PotionVapours, ConfusionVapourDizzies) {
     EXPECT_FALSE(said("You feel somewhat dizzy.")) << "already confused";
     EXPECT_GT(property_timeout(prop_confused), before);
     dealloc_obj(o);
+}
+
+TEST_F(PotionVapours, APotionThrownIntoAnEngulferAlwaysBreaksOnIt) {
+    monster *engulfer = put_monster(mk_jackal, 13, 7);
+    engulfer->hit_points = 2;
+    hero.holder = engulfer;
+    hero.state_bits |= state_engulfed;
+    object *o = potion(kind_potion_healing);
+    hero.dx = 1;
+    hero.dy = hero.dz = 0;
+    fly_thrown_object(o, 0, false);
+    EXPECT_EQ(object_in_flight, nullptr);
+    EXPECT_EQ(engulfer->hit_points, engulfer->max_hit_points) << all_lines();
+    EXPECT_EQ(engulfer->minvent, nullptr) << "the potion broke; nothing ends up inside";
+    hero.holder = nullptr;
+    hero.state_bits &= static_cast<uint8_t>(~state_engulfed);
 }
 
 TEST_F(PotionVapours, BottleWordsAreAllReached) {
