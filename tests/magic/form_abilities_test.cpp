@@ -31,6 +31,7 @@ protected:
     void TearDown() override {
         while (monster *m = fmon) {
             fmon = m->next;
+            if (m->x) remove_monster_at(m->x, m->y);
             free_monster_record(m);
         }
         while (level_trap *t = current_level.traps) {
@@ -93,6 +94,7 @@ TEST_F(FormAbilities, AFieryGazeBurnsScrollsByTheHerosLevel) {
             for (object *o = m->minvent; o; o = o->next) left += o->kind == kind_scroll_light ? o->quantity : 0;
             burnt_by_level[i] += left < 30;
             fmon = m->next;
+            if (m->x) remove_monster_at(m->x, m->y);
             free_monster_record(m);
         }
     }
@@ -115,6 +117,7 @@ TEST_F(FormAbilities, GazingAtAFloatingEyeFreezesForTwoHundredTurnsOneTimeInFour
         ASSERT_LT(multi_turns, 0) << all_said();
         long_freezes += multi_turns == -200;
         fmon = eye->next;
+        if (eye->x) remove_monster_at(eye->x, eye->y);
         free_monster_record(eye);
     }
     EXPECT_GT(long_freezes, trials / 4 - 40);

@@ -57,6 +57,7 @@ TEST_F(PotionVapours, WaterOnAGremlinSplitsItWithoutAngeringIt) {
         for (monster *m = fmon; m; m = m->next)
             if (m != g && m->kind == g->kind && m->hit_points > 0 && m->max_hit_points == 10) copy = m;
         ASSERT_NE(copy, nullptr) << "the copy takes half of 21";
+        monsters.push_back(copy);  // freed with the fixture's own
         EXPECT_EQ(g->max_hit_points, 11);
         copy->hit_points = g->hit_points = 0;
     }

@@ -28,6 +28,7 @@ protected:
     void TearDown() override {
         while (monster *m = fmon) {
             fmon = m->next;
+            if (m->x) remove_monster_at(m->x, m->y);
             free_monster_record(m);
         }
         ToolTest::TearDown();
@@ -86,6 +87,7 @@ TEST_F(Potions, AMilkyPotionHoldsAGhostByTheCountMadeSoFar) {
             ++found;
             while (monster *m = fmon) {
                 fmon = m->next;
+                if (m->x) remove_monster_at(m->x, m->y);
                 free_monster_record(m);
             }
         }
@@ -218,6 +220,7 @@ TEST_F(Potions, TheDjinnisMoodFollowsTheBlessing) {
         use_up_one(o);
         while (monster *m = fmon) {
             fmon = m->next;
+            if (m->x) remove_monster_at(m->x, m->y);
             free_monster_record(m);
         }
         shown_lines().clear();

@@ -207,6 +207,7 @@ TEST_F(LightTools, RubbingAMagicLampLetsItsSpiritOutOneTimeInThree) {
         dealloc_obj(lamp);
         while (monster *m = fmon) {
             fmon = m->next;
+            if (m->x) remove_monster_at(m->x, m->y);
             free_monster_record(m);
         }
     }
