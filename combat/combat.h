@@ -262,8 +262,9 @@ int monster_attacks_hero(monster *m);
 // One monster's attacks on another: bit 1 a hit, 2 the defender died, 4 the
 // attacker died; 0 when no attack took place.
 int monster_attacks_monster(monster *attacker, monster *defender);
-// Under conflict the monster attacks a neighbouring monster; true when it fought.
-bool conflict_fight(monster *m);
+// Under conflict the monster attacks a neighbouring monster; 1 when it used
+// its turn on a fight (or died), else 0.
+int conflict_fight(monster *m);
 // The hero leaves the engulfer (of the kind it had when it engulfed).
 void expel_hero(monster *engulfer, const monster_kind *old_kind, bool flag);
 // 1 when the monster spent its move switching to the weapon its

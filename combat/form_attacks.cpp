@@ -257,26 +257,6 @@ char digested_text[message_line_size];
 
 }  // namespace
 
-bool sleep_monster_for(monster *m, int turns, int how) {
-    bool resists = ((m->resistances | m->kind->resistances) & mres::sleep) ||
-                   (how >= 0 && monster_resists_damage(m, how, 0, false));
-    if (resists) {
-        shield_effect_at(m->x, m->y);
-        return false;
-    }
-    if (!m->can_move) return false;
-    m->can_move = false;
-    m->paralysis_timer = static_cast<uint8_t>(std::min(m->paralysis_timer + turns, 127));
-    return true;
-}
-
-void release_hero_if_holder_asleep(monster *m) {
-    if ((m->asleep || !m->can_move) && hero.holder == m && !holds_on_to_target(hero_monster.kind) && !hero_engulfed()) {
-        show_message("%s grip relaxes.", monster_possessive_cap(m));
-        release_held_hero(m);
-    }
-}
-
 void show_hero_engulfing(monster *m) {
     bool visible = !has_property(prop_invisible) || has_property(prop_see_invisible);
     if (visible) {

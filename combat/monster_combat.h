@@ -2,12 +2,16 @@
 // Monsters fighting the hero: the attack round's parts that the blow, the
 // engulfing, the missile and the monster-against-monster code share.
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "monsters/monster_kinds.h"
 
 struct monster;
 struct object;
+struct byte_writer;
+struct byte_reader;
 
 // The weapon of the weapon blow being resolved (none outside one) and the
 // die roll of the last weapon blow.
@@ -54,10 +58,61 @@ const char *pronoun_possessive(const monster *m);
 // wielded weapon counts as gloves).
 int32_t attack_protection(int attack_type);
 // The monster falls asleep for the turns unless it resists (how >= 0 also
-// allows a resistance roll against that object class); true when it slept.
+// allows a resistance roll against that object class): with turns (and a
+// running freeze) it cannot move for their sum, at most 127, else it sleeps
+// until woken; true when it slept.
 bool sleep_monster_for(monster *m, int turns, int how);
 // A sleeping or frozen monster holding the hero lets go.
 void release_hero_if_holder_asleep(monster *m);
+
+// Monsters fighting monsters. The weapon of the weapon blow being resolved
+// (none outside one) and the die roll of that blow; whether the hero
+// watches the round under way (both squares in sight, either fighter seen
+// or sensed).
+extern object *duel_blow_weapon;
+extern int duel_roll;
+extern bool fight_seen;
+// The last fight the hero heard: whether it was far (squared distance above
+// 15) and its turn; the same noise is not heard again within 10 turns.
+extern bool last_noise_far;
+extern int32_t last_noise_turn;
+void save_fight_noise(byte_writer &out);
+bool restore_fight_noise(byte_reader &in, std::string *error);
+void reset_fight_noise();
+// One slot's blow, gaze, swallowing or explosion of a monster on another:
+// result bits 1 hit, 2 the defender died, 4 the attacker died.
+int monster_hits_monster(monster *attacker, monster *defender, const attack_spec *attack);
+int monster_gazes_at_monster(monster *attacker, monster *defender, const attack_spec *attack);
+int monster_engulfs_monster(monster *attacker, monster *defender, const attack_spec *attack);
+int monster_explodes_at_monster(monster *attacker, monster *defender, const attack_spec *attack);
+void monster_misses_monster(monster *attacker, monster *defender, const attack_spec *attack);
+// "You hear some noises." (an explosion for an exploding attack, " in the
+// distance" when far) for a fight the hero cannot watch.
+void fight_noises(const monster *attacker, const attack_spec *attack);
+// The defender's "the" phrase, or "himself", "herself", "itself" when it is
+// the attacker; written into the buffer.
+const char *monster_name_or_self(char *buffer, size_t size, const monster *defender, const monster *attacker);
+// "The orc swings his long sword at the jackal."
+void monster_swings_at_monster(monster *attacker, monster *defender, object *weapon);
+// A rusting or corroding defender wears the weapon that struck it.
+void defender_erodes_weapon(monster *attacker, monster *defender, object *weapon);
+// No slot of the kind attacks (passive slots only, empty ones included).
+bool kind_is_attackless(const monster_kind *kind);
+// One landed blow on a monster: the result bits.
+int monster_hit_effect_on_monster(monster *attacker, monster *defender, const attack_spec *attack);
+// The defender's passive slot answers a monster's attack slot: the hit and
+// defender-died bits given, with 4 added when the answer killed the
+// attacker.
+int monster_passive_response(monster *attacker, monster *defender, int hit, int defender_died);
+// The succubus's or incubus's encounter with the hero; true when it took
+// place (the blow then ends the round for it).
+bool seduce_hero(monster *attacker);
+// One step of undressing: the worn garment (none, or not worn: nothing),
+// asked for or taken off, named by the word given.
+void offer_to_remove_garment(object *garment, const char *word);
+// The polymorphed hero's passive slot (of the form the blow began on)
+// answers the monster's blow: 1 it goes on, 2 it died, 3 it was frozen.
+int hero_passive_response(const monster_kind *form_at_blow, monster *attacker, const attack_spec *attack);
 // One landed blow on the hero: the slot result.
 int monster_hit_effect_on_hero(monster *m, const attack_spec *attack);
 

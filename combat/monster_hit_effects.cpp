@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "combat/combat.h"
+#include "combat/damage_type_table.h"
 #include "combat/monster_combat.h"
 #include "core/attributes.h"
 #include "core/calendar.h"
@@ -766,6 +767,13 @@ int thief_effect(hero_blow &b) {
     return blow_effect_goes_on;
 }
 
+// The demon lover's encounter, when the hero is of the other sex.
+int seduce_encounter_effect(hero_blow &b) {
+    monster *m = b.attacker;
+    if (can_seduce(m, &hero_monster, b.attack) == 1 && !m->cancelled && seduce_hero(m)) return blow_attacker_gone;
+    return blow_effect_goes_on;
+}
+
 // The damage types that do nothing to the hero in melee.
 int no_effect(hero_blow &b) {
     b.damage = 0;
@@ -811,7 +819,7 @@ constexpr hero_blow_row hero_blow_rows[] = {
     {damage_eat_brain,          eat_brain_effect},
     {damage_disease,            disease_effect},
     {damage_decay,              erosion_effect},
-    {damage_seduce_encounter,   thief_effect},
+    {damage_seduce_encounter,   seduce_encounter_effect},
     {damage_death,              death_effect},
     {damage_pestilence,         pestilence_effect},
     {damage_famine,             famine_effect},
@@ -823,20 +831,8 @@ constexpr hero_blow_row hero_blow_rows[] = {
 };
 static_assert(std::size(hero_blow_rows) == 39, "one row per damage type with an effect on the hero");
 
-constexpr bool rows_ascend() {
-    for (size_t i = 1; i < std::size(hero_blow_rows); ++i)
-        if (hero_blow_rows[i].damage <= hero_blow_rows[i - 1].damage) return false;
-    return true;
-}
-static_assert(rows_ascend(), "the rows go by damage-type number, each type once");
-
-constexpr std::array<hero_blow_effect, 256> index_effects() {
-    std::array<hero_blow_effect, 256> effects{};
-    for (auto &e : effects) e = no_effect;
-    for (const hero_blow_row &row : hero_blow_rows) effects[row.damage] = row.effect;
-    return effects;
-}
-constexpr std::array<hero_blow_effect, 256> hero_blow_effects = index_effects();
+static_assert(rows_ascend_by_damage_type(hero_blow_rows), "the rows go by damage-type number, each type once");
+constexpr std::array<hero_blow_effect, 256> hero_blow_effects = index_by_damage_type<hero_blow_effect>(hero_blow_rows, no_effect);
 
 }  // namespace
 
@@ -859,6 +855,7 @@ int monster_hit_effect_on_hero(monster *m, const attack_spec *a) {
             show_message("%s was hidden under %s!", monster_a_name_cap(m), what);
         }
     }
+    const monster_kind *form_at_blow = hero_monster.kind;
     hero_blow b{m, a, 0, false, false, 0};
     b.damage = roll_dice(a->dice, a->sides);
     if (kind_has2(m->kind, mf2::undead) && is_midnight()) b.damage += roll_dice(a->dice, a->sides);
@@ -874,11 +871,13 @@ int monster_hit_effect_on_hero(monster *m, const attack_spec *a) {
         damage -= roll_die(-hero.armour_class);
         if (damage < 1) damage = 1;
     }
+    int result = blow_done;
     if (damage) {
         if (has_property(prop_half_physical_damage)) damage = (damage + 1) / 2;
         if (b.permanent) lower_maximum_by_blow(damage);
         monster_damages_hero(m, damage);
+        result = hero_passive_response(form_at_blow, m, a);
     }
     halt_occupation();
-    return blow_done;
+    return result;
 }

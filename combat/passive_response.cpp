@@ -13,6 +13,7 @@
 #include "core/flags.h"
 #include "core/hero.h"
 #include "core/messages.h"
+#include "core/movement.h"
 #include "core/random.h"
 #include "core/text_utils.h"
 #include "core/turn_cycle.h"
@@ -25,6 +26,7 @@
 #include "monsters/monster.h"
 #include "monsters/monster_death.h"
 #include "monsters/monster_kinds.h"
+#include "monsters/monster_polymorph.h"
 #include "monsters/monster_reactions.h"
 #include "monsters/monster_turn.h"
 #include "objects/grammar.h"
@@ -305,4 +307,280 @@ int flash_blinds_monster(monster *m, object *source) {
         m->blind_timer = d < 3 ? 0 : static_cast<uint8_t>(std::min(roll_die(50 / d + 1), 127));
     }
     return shown;
+}
+
+namespace {
+
+// The passive entry of the defender's kind that answers a blow: the first
+// attack_passive slot (or, for the hero's form, attack_burst too).
+const attack_spec *answering_entry(const monster_kind *k, bool bursts_too) {
+    for (const attack_spec &a : k->attacks)
+        if (a.type == attack_passive || (bursts_too && a.type == attack_burst)) return &a;
+    return nullptr;
+}
+
+int passive_damage(const attack_spec *entry, const monster_kind *defender_kind) {
+    if (entry->dice) return roll_dice(entry->dice, entry->sides);
+    if (entry->sides) return roll_dice(defender_kind->level + 1, entry->sides);
+    return 0;
+}
+
+bool monster_resists(const monster *m, uint16_t bit) { return (m->resistances | m->kind->resistances) & bit; }
+
+// The freeze the passive gives: its damage, at most 127 turns.
+int freeze_turns(int damage) { return std::min(damage, 127); }
+
+void freeze_monster(monster *m, int turns) {
+    m->can_move = false;
+    m->paralysis_timer = static_cast<uint8_t>(std::max(turns, 0));
+}
+
+}  // namespace
+
+int hero_passive_response(const monster_kind *form_at_blow, monster *m, const attack_spec *attack) {
+    const attack_spec *entry = form_at_blow ? answering_entry(form_at_blow, true) : nullptr;
+    if (!entry) return blow_done;
+    int damage = passive_damage(entry, form_at_blow);
+    bool assess = false;
+
+    switch (entry->damage) {
+        case damage_acid:
+            if (rand_below(2) == 0) {
+                bool resistant = monster_resists(m, mres::acid);
+                if (resistant) hurt_flash();
+                show_message("%s is splashed by your acid!", monster_the_name_cap(m));
+                if (resistant) {
+                    show_message("%s is not affected.", monster_the_name_cap(m));
+                    damage = 0;
+                }
+            } else {
+                damage = 0;
+            }
+            if (rand_below(30) == 0) erode_worn_armor(m, true);
+            if (rand_below(6) == 0 && m->wielded) rust_or_corrode_object(m->wielded, true, false);
+            assess = true;
+            break;
+        case damage_stone: {
+            int32_t needed = attack_protection(attack->type);
+            uint32_t worn = m->worn_mask | (m->wielded ? worn_bit_gloves : 0);
+            if (monster_resists(m, mres::stoning) || needed == -1 ||
+                (needed != 0 && (worn & static_cast<uint32_t>(needed)) == static_cast<uint32_t>(needed)))
+                return blow_done;
+            if (turns_to_stone_golem(m->kind)) {
+                golem_turns_to_stone(m);
+                return blow_done;
+            }
+            show_message("%s turns to stone!", monster_the_name_cap(m));
+            stoning_kill_pending = true;
+            monster_killed_by_hero(m, kill_show_message);
+            stoning_kill_pending = false;
+            return m->hit_points <= 0 ? blow_attacker_died : blow_done;
+        }
+        case damage_disenchant:
+            if (attack->type == attack_weapon && blow_weapon) reduce_object_enchantment(blow_weapon);
+            return blow_done;
+        default: break;
+    }
+
+    if (!assess) {
+        if (!hero_polymorphed()) return blow_done;
+        const attack_spec *now = &hero_monster.kind->attacks[entry - form_at_blow->attacks];
+        if (rand_below(3) == 0) {
+            damage = 0;
+        } else {
+            switch (now->damage) {
+                case damage_physical:
+                    if (now->type == attack_burst) {
+                        msg_you("explode!");
+                        revert_to_own_form();
+                    }
+                    break;
+                case damage_fire:
+                    if (monster_resists(m, mres::fire)) {
+                        shield_effect_at(m->x, m->y);
+                        show_message("%s is mildly warm.", monster_the_name_cap(m));
+                        golem_damage_effect(m, damage_fire, damage);
+                        damage = 0;
+                    } else {
+                        hurt_flash();
+                        show_message("%s is suddenly very hot!", monster_the_name_cap(m));
+                    }
+                    break;
+                case damage_cold:
+                    if (monster_resists(m, mres::cold)) {
+                        shield_effect_at(m->x, m->y);
+                        show_message("%s is mildly chilly.", monster_the_name_cap(m));
+                        golem_damage_effect(m, damage_cold, damage);
+                        damage = 0;
+                    } else {
+                        hurt_flash();
+                        show_message("%s is suddenly very cold!", monster_the_name_cap(m));
+                        hero.polyform_hp += damage / 2;
+                        if (hero.polyform_hp_max < hero.polyform_hp) hero.polyform_hp_max = hero.polyform_hp;
+                        gflags.status_redraw = true;
+                        if (hero.polyform_hp_max > 8 * (hero_monster.kind->level + 1)) divide_monster(&hero_monster, m);
+                    }
+                    break;
+                case damage_shock:
+                    if (monster_resists(m, mres::electricity)) {
+                        shield_effect_at(m->x, m->y);
+                        show_message("%s is slightly tingled.", monster_the_name_cap(m));
+                        golem_damage_effect(m, damage_shock, damage);
+                        damage = 0;
+                    } else {
+                        hurt_flash();
+                        show_message("%s is jolted with your electricity!", monster_the_name_cap(m));
+                    }
+                    break;
+                case damage_stun:
+                    if (!m->stunned) {
+                        m->stunned = true;
+                        show_message("%s %s.", monster_the_name_cap(m), plural_of(stagger_verb(m->kind, "stagger")));
+                    }
+                    damage = 0;
+                    break;
+                case damage_paralyse: {
+                    int turns = freeze_turns(damage);
+                    if (hero_monster.kind == kind_of(mk_floating_eye)) {
+                        bool long_stare = rand_below(4) == 0;
+                        if (!m->can_see || kind_has1(m->kind, mf1::no_eyes) || rand_below(3) == 0) return blow_done;
+                        if (!kind_has1(m->kind, mf1::sees_invisible) && hero_is_invisible()) return blow_done;
+                        if (hero_blind()) {
+                            show_message("As a blind %s, you cannot defend yourself.", hero_monster.kind->name);
+                            return blow_done;
+                        }
+                        if (monster_has_reflection(m, "Your gaze is reflected by %s %s.")) return blow_done;
+                        show_message("%s is frozen by your gaze!", monster_the_name_cap(m));
+                        if (long_stare) turns = 127;
+                    } else {
+                        show_message("%s is frozen by you.", monster_the_name_cap(m));
+                    }
+                    freeze_monster(m, turns);
+                    return blow_attacker_gone;
+                }
+                default: damage = 0; break;
+            }
+        }
+    }
+
+    m->hit_points -= damage;
+    if (m->hit_points > 0) return blow_done;
+    show_message("%s dies!", monster_the_name_cap(m));
+    monster_killed_by_hero(m, kill_show_message);
+    return m->hit_points <= 0 ? blow_attacker_died : blow_done;
+}
+
+int monster_passive_response(monster *a, monster *d, int hit, int defender_died) {
+    const attack_spec *entry = answering_entry(d->kind, false);
+    int given = (hit ? 1 : 0) | (defender_died ? 2 : 0);
+    if (!entry) return given;
+    int damage = passive_damage(entry, d->kind);
+    bool seen = hero_sees_monster(a);
+    bool assess = false;
+
+    switch (entry->damage) {
+        case damage_acid:
+            if (hit && rand_below(2) == 0) {
+                if (seen) {
+                    char attacker[monster_phrase_size];
+                    std::snprintf(attacker, sizeof attacker, "%s", monster_the_name_cap(a));
+                    show_message("%s is splashed by %s acid!", attacker, monster_possessive(d));
+                }
+                if (monster_resists(a, mres::acid)) {
+                    if (seen) show_message("%s is not affected.", monster_the_name_cap(a));
+                    damage = 0;
+                }
+            } else {
+                damage = 0;
+            }
+            assess = true;
+            break;
+        case damage_disenchant:
+            if (hit && !d->cancelled && duel_blow_weapon) reduce_object_enchantment(duel_blow_weapon);
+            break;
+        default: break;
+    }
+
+    if (!assess) {
+        if (defender_died || d->cancelled) return given;
+        if (rand_below(3) == 0) {
+            damage = 0;
+        } else {
+            char attacker[monster_phrase_size];
+            std::snprintf(attacker, sizeof attacker, "%s", monster_the_name_cap(a));
+            switch (entry->damage) {
+                case damage_fire:
+                    if (monster_resists(a, mres::fire)) {
+                        if (seen) {
+                            show_message("%s is mildly warmed.", attacker);
+                            golem_damage_effect(a, damage_fire, damage);
+                        }
+                        damage = 0;
+                    } else if (seen) {
+                        show_message("%s is suddenly very hot!", attacker);
+                    }
+                    break;
+                case damage_cold:
+                    if (monster_resists(a, mres::cold)) {
+                        if (seen) {
+                            show_message("%s is mildly chilly.", attacker);
+                            golem_damage_effect(a, damage_cold, damage);
+                        }
+                        damage = 0;
+                    } else {
+                        if (seen) show_message("%s is suddenly very cold!", attacker);
+                        d->hit_points += damage / 2;
+                        if (d->max_hit_points < d->hit_points) d->max_hit_points = d->hit_points;
+                        if (d->max_hit_points > 8 * (d->level + 1)) divide_monster(d, a);
+                    }
+                    break;
+                case damage_shock:
+                    if (monster_resists(a, mres::electricity)) {
+                        if (seen) {
+                            show_message("%s is mildly tingled.", attacker);
+                            golem_damage_effect(a, damage_shock, damage);
+                        }
+                        damage = 0;
+                    } else if (seen) {
+                        show_message("%s is jolted with electricity!", attacker);
+                    }
+                    break;
+                case damage_stun:
+                    if (!a->stunned) {
+                        a->stunned = true;
+                        if (seen) show_message("%s %s...", attacker, plural_of(stagger_verb(a->kind, "stagger")));
+                    }
+                    damage = 0;
+                    break;
+                case damage_paralyse: {
+                    int turns = freeze_turns(damage);
+                    if (d->kind == kind_of(mk_floating_eye)) {
+                        if (rand_below(4) == 0) turns = 127;
+                        if (!a->can_see || kind_has1(a->kind, mf1::no_eyes) || !d->can_see ||
+                            (d->invisible && !kind_has1(a->kind, mf1::sees_invisible)))
+                            return 1;
+                        if (const char *thing = monster_reflection_source(a)) {
+                            if (seen) {
+                                char gazer[monster_phrase_size];
+                                std::snprintf(gazer, sizeof gazer, "%s", monster_possessive_cap(d));
+                                show_message("%s gaze is reflected by %s %s.", gazer, monster_possessive(a), thing);
+                            }
+                            return given;
+                        }
+                        if (seen) show_message("%s is frozen by %s gaze!", attacker, monster_possessive(d));
+                    } else if (seen) {
+                        show_message("%s is frozen by %s.", attacker, monster_the_name(d));
+                    }
+                    freeze_monster(a, turns);
+                    return given;
+                }
+                default: damage = 0; break;
+            }
+        }
+    }
+
+    a->hit_points -= damage;
+    if (a->hit_points > 0) return given;
+    monster_killed_by(a, "", entry->damage);
+    return a->hit_points > 0 ? given : given | 4;
 }

@@ -20,10 +20,6 @@ void reveal_hidden_monster(monster *m) {
     update_square(m->x, m->y);
 }
 
-// Will fight by the attacks of both kinds; no blow lands until then.
-int monster_attacks_monster(monster *, monster *) { return 0; }
-// Will pick a neighbouring monster to fight under conflict.
-bool conflict_fight(monster *) { return false; }
 // Will choose a missile and its launcher from the inventory.
 object *choose_ranged_weapon(monster *) { return nullptr; }
 // Will test the line and its length from the believed hero square.

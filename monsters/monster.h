@@ -429,6 +429,9 @@ void restart_shape_changers();
 // silver dragon form. The format, when given, names the owner (the monster's
 // possessive, or the subject given for the hero) and the thing.
 bool monster_has_reflection(monster *m, const char *format);
+// The thing of the monster's that reflects ("shield", "weapon", "amulet",
+// "armor", "scales"), made known where it shows; none when nothing does.
+const char *monster_reflection_source(monster *m);
 bool hero_reflects(const char *format, const char *subject);
 // Makes the monster a pet (food: what tamed it, or none). The record to use
 // from then on, or none when it did not become tame.

@@ -13,7 +13,7 @@
 #include "objects/object_kinds.h"
 #include "objects/worn_items.h"
 
-bool monster_has_reflection(monster *m, const char *format) {
+const char *monster_reflection_source(monster *m) {
     const char *word = nullptr;
     object *shield = mon_worn_in_slot(m, worn_bit_shield);
     object *amulet = mon_worn_in_slot(m, worn_bit_amulet);
@@ -31,6 +31,11 @@ bool monster_has_reflection(monster *m, const char *format) {
     } else if (m->kind == kind_of(mk_silver_dragon) || m->kind == kind_of(mk_chromatic_dragon)) {
         word = "scales";
     }
+    return word;
+}
+
+bool monster_has_reflection(monster *m, const char *format) {
+    const char *word = monster_reflection_source(m);
     if (!word) return false;
     if (format) show_message(format, monster_possessive(m), word);
     return true;

@@ -5,6 +5,7 @@
 
 #include "storage/game_state.h"
 
+#include "combat/monster_combat.h"
 #include "core/attributes.h"
 #include "core/bytes.h"
 #include "core/encumbrance.h"
@@ -175,10 +176,11 @@ const state_row game_state_rows[] = {
     {"fruits",              save_fruit_chain,        restore_fruit_chain,        nullptr},
     {"discoveries",         write_discoveries,       restore_object_kinds,       reset_discoveries},
     {"reported load",       write_nothing,           read_reported_load,         reset_reported_load},
+    {"fight noise",         save_fight_noise,        restore_fight_noise,        reset_fight_noise},
     {"owner links",         write_nothing,           relink_owners,              nullptr},
 };
 const size_t game_state_row_count = sizeof game_state_rows / sizeof game_state_rows[0];
-static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 23);
+static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 24);
 
 // The run state. Not here, being no more than a turn's work or rebuilt from
 // what the save holds: the command and input queues, the messages and the

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/monster_combat.h"
 #include "core/bytes.h"
 #include "core/file_areas.h"
 #include "core/game.h"
@@ -208,8 +209,8 @@ const std::set<std::string> rows_without_state = {
 
 // What a game this short does not come upon is made the way the game makes
 // it: two traps and a gas cloud on room floor away from the hero, a mark
-// of the quest, an artifact learnt of, and the Oracle's texts not yet shown
-// (as a game that met the Oracle holds them).
+// of the quest, an artifact learnt of, the Oracle's texts not yet shown
+// (as a game that met the Oracle holds them), and a fight heard far off.
 void add_what_the_script_cannot_reach() {
     int made = 0;
     for (int x = 1; x < map_columns && made < 3; ++x) {
@@ -232,6 +233,8 @@ void add_what_the_script_cannot_reach() {
     byte_reader in(oracle_index.data(), oracle_index.size());
     std::string ignored;
     restore_oracle_offsets(in, &ignored);
+    last_noise_far = true;
+    last_noise_turn = static_cast<int32_t>(turn_count);
 }
 
 class ListedGame : public ::testing::Test {

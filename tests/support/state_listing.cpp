@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "combat/monster_combat.h"
 #include "core/flags.h"
 #include "core/hero.h"
 #include "core/light_sources.h"
@@ -708,6 +709,7 @@ void list_counters(listing &l) {
     for (const fruit_record *f = fruit_list; f; f = f->next)
         l.line("fruit").text("name", f->name, fruit_name_size).f("number", f->number);
     l.line("water plane").f("active", water_plane_active);
+    l.line("fight noise").f("far", last_noise_far).f("turn", last_noise_turn);
 }
 
 }  // namespace
