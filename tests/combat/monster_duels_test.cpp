@@ -386,6 +386,100 @@ TEST_F(MonsterDuels, AFloatingEyeHeroFreezesForAtMost127Turns) {
     EXPECT_TRUE(said("The hill orc is frozen by your gaze!"));
 }
 
+TEST_F(MonsterDuels, EachDamageTypeActsOnTheDefender) {
+    fight_seen = true;
+    struct {
+        int defender;
+        attack_spec attack;
+        const char *line;  // shown on every one of the seeds below
+        int result;        // -1: not checked
+    } cases[] = {
+        {mk_straw_golem, {attack_bite, damage_fire, 1, 4}, "The straw golem burns completely!", 2},
+        {mk_iron_golem, {attack_bite, damage_rust, 1, 4}, "The iron golem falls to pieces!", 2},
+        {mk_jackal, {attack_bite, damage_cold, 1, 4}, "The jackal is covered in frost!", 1},
+        {mk_jackal, {attack_bite, damage_shock, 1, 4}, "The jackal gets zapped!", 1},
+        {mk_jackal, {attack_bite, damage_paralyse, 1, 4}, "The jackal is frozen by the hill orc.", 1},
+        {mk_jackal, {attack_bite, damage_stun, 1, 4}, "The jackal staggers for a moment.", 1},
+        {mk_jackal, {attack_bite, damage_blind, 1, 4}, "The jackal is blinded.", 0},
+        {mk_jackal, {attack_bite, damage_hallucinate, 1, 4}, "The jackal looks confused.", 0},
+    };
+    for (const auto &c : cases) {
+        for (uint32_t seed = 1; seed <= 5; ++seed) {
+            seed_random(seed);
+            movement_lines().clear();
+            monster *orc = fighter(mk_hill_orc, 14, 7);
+            monster *d = fighter(c.defender, 15, 7, c.result == 2 ? 500 : 5000);
+            int r = monster_hit_effect_on_monster(orc, d, &c.attack);
+            EXPECT_TRUE(said(c.line)) << c.line << all_lines();
+            if (c.result >= 0) {
+                EXPECT_EQ(r & 3, c.result) << c.line;
+            }
+            remove_monster_at(14, 7);
+            remove_monster_at(15, 7);
+        }
+    }
+}
+
+TEST_F(MonsterDuels, ASlowMonsterIsNotToldToSlowDownAgain) {
+    fight_seen = true;
+    monster *orc = fighter(mk_hill_orc, 14, 7);
+    monster *d = fighter(mk_jackal, 15, 7);
+    attack_spec slowing{attack_bite, damage_slow, 1, 1};
+    monster_hit_effect_on_monster(orc, d, &slowing);
+    EXPECT_EQ(d->speed, speed_slow);
+    EXPECT_TRUE(said("The jackal slows down.")) << all_lines();
+    movement_lines().clear();
+    monster_hit_effect_on_monster(orc, d, &slowing);
+    EXPECT_FALSE(said("The jackal slows down.")) << all_lines();
+}
+
+TEST_F(MonsterDuels, BareContactWithACockatricePetrifiesTheAttacker) {
+    fight_seen = true;
+    struct {
+        attack_spec attack;
+        uint32_t worn;
+        bool armed;
+        bool petrified;
+    } cases[] = {
+        {{attack_bite, damage_physical, 1, 2}, worn_bit_gloves, false, true},
+        {{attack_claw, damage_physical, 1, 2}, 0, false, true},
+        {{attack_claw, damage_physical, 1, 2}, worn_bit_gloves, false, false},
+        {{attack_weapon, damage_physical, 1, 2}, 0, true, false},
+        {{attack_kick, damage_physical, 1, 2}, worn_bit_boots, false, false},
+    };
+    for (const auto &c : cases) {
+        movement_lines().clear();
+        monster *orc = fighter(mk_hill_orc, 14, 7);
+        orc->worn_mask = c.worn;
+        object club{};
+        club.kind = kind_dagger;
+        duel_blow_weapon = c.armed ? &club : nullptr;
+        monster *cockatrice = fighter(mk_cockatrice, 15, 7);
+        int r = monster_hit_effect_on_monster(orc, cockatrice, &c.attack);
+        duel_blow_weapon = nullptr;
+        EXPECT_EQ(said("The hill orc turns to stone!"), c.petrified) << c.attack.type << all_lines();
+        if (c.petrified) {
+            EXPECT_EQ(r, 4);
+            EXPECT_LE(orc->hit_points, 0);
+        }
+        remove_monster_at(14, 7);
+        remove_monster_at(15, 7);
+    }
+}
+
+TEST_F(MonsterDuels, AThiefTakesGoldAndIsGone) {
+    fight_seen = true;
+    monster *thief = fighter(mk_leprechaun, 14, 7);
+    monster *d = fighter(mk_gnome, 15, 7);
+    d->gold = 40;
+    const attack_spec *claw = &kind_of(mk_leprechaun)->attacks[0];
+    ASSERT_EQ(claw->damage, damage_steal_gold);
+    EXPECT_EQ(monster_hit_effect_on_monster(thief, d, claw), 0);
+    EXPECT_EQ(d->gold, 0);
+    EXPECT_EQ(thief->gold, 40);
+    EXPECT_TRUE(said("The leprechaun steals some gold from the gnome.")) << all_lines();
+}
+
 TEST_F(MonsterDuels, SleepFreezesForTheTurnsOrUntilWoken) {
     monster *m = fighter(mk_jackal, 14, 7);
     EXPECT_TRUE(sleep_monster_for(m, 5, -1));
