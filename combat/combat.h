@@ -285,9 +285,33 @@ int gaze_at_hero(monster *m, const struct attack_spec *gaze);
 // A missile (the object, or what the name says) reaching the hero with the
 // to-hit level and damage; 1 when it hit, with its damage and messages.
 int thitu(int to_hit_level, int damage, object *o, const char *name);
-// Will move with the monsters' missiles: a missile reaching a monster; true
-// when its flight ends there.
+// A missile reaching a monster (range: the squares it has left; -1 asks
+// for the object back); true when its flight ends there.
 bool missile_hits_monster(monster *m, object *o, int range, bool verbose);
+// The x and y distance from an attacker to the square it aims at, set by
+// lined_up; the flight's direction is their signs. Scratch of one attack.
+struct direction_offset {
+    int8_t dx, dy;
+};
+extern direction_offset target_direction;
+// The target lies on a straight or diagonal line from the source, less than
+// 8 squares away, and the line is clear (for the hero's square: the source
+// square could be seen from it).
+bool lined_up(int tx, int ty, int sx, int sy);
+// One ranged weapon attack from afar: a polearm thrust or a volley.
+void monster_fires_at_hero(monster *m);
+// The monster spits venom at the hero (0); it breathes its breath weapon
+// (0 when a cancelled monster only coughed, else 1).
+int spitmu(monster *m, const struct attack_spec *attack);
+int monster_breathes_at_hero(monster *m, const struct attack_spec *attack);
+// One item of the stack flies from x, y by dx, dy for range squares,
+// meeting the monsters and the hero on its way.
+void monster_missile_flight(monster *thrower, int x, int y, int dx, int dy, int range, object *stack);
+// The missile comes to rest at x, y after a hit or a miss; true when it is
+// gone (broken, fallen down, taken by the floor).
+bool drop_missile(object *o, bool hit, int x, int y);
+// The first object of the kind the monster carries, or none.
+object *monster_carrying_kind(monster *m, int kind);
 // An object meeting iron bars from x, y; true when it stopped there (*o is
 // cleared when it broke). Break mode: -1 only tests, 0 it breaks not by the
 // hero's doing, otherwise by the hero's.

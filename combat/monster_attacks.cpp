@@ -264,8 +264,15 @@ int slot_action(monster *m, const attack_spec *a, int slot, int to_hit, const in
         case attack_gaze:
             if (m->kind == kind_of(mk_medusa)) return 0;  // her gaze acts once per turn elsewhere
             return gaze_at_hero(m, a);
+        case attack_spit:
+            return target_far ? spitmu(m, a) : 0;
+        case attack_breath:
+            return target_far ? monster_breathes_at_hero(m, a) : 0;
         case attack_weapon: {
-            if (target_far) return 0;  // missiles from afar are the missile code's
+            if (target_far) {
+                if (!on_rogue_level()) monster_fires_at_hero(m);
+                return 0;
+            }
             if (m->weapon_check == 1 || !m->wielded) {
                 m->weapon_check = 3;
                 if (monster_wields_chosen(m)) return 0;
@@ -285,7 +292,7 @@ int slot_action(monster *m, const attack_spec *a, int slot, int to_hit, const in
         case attack_magic:
             if (target_far) return 0;
             return monster_casts_spell(m, a, aims_true);
-        default: return 0;  // spit, breath, passive and burst act elsewhere
+        default: return 0;  // passive and burst act elsewhere
     }
 }
 

@@ -20,12 +20,6 @@ void reveal_hidden_monster(monster *m) {
     update_square(m->x, m->y);
 }
 
-// Will choose a missile and its launcher from the inventory.
-object *choose_ranged_weapon(monster *) { return nullptr; }
-// Will test the line and its length from the believed hero square.
-bool monster_lined_up_with_hero(monster *) { return false; }
-// Will hit the monster by the missile's to-hit and damage; every missile misses and flies on until then.
-bool missile_hits_monster(monster *, object *, int, bool) { return false; }
 // Will let small objects through and stop the rest, breaking what breaks; everything stops until then.
 bool object_hits_bars(object **, int, int, bool, int) { return true; }
 

@@ -115,22 +115,6 @@ bool is_chargeable(const object *o) { return o->object_class == wand_class; }
 #include "core/messages.h"
 #include "monsters/monster.h"
 #include "storage/game_end.h"
-// Will blast the nine squares with the type's resistances, messages and
-// object damage; until then the hero and the monsters there lose the damage.
-void explode_at(int x, int y, int, int damage, int, int) {
-    char cause[killer_text_size];
-    std::snprintf(cause, sizeof cause, "%s", killer_text);
-    int format = killer_format;
-    show_message("Boom!");
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy) {
-            if (monster *m = unburied_monster_at(x + dx, y + dy); m && m->hit_points > 0) {
-                m->hit_points -= damage;
-                if (m->hit_points <= 0) monster_dies_maybe_corpse(m);
-            }
-            if (hero.x == x + dx && hero.y == y + dy) take_damage(damage, cause, format);
-        }
-}
 // Will give the Intelligence and level bonus to attack spells' damage; none until then.
 int spell_damage_bonus() { return 0; }
 // Will double the hero's beams for a Knight with the quest artifact; never until then.

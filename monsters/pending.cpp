@@ -241,23 +241,6 @@ void shopkeeper_dig_warning() {}
 // Will draw a major demon of the alignment; none until then.
 int pick_demon_kind(int) { return -1; }
 
-// Will also keep the shop's bill and the light source; until then one of the
-// stack goes, or the whole object with its worn and wielded marks.
-void monster_uses_up_object(monster *m, object *o) {
-    if (o->quantity > 1) {
-        --o->quantity;
-        o->weight = static_cast<uint32_t>(object_weight(o));
-        return;
-    }
-    obj_extract_self(o);
-    if (m->wielded == o) m->wielded = nullptr;
-    if (o->worn_mask) {
-        m->worn_mask &= ~o->worn_mask;
-        o->worn_mask = 0;
-    }
-    obfree(o, nullptr);
-}
-
 #include "monsters/shops.h"
 #include "objects/object.h"
 // Will saddle an adjacent monster.

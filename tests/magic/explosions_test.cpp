@@ -1,0 +1,122 @@
+// Explosions: the nine squares at the map's edge, the double damage across
+// fire and cold, the types that have no burst, the hero's share and death,
+// a polymorphed hero's form giving out, and scattering a pile.
+
+#include <cstring>
+#include <string>
+
+#include "core/roles.h"
+#include "magic/magic.h"
+#include "magic/rays.h"
+#include "storage/game_end.h"
+#include "tests/core/movement_fixture.h"
+
+namespace {
+
+std::string &death_text() {
+    static std::string text;
+    return text;
+}
+int death_format = -1;
+
+class Explosions : public MovementLevel {
+protected:
+    void SetUp() override {
+        MovementLevel::SetUp();
+        hero_role = role_table[role_valkyrie];
+        // The debug mode's "Die?" is answered no, so a death is only noted.
+        gflags.debug_mode = true;
+        death_text().clear();
+        active_port.query_answer_key = [](const char *prompt, const char *, int) {
+            if (std::strcmp(prompt, "Die?") == 0) {
+                death_text() = killer_text;
+                death_format = killer_format;
+                return static_cast<int>('n');
+            }
+            return static_cast<int>('y');
+        };
+        reset_death_reasons();
+        lit_room(1, 1, 30, 15);
+        place_hero(20, 12);
+    }
+    monster *sturdy(int kind, int x, int y, uint16_t resistances = 0) {
+        monster *m = put_monster(kind, x, y);
+        m->hit_points = m->max_hit_points = 500;
+        m->resistances = resistances;
+        return m;
+    }
+};
+
+TEST_F(Explosions, ABurstAtTheMapsEdgeSkipsTheSquaresOffTheMapAndHitsTheOthers) {
+    monster *inside[] = {sturdy(mk_newt, 1, 1), sturdy(mk_newt, 2, 1), sturdy(mk_newt, 1, 2), sturdy(mk_newt, 2, 2)};
+    explode_at(1, 1, -2, 20, 0, 6);  // a monster's ball of cold: x 0 is off the playable map
+    for (monster *m : inside) EXPECT_EQ(m->hit_points, 480) << int(m->x) << "," << int(m->y);
+    EXPECT_TRUE(said("The newt is caught in the ball of cold!")) << all_lines();
+}
+
+TEST_F(Explosions, FireDoublesOnTheColdResistantAndColdOnTheFireResistant) {
+    monster *icy = sturdy(mk_newt, 10, 5, mres::cold);
+    monster *plain = sturdy(mk_newt, 11, 5);
+    explode_at(10, 5, -1, 20, 0, 5);
+    EXPECT_EQ(icy->hit_points, 460);
+    EXPECT_EQ(plain->hit_points, 480);
+
+    monster *fiery = sturdy(mk_newt, 10, 9, mres::fire);
+    explode_at(10, 9, -2, 20, 0, 6);
+    EXPECT_EQ(fiery->hit_points, 460);
+    monster *resisting = sturdy(mk_newt, 11, 9, mres::cold);
+    explode_at(10, 9, -2, 20, 0, 6);
+    EXPECT_EQ(resisting->hit_points, 500) << "cold resisted: only what its items cost it";
+}
+
+TEST_F(Explosions, ATypeWithoutABurstIsRefused) {
+    monster *m = sturdy(mk_newt, 10, 5);
+    explode_at(10, 5, 3, 20, 0, 5);
+    EXPECT_TRUE(said("explosion base type 3?")) << all_lines();
+    EXPECT_EQ(m->hit_points, 500);
+}
+
+TEST_F(Explosions, TheHerosShareAndTheDeathItNames) {
+    hero.hp = hero.hp_max = 100;
+    explode_at(hero.x, hero.y, 11, 40, wand_class, 5);
+    EXPECT_EQ(hero.hp, 60) << "a Valkyrie takes the whole of a broken wand";
+    EXPECT_TRUE(said("You are caught in the fireball!")) << all_lines();
+
+    hero_role = role_table[role_wizard];
+    hero.hp = 100;
+    explode_at(hero.x, hero.y, 11, 40, wand_class, 5);
+    EXPECT_EQ(hero.hp, 92) << "a Wizard takes a fifth";
+
+    hero.hp = 5;
+    explode_at(hero.x, hero.y, 11, 40, 0, 5);
+    EXPECT_EQ(death_text(), hero_is_female_own_form() ? "caught herself in her own fireball"
+                                                      : "caught himself in his own fireball");
+    EXPECT_EQ(death_format, 2);
+
+    hero.hp = 5;
+    explode_at(hero.x, hero.y, -1, 40, 0, 5);
+    EXPECT_EQ(death_text(), "fireball") << "a monster's fireball";
+    EXPECT_EQ(death_format, 0);
+}
+
+TEST_F(Explosions, AFormThatTheBurstExhaustsGivesWayToTheOwnForm) {
+    ASSERT_TRUE(take_monster_form(mk_jackal));
+    hero.polyform_hp = 3;
+    hero.hp = 50;
+    explode_at(hero.x, hero.y, -1, 20, 0, 5);
+    EXPECT_EQ(hero.polyform_kind, hero.own_kind) << "back in the own form";
+    EXPECT_EQ(hero.hp, 50) << "the own form keeps its hit points";
+    EXPECT_TRUE(death_text().empty());
+}
+
+TEST_F(Explosions, ABurstWakesTheMonstersAround) {
+    monster *near = sturdy(mk_newt, 14, 5);
+    near->asleep = true;
+    monster *far = sturdy(mk_newt, 29, 14);
+    far->asleep = true;
+    explode_at(10, 5, -1, 5, 0, 5);
+    EXPECT_FALSE(near->asleep);
+    EXPECT_TRUE(far->asleep);
+}
+
+}  // namespace
