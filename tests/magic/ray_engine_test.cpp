@@ -4,6 +4,7 @@
 // The ray's path is read from the webs it burns: fire burns a web on every
 // square it crosses and costs no range for it.
 
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -73,10 +74,11 @@ TEST_F(RayEngine, ADiagonalRayIntoACornerTurnsStraightBackAndAlongAWallMirrors) 
     for (square s : back) EXPECT_EQ(s.first - 38, 5 - s.second) << "back along its own diagonal";
     EXPECT_TRUE(back.count({37, 6}));
 
-    clear_level_state();
+    while (level_trap *t = current_level.traps) {
+        current_level.traps = t->next;
+        std::free(t);
+    }
     movement_lines().clear();
-    lit_room(10, 3, 40, 15);
-    place_hero(12, 14);
     spin_webs();
     seed_random(3);
     fire_ray(-31, 6, 30, 5, 1, -1);  // (31,4) (32,3) and the wall at (33,2)
