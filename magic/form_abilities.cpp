@@ -45,8 +45,6 @@ bool spend_energy(int cost, const char *refusal) {
     return true;
 }
 
-bool hero_sees_invisible_things() { return has_property(prop_see_invisible) || kind_has1(hero_form(), mf1::sees_invisible); }
-
 // The fire gaze's damage and burnt belongings; true when the monster died.
 void fiery_gaze(monster *m) {
     int damage = roll_dice(2, 6);
@@ -190,7 +188,7 @@ int gaze_as_monster() {
             show_message("%s seems not to notice your gaze.", monster_the_name_cap(m));
             continue;
         }
-        if (m->invisible && !hero_sees_invisible_things()) {
+        if (m->invisible && !hero_sees_invisible()) {
             msg_you_cant("see where to gaze at %s.", monster_the_name(m));
             continue;
         }
