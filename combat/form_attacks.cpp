@@ -59,23 +59,9 @@ bool wears_blessed_boots() { return worn_boots && worn_boots->blessed; }
 
 bool hero_helpless_now() { return multi_turns < 0; }
 
-// Eaten whole, the kind breaks no vegan or vegetarian conduct.
-bool vegan_kind(const monster_kind *k) {
-    int n = monsndx(k);
-    switch (k->mclass) {
-        case mclass_blob: case mclass_jelly: case mclass_fungus: case mclass_vortex: case mclass_light: return true;
-        case mclass_elemental: return n != mk_stalker;
-        case mclass_golem: return n != mk_flesh_golem && n != mk_leather_golem;
-        default: return kind_has1(k, mf1::unsolid) && k->mclass == mclass_ghost;
-    }
-}
-bool vegetarian_kind(const monster_kind *k) {
-    return vegan_kind(k) || (k->mclass == mclass_pudding && monsndx(k) != mk_black_pudding);
-}
-
 void count_meat_conduct(const monster_kind *k) {
-    if (!vegan_kind(k)) ++hero.conduct[conduct_non_vegan];
-    if (!vegetarian_kind(k)) ++hero.conduct[conduct_non_vegetarian];
+    if (!kind_is_vegan(k)) ++hero.conduct[conduct_non_vegan];
+    if (!kind_is_vegetarian(k)) note_meat_eaten();
 }
 
 const char *poison_word(const attack_spec *a) {

@@ -122,6 +122,7 @@ void odd_feeling_message(struct object *o, const char *text);
 void heal_hero(int amount, int max_increase, bool cure_sickness, bool cure_blindness);
 
 struct object;
+struct monster_kind;
 // The value scaled by the share of nutrition left in partly eaten food.
 int32_t partly_eaten_value(int32_t value, const object *food);
 // The map position of an object wherever it is; flag 1 counts containers,
@@ -177,6 +178,117 @@ extern bool hunger_state_saved;
 extern int32_t saved_hunger_state;
 // The run-state reset of the three above.
 void reset_meal_hunger_state();
+
+// ---------------------------------------------------------------------------
+// Eating (magic/eating.cpp, magic/corpse_effects.cpp, magic/tins.cpp).
+
+// The meal under way. It is not saved with the game: a restored game has no
+// meal in progress, and an interrupted meal's object stays partly eaten.
+struct meal_record {
+    object *piece;          // the object being eaten, or none
+    int32_t turns_used;     // bites taken so far in this meal
+    int32_t turns_needed;   // the meal's length in turns
+    // Nutrition per bite: 0 none; -n gives n on every bite; n gives 1 on
+    // each bite whose turns_used is not a multiple of n.
+    int32_t bite_rate;
+    bool can_choke;         // the meal began while satiated
+    bool full_warned;       // the full warning was given during this meal
+    bool eating;
+    bool reset_pending;     // the meal is abandoned at its next bite
+};
+extern meal_record meal_state;
+// The occupation text "eating <name>" of the current meal.
+constexpr int meal_text_size = 256;
+extern char meal_text[meal_text_size];
+// The tin being opened.
+struct tin_record {
+    object *tin;            // or none
+    int32_t turns_tried;
+    int32_t turns_needed;
+};
+extern tin_record tin_state;
+// The wake-up text kept after eating a mimic, or none.
+extern char *mimic_message;
+// The run-state reset of the meal, the tin and the mimic's wake-up text.
+void reset_meal_state();
+
+// The e command.
+int eat_command();
+// The floor-then-inventory choice of something to eat ("eat"), or of a
+// corpse (corpse_check 1) or a corpse that can be tinned (2) for the verb.
+object *choose_food(const char *verb, int corpse_check);
+bool is_edible(object *o);
+// One item of what was eaten is used up, carried, lying anywhere or free.
+void use_up_eaten_object(object *o);
+// Makes the object the single, started item to be eaten; the object to use.
+object *touch_food(object *o);
+void start_eating(object *o);
+// The meal's occupation: 1 to go on, 0 done.
+int meal_step();
+// One bite; 1 when the hero choked.
+int take_bite();
+void finish_meal(bool message);
+void abandon_meal();
+// Called before an object record is freed; the object.
+object *forget_eaten_object(object *o);
+// The meal and the tin being opened follow a record replaced by another.
+void replace_eaten_object(object *old_object, object *new_object);
+// amount > 0 shifts the nutrition left right by that many bits; otherwise
+// -amount is taken from it. A started object never reads as untouched.
+void consume_eaten(object *o, int amount);
+// The full nutrition of a fresh item of the object's kind (the corpse
+// kind's for a corpse).
+int32_t full_nutrition(const object *o);
+// The result of the rotten food's effect: 1 when the hero passed out.
+int rotten_food(object *o);
+void food_pre_effects(object *o);
+void food_post_effects(object *o);
+// The food sense's warnings: 0 none given, 1 the player declined, 2 accepted.
+int edibility_prompts(object *o);
+// Meat was eaten: the vegetarian conduct breaks, and a Monk feels guilty.
+void note_meat_eaten();
+// Vegan kinds: blobs, jellies, fungi, vortices, lights, elementals but the
+// stalker, golems but the flesh and leather ones, ghosts. Vegetarian kinds:
+// the vegan ones and the puddings but the black pudding.
+bool kind_is_vegan(const monster_kind *k);
+bool kind_is_vegetarian(const monster_kind *k);
+// Resistances as eating tests them.
+bool hero_resists_poison_now();
+bool hero_resists_acid_now();
+bool hero_resists_stoning_now();
+bool hero_resists_sickness_now();
+bool hero_unchanging();
+// The fire vortex, flaming sphere, fire elemental and salamander.
+bool kind_is_fiery(int kind);
+
+// Corpses (magic/corpse_effects.cpp). eat_corpse sets the meal's length
+// and gives 0 (eat it), 1 (prepared, not started now) or 2 (gone).
+int eat_corpse(object *corpse);
+void corpse_pre_effects(int kind);
+void corpse_post_effects(int kind);
+bool cannibal_check(int kind, bool with_messages);
+void cure_petrification_by_food();
+bool kind_conveys_property(int property, int kind);
+void gain_conveyed_property(int property, int kind);
+int end_mimicking();
+// The corpse's decay as the meal counts it (the lizard's and lichen's 0).
+int corpse_decay(object *corpse);
+
+// Tins and non-food (magic/tins.cpp).
+void start_tin(object *tin);
+int open_tin_step();
+void tin_shop_charge(const char *verb);
+void eat_nonfood();
+void eat_ring_or_amulet(object *o);
+// The 15 ways a tin's monster is prepared, and the end row.
+struct tin_variety {
+    const char *name;
+    int16_t nutrition;
+};
+constexpr int tin_variety_count = 15;
+extern const tin_variety tin_varieties[tin_variety_count + 1];
+constexpr int tin_rotten = 4;
+constexpr int tin_homemade = 5;
 
 // What hunger reads of the meal in progress.
 struct meal_view {

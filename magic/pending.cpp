@@ -2,15 +2,9 @@
 
 #include "magic/magic.h"
 
-// Will finish a meal interrupted at its last bite.
-int finish_meal_on_interrupt(int) { return 0; }
-// Will mark the current meal as interrupted.
-void note_meal_interrupted() {}
 
 #include "objects/object.h"
 #include "objects/object_names.h"
-// Will scale by the nutrition left; the whole value until eating is built.
-int32_t partly_eaten_value(int32_t value, const object *) { return value; }
 
 #include "core/hero.h"
 #include "monsters/monster.h"
@@ -18,20 +12,6 @@ int32_t partly_eaten_value(int32_t value, const object *) { return value; }
 void set_hero_form_data() {
     if (valid_kind_number(hero.polyform_kind)) hero_monster.kind = kind_of(hero.polyform_kind);
 }
-// Will give the meal under way; no meal is eaten until then.
-meal_view current_meal_view() { return meal_view{}; }
-// Will say whether the current occupation is a meal's bite; none runs until then.
-bool meal_step_running() { return false; }
-// Will give the tin being opened; none is opened until then.
-object *tin_being_opened() { return nullptr; }
-// Will mark the meal as warned of a full stomach.
-void note_meal_full_warning() {}
-// Will end the meal under way at its next step.
-void reset_meal() {}
-// Will name the material of what is not food; "food" until then.
-const char *food_word(const object *) { return "food"; }
-// Will name a unique kind's corpse by its owner; the object's short name until then.
-const char *meal_name(object *o, bool) { return object_short_name(o); }
 // Will cast the known spell with its failure chance and energy; nothing until then.
 int cast_spell_by_index(int) { return 0; }
 
@@ -58,8 +38,6 @@ void desecrated_altar_wrath(int, int) {}
 #include "dungeon/level.h"
 #include "core/movement.h"
 #include "objects/inventory.h"
-// Will eat a chosen food item.
-int eat_command() { show_message("Eating is not available yet."); return 0; }
 // Will read a chosen scroll or spellbook.
 int read_command() { show_message("Reading is not available yet."); return 0; }
 // Will zap a chosen wand.
@@ -103,8 +81,6 @@ void remove_ball_and_chain() {
 }
 
 #include "objects/object_kinds.h"
-// Will also let metal-eating and engulfing forms eat what their diet allows.
-bool is_edible_now(object *o) { return o->object_class == food_class && !kind_has(o->kind, kf_unique); }
 // Will also accept known rings and tools of the chargeable kinds.
 bool is_chargeable(const object *o) { return o->object_class == wand_class; }
 

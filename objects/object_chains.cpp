@@ -19,6 +19,7 @@
 #include "core/timers.h"
 #include "display/map_memory.h"
 #include "display/vision.h"
+#include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
 #include "monsters/shops.h"
@@ -187,6 +188,7 @@ void add_to_buried(object *o) {
 
 void dealloc_obj(object *o) {
     if (o->location != loc_free) panic("dealloc_obj: obj not free");
+    forget_eaten_object(o);
     if (o->timer_count) drop_object_timers(o);
     if (o->lit) del_light_source(light_owner_object, o);
     if (object_in_flight == o) object_in_flight = nullptr;

@@ -204,9 +204,12 @@ const run_state_row run_state_rows[] = {
     {"take-off state",         reset_worn_change_state},
     // Nor a meal, and so the hunger state it kept aside.
     {"meal's hunger state",    reset_meal_hunger_state},
+    // The meal itself, the tin being opened and a mimic meal's wake-up text:
+    // an interrupted meal's object stays partly eaten, to be resumed anew.
+    {"meal and tin",           reset_meal_state},
 };
 const size_t run_state_row_count = sizeof run_state_rows / sizeof run_state_rows[0];
-static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 13);
+static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 14);
 
 namespace {
 

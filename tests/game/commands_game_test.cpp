@@ -61,6 +61,23 @@ TEST_F(Commands, FightingAnEmptySquareAttacksThinAir) {
     EXPECT_TRUE(frame_contains(frame("fought").data(), "You attack thin air.")) << rows("fought");
 }
 
+TEST_F(Commands, AValkyrieEatsTheFoodRationOfHerKit) {
+    // The newt beside her is fought off first, so that nothing interrupts the meal.
+    ASSERT_EQ(run("char y\nchar esc\nchar F\nchar l\nchar F\nchar l\nchar F\nchar l\nsnap fought\n"
+                  "char i\nsnap pack\nchar esc\nchar e\nsnap asked\nchar d\nsnap eating\n"
+                  "char space\nsnap full\nchar space\nsnap done\nchar i\nsnap after\nchar esc\n"
+                  "alt q\nchar y\nchar q\nchar x\n",
+                  {"-uTester", "-pValkyrie"}),
+              0)
+        << output();
+    EXPECT_TRUE(frame_contains(frame("pack").data(), "d - an uncursed food ration")) << rows("pack");
+    EXPECT_TRUE(frame_contains(frame("asked").data(), "What do you want to eat? [d or ?*]")) << rows("asked");
+    std::string meal = rows("eating") + rows("full") + rows("done");
+    EXPECT_NE(meal.find("You're having a hard time getting all of"), std::string::npos) << meal;
+    EXPECT_NE(meal.find("You're finally finished."), std::string::npos) << meal;
+    EXPECT_FALSE(frame_contains(frame("after").data(), "food ration")) << rows("after");
+}
+
 TEST_F(Commands, UnknownKeysAreNamed) {
     ASSERT_EQ(play("char ^A\nsnap nothing\nchar esc\nchar !\nsnap bang\nchar esc\n"), 0) << output();
     EXPECT_TRUE(frame_contains(frame("nothing").data(), "Unknown command '^A'.")) << rows("nothing");
