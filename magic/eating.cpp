@@ -81,11 +81,16 @@ bool caveman_or_orc_race() {
     return hero_role_is(role_caveman) || hero_race.monster_kind == race_table[race_orc].monster_kind;
 }
 
-// A purse coin object the prompt handed out goes back into the purse.
-void return_unused_coins(object *o) {
-    if (o && o->object_class == coin_class && o->location == loc_free) {
+// What the choice made and the command did not eat: a purse coin object
+// goes back into the purse, a bear trap taken up is put down where it was.
+void give_back_unused(object *o) {
+    if (!o || o->location != loc_free) return;
+    if (o->object_class == coin_class) {
         addinv(o);
         dealloc_obj(o);
+    } else {
+        place_object(o, hero.x, hero.y);
+        update_square(hero.x, hero.y);
     }
 }
 
@@ -355,7 +360,7 @@ object *choose_food(const char *verb, int corpse_check) {
     object *o = choose_inventory_object(feeding ? feeding_classes : food_only, verb);
     if (o == &blank_object) return nullptr;
     if (o && corpse_check && (o->kind != kind_corpse || (corpse_check == 2 && !can_tin_corpse(o)))) {
-        return_unused_coins(o);
+        give_back_unused(o);
         msg_you_cant("%s that!", verb);
         return nullptr;
     }
@@ -761,7 +766,7 @@ int eat_command() {
     object *o = choose_food("eat", 0);
     if (!o) return 0;
     if (refuse_if_overloaded(nullptr)) {
-        return_unused_coins(o);
+        give_back_unused(o);
         return 0;
     }
     if (hero.state_bits & state_senses_harmful_food) {
@@ -770,13 +775,13 @@ int eat_command() {
             msg_your("%s stops tingling and your sense of smell returns to normal.", hero_body_part(body_nose));
             hero.state_bits &= static_cast<uint8_t>(~state_senses_harmful_food);
             if (answer == 1) {
-                return_unused_coins(o);
+                give_back_unused(o);
                 return 0;
             }
         }
     }
     if (!is_edible(o)) {
-        return_unused_coins(o);
+        give_back_unused(o);
         msg_you("cannot eat that!");
         return 0;
     }

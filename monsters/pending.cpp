@@ -29,19 +29,6 @@ void vault_guard_check() {}
 void amulet_feelings() {}
 // Will harass a hero who has become a demigod.
 void harass_demigod() {}
-// Will be the speed of the hero's current form; the human speed until then.
-int hero_form_speed() { return 12; }
-// Will read the form's regeneration.
-bool hero_form_regenerates() { return false; }
-// Will read the form's teleporting nature.
-bool hero_form_teleports() { return false; }
-// Will test the form's class.
-bool hero_form_is_sea_monster() { return false; }
-// Will read the form's kind; the human form until then.
-bool hero_form_sticks() { return false; }
-int hero_form_level() { return 1; }
-bool hero_form_resists_hallucination() { return false; }
-bool hero_form_always_stunned() { return false; }
 
 #include "monsters/monster_life.h"
 #include "monsters/shops.h"

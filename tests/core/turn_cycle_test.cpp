@@ -34,6 +34,7 @@ protected:
         hero.experience_level = 1;
         hero.hp = hero.hp_max = 10;
         for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = 10;
+        hero.own_kind = hero.polyform_kind = mk_human;  // moves at a human's speed
         hero_monster = monster{};
         gflags = game_flags{};
         fmon = nullptr;
@@ -303,5 +304,29 @@ TEST_F(HostileNeighbour, OnlyTheEightSquaresAroundCount) {
     EXPECT_EQ(hostile_adjacent(), 1) << "diagonally next to the hero";
 }
 
+
+TEST_F(TurnCycle, APolymorphedHeroIsWhatItsFormIs) {
+    struct {
+        int kind, speed;
+        bool regenerates, teleports, sea, sticks, staggers;
+    } cases[] = {
+        {mk_human, 12, false, false, false, false, false},  {mk_rock_mole, 3, false, false, false, false, false},
+        {mk_troll, 12, true, false, false, false, false},   {mk_tengu, 13, false, true, false, false, false},
+        {mk_giant_eel, 9, false, false, true, true, false}, {mk_lichen, 1, false, false, false, true, false},
+        {mk_vampire_bat, 20, false, false, false, false, true},
+    };
+    for (const auto &c : cases) {
+        hero.polyform_kind = c.kind;
+        hero_monster.kind = kind_of(c.kind);
+        EXPECT_EQ(hero_form_speed(), kind_of(c.kind)->speed) << c.kind;
+        EXPECT_EQ(hero_form_speed(), c.speed) << c.kind;
+        EXPECT_EQ(hero_form_regenerates(), c.regenerates) << c.kind;
+        EXPECT_EQ(hero_form_teleports(), c.teleports) << c.kind;
+        EXPECT_EQ(hero_form_is_sea_monster(), c.sea) << c.kind;
+        EXPECT_EQ(hero_form_sticks(), c.sticks) << c.kind;
+        EXPECT_EQ(hero_form_always_stunned(), c.staggers) << c.kind;
+        EXPECT_EQ(hero_form_level(), c.kind == mk_human ? 1 : kind_of(c.kind)->level) << c.kind;
+    }
+}
 
 }  // namespace
