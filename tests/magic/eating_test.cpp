@@ -440,4 +440,35 @@ TEST_F(Eating, TheMealStateIsResetThroughTheManifest) {
     current_occupation = nullptr;
 }
 
+TEST_F(Eating, RefusalsTakeNoTime) {
+    object *dagger = carry(kind_dagger);
+    EXPECT_EQ(eat({}), 0);
+    EXPECT_TRUE(said("You don't have anything to eat.")) << "a dagger is no food for a human";
+    hero.properties[prop_strangled].intrinsic = 5;
+    EXPECT_EQ(eat({}), 0);
+    EXPECT_TRUE(said("If you can't breathe air, how can you consume solids?"));
+    hero.properties[prop_strangled].intrinsic = 0;
+    become(mk_rock_mole);
+    object *amulet = carry(kind_amulet_of_esp);
+    Setworn(amulet, worn_bit_amulet);
+    EXPECT_EQ(eat({amulet->letter}), 0);
+    EXPECT_TRUE(said("You can't eat something you're wearing."));
+    EXPECT_EQ(amulet->location, loc_invent);
+    EXPECT_EQ(dagger->location, loc_invent);
+    Setworn(nullptr, worn_bit_amulet);
+}
+
+TEST_F(Eating, ATaintedCorpseIsGoneAtOnce) {
+    object *corpse = food(kind_corpse);
+    corpse->corpse_kind = mk_jackal;
+    corpse->age = static_cast<int32_t>(world_clock - 2000);
+    EXPECT_EQ(eat({corpse->letter}), 1);
+    EXPECT_TRUE(said("Ulch - that meat was tainted!"));
+    EXPECT_EQ(invent, nullptr);
+    EXPECT_EQ(meal_state.piece, nullptr);
+    EXPECT_EQ(current_occupation, nullptr);
+    EXPECT_TRUE(hero.properties[prop_sick].intrinsic);
+    EXPECT_EQ(std::string(hero.sickness_cause), "rotted jackal corpse");
+}
+
 }  // namespace
