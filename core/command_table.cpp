@@ -19,6 +19,7 @@
 #include "display/object_naming.h"
 #include "dungeon/dungeon.h"
 #include "magic/magic.h"
+#include "magic/zap.h"
 #include "monsters/monster.h"
 #include "monsters/shops.h"
 #include "objects/object_kinds.h"

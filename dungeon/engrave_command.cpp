@@ -31,6 +31,7 @@
 #include "objects/inventory.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
+#include "magic/zap.h"
 #include "objects/object_names.h"
 
 namespace {
@@ -117,7 +118,7 @@ void zap_wand_at_floor(object *wand, engraving *old, engraving_plan &p, const ch
     case kind_wand_enlightenment:
     case kind_wand_create_monster:
     case kind_wand_wishing:
-        undirected_wand_effect(wand);
+        zap_nondirectional(wand);
         break;
     case kind_wand_striking:
         p.after = "The wand unsuccessfully fights your attempt to write!";
@@ -256,7 +257,7 @@ bool choose_kind_by_stylus(object *stylus, engraving *&old, engraving_plan &p, c
         }
         break;
     case wand_class:
-        if (wand_can_zap(stylus)) {
+        if (use_wand_charge(stylus)) {
             if (stylus->unpaid) charge_unpaid_usage(stylus, 0);
             p.zapped = true;
             if (hero_levitating() || hero_floating_form()) p.write = false;

@@ -24,6 +24,7 @@
 #include "dungeon/erosion.h"
 #include "dungeon/level.h"
 #include "frontend/map_effects.h"
+#include "magic/beam_effects.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
@@ -507,7 +508,7 @@ int dip_command() {
         ++hero.conduct[conduct_polymorphed_objects];
         int old_kind = o->kind;
         uint32_t slots = o->worn_mask & (worn_bit_weapon | worn_bit_secondary_weapon | worn_bit_quiver);
-        object *changed = polymorph_object(o);
+        object *changed = polymorph_object(o, 0);
         if (changed && slots & worn_bit_weapon) set_primary_weapon(changed);
         else if (changed && slots & worn_bit_secondary_weapon) set_secondary_weapon(changed);
         else if (changed && slots & worn_bit_quiver) set_quiver(changed);

@@ -74,9 +74,11 @@ int destroy_monster_items(monster *m, int object_class, int damage_type);
 bool monster_resists_damage(monster *m, int object_class, int damage, bool tell);
 // The wand being zapped; whatever destroys that wand clears it.
 extern struct object *current_wand;
-// Cancels the target (the hero's own record for the hero); nonzero when it
-// took effect.
-int apply_cancellation(monster *target, struct object *source, bool by_hero);
+// Cancels the target (the hero's own record for the hero): hero_attacks
+// when the hero's magic does it, may_kill lets a clay golem die of it,
+// cancel_inventory cancels what the target carries too. 0 when it resisted.
+int apply_cancellation(monster *target, struct object *source, bool hero_attacks, bool may_kill,
+                       bool cancel_inventory);
 // Drains one point of enchantment (or a charge) from the object; 1 when a
 // point was drained.
 int reduce_object_enchantment(struct object *o);
@@ -324,11 +326,11 @@ int apply_potion_effect(object *potion);
 // reveal its kind; both set to 0 before each effect. Scratch of one drink.
 extern int32_t potion_nothing_count;
 extern int32_t potion_unknown_count;
-// Whether the wand can be zapped now (a charge is used).
-bool wand_can_zap(object *wand);
-// The effect of a wand of light, secret door detection, enlightenment,
-// create monster or wishing, zapped without a direction.
-void undirected_wand_effect(object *wand);
+// The area around the hero becomes lit (or dark), as a scroll of light
+// does; the source is the scroll, wand or spellbook.
+void light_area(bool lit, struct object *source);
+// The hero's petrification ends, as eating a cure ends it.
+void cure_petrification_by_food();
 // The god of the altar at x, y reacts to its desecration.
 void desecrated_altar_wrath(int x, int y);
 // The hero's known spells in learning order; an entry of kind 0 ends the
@@ -388,14 +390,13 @@ const char *hero_god_name();
 // Whether a prayer now would be safe (praying: also says the opening words).
 bool prayer_prospects(bool praying);
 
-// Command handlers (nonzero when time passed): M-d dip, e eat, q drink,
-// r read, z zap, Z cast, + the spell list, M-p pray, M-o offer, M-t turn
+// Command handlers (nonzero when time passed; z zap is in magic/zap.h): M-d dip, e eat, q drink,
+// r read, Z cast, + the spell list, M-p pray, M-o offer, M-t turn
 // undead.
 int dip_command();
 int eat_command();
 int drink_command();
 int read_command();
-int zap_command();
 int cast_command();
 int spell_list_command();
 int pray_command();
@@ -450,9 +451,6 @@ int mix_potions(struct object *a, struct object *b);
 // Water reaches the dipped object: lights go out, grease shields, potions
 // dilute, scrolls and books blank, iron may rust; whether it changed.
 bool wet_dipped_object(struct object *o);
-// The object becomes another of its class, as a polymorph beam makes it:
-// the new object (which replaces it), or the object itself.
-struct object *polymorph_object(struct object *o);
 
 // A random word for a potion's container ("bottle", "flask"...).
 const char *random_bottle_word();

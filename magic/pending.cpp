@@ -19,16 +19,6 @@ int cast_spell_by_index(int) { return 0; }
 // Will fling the objects of the square outward.
 void scatter_objects(int, int, int, int, struct object *) {}
 
-// Will turn the object into another of its class; it stays as it is until then.
-object *polymorph_object(object *o) { return o; }
-// Will also wrest a last charge out of an empty wand; until then a wand with a charge uses it.
-bool wand_can_zap(object *wand) {
-    if (wand->enchantment <= 0) return false;
-    --wand->enchantment;
-    return true;
-}
-// Will light, detect, enlighten, create a monster or grant a wish by the wand's kind; nothing until then.
-void undirected_wand_effect(object *) {}
 // Will make the altar's god angry at the desecration; nothing until then.
 void desecrated_altar_wrath(int, int) {}
 
@@ -40,8 +30,6 @@ void desecrated_altar_wrath(int, int) {}
 #include "objects/inventory.h"
 // Will read a chosen scroll or spellbook.
 int read_command() { show_message("Reading is not available yet."); return 0; }
-// Will zap a chosen wand.
-int zap_command() { show_message("Zapping is not available yet."); return 0; }
 // Will cast a known spell.
 int cast_command() { show_message("Casting is not available yet."); return 0; }
 // Will list the known spells.
@@ -56,22 +44,6 @@ int offer_command() { show_message("Offering is not available yet."); return 0; 
 // Will turn undead.
 int turn_undead_command() { show_message("Turning undead is not available yet."); return 0; }
 
-#include "core/hero.h"
-#include "monsters/monster.h"
-// Will cancel the target and its items; until then a monster is only marked cancelled.
-int apply_cancellation(monster *target, struct object *, bool) {
-    if (!target || target == &hero_monster) return 0;
-    target->cancelled = true;
-    return 1;
-}
-// Will drain a point from a charged, weapon or armour object that fails its resistance roll; none is drained until then.
-int reduce_object_enchantment(object *) { return 0; }
-// Will list the monster's inventory and status.
-void probe_monster(monster *) {}
-
-#include "magic/beams.h"
-// Will apply the beam's effect to every object of the square's pile; nothing there is touched until then.
-int beam_hits_pile(object *, beam_object_effect, int, int) { return 0; }
 
 #include "objects/inventory.h"
 // Will free the chain and keep the ball as an ordinary object; for now the two slots empty.
@@ -91,12 +63,13 @@ bool is_chargeable(const object *o) { return o->object_class == wand_class; }
 #include "core/messages.h"
 #include "monsters/monster.h"
 #include "storage/game_end.h"
-// Will give the Intelligence and level bonus to attack spells' damage; none until then.
-int spell_damage_bonus() { return 0; }
-// Will double the hero's beams for a Knight with the quest artifact; never until then.
-bool double_beam_damage() { return false; }
-// Will bring back the monster the statue or corpse holds; none until then.
-struct monster *revive_stored_monster(struct object *, int, int) { return nullptr; }
+// Will light (or darken) the area around the hero as the scroll of light does; nothing changes until then.
+void light_area(bool, struct object *) {}
+// Will end the hero's petrification as eating a cure does.
+void cure_petrification_by_food() {
+    set_property_timeout(prop_stoned, 0);
+    pending_killer_text[0] = '\0';
+}
 // Will uncurse the hero's worn and wielded things, or the whole pack when blessed.
 void read_remove_curse_scroll() {}
 

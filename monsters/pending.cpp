@@ -154,8 +154,6 @@ void dismount_hero(int) {}
 bool hero_dismounting() { return false; }
 // Will let the temple's priest greet the hero.
 void enter_temple(int) {}
-// Will bring the corpse's monster back, taking the corpse away; none comes back until then.
-monster *corpse_to_monster(object *) { return nullptr; }
 
 #include "monsters/shops.h"
 // Will warn of unpaid goods and let the shopkeeper follow.

@@ -506,7 +506,7 @@ bool magic_absorbing_hit(monster *attacker, monster *defender, object *weapon, i
             break;
         case index_cancel: {
             int32_t old_form = hero.polyform_kind;
-            if (!apply_cancellation(defender, weapon, you_attack)) {
+            if (!apply_cancellation(defender, weapon, you_attack, false, false)) {
                 resisted = true;
                 break;
             }

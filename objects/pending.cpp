@@ -45,8 +45,6 @@ void end_burning(object *o) {
 void fig_transform(void *, int64_t) {}
 
 #include "objects/tools.h"
-// Will break the wand with its released magic; refused until then.
-int break_wand(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
 // Will crack the bullwhip at a monster, an object or a pit's edge.
 int apply_bullwhip(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
 // Will blind a monster with the camera's flash.
