@@ -685,8 +685,8 @@ monster *corpse_to_monster(object *corpse) {
     if (!m) return nullptr;
 
     if (corpse->attached_kind == attached_monster_id) {
-        uint32_t ghost_id = 0;
-        std::memcpy(&ghost_id, object_data(corpse), sizeof ghost_id);
+        const uint8_t *d = object_data(corpse);
+        uint32_t ghost_id = corpse->data_length >= 4 ? d[0] | d[1] << 8 | d[2] << 16 | static_cast<uint32_t>(d[3]) << 24 : 0;
         for (monster *ghost = fmon; ghost; ghost = ghost->next) {
             if (ghost->id != ghost_id || ghost->hit_points <= 0 || ghost->kind != kind_of(mk_ghost)) continue;
             int gx = ghost->x, gy = ghost->y;

@@ -15,9 +15,6 @@ int bhito(object *o, object *zapped);
 
 // Set whenever an object shudders; the zap reports "shuddering vibrations."
 extern bool objects_shuddered;
-// The object zapped by the effect now running on the hero's person (a
-// stone-to-flesh spell on the pack reads it); scratch of one action.
-extern object *current_zap_object;
 
 // The object shudders rather than changing: its chance by blessing and
 // quantity.

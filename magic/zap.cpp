@@ -218,13 +218,13 @@ void turned_undead(object *o) {
     }
 }
 
-void stone_to_flesh_self() {
+void stone_to_flesh_self(object *spell) {
     if (hero_monster.kind == kind_of(mk_stone_golem)) take_monster_form(mk_flesh_golem);
     if (has_property(prop_stoned)) cure_petrification_by_food();
     object *next = nullptr;
     for (object *o = invent; o; o = next) {
         next = o->next;
-        bhito(o, current_zap_object);
+        bhito(o, spell);
     }
     // Meat made of several stones may stack now: merge until nothing moves.
     for (bool merged = true; merged;) {
@@ -237,21 +237,10 @@ void stone_to_flesh_self() {
     }
 }
 
-// A hit of an element: the resisted line with its sparkle, or the hurt line.
-struct element_self_hit {
-    int property;
-    const char *resisted;  // shown through its routine below
-    int golem_damage;      // the damage type a golem form feeds on, 0 none
-};
-
 }  // namespace
-
-object *current_zap_object = nullptr;
 
 int wand_hits_self(object *o, bool ordinary) {
     int damage = 0;
-    object *saved_zap = current_zap_object;
-    current_zap_object = o;
     switch (o->kind) {
         case kind_expensive_camera:
         case kind_wand_light: {
@@ -307,7 +296,7 @@ int wand_hits_self(object *o, bool ordinary) {
             apply_cancellation(&hero_monster, o, true, true, true);
             break;
         case kind_spellbook_stone_to_flesh:
-            stone_to_flesh_self();
+            stone_to_flesh_self(o);
             break;
         case kind_wand_striking:
         case kind_spellbook_force_bolt:
@@ -439,7 +428,6 @@ int wand_hits_self(object *o, bool ordinary) {
             impossible("object %d used?", o->kind);
             break;
     }
-    current_zap_object = saved_zap;
     return damage;
 }
 
@@ -648,6 +636,7 @@ void weffects(object *o) {
     int direction = kind_direction(kind);
     bool seen = false;
     record_exercise(attr_wis, true);
+    not_on_head = false;  // the steed and the engulfer are met head on; the walker sets it anew
 
     if (hero.steed && direction != dir_none && hero.dx == 0 && hero.dy == 0 && hero.dz > 0 && zap_at_steed(o)) {
         seen = true;
