@@ -289,6 +289,49 @@ TEST_F(Zapping, AStrikingBeamHitsOrMissesTheMonsterInItsWay) {
     EXPECT_TRUE(kind_has(kind_wand_striking, kf_name_known));
 }
 
+TEST_F(Zapping, SpeedAndSlownessOnOneself) {
+    object *speed = wand(kind_wand_speed_monster, 5);
+    keys(std::string(1, speed->letter) + ".");
+    zap_command();
+    EXPECT_TRUE(said("You speed up.")) << all_lines();
+    EXPECT_TRUE(hero.properties[prop_fast].intrinsic & from_outside);
+    clear_messages();
+    keys(std::string(1, speed->letter) + ".");
+    zap_command();
+    EXPECT_FALSE(said("You speed up.")) << "already fast for good: nothing to tell";
+
+    object *slow = wand(kind_wand_slow_monster, 5);
+    keys(std::string(1, slow->letter) + ".");
+    zap_command();
+    EXPECT_EQ(hero.properties[prop_fast].intrinsic, 0u);
+    EXPECT_TRUE(said("You slow down.")) << all_lines();
+}
+
+TEST_F(Zapping, StrikingUpwardDislodgesARock) {
+    object *w = wand(kind_wand_striking, 20);
+    bool fell = false;
+    for (int i = 0; i < 10 && !fell; ++i) {
+        hero.hp = 200;
+        keys(std::string(1, w->letter) + "<");
+        zap_command();
+        fell = said("A rock is dislodged from the ceiling and falls on your head.");
+    }
+    ASSERT_TRUE(fell) << all_lines();
+    EXPECT_LT(hero.hp, 200);
+    EXPECT_GE(hero.hp, 194);
+    ASSERT_NE(object_piles[hero.x][hero.y], nullptr);
+    EXPECT_EQ(object_piles[hero.x][hero.y]->kind, kind_rock);
+}
+
+TEST_F(Zapping, ARayWandIsAlwaysSeen) {
+    object *w = wand(kind_wand_digging, 5);
+    int32_t score = hero.score_experience;
+    keys(std::string(1, w->letter) + "l");
+    zap_command();
+    EXPECT_TRUE(kind_has(kind_wand_digging, kf_name_known));
+    EXPECT_EQ(hero.score_experience, score + 10);
+}
+
 // ---------------------------------------------------------------------------
 // Beams on monsters and objects.
 
