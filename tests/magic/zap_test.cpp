@@ -4,6 +4,7 @@
 // objects (cancelling, polymorphing piles, reviving corpses); and breaking
 // wands with apply.
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -58,7 +59,15 @@ protected:
         answers().clear();
         current_wand = nullptr;
         hero.steed = hero.holder = nullptr;
-        for (monster *m : fmon_list()) free_monster_items(m);
+        // The monsters the zaps made are freed here, those put down by the
+        // fixture by its own tear-down.
+        std::vector<monster *> made;
+        for (monster *m : fmon_list()) {
+            free_monster_items(m);
+            if (std::find(monsters.begin(), monsters.end(), m) == monsters.end()) made.push_back(m);
+        }
+        fmon = nullptr;
+        for (monster *m : made) free_monster_record(m);
         MovementLevel::TearDown();
     }
     std::vector<monster *> fmon_list() {
@@ -408,6 +417,8 @@ TEST_F(Zapping, ACorpseThreeContainersDeepNeverRevivesTwoDeepAlways) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->x, 30);
     EXPECT_TRUE(m->revived);
+    EXPECT_EQ(middle->contents, inner) << "only the corpse left the sacks";
+    delete_object(outer);
 }
 
 TEST_F(Zapping, UndeadTurningRaisesTheCorpsesInItsWay) {
