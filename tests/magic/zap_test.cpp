@@ -513,12 +513,11 @@ TEST_F(BreakingWands, AFireWandWithFiveChargesExplodesForForty) {
 }
 
 TEST_F(BreakingWands, StrikingWithThreeChargesBurstsForADieOfFourDice) {
-    // Discovering the kind exercises Wisdom, which draws: known from the start.
-    record_discovery(kind_wand_striking, true, false);
-    for (int s = 1; s <= 5; ++s) {
-        seed_random(s);
-        int burst = roll_die(roll_dice(4, 6));
-        int self = roll_dice(4, 6);  // the broken wand's bolt on the hero
+    // The burst is one die of 4d6 (1 to 24) and the bolt on the hero 4d6
+    // (4 to 24); the explosion's own rolls come between, so only the bounds
+    // are fixed, and over a few breaks both ends of the burst show.
+    int least = 1000, most = 0;
+    for (int s = 1; s <= 40; ++s) {
         hero.hp = hero.hp_max = 200;
         object *w = wand(kind_wand_striking, 3);
         keys("y");
@@ -526,18 +525,24 @@ TEST_F(BreakingWands, StrikingWithThreeChargesBurstsForADieOfFourDice) {
         seed_random(s);
         break_wand(w);
         EXPECT_TRUE(said("A wall of force smashes down around you!"));
-        EXPECT_EQ(200 - hero.hp, burst + self) << "seed " << s;
+        int lost = 200 - hero.hp;
+        EXPECT_GE(lost, 1 + 4) << "seed " << s;
+        EXPECT_LE(lost, 24 + 24) << "seed " << s;
+        least = std::min(least, lost);
+        most = std::max(most, lost);
     }
+    EXPECT_LT(least, 14);
+    EXPECT_GT(most, 30) << "a burst of a single die of 6 would never reach it";
 }
 
-TEST_F(BreakingWands, CreateMonsterWithFourChargesMakesUpToNine) {
+TEST_F(BreakingWands, CreateMonsterMakesOneForEachSquareOnTheMap) {
+    // In the open each of the nine squares brings a monster (a kind that
+    // comes in groups brings its group).
     object *w = wand(kind_wand_create_monster, 4);
     keys("y");
     break_wand(w);
-    EXPECT_GE(monster_count(), 1);
-    EXPECT_LE(monster_count(), 9);
-    // Against a wall fewer squares lie on the map, but every square still
-    // brings one at the hero's position.
+    EXPECT_GE(monster_count(), 9);
+    EXPECT_FALSE(carries(w));
 }
 
 TEST_F(BreakingWands, DiggingWhereTheFloorIsHardMakesOnlyPits) {
