@@ -329,8 +329,6 @@ extern int32_t potion_unknown_count;
 // The area around the hero becomes lit (or dark), as a scroll of light
 // does; the source is the scroll, wand or spellbook.
 void light_area(bool lit, struct object *source);
-// The hero's petrification ends, as eating a cure ends it.
-void cure_petrification_by_food();
 // The god of the altar at x, y reacts to its desecration.
 void desecrated_altar_wrath(int x, int y);
 // The hero's known spells in learning order; an entry of kind 0 ends the

@@ -65,11 +65,6 @@ bool is_chargeable(const object *o) { return o->object_class == wand_class; }
 #include "storage/game_end.h"
 // Will light (or darken) the area around the hero as the scroll of light does; nothing changes until then.
 void light_area(bool, struct object *) {}
-// Will end the hero's petrification as eating a cure does.
-void cure_petrification_by_food() {
-    set_property_timeout(prop_stoned, 0);
-    pending_killer_text[0] = '\0';
-}
 // Will uncurse the hero's worn and wielded things, or the whole pack when blessed.
 void read_remove_curse_scroll() {}
 
