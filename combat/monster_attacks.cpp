@@ -41,10 +41,7 @@ bool is_petrifying_kind(const monster_kind *k) {
 
 }  // namespace
 
-const char *pronoun_possessive(const monster *m) {
-    static const char *const words[] = {"his", "her", "its"};
-    return words[pronoun_class(m)];
-}
+const char *pronoun_possessive(const monster *m) { return possessive_pronoun(m); }
 
 bool hero_form_on_fire() {
     const monster_kind *k = hero_monster.kind;

@@ -684,7 +684,7 @@ int throw_gold(object *gold) {
     if (flooreffects(gold, x, y, "fall")) return 1;
     if (hero.dz > 0) msg_the("gold hits the %s.", surface_word(x, y));
     place_object(gold, x, y);
-    if (hero.shops_here[0]) sell_dropped_object(gold);
+    if (hero.shops_here[0]) sell_dropped_object(gold, gold->x, gold->y);
     merge_with_floor_pile(gold);
     update_square(x, y);
     return 1;
@@ -694,7 +694,7 @@ void settle_thrown_shop_goods(object *o, int x, int y, bool broken) {
     if (!hero.shops_here[0] || !shopkeeper_at(hero.x, hero.y)) return;
     if (broken) {
         if (o->unpaid) {
-            charge_stolen_goods(hero.x, hero.y, o);
+            charge_stolen_goods(o, hero.x, hero.y, keeper_peaceful_at(hero.x, hero.y), false);
             remove_from_bill_tree(o);
         }
         o->no_charge = true;
@@ -708,9 +708,9 @@ void settle_thrown_shop_goods(object *o, int x, int y, bool broken) {
         if (o->unpaid)
             remove_from_bill_tree(o);
         else if (!keeper || keeper->x != x || keeper->y != y)
-            sell_dropped_object(o);
+            sell_dropped_object(o, x, y);
     } else if (o->unpaid) {
-        charge_stolen_goods(hero.x, hero.y, o);
+        charge_stolen_goods(o, hero.x, hero.y, keeper_peaceful_at(hero.x, hero.y), false);
         remove_from_bill_tree(o);
     }
 }

@@ -164,7 +164,7 @@ void trap_to_object(int kind, int quantity, level_trap *trap) {
         if (kind != kind_dart) o->trapped = false;
         o->weight = static_cast<uint32_t>(object_weight(o));
         place_object(o, x, y);
-        if (own && on_shop_floor_for_sale(x, y)) sell_dropped_object(o);
+        if (own && on_shop_floor_for_sale(x, y)) sell_dropped_object(o, x, y);
         merge_with_floor_pile(o);
     }
     remove_trap(trap);
@@ -540,7 +540,7 @@ bool box_explodes(object *box) {
     char cause[killer_text_size];
     std::snprintf(cause, sizeof cause, "exploding %s", object_short_name(box));
     long loss = 0;
-    if (costly) loss += charge_stolen_goods(x, y, box);
+    if (costly) loss += charge_stolen_goods(box, x, y, keeper_peaceful_at(x, y), true);
     while (object *inside = box->contents) {
         obj_extract_self(inside);
         free_object_tree(inside);
@@ -550,7 +550,7 @@ bool box_explodes(object *box) {
         remove_ball_and_chain();
     for (object *o = object_piles[x][y], *following; o; o = following) {
         following = o->nexthere;
-        if (costly && o != box) loss += charge_stolen_goods(x, y, o);
+        if (costly && o != box) loss += charge_stolen_goods(o, x, y, keeper_peaceful_at(x, y), true);
         delete_object(o);
     }
     wake_monsters_near_hero();

@@ -552,7 +552,7 @@ void destroy_forced_box(object *box) {
         obj_extract_self(o);
         if (o->object_class == potion_class || !rand_below(3)) {
             destroyed_content_message(o);
-            if (charged) owed += charge_stolen_goods(hero.x, hero.y, o);
+            if (charged) owed += charge_stolen_goods(o, hero.x, hero.y, keeper_peaceful_at(hero.x, hero.y), true);
             if (o->quantity < 2) {
                 dealloc_obj(o);
                 continue;
@@ -563,7 +563,7 @@ void destroy_forced_box(object *box) {
         place_object(o, hero.x, hero.y);
     }
     if (charged) {
-        owed += charge_stolen_goods(hero.x, hero.y, box);
+        owed += charge_stolen_goods(box, hero.x, hero.y, keeper_peaceful_at(hero.x, hero.y), true);
         if (owed) msg_you("owe %ld %s for objects destroyed.", owed, currency_word(owed));
     }
     delete_object(box);

@@ -258,7 +258,7 @@ bool choose_kind_by_stylus(object *stylus, engraving *&old, engraving_plan &p, c
         break;
     case wand_class:
         if (use_wand_charge(stylus)) {
-            if (stylus->unpaid) charge_unpaid_usage(stylus, 0);
+            if (stylus->unpaid) charge_unpaid_usage(stylus);
             p.zapped = true;
             if (hero_levitating() || hero_floating_form()) p.write = false;
             zap_wand_at_floor(stylus, old, p, surface, ice);

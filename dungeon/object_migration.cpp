@@ -129,7 +129,7 @@ void drop_objects_below(object *missile, int x, int y, int level_number) {
         if (o->kind == kind_boulder ? rand_below(30) != 0 : rand_below(3) != 0) continue;
         obj_extract_self(o);
         if (shop_floor) {
-            charge_stolen_goods(x, y, o);
+            charge_stolen_goods(o, x, y, false, false);
             clear_no_charge(o);
         }
         send_to_level(o, destination, kind);
@@ -189,7 +189,7 @@ bool send_object_downstairs(object *o, int x, int y, bool from_shop_floor) {
         return false;
     }
     if (unpaid || from_shop_floor) {
-        charge_stolen_goods(unpaid ? hero.x : x, unpaid ? hero.y : y, o);
+        charge_stolen_goods(o, unpaid ? hero.x : x, unpaid ? hero.y : y, false, false);
         clear_no_charge(o);
     }
     if (o == worn_weapon) set_primary_weapon(nullptr);

@@ -715,7 +715,7 @@ void relocate_object_randomly(object *o) {
     }
     if (old_x) {
         if (on_shop_floor_for_sale(old_x, old_y) && shopkeeper_at(old_x, old_y) != shopkeeper_at(x, y))
-            charge_stolen_goods(old_x, old_y, o);
+            charge_stolen_goods(o, old_x, old_y, false, false);
         update_square(old_x, old_y);
     }
     place_object(o, x, y);

@@ -301,6 +301,11 @@ const monster_kind *effective_kind(const monster *m);
 int monster_gender(const monster *m);
 // 0 he, 1 she, 2 it.
 int pronoun_class(const monster *m);
+// The monster's pronouns: "he", "him" and "his" (or "she", "her", "her";
+// "it", "it", "its").
+const char *subject_pronoun(const monster *m);
+const char *objective_pronoun(const monster *m);
+const char *possessive_pronoun(const monster *m);
 // The most damage the monster's first passive entry can do to the attacker.
 int max_passive_damage(const monster *m, const monster *attacker);
 // Whether the hero sees the monster: its square (or a tail segment's) in

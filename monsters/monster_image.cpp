@@ -21,6 +21,7 @@
 #include "core/messages.h"
 #include "core/record_codec.h"
 #include "monsters/monster.h"
+#include "monsters/shops.h"
 #include "objects/object.h"
 
 namespace {
@@ -155,6 +156,8 @@ monster *read_record(byte_reader &in, int32_t tail_length, uint32_t kinds_base, 
     const uint8_t *tail = io.r.data + io.r.pos;
     if (h.name_length && tail[h.extension_length + h.name_length - 1] != '\0')
         return fail(error, "its name is not terminated"), nullptr;
+    if (h.shopkeeper)
+        if (const char *why = check_stored_keeper_ext(tail, h.extension_length)) return fail(error, why), nullptr;
     in = io.r;
     monster *m = allocate_monster_record(h.extension_length, h.name_length);
     h.next = nullptr;
@@ -164,6 +167,7 @@ monster *read_record(byte_reader &in, int32_t tail_length, uint32_t kinds_base, 
     *m = h;
     in.get_bytes(monster_extension(m), static_cast<size_t>(tail_length));
     in.skip(monster_image_slack);
+    if (m->shopkeeper) rebuild_keeper_ext(m);
     if (wielded_mark) *wielded_mark = marks.wielded != 0;
     return m;
 }

@@ -233,6 +233,19 @@ int pronoun_class(const monster *m) {
     return 2;
 }
 
+const char *subject_pronoun(const monster *m) {
+    static const char *const words[] = {"he", "she", "it"};
+    return words[pronoun_class(m)];
+}
+const char *objective_pronoun(const monster *m) {
+    static const char *const words[] = {"him", "her", "it"};
+    return words[pronoun_class(m)];
+}
+const char *possessive_pronoun(const monster *m) {
+    static const char *const words[] = {"his", "her", "its"};
+    return words[pronoun_class(m)];
+}
+
 namespace {
 // Whether the record (a monster or the hero) resists the damage type.
 bool record_resists(const monster *m, int damage) {

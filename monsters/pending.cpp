@@ -15,10 +15,6 @@ void hero_lycanthropy_change() {}
 bool monster_cures_stoning(monster *, bool) { return false; }
 // Will play the level's ambient sounds.
 void level_ambient_sounds() {}
-// Will have the shopkeepers settle the bills at the end; no bills until then.
-bool settle_shop_bills(int) { return false; }
-// Will hand the possessions to the shopkeeper who took them.
-void give_possessions_to_shopkeeper() {}
 // Will have the vault guard take back the vault's gold at the end.
 void settle_vault_gold() {}
 // Will take the temple priests of other levels out of play at the end.
@@ -34,60 +30,16 @@ void harass_demigod() {}
 #include "monsters/shops.h"
 #include "objects/object.h"
 #include "dungeon/level.h"
-// Will read the shopkeeper's bill; nothing is sold until then.
-long unpaid_cost(const object *) { return 0; }
-// Will add up the unpaid contents at the shopkeeper's prices.
-long contained_value(const object *, const monster *) { return 0; }
-// Will test the square's shop room and the shopkeeper's presence.
-bool on_shop_floor_for_sale(int, int) { return false; }
-// Will find the square's shop and its keeper.
-monster *shopkeeper_at(int, int) { return nullptr; }
 // Will let the shop's keeper snatch a digging tool flying into the shop; none catches it until then.
 monster *shopkeeper_catches_digger(object *, int, int) { return nullptr; }
-// Will name the shopkeeper or the carrying monster.
-const char *object_owner_word(const object *o) { return o->location == loc_invent ? "your" : "the"; }
-// Will split the bill entry.
-void splitbill(object *, object *) {}
-// Will take the object off the shopkeeper's bill.
-void remove_from_bill_tree(object *) {}
-// Will put the object on the bill.
-void bill_picked_up_object(object *, bool, bool, bool) {}
-// Will take the shop's gold off the debt or add it to the bill.
-void pick_up_shop_gold(object *, long) {}
 // Will make the keeper of the shop the goods came from charge or come out.
 void check_remote_robbery(int, int) {}
-// Will make the shopkeeper offer a price for the dropped object.
-void sell_dropped_object(object *) {}
-// Will set how the shopkeeper's offers are answered.
-void reset_sell_answer(int) {}
-// Will count or list the used-up goods of the bill; no bills exist yet.
-int doinvbill(int) { return 0; }
-// Will tell the credit and debt of the hero's shop.
-void report_shop_credit() {}
-// Will compare the two bill entries' prices; no bills exist yet.
-bool same_price(const object *, const object *) { return true; }
-// Will bill the usage fee; nothing is unpaid yet.
-void charge_unpaid_usage(object *, long) {}
-// Will bill destroyed or stolen goods.
-long charge_stolen_goods(int, int, object *) { return 0; }
-// Will compare the square's shop with the hero's shops; there are no shops yet.
-bool hero_in_shop_of(int, int) { return false; }
-// Will find the shop's keeper inside its room.
-bool shopkeeper_inside_shop(int, int) { return false; }
-// Will keep used-up unpaid goods for the bill; frees the object and what it holds until then.
-void obfree(object *o, object *) { free_object_tree(o); }
 
-// Will add up the gold in carried containers.
-int32_t gold_in_containers() { return 0; }
 // Will change the game's copy of the kind's row.
 void set_kind_sound(int, int) {}
 void change_kind_flags(int, int, uint32_t, uint32_t) {}
 void set_kind_alignment(int, int) {}
 
-// Will point the shop and its bill at the new record; no shops exist yet.
-void relink_shopkeeper(monster *, monster *) {}
-// Will make the keeper its shop's resident again, or no longer; no shops exist yet.
-void set_shop_resident(monster *, bool) {}
 
 #include "core/light_sources.h"
 #include "core/flags.h"
@@ -106,6 +58,8 @@ int stock_shop(int, room_info *) {
 }
 // Will read the shop type's stock table; any class until then.
 int shop_mimic_stock(int) { return 0; }
+// Will take the Kops off the level; none are called until then.
+void kops_vanish(bool) {}
 // Will record the damage on the level's shop-damage list.
 void add_shop_damage(int, int, long) {}
 // Will name the priest's god and its rank; the plain title until then.
@@ -113,21 +67,6 @@ const char *priest_phrase(const monster *m, char *buffer, int size, bool, bool s
     std::snprintf(buffer, static_cast<size_t>(size), "the %s%s", show_invisible ? "invisible " : "",
                   m->female ? "priestess" : "priest");
     return buffer;
-}
-// Will be the shop code's reading of keeper_name; read in place until then.
-const char *shopkeeper_name(const monster *shopkeeper) {
-    constexpr int name_offset = 3276, name_size = 32;
-    static char name[name_size];
-    name[0] = '\0';
-    if (!shopkeeper->shopkeeper || shopkeeper->extension_length < name_offset + name_size) return name;
-    const uint8_t *stored = monster_extension(shopkeeper) + name_offset;
-    int n = 0;
-    while (n < name_size - 1 && stored[n]) {
-        name[n] = static_cast<char>(stored[n]);
-        ++n;
-    }
-    name[n] = '\0';
-    return name;
 }
 
 #include "core/messages.h"
@@ -138,8 +77,6 @@ int chat_command() { show_message("Chatting is not available yet."); return 0; }
 int ride_command() { show_message("Riding is not available yet."); return 0; }
 // Will wake every monster of the level.
 void rouse_all_monsters() {}
-// Will pay the shopkeeper.
-int dopay() { show_message("There appears to be no shopkeeper here to receive your payment."); return 0; }
 
 #include "monsters/monster.h"
 // Will count the abuse and lower the pet's tameness.
@@ -169,9 +106,6 @@ void demand_damage_payment(const char *, bool) {}
 void shrine_god_strikes_hero(monster *) {}
 // Will test what the monster can use: nothing is wanted until then.
 bool monster_wants_item(const monster *, const object *) { return false; }
-// Will test the shop's room and its keeper; no shops until then.
-bool shopkeeper_in_own_shop(const monster *) { return false; }
-bool shopkeeper_follows_hero(const monster *) { return false; }
 // Will test the hero's temple, its priest and the hero's sins; no sanctuary until then.
 bool in_sanctuary(const monster *, int, int) { return false; }
 // Will go for the coveted item or the stairs.
@@ -232,9 +166,3 @@ int pick_demon_kind(int) { return -1; }
 int apply_saddle(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
 // Will make the pet whine or whimper.
 void monster_whimpers(monster *) {}
-// Will bill the use (or the alternate use) of an unpaid object; nothing is unpaid yet.
-void charge_usage(object *, bool) {}
-// Will capitalise the shop's or the carrier's possessive; the owner word with its first letter raised until then.
-const char *object_owner_word_cap(const object *o) { return o->location == loc_invent ? "Your" : "The"; }
-// Will set the shopkeeper after the hero who threw something at it; it stays put until then.
-void shopkeeper_pursues(monster *) {}

@@ -605,7 +605,7 @@ int in_container(object *o) {
             o->no_charge = true;
         } else if (o->object_class != coin_class) {
             reset_sell_answer(1);
-            sell_dropped_object(o);
+            sell_dropped_object(o, c->x, c->y);
             reset_sell_answer(0);
         }
     }
@@ -640,7 +640,7 @@ int in_container(object *o) {
         if (o->object_class == coin_class && c->location == loc_floor) {
             o->x = c->x;
             o->y = c->y;
-            sell_dropped_object(o);
+            sell_dropped_object(o, c->x, c->y);
         }
         add_to_container(c, o);
         update_container_weights(c);
@@ -711,7 +711,7 @@ long lose_from_cursed_bag(bool held, object *o) {
         msg_you("%s %s disappear!", hero_blind() ? "notice" : "see", object_full_name(o));
     long owed = 0;
     if (hero_in_kept_shop() && (held ? o->unpaid : on_shop_floor_for_sale(hero.x, hero.y)))
-        owed = charge_stolen_goods(hero.x, hero.y, o);
+        owed = charge_stolen_goods(o, hero.x, hero.y, keeper_peaceful_at(hero.x, hero.y), true);
     free_with_contents(o);
     return owed;
 }

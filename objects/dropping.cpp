@@ -381,7 +381,7 @@ void place_dropped_object(object *o) {
         if (flooreffects(o, hero.x, hero.y, "drop")) return;
         place_object(o, hero.x, hero.y);
         if (o == worn_ball) yank_hero_to_ball(hero.x, hero.y);
-        else sell_dropped_object(o);
+        else sell_dropped_object(o, hero.x, hero.y);
         merge_with_floor_pile(o);
         if (hero_blind() && (hero_levitating() || hero_floating_form())) remember_object(o, false);
         update_square(hero.x, hero.y);

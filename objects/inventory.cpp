@@ -387,7 +387,7 @@ void use_up_one(object *o) {
 }
 
 void consume_charge(object *o, bool charge_fee) {
-    if (charge_fee) charge_unpaid_usage(o, 0);
+    if (charge_fee) charge_unpaid_usage(o);
     --o->enchantment;
     if (o->known) notify_inventory_changed();
 }
@@ -417,7 +417,7 @@ void use_up_floor_object(object *o, int32_t count) {
     if (o->quantity > count && count > 0) o = splitobj(o, count);
     if (o->location == loc_floor && on_shop_floor_for_sale(o->x, o->y)) {
         if (hero_in_shop_of(o->x, o->y)) bill_picked_up_object(o, false, false, false);
-        else charge_stolen_goods(o->x, o->y, o);
+        else charge_stolen_goods(o, o->x, o->y, false, false);
     }
     delete_object(o);
     if (here && hero_hiding() && !object_piles[hero.x][hero.y]) hero.state_bits &= ~state_hiding;
@@ -534,7 +534,7 @@ object *find_object_by_id(uint32_t id, object *chain) {
 object *find_object_anywhere(uint32_t id) {
     for (object *chain : {invent, fobj, buried_objects, bill_objects, migrating_objects})
         if (object *o = find_object_by_id(id, chain)) return o;
-    for (monster *list : {fmon, migrating_monsters})
+    for (monster *list : {fmon, migrating_monsters, followers_list})
         for (monster *m = list; m; m = m->next)
             if (object *o = find_object_by_id(id, m->minvent)) return o;
     return nullptr;

@@ -65,7 +65,7 @@ void apply_lamp(object *o) {
         return;
     }
     if (is_lamp_kind(o->kind)) {
-        charge_unpaid_usage(o, 0);
+        charge_unpaid_usage(o);
         show_message("%s lamp is now on.", object_owner_word_cap(o));
     } else {
         show_message("%s flame%s %s%s", make_possessive(possessive_object_name_cap(o)), o->quantity > 1 ? "s" : "",
@@ -183,7 +183,7 @@ void light_oil_potion(object *potion) {
     }
     msg_you("light %s potion.%s", object_owner_word(potion), hero_blind() ? "" : "  It gives off a dim light.");
     if (potion->unpaid && on_shop_floor_for_sale(hero.x, hero.y)) {
-        charge_unpaid_usage(potion, 0);
+        charge_unpaid_usage(potion);
         msg_quoted_speech("That's in addition to the cost of the potion, of course.");
         shop_bill_copy(potion);
     }
@@ -249,7 +249,7 @@ bool ignite_light_source(object *o) {
     if (change_seen(o, x, y)) show_message("%s %s light!", possessive_object_name_cap(o), verb_for_object(o, "catch"));
     if (o->kind == kind_potion_oil) record_discovery(kind_potion_oil, true, true);
     if (o->unpaid && o->location == loc_invent && on_shop_floor_for_sale(hero.x, hero.y)) {
-        charge_unpaid_usage(o, 0);
+        charge_unpaid_usage(o);
         msg_quoted_speech("That's in addition to the cost of %s %s, of course.", possessive_object_name_cap(o),
                           o->quantity == 1 ? "itself" : "themselves");
         shop_bill_copy(o);

@@ -250,14 +250,6 @@ namespace {
 
 // The monster's possessive name ("The orc's"), and its pronouns.
 const char *possessive_name(const monster *m) { return make_possessive(monster_the_name_cap(m)); }
-const char *objective_pronoun(const monster *m) {
-    static const char *const words[] = {"him", "her", "it"};
-    return words[pronoun_class(m)];
-}
-const char *possessive_pronoun(const monster *m) {
-    static const char *const words[] = {"his", "her", "its"};
-    return words[pronoun_class(m)];
-}
 
 bool is_own_dragon_hide(const object *o, const monster_kind *k) {
     int dragon = -1;

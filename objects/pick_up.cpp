@@ -19,6 +19,7 @@
 #include "display/look_commands.h"
 #include "display/map_memory.h"
 #include "display/object_naming.h"
+#include "dungeon/level.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/traps.h"
 #include "frontend/sound.h"
@@ -331,8 +332,14 @@ int lift_check(object *o, object *container, int32_t *count, bool telekinesis) {
 object *take_from_floor(object *o) {
     obj_extract_self(o);
     if (!hero_engulfed() && o != worn_ball && on_shop_floor_for_sale(o->x, o->y)) {
-        bill_picked_up_object(o, false, false, false);
-        if (!hero_in_shop_of(o->x, o->y)) check_remote_robbery(o->x, o->y);
+        // Goods taken from afar are billed as if the hero stood in their shop.
+        char shops[sizeof hero.shops_here];
+        std::memcpy(shops, hero.shops_here, sizeof shops);
+        bool from_afar = !hero_in_shop_of(o->x, o->y);
+        if (from_afar) std::snprintf(hero.shops_here, sizeof hero.shops_here, "%s", rooms_at_square(o->x, o->y, room_shop_base));
+        bill_picked_up_object(o, true, false, false);
+        std::memcpy(hero.shops_here, shops, sizeof shops);
+        if (from_afar) check_remote_robbery(o->x, o->y);
     }
     o->no_charge = false;
     if (!hero_engulfed()) update_square(o->x, o->y);
@@ -359,7 +366,7 @@ int pickup_object(object *o, int32_t count, bool telekinesis) {
             hero.gold += room;
             o->quantity -= room;
             o->weight = static_cast<uint32_t>(object_weight(o));
-            pick_up_shop_gold(o, room);
+            pick_up_shop_gold(o->x, o->y, room);
         } else if (room >= count) {
             hero.gold += count;
             int load = current_encumbrance();
@@ -370,7 +377,7 @@ int pickup_object(object *o, int32_t count, bool telekinesis) {
             } else {
                 print_inventory_line(nullptr, o, count);
             }
-            pick_up_shop_gold(o, count);
+            pick_up_shop_gold(o->x, o->y, count);
             if (count == o->quantity) {
                 delete_object(o);
             } else {

@@ -302,7 +302,7 @@ void end_game(int cause) {
     if (cause == cause_escaped || cause == cause_panicked) killer_format = 2;
     bool taken = false;
     if (cause != cause_panicked) {
-        taken = settle_shop_bills(cause == cause_escaped ? -1 : cause == cause_quit ? 0 : 1);
+        taken = settle_shops_at_end(cause == cause_escaped ? -1 : cause == cause_quit ? 0 : 1);
         settle_vault_gold();
         remove_offlevel_priests();
     }
@@ -311,7 +311,7 @@ void end_game(int cause) {
     if (port) active_port.show_window(message_window_id, false);
     if (std::strncmp(reinterpret_cast<const char *>(gflags.disclose), "-----", 5) != 0 && cause != cause_panicked)
         disclosure_questions(cause, taken);
-    if (bones && taken) give_possessions_to_shopkeeper();
+    if (bones && taken) move_possessions_to_spot();
 
     long gold = hero.gold + gold_in_containers();
     compute_final_score(cause, gold);

@@ -29,6 +29,7 @@
 #include "monsters/monster_creation.h"
 #include "monsters/monster_death.h"
 #include "monsters/rumors.h"
+#include "monsters/shops.h"
 #include "monsters/worms.h"
 #include "objects/artifacts.h"
 #include "objects/floor.h"
@@ -122,8 +123,6 @@ bool read_artifacts(byte_reader &in, std::string *error) {
 
 // The level section. Before its rows: the writer's process id (32-bit) and
 // the ledger number (1 byte), written by write_level_section itself.
-// Not kept yet, and so in no row until its stored form exists: the shop
-// damage (after the engravings).
 const state_row level_section_rows[] = {
     // name                 write                    read                        reset
     {"map",                 save_level_map,          restore_level_map,          clear_level_map},
@@ -142,12 +141,13 @@ const state_row level_section_rows[] = {
     {"buried objects",      save_buried_objects,     restore_buried_objects,     free_buried_objects},
     {"objects on bills",    save_bill_objects,       restore_bill_objects,       free_bill_objects},
     {"engravings",          save_engravings,         restore_engravings,         free_engravings},
+    {"shop damage",         save_shop_damage,        restore_shop_damage,        free_shop_damage},
     {"regions",             save_regions,            restore_regions,            clear_regions},
     {"water plane bubbles", save_bubbles,            restore_bubbles,            clear_bubbles},
     {"owner links",         write_nothing,           relink_owners,              nullptr},
 };
 const size_t level_section_row_count = sizeof level_section_rows / sizeof level_section_rows[0];
-static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 19);
+static_assert(sizeof level_section_rows / sizeof level_section_rows[0] == 20);
 
 // The game-state section. Not kept yet, and so in no row until its stored
 // form exists: the water level's bubbles (last, only on that level).
@@ -207,9 +207,11 @@ const run_state_row run_state_rows[] = {
     // The meal itself, the tin being opened and a mimic meal's wake-up text:
     // an interrupted meal's object stays partly eaten, to be resumed anew.
     {"meal and tin",           reset_meal_state},
+    // Nor the answers of a shop's drop sequence.
+    {"shop sell answers",      reset_sell_state},
 };
 const size_t run_state_row_count = sizeof run_state_rows / sizeof run_state_rows[0];
-static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 14);
+static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 15);
 
 namespace {
 

@@ -44,10 +44,12 @@
 #include "frontend/shell.h"
 #include "monsters/monster.h"
 #include "monsters/monster_death.h"
+#include "monsters/shops.h"
 #include "objects/artifacts.h"
 #include "objects/object.h"
 #include "platform/headless/headless.h"
 #include "monsters/rumors.h"
+#include "monsters/shops.h"
 #include "storage/game_state.h"
 #include "storage/save_game.h"
 #include "tests/support/state_listing.h"
@@ -223,6 +225,11 @@ void add_what_the_script_cannot_reach() {
             x += 3;
         }
     }
+    // A record of damage to a shop, as digging in one leaves it.
+    auto *damage = static_cast<shop_damage *>(checked_alloc(sizeof(shop_damage)));
+    *damage = shop_damage{current_level.damage, static_cast<int32_t>(turn_count), 200, static_cast<int8_t>(hero.x), static_cast<int8_t>(hero.y),
+                          static_cast<uint8_t>(terrain_room)};
+    current_level.damage = damage;
     quest_status[0] |= 0x01;
     record_artifact_discovery(hero_role.quest_artifact);
     std::vector<uint8_t> oracle_index;

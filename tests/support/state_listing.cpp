@@ -25,6 +25,7 @@
 #include "monsters/monster_death.h"
 #include "monsters/worms.h"
 #include "monsters/rumors.h"
+#include "monsters/shops.h"
 #include "objects/artifacts.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
@@ -40,6 +41,7 @@ static_assert(sizeof(map_cell) == 12, "a new cell field needs its place in list_
 static_assert(sizeof(room_info) == 216, "a new room field needs its place in list_rooms");
 static_assert(sizeof(level_trap) == 24, "a new trap field needs its place in list_traps");
 static_assert(sizeof(engraving) == 40, "a new engraving field needs its place in list_engravings");
+static_assert(sizeof(shop_damage) == 24, "a new shop damage field needs its place in list_shop_damage");
 static_assert(sizeof(timer_entry) == 40, "a new timer field needs its place in list_timers");
 static_assert(sizeof(light_record) == 32, "a new light field needs its place in list_lights");
 static_assert(sizeof(region_info) == 80, "a new region field needs its place in list_regions");
@@ -506,6 +508,16 @@ void list_engravings(listing &l) {
             .text("text", e->text);
 }
 
+void list_shop_damage(listing &l) {
+    for (const shop_damage *d = current_level.damage; d; d = d->next)
+        l.line("shop damage")
+            .f("x", d->x)
+            .f("y", d->y)
+            .f("turn", d->turn)
+            .f("cost", d->cost)
+            .f("terrain", d->terrain);
+}
+
 void list_timers(listing &l) {
     l.line("timers").f("next_id", timer_id_counter);
     for (const timer_entry *t = timer_queue; t; t = t->next) {
@@ -725,6 +737,7 @@ std::string game_state_listing() {
     list_level_record(l);
     list_traps(l);
     list_engravings(l);
+    list_shop_damage(l);
     list_timers(l);
     list_lights(l);
     list_regions(l);
