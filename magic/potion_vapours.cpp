@@ -221,7 +221,7 @@ void potion_acts_on_hero(object *potion) {
 void bill_broken_potion(object *potion) {
     if (!potion->unpaid) return;
     if (rooms_at_square(hero.x, hero.y, room_shop_base)[0] && shopkeeper_at(hero.x, hero.y)) {
-        charge_stolen_goods(hero.x, hero.y, potion);
+        charge_stolen_goods(potion, hero.x, hero.y, keeper_peaceful_at(hero.x, hero.y), false);
         remove_from_bill_tree(potion);
     } else {
         potion->unpaid = false;

@@ -15,6 +15,7 @@
 #include "display/monster_names.h"
 #include "monsters/monster.h"
 #include "monsters/shops.h"
+#include "objects/floor.h"
 #include "objects/grammar.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
@@ -85,14 +86,6 @@ void mark_contents_no_charge(object *container, monster *keeper, bool after_sale
         if (o->object_class == coin_class) continue;
         if (!o->unpaid && !(after_sale && shop_accepts_object(keeper, o))) o->no_charge = true;
         if (o->contents) mark_contents_no_charge(o, keeper, after_sale);
-    }
-}
-
-void clear_contents_no_charge(object *container) {
-    for (object *o = container->contents; o; o = o->next) {
-        if (o->object_class == coin_class) continue;
-        o->no_charge = false;
-        if (o->contents) clear_contents_no_charge(o);
     }
 }
 

@@ -212,7 +212,6 @@ void charge_usage(object *o, bool alternate);
 void report_sale(monster *keeper, object *o, const char *format, long amount, const char *tail);
 void bill_contents(object *container, bool quote, bool used_up, monster *keeper);
 void mark_contents_no_charge(object *container, monster *keeper, bool after_sale);
-void clear_contents_no_charge(object *container);
 // The gold inside the containers the hero carries.
 int32_t gold_in_containers();
 
