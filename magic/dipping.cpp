@@ -232,7 +232,7 @@ int fill_lamp(object *lamp, object *oil) {
         oil->in_use = false;
     } else {
         msg_you("fill %s with oil.", possessive_object_name(lamp));
-        if (oil->unpaid) charge_unpaid_usage(oil, 0);
+        if (oil->unpaid) charge_unpaid_usage(oil);
         lamp->age += 2 * oil->age;
         if (lamp->age > 1500) lamp->age = 1500;
         use_up_one(oil);
