@@ -23,11 +23,11 @@
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
 #include "storage/game_state.h"
+#include "tests/support/test_shop.h"
 
 namespace {
 
 constexpr int goods = bill_size;
-constexpr int room = room_number_offset;
 
 // A port that shows nothing and answers every question with 'y' (but 'n'
 // to the itemized billing, so that the bill is paid at once).
@@ -57,41 +57,7 @@ void set_up_shop() {
     hero.x = 10;
     hero.y = 10;
     hero.attributes.attr_current[attr_cha] = hero.attributes.attr_max[attr_cha] = 13;
-    room_table[0] = room_info{};
-    room_table[0].lx = 2;
-    room_table[0].hx = 30;
-    room_table[0].ly = 2;
-    room_table[0].hy = 18;
-    room_table[0].kind = static_cast<int8_t>(room_shop_base + general_store);
-    room_table[1].hx = -1;
-    room_count = 1;
-    for (int x = 1; x <= 31; ++x)
-        for (int y = 1; y <= 19; ++y) {
-            bool edge = x < 2 || x > 30 || y < 2 || y > 18;
-            level_cell(x, y).terrain = edge ? terrain_hwall : terrain_room;
-            level_cell(x, y).room = static_cast<uint8_t>(room | (edge ? room_edge : 0));
-            current_sight.rows[y][x] |= sight_in_sight | sight_could_see;
-        }
-    current_level.level_flags.special_rooms |= level_has_shop;
-    keeper = create_monster_record(kind_of(mk_shopkeeper), shopkeeper_extension_size);
-    keeper->shopkeeper = keeper->peaceful = keeper->can_move = true;
-    keeper->hit_points = 40;
-    keeper->next = fmon;
-    fmon = keeper;
-    put_monster_at(keeper, 2, 10);
-    shopkeeper_ext *e = keeper_ext(keeper);
-    e->shop_kind = room_shop_base + general_store;
-    e->shop_room = room;
-    e->post_x = 2;
-    e->post_y = 10;
-    e->door_x = 1;
-    e->door_y = 10;
-    e->shop_dungeon = hero.level.dungeon;
-    e->shop_level_number = hero.level.level;
-    std::snprintf(e->keeper_name, sizeof e->keeper_name, "%s", "Quillibrand");
-    room_table[0].resident = keeper;
-    hero.shops_here[0] = static_cast<char>(room);
-    hero.shops_here[1] = 0;
+    keeper = make_test_shop(2, 30, 2, 18, 10);
 }
 
 // The 200 goods lying at the hero's feet: every kind from the first weapon up.

@@ -17,6 +17,7 @@
 #include "objects/floor.h"
 #include "objects/inventory.h"
 #include "tests/objects/floor_fixture.h"
+#include "tests/support/test_shop.h"
 
 class ShopTest : public FloorTest {
 protected:
@@ -28,46 +29,7 @@ protected:
         FloorTest::SetUp();
         gflags.sound = true;
         std::snprintf(player_name, sizeof player_name, "%s", "Tamsin");
-        room_table[0] = room_info{};
-        room_table[0].lx = lx;
-        room_table[0].hx = hx;
-        room_table[0].ly = ly;
-        room_table[0].hy = hy;
-        room_table[0].kind = static_cast<int8_t>(room_shop_base + general_store);
-        room_table[0].lit = true;
-        room_table[1].hx = -1;
-        room_count = 1;
-        for (int x = lx - 1; x <= hx + 1; ++x)
-            for (int y = ly - 1; y <= hy + 1; ++y) {
-                bool edge = x < lx || x > hx || y < ly || y > hy;
-                level_cell(x, y).terrain = edge ? terrain_hwall : terrain_room;
-                level_cell(x, y).room = static_cast<uint8_t>(room | (edge ? room_edge : 0));
-                current_sight.rows[y][x] |= sight_in_sight | sight_could_see;
-            }
-        level_cell(door_x, door_y).terrain = terrain_door;
-        current_level.level_flags.special_rooms |= level_has_shop;
-        keeper = create_monster_record(kind_of(mk_shopkeeper), shopkeeper_extension_size);
-        keeper->shopkeeper = true;
-        keeper->peaceful = true;
-        keeper->can_move = keeper->can_see = true;
-        keeper->hit_points = keeper->max_hit_points = 40;
-        keeper->gold = 1000;
-        keeper->next = fmon;
-        fmon = keeper;
-        put_monster_at(keeper, post_x, post_y);
-        shopkeeper_ext *e = keeper_ext(keeper);
-        e->shop_kind = room_shop_base + general_store;
-        e->shop_room = room;
-        e->post_x = post_x;
-        e->post_y = post_y;
-        e->door_x = door_x;
-        e->door_y = door_y;
-        e->shop_dungeon = hero.level.dungeon;
-        e->shop_level_number = hero.level.level;
-        std::snprintf(e->keeper_name, sizeof e->keeper_name, "%s", "Quillibrand");
-        room_table[0].resident = keeper;
-        hero.shops_here[0] = static_cast<char>(room);
-        hero.shops_here[1] = 0;
+        keeper = make_test_shop(lx, hx, ly, hy, door_y);
         set_charisma(13);
     }
     void TearDown() override {
