@@ -414,7 +414,7 @@ void charge_for_cancelled(object *o) {
             show_message_once("You cancel it, you pay for it!");
             shop_bill_copy(o);
         } else {
-            charge_stolen_goods(o->x, o->y, o);
+            charge_stolen_goods(o, o->x, o->y, false, false);
         }
     } else if (o->location == loc_invent && o->unpaid && hero.shops_here[0] &&
                shopkeeper_inside_shop(hero.x, hero.y)) {
@@ -758,7 +758,7 @@ namespace {
 void bill_destroyed_goods(object *o) {
     if (o->location != loc_floor || !on_shop_floor_for_sale(o->x, o->y)) return;
     if (hero_in_shop_of(o->x, o->y)) bill_picked_up_object(o, false, false, true);
-    else charge_stolen_goods(o->x, o->y, o);
+    else charge_stolen_goods(o, o->x, o->y, false, false);
 }
 
 }  // namespace

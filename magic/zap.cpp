@@ -681,7 +681,7 @@ int zap_command() {
     static const char wands[] = {wand_class, 0};
     object *wand = choose_inventory_object(wands, "zap");
     if (!wand || wand == &blank_object) return 0;
-    if (wand->unpaid) charge_unpaid_usage(wand, 0);
+    if (wand->unpaid) charge_unpaid_usage(wand);
 
     if (!use_wand_charge(wand)) {
         show_message("Nothing happens.");

@@ -143,7 +143,7 @@ int break_wand(object *wand) {
     show_message("Raising %s high above your %s, you break it in two!", possessive_object_name(wand),
                  hero_body_part(body_head));
     if (wand->unpaid) {
-        charge_unpaid_usage(wand, 0);
+        charge_unpaid_usage(wand);
         shop_bill_copy(wand);
     }
     current_wand = wand;
