@@ -325,8 +325,10 @@ const char *water_body_word(int x, int y) {
 // The bubbles as a section of the level file: a present byte, then the
 // count, the bounds and each bubble's 20 bytes (x, y, dx, dy, the shape's
 // index in its 4 bytes and three zero words).
+// The mark: 0 no plane, 1 the plane, 2 the plane whose last drift took the
+// bubbles in the upward order (each drift takes the other order).
 void save_bubbles(byte_writer &out) {
-    out.put_u8(water_plane_active ? 1 : 0);
+    out.put_u8(!water_plane_active ? 0 : walk_up ? 2 : 1);
     if (!water_plane_active) return;
     out.put_i32(static_cast<int32_t>(bubbles.size()));
     for (int v : {xmin, ymin, xmax, ymax}) out.put_i32(v);
@@ -347,7 +349,7 @@ bool restore_bubbles(byte_reader &in, std::string *error) {
     };
     uint8_t present = 0;
     if (!in.get_u8(&present)) return fail("the file ends early");
-    if (present > 1) return fail("an unknown mark");
+    if (present > 2) return fail("an unknown mark");
     free_bubbles();
     water_plane_active = false;
     if (!present) return true;
@@ -379,6 +381,7 @@ bool restore_bubbles(byte_reader &in, std::string *error) {
     xmax = bounds[2];
     ymax = bounds[3];
     bubbles = std::move(read);
+    walk_up = present == 2;
     set_wportal();
     // Drawn where they were; a bubble against an edge keeps the heading it
     // was saved with (the drawing alone would turn it around).
@@ -395,6 +398,7 @@ bool restore_bubbles(byte_reader &in, std::string *error) {
 void clear_bubbles() {
     free_bubbles();
     water_plane_active = false;
+    walk_up = false;
 }
 
 int bubble_count() { return static_cast<int>(bubbles.size()); }

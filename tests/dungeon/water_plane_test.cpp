@@ -130,6 +130,37 @@ TEST_F(WaterPlane, SavedBubblesComeBackWithPositionHeadingAndShape) {
     EXPECT_EQ(error, "the water plane's bubbles: a bubble off the plane");
 }
 
+// Each drift takes the bubbles in the other order; the saved mark keeps the
+// order of the last one, so a restored plane drifts on as it would have.
+TEST_F(WaterPlane, TheOrderOfTheNextDriftIsSavedWithTheBubbles) {
+    auto saved = [] {
+        std::vector<uint8_t> bytes;
+        byte_writer out{&bytes};
+        save_bubbles(out);
+        return bytes;
+    };
+    movebubbles();
+    std::vector<uint8_t> odd = saved();
+    movebubbles();
+    std::vector<uint8_t> even = saved();
+    ASSERT_FALSE(odd.empty());
+    ASSERT_FALSE(even.empty());
+    EXPECT_NE(odd[0], even[0]);
+    for (const std::vector<uint8_t> &bytes : {odd, even}) {
+        clear_bubbles();
+        byte_reader in(bytes.data(), bytes.size());
+        std::string error;
+        ASSERT_TRUE(restore_bubbles(in, &error)) << error;
+        EXPECT_EQ(saved()[0], bytes[0]);
+    }
+    std::vector<uint8_t> unknown = odd;
+    unknown[0] = 3;
+    byte_reader in(unknown.data(), unknown.size());
+    std::string error;
+    EXPECT_FALSE(restore_bubbles(in, &error));
+    EXPECT_EQ(error, "the water plane's bubbles: an unknown mark");
+}
+
 TEST_F(WaterPlane, TheLevelFileKeepsTheBubblesMidDrift) {
     for (int turn = 0; turn < 11; ++turn) movebubbles();
     std::vector<bubble_view> drifting = all_bubbles();
