@@ -1,4 +1,4 @@
-// Rank titles, the level label and the status redraw request.
+// Rank titles and the level label.
 
 #include <strings.h>
 
@@ -11,7 +11,6 @@
 #include "core/roles.h"
 #include "core/status.h"
 #include "dungeon/dungeon.h"
-#include "frontend/window_port.h"
 
 int32_t longest_rank_title = 0;
 
@@ -107,7 +106,3 @@ int format_level_label(char *out, size_t size) {
     return 0;
 }
 
-void update_status_lines() {
-    if (status_window >= 0 && active_port.write_text) active_port.write_text(status_window, 0, "");
-    gflags.status_redraw = gflags.status_redraw_full = false;
-}

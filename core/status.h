@@ -26,3 +26,25 @@ void measure_rank_titles();
 int format_level_label(char *out, size_t size);
 // Asks the window port to redraw the status window and clears the requests.
 void update_status_lines();
+
+// What the status panel shows, as the game tells it: the front end draws
+// these values and reads nothing of the hero itself.
+constexpr int status_word_max = 12;
+constexpr int status_label_size = 32;
+struct status_report {
+    const char *name;               // the player's name
+    const char *title;              // the rank title, or the name of the form the hero has taken
+    int32_t hp, hp_max;             // of the form the hero is in
+    int32_t energy, energy_max;
+    int32_t gold;
+    int32_t experience_level, experience;
+    int32_t attributes[6];          // Str (3..125 scale), Int, Dex, Wis, Con, Cha, as they count now
+    int32_t armour_class;
+    int32_t alignment;              // -1 chaotic, 0 neutral, 1 lawful
+    // The status words in the order they are offered to the two lines:
+    // hunger, sickness, the hero's conditions, the load.
+    const char *words[status_word_max];
+    int word_count;
+    char level_label[status_label_size];  // shown when the words leave the second line free
+};
+void build_status_report(status_report *out);

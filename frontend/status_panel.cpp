@@ -1,23 +1,18 @@
 // The status panel: name, title, hit points, power, gold, experience, the six
 // attributes, armour class, alignment and two lines of status words, drawn in
 // the panel to the right of the tile view. Every write redraws it whole from
-// the game state.
+// the game's status report, which says what to show; the panel lays it out.
 
 #include "frontend/status_panel.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "core/attributes.h"
-#include "core/encumbrance.h"
-#include "core/hero.h"
-#include "core/game.h"
 #include "core/status.h"
 #include "core/text_utils.h"
 #include "frontend/screen.h"
 #include "frontend/shell.h"
 #include "frontend/window_port.h"
-#include "monsters/monster_kinds.h"
 
 status_word_lines status_words = {};
 
@@ -75,45 +70,34 @@ void clear_panel() {
     }
 }
 
-bool in_own_form() { return hero.polyform_kind == hero.own_kind; }
-
-void draw_name_and_title() {
+void draw_name_and_title(const status_report &r) {
     char text[64];
-    std::snprintf(text, sizeof text, "%-14s", player_name);
+    std::snprintf(text, sizeof text, "%-14s", r.name ? r.name : "");
     capitalize_first(text);
     draw_at(400, 24, text, ink::name);
-
-    const char *title = "";
-    if (in_own_form()) {
-        title = hero_rank_title();
-    } else if (valid_kind_number(hero.polyform_kind)) {
-        title = kind_of(hero.polyform_kind)->name;
-    }
-    std::snprintf(text, sizeof text, "%-14s", title ? title : "");
+    std::snprintf(text, sizeof text, "%-14s", r.title ? r.title : "");
     capitalize_first(text);
     draw_at(400, 32, text, ink::value, 13);
 }
 
-void draw_points() {
-    int hp = in_own_form() ? hero.hp : hero.polyform_hp;
-    int hp_max = in_own_form() ? hero.hp_max : hero.polyform_hp_max;
-    if (hp < 0) hp = 0;
+void draw_points(const status_report &r) {
+    int hp = r.hp < 0 ? 0 : r.hp;
     // Low hit points show red: five or fewer, or a seventh of the maximum.
-    bool low = hp <= 5 || static_cast<long long>(hp_max) >= 7LL * hp;
+    bool low = hp <= 5 || static_cast<long long>(r.hp_max) >= 7LL * hp;
     draw_at(400, 40, "Hit Points", ink::label);
     draw_number(472, 48, "%03d", hp, low ? ink::name : ink::value);
-    draw_number(520, 48, "/%03d", hp_max, ink::value);
+    draw_number(520, 48, "/%03d", r.hp_max, ink::value);
 
     char text[32];
     draw_at(400, 56, "Magical Power", ink::label);
-    std::snprintf(text, sizeof text, "%03d/%03d", hero.energy, hero.energy_max);
+    std::snprintf(text, sizeof text, "%03d/%03d", r.energy, r.energy_max);
     draw_at(472, 64, text, ink::value);
 
     draw_at(400, 72, "Gold", ink::label);
-    draw_number(472, 80, "%07d", hero.gold, ink::value);
+    draw_number(472, 80, "%07d", r.gold, ink::value);
 
     draw_at(400, 88, "Experience", ink::label);
-    std::snprintf(text, sizeof text, "%02d/%09d", hero.experience_level, hero.experience);
+    std::snprintf(text, sizeof text, "%02d/%09d", r.experience_level, r.experience);
     draw_at(432, 96, text, ink::value);
 }
 
@@ -122,9 +106,9 @@ void draw_attribute(int label_x, int value_x, int y, const char *label, int valu
     draw_number(value_x, y, "%03d", value, ink::value);
 }
 
-void draw_attributes() {
+void draw_attributes(const status_report &r) {
     // Strength 19..118 stands for 18/01..18/100; above that for 19..25.
-    int strength = effective_attribute(attr_str);
+    int strength = r.attributes[0];
     if (strength < 19 || strength > 118) {
         draw_attribute(408, 456, 112, "STR", strength > 118 ? strength - 100 : strength);
     } else {
@@ -134,57 +118,33 @@ void draw_attributes() {
         draw_at(408, 112, "S", ink::name);
         draw_at(424, 112, text, ink::value);
     }
-    draw_attribute(528, 576, 112, "INT", effective_attribute(attr_int));
-    draw_attribute(408, 456, 120, "DEX", effective_attribute(attr_dex));
-    draw_attribute(528, 576, 120, "WIS", effective_attribute(attr_wis));
-    draw_attribute(408, 456, 128, "CON", effective_attribute(attr_con));
-    draw_attribute(528, 576, 128, "CHR", effective_attribute(attr_cha));
+    draw_attribute(528, 576, 112, "INT", r.attributes[1]);
+    draw_attribute(408, 456, 120, "DEX", r.attributes[2]);
+    draw_attribute(528, 576, 120, "WIS", r.attributes[3]);
+    draw_attribute(408, 456, 128, "CON", r.attributes[4]);
+    draw_attribute(528, 576, 128, "CHR", r.attributes[5]);
 
     draw_at(408, 136, "AC", ink::label);
-    draw_number(456, 136, "%03d", hero.armour_class, ink::value);
-    const char *alignment = hero.alignment_type < 0 ? "Chaotic" : hero.alignment_type == 0 ? "Neutral" : " Lawful";
+    draw_number(456, 136, "%03d", r.armour_class, ink::value);
+    const char *alignment = r.alignment < 0 ? "Chaotic" : r.alignment == 0 ? "Neutral" : " Lawful";
     draw_at(512, 136, alignment, ink::label);
 }
 
-void build_status_words() {
+// The game's words laid out on the two lines; each word is tried only while
+// the one before found room.
+void place_status_words(const status_report &r) {
     status_word_add(nullptr);
-    static const char *const hunger_words[hunger_state_count] = {
-        "Satiated", nullptr, "Hungry", "Weak", "Fainting", "Fainted", "Starved",
-    };
-    static const char *const load_words[] = {nullptr, "Burdened", "Stressed", "Strained", "Overtaxed", "Overloaded"};
-    static_assert(sizeof load_words / sizeof load_words[0] == 6);
-
-    // Each word is tried only while the one before found room.
-    const char *words[12];
-    int n = 0;
-    if (hero.hunger_state >= 0 && hero.hunger_state < hunger_state_count && hunger_words[hero.hunger_state])
-        words[n++] = hunger_words[hero.hunger_state];
-    if (has_property(prop_sick)) {
-        if (hero.sickness_kinds & sick_food_poisoning) words[n++] = "FoodPois";
-        if (hero.sickness_kinds & sick_illness) words[n++] = "Ill";
-    }
-    if (hero_confused()) words[n++] = "Conf";
-    if (has_property(prop_slimed)) words[n++] = "Slime";
-    if (hero_blind()) words[n++] = "Blind";
-    bool flutters = valid_kind_number(hero.polyform_kind) &&
-                    (hero.polyform_kind == mk_stalker || kind_of(hero.polyform_kind)->mclass == mclass_bat);
-    if (hero_stunned() || flutters) words[n++] = "Stun";
-    if (hero_hallucinating()) words[n++] = "Hallu";
-    int load = current_encumbrance();
-    if (load >= 1 && load <= 5) words[n++] = load_words[load];
-    for (int i = 0; i < n; ++i)
-        if (!status_word_add(words[i])) break;
+    for (int i = 0; i < r.word_count && i < status_word_max; ++i)
+        if (!status_word_add(r.words[i])) break;
 }
 
-void draw_status_words() {
+void draw_status_words(const status_report &r) {
     if (status_words.length[0] > 0) draw_at(400, 144, status_words.line[0], ink::name);
     if (status_words.length[1] > 0) {
         draw_at(400, 152, status_words.line[1], ink::name);
     } else {
-        char label[64];
-        format_level_label(label, sizeof label);
         char padded[64];
-        std::snprintf(padded, sizeof padded, "%-14s", label);
+        std::snprintf(padded, sizeof padded, "%-14s", r.level_label);
         draw_at(400, 152, padded, ink::name);
     }
 }
@@ -229,11 +189,13 @@ void status_panel_write(int, const char *) {
     // The panel is part of the map screen: before the game runs, and while
     // the text screen is up (character selection, the end), nothing is drawn.
     if (!game_running || !map_frame_drawn) return;
+    status_report report;
+    build_status_report(&report);
     clear_panel();
-    draw_name_and_title();
-    draw_points();
-    draw_attributes();
-    build_status_words();
-    draw_status_words();
+    draw_name_and_title(report);
+    draw_points(report);
+    draw_attributes(report);
+    place_status_words(report);
+    draw_status_words(report);
     present();
 }
