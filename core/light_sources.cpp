@@ -268,18 +268,36 @@ void extinguish_lights_at(int x, int y) {
 // The stored form: 16 bytes a record.
 //   0 next (0)   4 x   5 y   6 range   8 flags   10 kind   12 owner id
 
+struct stored_light {
+    uint32_t next_mark;  // always 0
+    int8_t x, y;
+    int16_t range;
+    uint16_t flags;
+    int16_t kind;
+    uint32_t owner_id;
+};
+
+template <class IO, class L>
+constexpr void walk_light_fields(IO &io, L &l) {
+    io.u32(l.next_mark);
+    io.i8(l.x);
+    io.i8(l.y);
+    io.i16(l.range);
+    io.u16(l.flags);
+    io.i16(l.kind);
+    io.u32(l.owner_id);
+}
+static_assert(walked_size<stored_light>([](auto &io, auto &l) { walk_light_fields(io, l); }) == stored_light_size);
+
 void write_ls(byte_writer &out, const light_record *ls) {
     if (ls->kind != light_owner_object && ls->kind != light_owner_monster) {
         impossible("write_ls: bad type (%d)", ls->kind);
         return;
     }
-    out.put_u32(0);
-    out.put_i8(ls->x);
-    out.put_i8(ls->y);
-    out.put_i16(ls->range);
-    out.put_u16(static_cast<uint16_t>(ls->flags | light_holds_id));
-    out.put_i16(ls->kind);
-    out.put_u32(owner_id(ls));
+    const stored_light s{0, ls->x, ls->y, ls->range, static_cast<uint16_t>(ls->flags | light_holds_id), ls->kind,
+                         owner_id(ls)};
+    field_writer io{out};
+    walk_light_fields(io, s);
 }
 
 int maybe_write_ls(byte_writer *out, int range, bool write) {
@@ -315,29 +333,29 @@ bool load_light_sources(byte_reader &in, std::string *error) {
         }
         return set_codec_error(error, "light sources: %s (%d)", why, value);
     };
+    field_reader io{in};
     for (int32_t i = 0; i < count; ++i) {
-        uint32_t next_mark, id;
-        int8_t x, y;
-        int16_t range, kind;
-        uint16_t flags;
-        if (!in.get_u32(&next_mark) || !in.get_i8(&x) || !in.get_i8(&y) || !in.get_i16(&range) || !in.get_u16(&flags) ||
-            !in.get_i16(&kind) || !in.get_u32(&id))
-            return fail("cut short", i);
+        stored_light s{};
+        walk_light_fields(io, s);
+        if (!io.ok) return fail("cut short", i);
+        const int16_t range = s.range, kind = s.kind;
+        const uint16_t flags = s.flags;
         if (kind != light_owner_object && kind != light_owner_monster) return fail("a light source of no known kind", kind);
         if (range < 1 || range > max_sight_range) return fail("a range outside 1..15", range);
         if (flags & ~(light_shining | light_holds_id)) return fail("unknown flag bits", flags);
         if (!(flags & light_holds_id)) return fail("an owner not stored as an id", flags);
         light_record *ls = static_cast<light_record *>(std::calloc(1, sizeof(light_record)));
         if (!ls) panic("load_light_sources: out of memory");
-        ls->x = x;
-        ls->y = y;
+        ls->x = s.x;
+        ls->y = s.y;
         ls->range = range;
         ls->flags = flags;
         ls->kind = kind;
-        ls->stored_id = id;
+        ls->stored_id = s.owner_id;
         ls->next = read;
         read = ls;
     }
+    in = io.r;
     // Each goes to the head of the list, so the stored order reverses.
     while (light_record *ls = read) {
         read = ls->next;

@@ -229,6 +229,29 @@ bool timer_is_local(const timer_entry *t) {
 //   0 next (0)   4 due   8 id   12 kind   14 function   16 argument or owner id
 //   20 flags     21 padding (3)
 
+struct stored_timer {
+    uint32_t next_mark;  // always 0
+    int32_t due;
+    int32_t id;
+    int16_t kind;
+    int16_t function;
+    uint32_t argument;
+    uint8_t flags;
+};
+
+template <class IO, class T>
+constexpr void walk_timer_fields(IO &io, T &t) {
+    io.u32(t.next_mark);
+    io.i32(t.due);
+    io.i32(t.id);
+    io.i16(t.kind);
+    io.i16(t.function);
+    io.u32(t.argument);
+    io.u8(t.flags);
+    io.pad(3);
+}
+static_assert(walked_size<stored_timer>([](auto &io, auto &t) { walk_timer_fields(io, t); }) == stored_timer_size);
+
 void write_timer(byte_writer &out, const timer_entry *t) {
     uint32_t argument;
     uint8_t flags = t->flags;
@@ -244,14 +267,9 @@ void write_timer(byte_writer &out, const timer_entry *t) {
     } else {
         panic("write_timer");
     }
-    out.put_u32(0);
-    out.put_i32(static_cast<int32_t>(t->due));
-    out.put_i32(t->timer_id);
-    out.put_i16(t->kind);
-    out.put_i16(t->function);
-    out.put_u32(argument);
-    out.put_u8(flags);
-    out.put_zeros(3);
+    const stored_timer s{0, static_cast<int32_t>(t->due), t->timer_id, t->kind, t->function, argument, flags};
+    field_writer io{out};
+    walk_timer_fields(io, s);
 }
 
 int count_or_write_timers(byte_writer *out, int range, bool write) {
@@ -291,14 +309,15 @@ bool load_timer_queue(byte_reader &in, int range, bool adjust, int64_t delta, st
         }
         return set_codec_error(error, "timers: %s (%d)", why, value);
     };
+    field_reader io{in};
     for (int32_t i = 0; i < count; ++i) {
-        uint32_t next_mark, argument;
-        int32_t due, id;
-        int16_t kind, function;
-        uint8_t flags;
-        if (!in.get_u32(&next_mark) || !in.get_i32(&due) || !in.get_i32(&id) || !in.get_i16(&kind) ||
-            !in.get_i16(&function) || !in.get_u32(&argument) || !in.get_u8(&flags) || !in.skip(3))
-            return fail("cut short", i);
+        stored_timer s{};
+        walk_timer_fields(io, s);
+        if (!io.ok) return fail("cut short", i);
+        const int32_t due = s.due, id = s.id;
+        const int16_t kind = s.kind, function = s.function;
+        const uint32_t argument = s.argument;
+        const uint8_t flags = s.flags;
         if (kind < timer_kind_level || kind > timer_kind_monster) return fail("a timer of no known kind", kind);
         if (!valid_function(function)) return fail("a timer of no known function", function);
         if (flags & ~timer_holds_id) return fail("unknown flag bits", flags);
@@ -318,6 +337,7 @@ bool load_timer_queue(byte_reader &in, int range, bool adjust, int64_t delta, st
         t->next = read;
         read = t;
     }
+    in = io.r;
     while (timer_entry *t = read) {
         read = t->next;
         insert_timer(t);

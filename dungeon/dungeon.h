@@ -202,7 +202,7 @@ void clear_dungeon_structure();
 // with release set the branch list is freed afterwards. The reader refuses a
 // short or damaged section with a message in *error.
 void write_dungeon_layout(byte_writer &out, bool write, bool release);
-bool read_dungeon_layout(byte_reader &in, const char **error);
+bool read_dungeon_layout(byte_reader &in, std::string *error);
 // The chain of placed special levels as a section of the saved game state;
 // the reader refuses a damaged chain and keeps the one it had.
 void save_special_level_chain(byte_writer &out);

@@ -626,10 +626,9 @@ bool get_level_id(byte_reader &in, level_id *id) { return in.get_i8(&id->dungeon
 
 }  // namespace
 
-bool read_dungeon_layout(byte_reader &in, const char **error) {
-    static const char *damaged = "The dungeon section is damaged.";
-    static char count_text[80];
-    *error = damaged;
+bool read_dungeon_layout(byte_reader &in, std::string *error) {
+    // Every refusal below but one says only this.
+    set_codec_error(error, "The dungeon section is damaged.");
 
     // Everything is read into copies first, so that a damaged section leaves
     // the structure as it was.
@@ -696,10 +695,7 @@ bool read_dungeon_layout(byte_reader &in, const char **error) {
     int32_t ledgers = 0;
     if (!in.get_i32(&ledgers)) return false;
     if (ledgers > ledger_flags_size - 1) {
-        std::snprintf(count_text, sizeof count_text, "level information count larger (%d) than allocated size",
-                      ledgers);
-        *error = count_text;
-        return false;
+        return set_codec_error(error, "level information count larger (%d) than allocated size", ledgers);
     }
     // Ledger 0 and every level of the dungeons read above, no more, no less.
     if (ledgers != total_levels + 1) return false;
@@ -728,7 +724,7 @@ bool read_dungeon_layout(byte_reader &in, const char **error) {
     std::memcpy(ledger_flags, flags, static_cast<size_t>(ledgers));
     invocation_position.x = invocation_x;
     invocation_position.y = invocation_y;
-    *error = nullptr;
+    if (error) error->clear();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "core/hero.h"
 #include "core/messages.h"
 #include "core/random.h"
+#include "core/record_codec.h"
 #include "core/text_utils.h"
 #include "core/turn_cycle.h"
 #include "display/map_memory.h"
@@ -327,21 +328,19 @@ void save_worms(byte_writer &out) {
     for (int w = 0; w < worm_number_limit; ++w) out.put_i32(worm_grow_time[w]);
 }
 
-bool restore_worms(byte_reader &in, const char **error) {
+bool restore_worms(byte_reader &in, std::string *error) {
     free_all_worms();
     for (int w = 1; w < worm_number_limit; ++w) {
         uint32_t count = 0;
         if (!in.get_u32(&count) || count > static_cast<uint32_t>(map_columns * map_rows)) {
             free_all_worms();
-            *error = "damaged worm segments";
-            return false;
+            return set_codec_error(error, "damaged worm segments");
         }
         for (uint32_t i = 0; i < count; ++i) {
             uint8_t x = 0, y = 0;
             if (!in.get_u8(&x) || !in.get_u8(&y) || x >= map_columns || y >= map_rows) {
                 free_all_worms();
-                *error = "damaged worm segments";
-                return false;
+                return set_codec_error(error, "damaged worm segments");
             }
             worm_segment *s = new_segment(x, y);
             if (worm_heads[w]) worm_heads[w]->next = s;
@@ -352,8 +351,7 @@ bool restore_worms(byte_reader &in, const char **error) {
     for (int w = 0; w < worm_number_limit; ++w) {
         if (!in.get_i32(&worm_grow_time[w])) {
             free_all_worms();
-            *error = "damaged worm grow times";
-            return false;
+            return set_codec_error(error, "damaged worm grow times");
         }
     }
     return true;

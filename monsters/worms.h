@@ -5,6 +5,7 @@
 // head segment on the worm's own square.
 
 #include <cstdint>
+#include <string>
 
 struct monster;
 struct object;
@@ -61,4 +62,4 @@ void free_all_worms();
 // times. Reading refuses counts and squares that do not fit the map and the
 // bytes left; nothing is kept then.
 void save_worms(byte_writer &out);
-bool restore_worms(byte_reader &in, const char **error);
+bool restore_worms(byte_reader &in, std::string *error);

@@ -12,6 +12,7 @@
 #include "core/hero.h"
 #include "core/messages.h"
 #include "core/random.h"
+#include "core/record_codec.h"
 #include "core/roles.h"
 #include "display/object_naming.h"
 #include "frontend/window_port.h"
@@ -82,19 +83,17 @@ void write_artifact_state(byte_writer &out) {
     for (uint8_t found : discovered_artifacts) out.put_u8(found);
 }
 
-bool read_artifact_state(byte_reader &in, const char **error) {
+bool read_artifact_state(byte_reader &in, std::string *error) {
     uint8_t made[artifact_rows], found[artifact_count];
     if (in.remaining() < static_cast<size_t>(artifact_state_size)) {
-        *error = "the artifact record is cut short";
-        return false;
+        return set_codec_error(error, "the artifact record is cut short");
     }
     in.get_bytes(made, sizeof made);
     in.get_bytes(found, sizeof found);
     for (int a = 0; a < artifact_rows; ++a) {
         bool outside = a == 0 || a == artifact_rows - 1;
         if (made[a] > 1 || (outside && made[a])) {
-            *error = "an artifact's made flag is damaged";
-            return false;
+            return set_codec_error(error, "an artifact's made flag is damaged");
         }
     }
     bool ended = false;
@@ -105,8 +104,7 @@ bool read_artifact_state(byte_reader &in, const char **error) {
             continue;
         }
         if (ended || !valid_artifact(a) || listed[a]) {
-            *error = "the discovered artifacts are damaged";
-            return false;
+            return set_codec_error(error, "the discovered artifacts are damaged");
         }
         listed[a] = true;
     }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 struct object;
 struct monster;
@@ -154,7 +155,7 @@ void write_artifact_state(byte_writer &out);
 // follow the first 0, with the reason in *error; a refused block changes
 // nothing. The table is fitted to the restored hero by apply_role_choice,
 // once the role is known again.
-bool read_artifact_state(byte_reader &in, const char **error);
+bool read_artifact_state(byte_reader &in, std::string *error);
 // The table as built, then fitted to the hero's role and to the alignment
 // the hero chose: the role's artifacts follow the hero's alignment,
 // Excalibur keeps its role only for a knight.

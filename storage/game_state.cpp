@@ -78,17 +78,11 @@ bool read_steed_id(byte_reader &in, std::string *error) { return read_id_at_save
 void write_kind_counts(byte_writer &out) { write_kind_vitals(out); }
 
 void write_dungeon(byte_writer &out) { write_dungeon_layout(out, true, false); }
-bool read_dungeon(byte_reader &in, std::string *error) {
-    const char *why = nullptr;
-    if (read_dungeon_layout(in, &why)) return true;
-    return set_codec_error(error, "%s", why ? why : "The dungeon section is damaged.");
-}
 
 // The worms' segments come back onto the squares of their worms, which the
 // monsters row before has put back.
 bool read_worms(byte_reader &in, std::string *error) {
-    const char *why = nullptr;
-    if (!restore_worms(in, &why)) return set_codec_error(error, "%s", why ? why : "damaged worm segments");
+    if (!restore_worms(in, error)) return false;
     for (monster *m = fmon; m; m = m->next)
         if (m->worm_number) place_worm_segments(m);
     return true;
@@ -113,11 +107,6 @@ bool read_reported_load(byte_reader &, std::string *) {
 
 void drop_kind_weights() { reset_kind_weight_cache(-1); }
 
-bool read_artifacts(byte_reader &in, std::string *error) {
-    const char *why = nullptr;
-    if (read_artifact_state(in, &why)) return true;
-    return set_codec_error(error, "%s", why ? why : "the artifacts' state is damaged");
-}
 
 }  // namespace
 
@@ -162,12 +151,12 @@ const state_row game_state_rows[] = {
     {"migrating objects",   save_migrating_objects,  restore_migrating_objects,  free_migrating_objects},
     {"migrating monsters",  save_migrating_monsters, restore_migrating_monsters, free_migrating_monsters},
     {"kind counts",         write_kind_counts,       read_kind_vitals,           reset_kind_vitals},
-    {"dungeon",             write_dungeon,           read_dungeon,               clear_dungeon_structure},
+    {"dungeon",             write_dungeon,           read_dungeon_layout,        clear_dungeon_structure},
     {"special levels",      save_special_level_chain, restore_special_level_chain, nullptr},
     {"turn counters",       save_turn_counters,      restore_turn_counters,      reset_turn_counters},
     {"quest status",        write_quest_status,      read_quest_status,          reset_quest_status},
     {"known spells",        save_known_spells,       restore_known_spells,       clear_known_spells},
-    {"artifacts",           write_artifact_state,    read_artifacts,             reset_artifact_state},
+    {"artifacts",           write_artifact_state,    read_artifact_state,        reset_artifact_state},
     {"oracle index",        save_oracle_offsets,     restore_oracle_offsets,     reset_oracle_offsets},
     {"holder id",           write_holder_id,         read_holder_id,             nullptr},
     {"steed id",            write_steed_id,          read_steed_id,              nullptr},

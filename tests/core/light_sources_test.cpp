@@ -183,9 +183,19 @@ TEST_F(LightSources, ALampCarriedByAMonsterIsStoredByItsIdAndFoundAgain) {
     byte_writer out{&bytes};
     save_level_light_sources(out);
     ASSERT_EQ(bytes.size(), 4u + stored_light_size);
-    EXPECT_EQ(bytes[12] & light_holds_id, light_holds_id);
-    uint32_t stored = bytes[16] | bytes[17] << 8 | bytes[18] << 16 | static_cast<uint32_t>(bytes[19]) << 24;
-    EXPECT_EQ(stored, lamp->id);
+    const uint16_t flags = static_cast<uint16_t>(light_sources->flags | light_holds_id);
+    const uint32_t id = lamp->id;
+    const std::vector<uint8_t> expected = {
+        1, 0, 0, 0,                                    // one record
+        0, 0, 0, 0,                                    // next
+        20, 8,                                         // the square
+        static_cast<uint8_t>(light_sources->range), 0,  // range
+        static_cast<uint8_t>(flags), 0,                // flags, with the owner stored as its id
+        0, 0,                                          // an object's light
+        static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id >> 16),
+        static_cast<uint8_t>(id >> 24),                // the lamp's id
+    };
+    EXPECT_EQ(bytes, expected);
     EXPECT_EQ(light_sources->owner, lamp);  // the record in memory keeps its pointer
     EXPECT_FALSE(light_sources->flags & light_holds_id);
 

@@ -482,7 +482,7 @@ TEST_F(DungeonDescription, TheLayoutSurvivesItsSaveSection) {
     std::memset(ledger_flags, 0, sizeof ledger_flags);
     invocation_position = {0, 0};
     byte_reader in(saved.data(), saved.size());
-    const char *error = nullptr;
+    std::string error;
     ASSERT_TRUE(read_dungeon_layout(in, &error)) << error;
     EXPECT_EQ(in.remaining(), 0u);
     ASSERT_EQ(dungeon_count, count);
@@ -544,9 +544,9 @@ TEST_F(DungeonDescription, ASaveSectionWithTooManyLedgersIsRefused) {
     saved.resize(at + 4);
     saved.insert(saved.end(), 514, 0);
     byte_reader in(saved.data(), saved.size());
-    const char *error = nullptr;
+    std::string error;
     EXPECT_FALSE(read_dungeon_layout(in, &error));
-    EXPECT_STREQ(error, "level information count larger (512) than allocated size");
+    EXPECT_EQ(error, "level information count larger (512) than allocated size");
 }
 
 TEST_F(DungeonDescription, ASaveSectionsLedgerFlagsMustFitItsDungeons) {
@@ -571,7 +571,7 @@ TEST_F(DungeonDescription, ASaveSectionsLedgerFlagsMustFitItsDungeons) {
     cases.push_back({"unknown flag bit", odd});
     for (const damage &c : cases) {
         byte_reader in(c.bytes.data(), c.bytes.size());
-        const char *error = nullptr;
+        std::string error;
         EXPECT_FALSE(read_dungeon_layout(in, &error)) << c.what;
         EXPECT_EQ(dungeon_count, count) << c.what;
     }

@@ -632,7 +632,7 @@ TEST_F(MonsterLife, WormSegmentsSurviveTheLevelFile) {
     EXPECT_EQ(bytes.size(), 31u * 4 + 3u * 2 + 32u * 4);
     free_all_worms();
     byte_reader in(bytes.data(), bytes.size());
-    const char *error = nullptr;
+    std::string error;
     ASSERT_TRUE(restore_worms(in, &error)) << error;
     EXPECT_EQ(worm_tail_length(worm), 2);
     EXPECT_EQ(worm_heads[3]->x, 20);

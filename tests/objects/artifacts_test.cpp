@@ -186,8 +186,8 @@ TEST_F(ArtifactTest, TheStateRoundTripsAndRefusesDamage) {
     EXPECT_EQ(count_existing_artifacts(), 0);
     gflags.initial_alignment = alignment_lawful;  // this session's option, not the saved hero's
     byte_reader in(bytes.data(), bytes.size());
-    const char *error = nullptr;
-    ASSERT_TRUE(read_artifact_state(in, &error));
+    std::string error;
+    ASSERT_TRUE(read_artifact_state(in, &error)) << error;
     EXPECT_EQ(count_existing_artifacts(), 2);
     EXPECT_FALSE(artifact_undiscovered(art_sting));
     EXPECT_EQ(discovered_artifacts[0], art_orb_of_fate);
@@ -218,9 +218,9 @@ TEST_F(ArtifactTest, TheStateRoundTripsAndRefusesDamage) {
         byte_writer keep{&before};
         write_artifact_state(keep);
         byte_reader damaged(bad.data(), bad.size());
-        error = nullptr;
+        error.clear();
         EXPECT_FALSE(read_artifact_state(damaged, &error));
-        EXPECT_NE(error, nullptr);
+        EXPECT_FALSE(error.empty());
         std::vector<uint8_t> after;
         byte_writer now{&after};
         write_artifact_state(now);
