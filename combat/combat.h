@@ -167,17 +167,37 @@ void report_thrown_miss(object *o, monster *m);
 void settle_thrown_shop_goods(object *o, int x, int y, bool broken);
 // Gold reaching the monster; true when the monster took it.
 bool gold_meets_monster(monster *m, object *gold);
-// The hero without footing is pushed by range squares against dx, dy.
-void hero_recoils(int dx, int dy, int range, int speed);
+// One square of a line walk: true to go on.
+using line_step = bool (*)(void *argument, int x, int y);
+// Walks the straight line from the start to *end, calling step on each
+// square after the start; true when every square was accepted (also for a
+// line of no length). On a refusal *end becomes the last accepted square
+// (the start when the first was refused) and the result is false.
+bool trace_line_with_callback(int start_x, int start_y, int *end_x, int *end_y, line_step step, void *argument);
+// One square of the hero's flight; the argument is the int distance still
+// to go, lowered by each step made.
+bool hero_flung_step(void *remaining, int x, int y);
+// The hero without footing is pushed distance squares in the direction of
+// the signs of dx, dy (helpless as long); verbose says so first.
+void hero_recoils(int dx, int dy, int distance, bool verbose);
+// One square of a flung monster's flight; the argument is the monster.
+bool monster_flung_step(void *monster, int x, int y);
+// A heavy blow stuns the monster and takes its movement; a monster not too
+// big, not holding the hero and not trapped is flung distance squares.
+void monster_hurtles(monster *m, int dx, int dy, int distance);
 // "You hear something shatter" and its kin, for the object breaking.
 void report_breakage(object *o, bool in_sight);
 // What breaking does (vapours, luck, the shop's bill) and the object is gone.
 void break_object_effects(object *o, int x, int y, bool by_hero, bool from_inventory);
 // The object breaks at x, y by the hero's doing when it is breakable; true
-// when it did.
+// when it did (the object is gone).
 bool object_breaks_by_hero(object *o, int x, int y, bool from_inventory);
-// The breakables inside a container that landed hard break.
-void break_container_contents(object *o, int x, int y);
+// The same for a break that is not the hero's doing (a trap's missile, a
+// monster's, a blast).
+bool object_breaks_at(object *o, int x, int y);
+// The glass and eggs inside a box or sack that landed hard at x, y may
+// break, charged by the shop whose goods they were.
+void break_container_contents(object *box, int x, int y);
 
 // Command handlers (nonzero when time passed): M-e and #enhance, ^D and k,
 // f, t.

@@ -520,6 +520,11 @@ bool hero_hit_damage(monster *m, object *o, bool thrown) {
         roll_die(100) < hero.skills[skill_bare_hands].level && k->size < size_large && !kind_has1(k, mf1::thick_hide)) {
         if (hero_spots_monster(m)) show_message("%s %s from your powerful strike!", monster_the_name_cap(m), "staggers");
         text_shown = true;
+        if (damage < m->hit_points) {
+            // Knocked a square back: a trap there may kill it first.
+            monster_hurtles(m, hero.dx, hero.dy, 1);
+            if (m->hit_points <= 0) return false;
+        }
     }
     m->hit_points -= damage;
     if (m->hit_points > m->max_hit_points) m->hit_points = m->max_hit_points;

@@ -20,19 +20,7 @@ void reveal_hidden_monster(monster *m) {
     update_square(m->x, m->y);
 }
 
-// Will let small objects through and stop the rest, breaking what breaks; everything stops until then.
-bool object_hits_bars(object **, int, int, bool, int) { return true; }
 
 #include "objects/object.h"
 // Will let the monster take the gold as a gift or bribe; it lands by the monster until then.
 bool gold_meets_monster(monster *, object *) { return false; }
-// Will push the hero without footing back through the air; the hero stays put until then.
-void hero_recoils(int, int, int, int) {}
-// Will tell how the object breaks, as seen or heard; silent until then.
-void report_breakage(object *, bool) {}
-// Will spread the broken object's effects (vapours, luck, burning oil, the shop's bill); it is only gone until then.
-void break_object_effects(object *o, int, int, bool, bool) { dealloc_obj(o); }
-// Will break a breakable object that falls hard; nothing breaks until then.
-bool object_breaks_by_hero(object *, int, int, bool) { return false; }
-// Will break the breakables inside a container that landed hard; they stay whole until then.
-void break_container_contents(object *, int, int) {}

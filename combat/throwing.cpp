@@ -1,7 +1,7 @@
 // Throwing and firing: the throw and fire commands, the volley, the flight
 // of each missile along the beam walker and where it comes down; what is in
 // flight right now, which the rest of the game reads while a missile
-// travels, and what breaks when it lands hard.
+// travels.
 
 #include "combat/combat.h"
 
@@ -49,20 +49,6 @@
 
 object *object_in_flight = nullptr;
 volley_record volley_state = {};
-
-bool object_is_breakable(const object *o) {
-    // The roll that may spare it: artifacts nearly always, others rarely,
-    // the unique items always.
-    if (object_resist_roll(o, 1, 99)) return false;
-    if (kind_material(o->kind) == mat_glass && !o->artifact && o->object_class != gem_class) return true;
-    switch (o->kind) {
-    case kind_egg: case kind_melon: case kind_cream_pie: case kind_expensive_camera:
-    case kind_blinding_venom: case kind_acid_venom:
-        return true;
-    default:
-        return o->object_class == potion_class;
-    }
-}
 
 namespace {
 
@@ -563,7 +549,7 @@ void fly_thrown_object(object *o, uint32_t worn_mask, bool two_weapon) {
         object_in_flight = nullptr;
         return;
     } else if (o->kind == kind_boomerang && !hero_under_water()) {
-        if (without_footing()) hero_recoils(-hero.dx, -hero.dy, 1, 1);
+        if (without_footing()) hero_recoils(-hero.dx, -hero.dy, 1, true);
         target = boomerang_path(hero.dx, hero.dy);
         if (target == &hero_monster) {
             record_exercise(attr_dex, true);
@@ -585,7 +571,7 @@ void fly_thrown_object(object *o, uint32_t worn_mask, bool two_weapon) {
             object_in_flight = nullptr;
             return;
         }
-        if (without_footing()) hero_recoils(-hero.dx, -hero.dy, push, 1);
+        if (without_footing()) hero_recoils(-hero.dx, -hero.dy, push, true);
     }
 
     if (target) {

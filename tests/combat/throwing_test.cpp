@@ -56,6 +56,7 @@ protected:
     }
     // Where one object of the kind lands thrown east from the hero.
     int landing_column(object *o) {
+        int from = hero.x;
         hero.dx = 1;
         hero.dy = hero.dz = 0;
         remove_from_inventory(o);
@@ -65,7 +66,7 @@ protected:
         int x = o->x;
         obj_extract_self(o);
         dealloc_obj(o);
-        return x - hero.x;
+        return x - from;
     }
     void drop_all_but_the_launcher() {
         for (object *o = invent; o;) {
@@ -112,6 +113,7 @@ TEST_F(Throwing, AGiantsBoulderFliesTwentySquares) {
 TEST_F(Throwing, LevitatingTheHeroPutsPartOfThePushIntoItself) {
     hero.properties[prop_levitation].intrinsic = from_outside;
     EXPECT_EQ(landing_column(carry_stack(kind_dagger, 1)), 8);
+    EXPECT_EQ(hero.x, 19) << "and the hero floats one square back";
 }
 
 TEST_F(Throwing, TheThrowKeyAsksForAnObjectAndADirection) {
