@@ -134,8 +134,7 @@ void break_object_effects(object *o, int x, int y, bool by_hero, bool from_inven
         break;
     case kind_potion_water:
         if (o->kind == kind_potion_oil && o->lit) {
-            // Burning oil splashes over the square.
-            explode_at(x, y, 11, roll_dice(4, 4), 19, 5);
+            burning_oil_splash(x, y);
         } else if (squared_distance(x, y, hero.x, hero.y) <= 2) {
             vapour_reaches_hero(o);
         }

@@ -165,6 +165,10 @@ void report_thrown_miss(object *o, monster *m);
 // The shop's bookkeeping for an object leaving the hero in a shop: broken,
 // or landing at x, y.
 void settle_thrown_shop_goods(object *o, int x, int y, bool broken);
+// The gem thrown to the unicorn: taken gratefully, hesitatingly or
+// graciously (luck by what the hero knows of it), or refused as junk; the
+// unicorn is at peace and teleports away. True when it kept the gem.
+bool unicorn_receives_gem(monster *unicorn, object *gem);
 // Gold reaching the monster; true when the monster took it.
 bool gold_meets_monster(monster *m, object *gold);
 // One square of a line walk: true to go on.

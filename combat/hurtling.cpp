@@ -15,6 +15,7 @@
 #include "core/movement.h"
 #include "core/random.h"
 #include "core/regions.h"
+#include "core/text_utils.h"
 #include "core/turn_cycle.h"
 #include "display/glyph_buffer.h"
 #include "display/map_memory.h"
@@ -35,7 +36,6 @@
 
 namespace {
 
-int sign_of(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
 int size_of(int n) { return n < 0 ? -n : n; }
 
 }  // namespace

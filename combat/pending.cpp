@@ -22,5 +22,3 @@ void reveal_hidden_monster(monster *m) {
 
 
 #include "objects/object.h"
-// Will let the monster take the gold as a gift or bribe; it lands by the monster until then.
-bool gold_meets_monster(monster *, object *) { return false; }

@@ -38,6 +38,7 @@
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
 #include "monsters/monster_transfers.h"
+#include "monsters/monster_turn.h"
 #include "objects/floor.h"
 #include "objects/grammar.h"
 #include "objects/inventory.h"
@@ -465,10 +466,32 @@ bool toss_upward(object *o, bool hits_ceiling) {
         return true;
     }
     if (breaks) {
-        // What breaks on the hero's head spreads over it (the breaking
-        // effects own the rest).
+        // What breaks on the hero's head spreads over it.
+        int kind = o->kind;
+        bool cockatrice_egg = kind == kind_egg && (o->corpse_kind == mk_cockatrice || o->corpse_kind == mk_chickatrice);
+        int blinding = 0;
+        if ((kind == kind_cream_pie || kind == kind_blinding_venom) &&
+            blindable_by_attack(nullptr, &hero_monster, attack_weapon, o))
+            blinding = roll_die(25);
         report_breakage(o, !hero_blind());
         break_object_effects(o, hero.x, hero.y, true, true);
+        if (cockatrice_egg && !worn_helmet && !hero_resists_stoning() &&
+            !(turns_to_stone_golem(hero_form()) && take_monster_form(mk_stone_golem))) {
+            killer_format = 1;
+            std::snprintf(killer_text, sizeof killer_text, "elementary physics");
+            msg_you("turn to stone.");
+            end_game(cause_stoned);
+            return false;
+        }
+        if (kind == kind_egg || kind == kind_cream_pie || kind == kind_blinding_venom) {
+            show_message("You've got it all over your %s!", hero_body_part(body_face));
+            if (blinding) {
+                if (kind == kind_blinding_venom && !hero_blind()) show_message("It blinds you!");
+                hero.creamed_turns += blinding;
+                set_blindness(static_cast<int32_t>(property_timeout(prop_blinded)) + blinding, false);
+                if (!hero_blind()) msg_your("vision quickly clears.");
+            }
+        }
         return false;
     }
     bool hard_helmet = worn_helmet && kind_material(worn_helmet->kind) >= mat_iron &&

@@ -1,24 +1,31 @@
 // A thrown, fired or kicked object reaching a monster: the ranged to-hit
-// sum, the hit through the hero's own hit routine, missiles that break on a
-// hit, splattering food, throws into an engulfer and the miss lines.
+// sum, a unicorn catching gems, the quest leader catching the artifact, the
+// hit through the hero's own hit routine, missiles that break on a hit,
+// splattering food and potions, food for pets, throws into an engulfer, the
+// miss lines, and gold caught, taken as a gift or a bribe.
 
 #include "combat/combat.h"
-#include "magic/magic.h"
 
 #include <cstdio>
 
 #include "core/attributes.h"
+#include "core/encumbrance.h"
 #include "core/hero.h"
 #include "core/messages.h"
 #include "core/movement.h"
 #include "core/random.h"
 #include "core/roles.h"
 #include "core/text_utils.h"
+#include "display/vision.h"
 #include "dungeon/dungeon.h"
+#include "magic/magic.h"
 #include "magic/beams.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
+#include "monsters/monster_reactions.h"
+#include "monsters/monster_transfers.h"
 #include "monsters/monster_turn.h"
+#include "monsters/quest.h"
 #include "monsters/shops.h"
 #include "monsters/worms.h"
 #include "objects/artifacts.h"
@@ -107,6 +114,51 @@ bool is_cockatrice_corpse(const object *o) {
 
 bool hits(int to_hit) { return to_hit >= roll_die(20); }
 
+bool is_unicorn(const monster *m) { return m->kind->mclass == mclass_unicorn && kind_has2(m->kind, mf2::likes_gems); }
+
+
+// The unicorn catches the gem; true when it keeps it.
+bool unicorn_catches_gem(monster *m, object *o) {
+    if (m->tameness > 0) {
+        show_message("%s catches and drops %s.", monster_the_name_cap(m), with_article_the(object_short_name(o)));
+        return false;
+    }
+    show_message("%s catches %s.", monster_the_name_cap(m), with_article_the(object_short_name(o)));
+    return unicorn_receives_gem(m, o);
+}
+
+// The quest leader catches its artifact: a peaceful one takes it as the
+// quest's end and gives it back; a hostile one keeps it.
+bool leader_catches_artifact(monster *m, object *o) {
+    m->asleep = false;
+    m->strategy &= ~strategy_wait_for_hero;
+    if (!m->can_move) return false;
+    show_message("%s catches %s.", monster_the_name_cap(m), with_article_the(object_short_name(o)));
+    object_in_flight = nullptr;
+    if (!m->peaceful) {
+        monster_takes_object(m, o);
+        return true;
+    }
+    bool next_to_hero = monster_adjacent_to(m, hero.x, hero.y);
+    quest_completed(o);
+    show_message("%s %s %s back to you.", monster_the_name_cap(m), next_to_hero ? "hands" : "tosses",
+                 with_article_the(object_short_name(o)));
+    if (!next_to_hero) show_return_flight(o);
+    addinv(o);
+    report_encumbrance_change();
+    return true;
+}
+
+// Food thrown to a monster that can be tamed by it, or that a pet would
+// eat; true when it took the food.
+bool food_reaches_monster(monster *m, object *o) {
+    if (tame_monster(m, o)) return true;
+    report_miss(object_short_name(o), m);
+    m->asleep = false;
+    m->strategy &= ~strategy_wait_for_hero;
+    return false;
+}
+
 }  // namespace
 
 int missile_target_adjust(monster *m, object *o, bool may_wake) {
@@ -156,6 +208,8 @@ bool thrown_object_meets_monster(monster *m, object *o) {
     if (kind_has2(m->kind, mf2::orc) && hero_is_elf()) ++to_hit;
     if (into_engulfer) to_hit += 1000;
 
+    if (o->object_class == gem_class && is_unicorn(m)) return unicorn_catches_gem(m, o);
+    if (is_role_quest_artifact(o) && m->kind->sound == sound_leader) return leader_catches_artifact(m, o);
     if (o->object_class == weapon_class || is_weapon_tool_object(o) || o->object_class == gem_class) {
         if (is_ammunition(o))
             to_hit += launcher_term(o, m);
@@ -207,6 +261,14 @@ bool thrown_object_meets_monster(monster *m, object *o) {
         potion_shatters_on(m, o, true);
         return true;
     }
+    if ((o->object_class == food_class && kind_has2(m->kind, mf2::domestic)) ||
+        (m->tameness > 0 && pet_food_quality(m, o) <= food_acceptable)) {
+        if (food_reaches_monster(m, o)) {
+            object_in_flight = nullptr;
+            return true;
+        }
+        return false;
+    }
     if (into_engulfer) {
         wake_monster(m);
         bool animal = kind_has1(m->kind, mf1::animal);
@@ -224,4 +286,115 @@ bool thrown_object_meets_monster(monster *m, object *o) {
     }
     report_thrown_miss(o, m);
     return false;
+}
+
+bool unicorn_receives_gem(monster *unicorn, object *gem) {
+    bool same_alignment = sign_of(unicorn->kind->alignment) == sign_of(hero.alignment_type);
+    bool real_gem = kind_material(gem->kind) == mat_gemstone;
+    bool identified = gem->appearance_seen && kind_has(gem->kind, kf_name_known);
+    bool named = gem->name_length || object_kinds[gem->kind].user_name;
+    unicorn->peaceful = true;
+    const char *how;
+    bool accepted = true;
+    if (!real_gem && (identified || named)) {
+        how = " is not interested in your junk.";
+        accepted = false;
+    } else if (!real_gem) {
+        how = " graciously";
+    } else if (same_alignment) {
+        how = " gratefully";
+        adjust_luck(identified ? 5 : named ? 2 : 1);
+    } else {
+        how = " hesitatingly";
+        adjust_luck(identified ? rand_below(7) - 3 : rand_below(3) - 1);
+    }
+    if (!hero_blind())
+        show_message("%s%s%s", monster_the_name_cap(unicorn), how, accepted ? " accepts your gift." : "");
+    if (accepted) {
+        object_in_flight = nullptr;
+        if (hero.shops_here[0]) settle_thrown_shop_goods(gem, unicorn->x, unicorn->y, true);
+        monster_takes_object(unicorn, gem);
+    }
+    if (!teleport_forbidden_for(unicorn)) rloc(unicorn, false);
+    return accepted;
+}
+
+namespace {
+
+// Who reacts to gold thrown at it: the greedy, shopkeepers, priests and
+// soldiers for hire.
+bool minds_gold(const monster *m) {
+    return kind_has2(m->kind, mf2::likes_gold) || m->shopkeeper || m->temple_priest ||
+           kind_has2(m->kind, mf2::mercenary);
+}
+
+void keeper_takes_gold(monster *keeper, long amount) {
+    long losses = shopkeeper_losses(keeper);
+    if (losses > 0) {
+        losses = losses > amount ? losses - amount : 0;
+        set_shopkeeper_losses(keeper, losses);
+        static const char *const pronouns[] = {"his", "her", "its"};
+        int p = pronoun_class(keeper);
+        msg_the("amount %scovers %s recent losses.", losses ? "partially " : "", pronouns[p >= 0 && p < 3 ? p : 2]);
+        if (!losses) pacify_shopkeeper(keeper);
+    } else if (keeper->peaceful) {
+        long credit = add_shopkeeper_credit(keeper, amount);
+        msg_you("have %ld %s in credit.", credit, currency_word(credit));
+    } else {
+        msg_quoted_speech("Thanks, scum!");
+    }
+}
+
+long mercenary_price(const monster *m) {
+    static const struct { int kind; long price; } prices[] = {
+        {mk_soldier, 100}, {mk_sergeant, 250}, {mk_lieutenant, 500}, {mk_captain, 750},
+    };
+    for (const auto &p : prices)
+        if (m->kind == kind_of(p.kind)) return p.price;
+    return 0;
+}
+
+void mercenary_takes_bribe(monster *m, long amount) {
+    if (rand_below(3)) {
+        long price = mercenary_price(m);
+        if (price) {
+            int charisma = effective_attribute(attr_cha);
+            price += (rand_below(5) * hero.experience_level + hero.gold) / (charisma > 0 ? charisma : 1);
+            if (amount > price) m->peaceful = true;
+        }
+    }
+    msg_quoted_speech(m->peaceful ? "That should do.  Now beat it!" : "That's not enough, coward!");
+}
+
+}  // namespace
+
+bool gold_meets_monster(monster *m, object *gold) {
+    if (!minds_gold(m)) {
+        wake_monster(m);
+        report_miss(object_short_name(gold), m);
+        return false;
+    }
+    if (!m->can_move) {
+        if (hero_sees_monster(m)) {
+            msg_the("%s harmlessly %s %s.", object_short_name(gold), gold->quantity == 1 ? "hits" : "hit",
+                    monster_the_name(m));
+            return false;
+        }
+        report_miss(object_short_name(gold), m);
+        return false;
+    }
+    m->asleep = false;
+    m->eating_turns = 0;
+    if (rand_below(4) == 0) anger_monster(m);
+    if (is_in_sight(m->x, m->y)) show_message("%s catches the gold.", monster_the_name_cap(m));
+    long amount = gold->quantity;
+    m->gold += amount;
+    if (m->shopkeeper)
+        keeper_takes_gold(m, amount);
+    else if (m->temple_priest)
+        msg_quoted_speech(m->peaceful ? "Thank you for your contribution." : "Thanks, scum!");
+    else if (kind_has2(m->kind, mf2::mercenary))
+        mercenary_takes_bribe(m, amount);
+    dealloc_obj(gold);
+    return true;
 }
