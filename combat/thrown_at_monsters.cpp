@@ -25,6 +25,7 @@
 #include "monsters/monster_reactions.h"
 #include "monsters/monster_transfers.h"
 #include "monsters/monster_turn.h"
+#include "monsters/pets.h"
 #include "monsters/quest.h"
 #include "monsters/shops.h"
 #include "monsters/worms.h"

@@ -441,14 +441,6 @@ bool hero_reflects(const char *format, const char *subject);
 // Makes the monster a pet (food: what tamed it, or none). The record to use
 // from then on, or none when it did not become tame.
 monster *tame_monster(monster *m, object *food);
-// How the monster rates the object as food, lower is better: 0 a treat, 1
-// carrion it likes, 2 acceptable, 3 people food, 4 a plaything, 5
-// poisonous for it, 6 not food, 7 taboo.
-enum : int {
-    food_treat = 0, food_carrion, food_acceptable, food_people, food_plaything, food_poisonous, food_none,
-    food_taboo,
-};
-int pet_food_quality(const monster *m, const object *o);
 // The monster dies and may leave a corpse.
 void monster_dies_maybe_corpse(monster *m);
 // The gold inside the containers the hero carries.

@@ -166,3 +166,7 @@ int pick_demon_kind(int) { return -1; }
 int apply_saddle(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
 // Will make the pet whine or whimper.
 void monster_whimpers(monster *) {}
+
+#include "monsters/pets.h"
+// Will rate the object as food by the monster's diet; nothing is food until then.
+int pet_food_quality(const monster *, const object *) { return food_uninteresting; }
