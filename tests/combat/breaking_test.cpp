@@ -13,13 +13,6 @@ namespace {
 
 class Breaking : public ThrownLevel {
 protected:
-    object *make(int kind, int quantity = 1) {
-        object *o = make_object(kind, false, false);
-        o->quantity = quantity;
-        o->blessed = o->cursed = false;
-        o->weight = static_cast<uint32_t>(object_weight(o));
-        return o;
-    }
     // How many of n objects of the kind break when thrown at the floor.
     int broken_of(int kind, int n, bool artifact = false) {
         int broken = 0;

@@ -14,13 +14,6 @@ namespace {
 
 class ThrownAtMonsters : public ThrownLevel {
 protected:
-    object *make(int kind, int quantity = 1) {
-        object *o = make_object(kind, false, false);
-        o->quantity = quantity;
-        o->blessed = o->cursed = false;
-        o->weight = static_cast<uint32_t>(object_weight(o));
-        return o;
-    }
     // The object reaches the monster as if thrown from the hero's square.
     bool reaches(monster *m, object *o) {
         beam_hit_position = {static_cast<int8_t>(m->x), static_cast<int8_t>(m->y)};

@@ -16,6 +16,14 @@ protected:
         place_hero(20, 9);
         hero.luck = 0;
     }
+    // A free, plain object of the kind (neither blessed nor cursed).
+    object *make(int kind, int quantity = 1) {
+        object *o = make_object(kind, false, false);
+        o->quantity = quantity;
+        o->blessed = o->cursed = false;
+        o->weight = static_cast<uint32_t>(object_weight(o));
+        return o;
+    }
     void TearDown() override {
         volley_state = volley_record{};
         MovementLevel::TearDown();
