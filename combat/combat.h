@@ -1,6 +1,7 @@
 #pragma once
 // Combat: what the rest of the game reads of the attack and firing code.
 
+#include <cstddef>
 #include <cstdint>
 
 struct object;
@@ -202,6 +203,18 @@ bool object_breaks_at(object *o, int x, int y);
 // The glass and eggs inside a box or sack that landed hard at x, y may
 // break, charged by the shop whose goods they were.
 void break_container_contents(object *box, int x, int y);
+
+// "kicking " and what the last kick hit: the object, else the terrain (the
+// cause of death of a painful kick); the buffer.
+char *kick_cause_text(char *buffer, size_t size);
+// The kick lands on the monster at x, y: the form's kicks, or a kick that
+// may be clumsy, blocked or evaded.
+void kick_at_monster(int x, int y);
+// The damage and after-effects of a kick that landed on the monster.
+void kick_damage_to_monster(monster *m, bool clumsy);
+// The top object of the pile at x, y is kicked; true when the kick was
+// spent on it, false when it hurts the hero instead.
+bool kick_object(int x, int y);
 
 // Command handlers (nonzero when time passed): M-e and #enhance, ^D and k,
 // f, t.

@@ -2,10 +2,6 @@
 
 #include "combat/combat.h"
 
-#include "combat/combat.h"
-#include "core/messages.h"
-// Will kick what lies in a chosen direction.
-int kick_command() { show_message("Kicking is not available yet."); return 0; }
 
 #include "core/hero.h"
 #include "display/map_memory.h"

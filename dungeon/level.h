@@ -113,10 +113,16 @@ constexpr uint8_t drawbridge_under_ice = 8;
 constexpr uint8_t drawbridge_under_floor = 16;
 // Ice.
 constexpr uint8_t ice_over_moat = 0x08;     // melts into moat, not a pool
+// Thrones and trees.
+constexpr uint8_t throne_looted = 0x01;
+constexpr uint8_t tree_fruit_fallen = 0x01;
+constexpr uint8_t tree_bees_out = 0x02;
 // Fountains.
 constexpr uint8_t fountain_looted = 0x01;
 constexpr uint8_t fountain_warned = 0x02;
 // Sinks.
+constexpr uint8_t sink_pudding_came = 0x01;
+constexpr uint8_t sink_visitor_came = 0x02;
 constexpr uint8_t sink_ring_found = 0x04;
 // Graves.
 constexpr uint8_t grave_disturbed = 0x01;   // engraving on it has woken its guardian

@@ -474,6 +474,8 @@ int liquid_effects_on_monster(monster *m);
 // The hero leaves the steed (reason dismount_*), with its damage and placement.
 enum : int { dismount_generic = 0, dismount_fell = 1, dismount_thrown = 2, dismount_polymorphed = 3 };
 void dismount_hero(int reason);
+// The hero kicks the steed on: it may speed up, or buck the hero off.
+void spur_steed();
 // True while a dismount is under way (its own arrival checks come later).
 bool hero_dismounting();
 // The temple's priest greets, or warns, a hero entering the temple (room number).

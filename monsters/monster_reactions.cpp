@@ -33,9 +33,9 @@
 #include "objects/objects.h"
 #include "storage/game_end.h"
 
-namespace {
-
 bool is_watch(const monster *m) { return m->kind == kind_of(mk_watchman) || m->kind == kind_of(mk_watch_captain); }
+
+namespace {
 
 // Hallucination that the current form does not see through.
 bool hero_sees_wrongly() { return hero_hallucinating() && !has_damage_type(hero_monster.kind, damage_hallucinate); }

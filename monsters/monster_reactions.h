@@ -10,6 +10,8 @@
 
 struct monster;
 
+// A watchman or watch captain of a town.
+bool is_watch(const monster *m);
 // A peaceful monster turns hostile, with the alignment cost and its anger shown.
 void anger_monster(monster *m);
 // Every monster near the hero by the hero's experience level wakes.

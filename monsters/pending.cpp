@@ -170,3 +170,5 @@ void monster_whimpers(monster *) {}
 #include "monsters/pets.h"
 // Will rate the object as food by the monster's diet; nothing is food until then.
 int pet_food_quality(const monster *, const object *) { return food_uninteresting; }
+// Will urge the steed on, which may speed it or make it throw the hero; it takes no notice until then.
+void spur_steed() {}
