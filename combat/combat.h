@@ -185,6 +185,9 @@ bool hero_flung_step(void *remaining, int x, int y);
 // The hero without footing is pushed distance squares in the direction of
 // the signs of dx, dy (helpless as long); verbose says so first.
 void hero_recoils(int dx, int dy, int distance, bool verbose);
+// The monster is moved to the square next to it and meets any trap there:
+// the trap's result (trap_result_*).
+int push_monster_to(monster *m, int x, int y);
 // One square of a flung monster's flight; the argument is the monster.
 bool monster_flung_step(void *monster, int x, int y);
 // A heavy blow stuns the monster and takes its movement; a monster not too

@@ -213,18 +213,22 @@ void hero_recoils(int dx, int dy, int distance, bool verbose) {
     trace_line_with_callback(hero.x, hero.y, &end_x, &end_y, hero_flung_step, &remaining);
 }
 
-bool monster_flung_step(void *argument, int x, int y) {
-    monster *m = static_cast<monster *>(argument);
-    if (!spot_is_valid_for(x, y, m, 0) || !monster_crosses_regions(m, x, y)) return false;
+int push_monster_to(monster *m, int x, int y) {
     int old_x = m->x, old_y = m->y;
     remove_monster_at(old_x, old_y);
     update_square(old_x, old_y);
     put_monster_at(m, x, y);
     update_square(x, y);
     guess_hero_position(m);
+    return mintrap(m);
+}
+
+bool monster_flung_step(void *argument, int x, int y) {
+    monster *m = static_cast<monster *>(argument);
+    if (!spot_is_valid_for(x, y, m, 0) || !monster_crosses_regions(m, x, y)) return false;
     // A trap that kills it, sends it off the level or holds it ends the
     // flight on this square: the monster is not moved on from there.
-    int result = mintrap(m);
+    int result = push_monster_to(m, x, y);
     return result == trap_result_none && m->hit_points > 0 && m->x == x && m->y == y;
 }
 

@@ -688,15 +688,8 @@ void kick_damage_to_monster(monster *m, bool clumsy) {
         int nx = m->x + hero.dx, ny = m->y + hero.dy;
         if (on_playable_map(nx, ny) && spot_is_valid_for(nx, ny, m, 0)) {
             show_message("%s reels from the blow.", monster_the_name_cap(m));
-            if (monster_crosses_regions(m, nx, ny)) {
-                int ox = m->x, oy = m->y;
-                remove_monster_at(ox, oy);
-                update_square(ox, oy);
-                put_monster_at(m, nx, ny);
-                update_square(nx, ny);
-                guess_hero_position(m);
-                if (mintrap(m) == trap_result_died) died_in_trap = true;
-            }
+            if (monster_crosses_regions(m, nx, ny) && push_monster_to(m, nx, ny) == trap_result_died)
+                died_in_trap = true;
         }
     }
     defender_passive_response(m, 1, m->hit_points > 0, attack_kick);
