@@ -220,6 +220,8 @@ TEST_F(Breaking, GlassInABoxThatLandsHardShattersMuffled) {
     EXPECT_EQ(hero.luck, mirrors == 5 ? -2 : 0) << "a broken mirror costs luck";
     EXPECT_EQ(box->weight, static_cast<uint32_t>(object_weight(box)));
     (void)stack;
+    obj_extract_self(box);
+    free_object_tree(box);
 
     // A bag of holding keeps its glass whole.
     object *bag = make(kind_bag_of_holding);
