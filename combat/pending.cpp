@@ -2,7 +2,6 @@
 
 #include "combat/combat.h"
 
-
 #include "core/hero.h"
 #include "display/map_memory.h"
 #include "monsters/monster.h"
@@ -15,6 +14,3 @@ void reveal_hidden_monster(monster *m) {
     m->disguise = 0;
     update_square(m->x, m->y);
 }
-
-
-#include "objects/object.h"
