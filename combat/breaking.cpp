@@ -90,8 +90,8 @@ void charge_broken_shop_goods(object *o, int x, int y) {
     if (!keeper) return;
     bool first_this_turn = last_charge_turn != turn_count;
     if (first_this_turn) keeper_was_peaceful = keeper->peaceful;
-    long charged = charge_stolen_goods(x, y, o);
-    if (charged > 0 && !hero_in_shop_of(x, y) && first_this_turn) anger_shopkeeper(keeper);
+    long charged = charge_stolen_goods(o, x, y, keeper_was_peaceful, false);
+    if (charged > 0 && !hero_in_shop_of(x, y) && first_this_turn) anger_shopkeeper(keeper, x, y);
     last_charge_turn = turn_count;
 }
 
@@ -188,7 +188,7 @@ void break_container_contents(object *box, int x, int y) {
         if (o->kind == kind_mirror) adjust_luck(-2);
         if (hero_laid_egg_with_kind(o)) adjust_luck(-1);
         msg_you_hear("a muffled %s.", word);
-        if (keeper) total += charge_stolen_goods(x, y, o);
+        if (keeper) total += charge_stolen_goods(o, x, y, keeper->peaceful, true);
         if (o->quantity > 1) {
             --o->quantity;
             o->weight = static_cast<uint32_t>(object_weight(o));
@@ -203,7 +203,7 @@ void break_container_contents(object *box, int x, int y) {
         msg_you("owe %s %ld %s for objects destroyed.", monster_the_name(keeper), total, currency_word(total));
     } else {
         msg_you("caused %ld %s worth of damage!", total, currency_word(total));
-        anger_shopkeeper(keeper);
+        anger_shopkeeper(keeper, x, y);
     }
 }
 

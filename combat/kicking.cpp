@@ -764,10 +764,9 @@ bool kick_box(object *box, int range) {
 
 void charge_shop_goods(object *o, int x, int y, monster *keeper) {
     if (o->object_class == coin_class)
-        pick_up_shop_gold(o, o->quantity);
+        pick_up_shop_gold(x, y, o->quantity);
     else
-        charge_stolen_goods(x, y, o);
-    (void)keeper;
+        charge_stolen_goods(o, x, y, keeper->peaceful, false);
 }
 
 }  // namespace

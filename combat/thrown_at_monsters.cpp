@@ -330,16 +330,18 @@ bool minds_gold(const monster *m) {
 }
 
 void keeper_takes_gold(monster *keeper, long amount) {
-    long losses = shopkeeper_losses(keeper);
+    shopkeeper_ext *accounts = keeper_ext(keeper);
+    long losses = accounts ? accounts->stolen_goods_value : 0;
     if (losses > 0) {
         losses = losses > amount ? losses - amount : 0;
-        set_shopkeeper_losses(keeper, losses);
+        accounts->stolen_goods_value = static_cast<int32_t>(losses);
         static const char *const pronouns[] = {"his", "her", "its"};
         int p = pronoun_class(keeper);
         msg_the("amount %scovers %s recent losses.", losses ? "partially " : "", pronouns[p >= 0 && p < 3 ? p : 2]);
-        if (!losses) pacify_shopkeeper(keeper);
-    } else if (keeper->peaceful) {
-        long credit = add_shopkeeper_credit(keeper, amount);
+        if (!losses) pacify_shopkeeper(keeper, false);
+    } else if (keeper->peaceful && accounts) {
+        accounts->credit = static_cast<int32_t>(accounts->credit + amount);
+        long credit = accounts->credit;
         msg_you("have %ld %s in credit.", credit, currency_word(credit));
     } else {
         msg_quoted_speech("Thanks, scum!");
