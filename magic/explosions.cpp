@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include <vector>
+
 #include "combat/combat.h"
 #include "combat/monster_combat.h"
 #include "core/attributes.h"
@@ -26,8 +28,10 @@
 #include "display/vision.h"
 #include "dungeon/level.h"
 #include "dungeon/erosion.h"
+#include "dungeon/traps.h"
 #include "frontend/map_effects.h"
 #include "frontend/window_port.h"
+#include "magic/beams.h"
 #include "magic/magic.h"
 #include "magic/rays.h"
 #include "monsters/monster.h"
@@ -36,6 +40,8 @@
 #include "monsters/monster_reactions.h"
 #include "monsters/monster_turn.h"
 #include "monsters/shops.h"
+#include "objects/grammar.h"
+#include "objects/inventory.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "storage/game_end.h"
@@ -357,4 +363,146 @@ void explode_at(int x, int y, int type, int damage, int source_class, int displa
     int reach = damage * damage;
     wake_monsters_around(x, y, reach < 50 ? 50 : reach);
     reset_ray_messages();
+}
+
+// ---------------------------------------------------------------------------
+// Scattering
+
+namespace {
+
+// One flung object on its way.
+struct scatter_record {
+    object *o;
+    int x, y;
+    int dx, dy;
+    int range;
+    bool stopped;
+};
+
+constexpr int scatter_hits_monsters = 2;
+constexpr int scatter_hits_hero = 4;
+constexpr int scatter_breaks_fragile = 8;
+constexpr int scatter_fractures = 16;
+
+bool blocks_flight(int x, int y) {
+    if (!on_playable_map(x, y)) return true;
+    const map_cell &c = level_cell(x, y);
+    return c.terrain < terrain_pool || (c.terrain == terrain_door && (c.flags & (door_closed | door_locked)));
+}
+
+bool is_glass_or_egg(const object *o) { return o->kind == kind_egg || kind_material(o->kind) == mat_glass; }
+
+// The object breaks where it lies when it can; true when it did.
+bool breaks_in_place(object *o, int x, int y) {
+    if (!object_is_breakable(o)) return false;
+    report_breakage(o, is_in_sight(x, y));
+    break_object_effects(o, x, y, false, false);
+    return true;
+}
+
+// A boulder or statue fractured by the blast (placed back, done); false
+// when it is flung as any other object.
+bool fractured(object *o, int x, int y) {
+    if (o->kind == kind_boulder) {
+        show_message("%s apart.", the_name_with_verb(o, "break"));
+        shatter_to_rocks(o);
+        place_object(o, x, y);
+        if (object *other = object_of_kind_at(kind_boulder, x, y)) {
+            remove_object(other);
+            place_object(other, x, y);
+        }
+        return true;
+    }
+    if (o->kind == kind_statue) {
+        if (level_trap *t = trap_at_spot(x, y); t && t->kind == trap_statue) remove_trap(t);
+        show_message("%s.", the_name_with_verb(o, "crumble"));
+        place_object(o, x, y);
+        break_statue(o);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int scatter_objects(int x, int y, int blast_force, int flags, object *only) {
+    // What flies: the one object, or the whole pile, taken off the floor
+    // first so that what the blast leaves on the square is not taken again.
+    std::vector<object *> queue;
+    if (only) {
+        if (only->location != loc_free) obj_extract_self(only);
+        queue.push_back(only);
+    } else {
+        while (object *o = current_level.objects[x][y]) {
+            obj_extract_self(o);
+            queue.push_back(o);
+        }
+    }
+    std::vector<scatter_record> flying;
+    auto launch = [&](object *o) {
+        if ((flags & scatter_fractures) && (o->kind == kind_boulder || o->kind == kind_statue) && rand_below(10) &&
+            fractured(o, x, y))
+            return;
+        if ((flags & scatter_breaks_fragile) && (rand_below(10) ? is_glass_or_egg(o) : true) &&
+            breaks_in_place(o, x, y))
+            return;
+        static const int dxs[] = {-1, -1, -1, 0, 0, 1, 1, 1};
+        static const int dys[] = {-1, 0, 1, -1, 1, -1, 0, 1};
+        int direction = rand_below(8);
+        int range = blast_force - static_cast<int>(o->weight / 40);
+        flying.push_back({o, x, y, dxs[direction], dys[direction], roll_die(range < 1 ? 1 : range), false});
+    };
+    for (object *o : queue) {
+        // A stack flies in pieces of random size, one piece a pass.
+        while (o->quantity > 1) {
+            int32_t most = o->quantity - 1 > 32767 ? 32767 : o->quantity - 1;
+            object *piece = splitobj(o, roll_die(static_cast<int>(most)));
+            o->next = piece->next = nullptr;
+            launch(piece);
+        }
+        launch(o);
+    }
+    int longest = 0;
+    for (const scatter_record &r : flying) longest = r.range > longest ? r.range : longest;
+    for (int pass = 0; pass < longest; ++pass)
+        for (scatter_record &r : flying) {
+            if (r.stopped || r.range <= 0 || !r.o) continue;
+            --r.range;
+            r.x += r.dx;
+            r.y += r.dy;
+            if (blocks_flight(r.x, r.y)) {
+                r.x -= r.dx;
+                r.y -= r.dy;
+                r.stopped = true;
+                continue;
+            }
+            if (monster *m = unburied_monster_at(r.x, r.y)) {
+                if (flags & scatter_hits_monsters) {
+                    --r.range;
+                    beam_hit_position = {static_cast<int8_t>(r.x), static_cast<int8_t>(r.y)};
+                    if (missile_hits_monster(m, r.o, 1, false)) {
+                        r.o = nullptr;
+                        r.stopped = true;
+                    }
+                }
+            } else if (r.x == hero.x && r.y == hero.y && (flags & scatter_hits_hero)) {
+                if (multi_turns > 0) set_multi_count(0);
+                int to_hit = 8 + r.o->enchantment + (hero_monster.kind && hero_monster.kind->size > size_medium ? 1 : 0);
+                if (thitu(to_hit, weapon_damage_roll(r.o, &hero_monster), r.o, nullptr)) {
+                    r.range -= 3;
+                    halt_occupation();
+                }
+            }
+        }
+    int moved = 0;
+    for (scatter_record &r : flying) {
+        if (r.o) {
+            int32_t quantity = r.o->quantity;
+            place_object(r.o, r.x, r.y);
+            merge_with_floor_pile(r.o);
+            if (r.x != x || r.y != y) moved += quantity;
+        }
+        update_square(r.x, r.y);
+    }
+    return moved;
 }

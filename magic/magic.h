@@ -375,10 +375,11 @@ void genocide_kind(int mode);
 // shopkeeper become a human zombie, the long worm's tail a long worm; true
 // when the kind changed.
 bool substitute_special_kind(int *kind, bool keep_shopkeeper);
-// Flings the objects at x, y outward (range squares; flags: 1 may
-// destroy, 2 may hit, 4 may fracture, 8 shown, 16 whole pile); only the
-// given object when one is given.
-void scatter_objects(int x, int y, int range, int flags, struct object *o);
+// Flings the objects at x, y outward with the blast's force (flags: 2 they
+// may hit monsters, 4 the hero, 8 fragile ones may break, 16 boulders and
+// statues may fracture); only the given object when one is given. The
+// quantity that came to rest on another square.
+int scatter_objects(int x, int y, int blast_force, int flags, struct object *o);
 
 // The god of an alignment (1 lawful, 0 neutral, -1 chaotic of the hero's
 // pantheon, -128 the unaligned one) without its goddess mark; any other

@@ -16,8 +16,6 @@ void set_hero_form_data() {
 int cast_spell_by_index(int) { return 0; }
 
 #include "magic/magic.h"
-// Will fling the objects of the square outward.
-void scatter_objects(int, int, int, int, struct object *) {}
 
 // Will make the altar's god angry at the desecration; nothing until then.
 void desecrated_altar_wrath(int, int) {}

@@ -120,3 +120,62 @@ TEST_F(Explosions, ABurstWakesTheMonstersAround) {
 }
 
 }  // namespace
+
+namespace {
+
+class Scattering : public MovementLevel {
+protected:
+    void SetUp() override {
+        MovementLevel::SetUp();
+        lit_room(1, 1, 30, 15);
+        place_hero(3, 3);
+    }
+    int32_t quantity_of(int kind) {
+        int32_t total = 0;
+        for (object *o = fobj; o; o = o->next)
+            if (o->kind == kind) total += o->quantity;
+        return total;
+    }
+};
+
+TEST_F(Scattering, AStackFliesInPiecesOfRandomSize) {
+    bool pieces_differed = false;
+    for (int seed = 1; seed <= 12; ++seed) {
+        seed_random(seed);
+        object *darts = put(kind_dart, 15, 8);
+        darts->quantity = 5;
+        int moved = scatter_objects(15, 8, 4, 0, darts);
+        EXPECT_EQ(quantity_of(kind_dart), 5) << "nothing is lost";
+        int squares = 0;
+        for (int x = 10; x <= 20; ++x)
+            for (int y = 3; y <= 13; ++y)
+                if (object_of_kind_at(kind_dart, x, y)) ++squares;
+        EXPECT_GE(squares, 1);
+        EXPECT_LE(moved, 5);
+        int32_t largest = 0;
+        for (object *o = fobj; o; o = o->next) largest = o->quantity > largest ? o->quantity : largest;
+        if (largest > 1 && largest < 5 && squares > 1) pieces_differed = true;
+        while (object *o = fobj) {
+            obj_extract_self(o);
+            dealloc_obj(o);
+        }
+    }
+    EXPECT_TRUE(pieces_differed) << "some pieces held more than one dart";
+}
+
+TEST_F(Scattering, ABlastThatFracturesBreaksMostBouldersToRocks) {
+    int fractured = 0;
+    for (int i = 0; i < 40; ++i) {
+        put(kind_boulder, 15, 8);
+        scatter_objects(15, 8, 4, 16, nullptr);
+        if (object_of_kind_at(kind_rock, 15, 8)) ++fractured;
+        while (object *o = fobj) {
+            obj_extract_self(o);
+            dealloc_obj(o);
+        }
+    }
+    EXPECT_GT(fractured, 30) << "nine times in ten";
+    EXPECT_LT(fractured, 40);
+}
+
+}  // namespace
