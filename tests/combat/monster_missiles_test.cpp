@@ -200,6 +200,8 @@ TEST_F(MonsterMissiles, ADragonBreathesARayAndACancelledOneCoughs) {
 TEST_F(MonsterMissiles, SleepGasLeavesTheBreatherResting) {
     monster *m = archer(mk_red_dragon, 25, 9);
     attack_spec sleep_gas = {attack_breath, damage_sleep, 2, 6};
+    // The gas reflects from the hero, who stays awake and has no resistance.
+    hero.properties[prop_reflection].extrinsic = worn_bit_amulet;
     int breaths = 0;
     for (int i = 0; i < 40; ++i) {
         m->ability_timer = 0;
