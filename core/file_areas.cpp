@@ -404,18 +404,25 @@ const char *bones_file_name(char *buffer, size_t size, int ledger, const char **
         std::snprintf(buffer, size, "bon%s.%c", dungeon_part, special->bones_letter);
     else
         std::snprintf(buffer, size, "bon%s.%d", dungeon_part, level.level);
-    copy_text(bones_identifier, sizeof bones_identifier, dungeon_part);
+    // The id: the name from two characters before the dot on ("D0.5").
+    const char *dot = std::strrchr(buffer, '.');
+    copy_text(bones_identifier, sizeof bones_identifier, dot && dot - buffer >= 5 ? dot - 2 : buffer);
     if (identifier) *identifier = bones_identifier;
     return buffer;
+}
+
+// The name a bones file is written under: the lock name with ".bn".
+void bones_temporary_name(char *temp, size_t size) {
+    copy_text(temp, size, lock_name);
+    char *dot = std::strrchr(temp, '.');
+    size_t keep = dot ? static_cast<size_t>(dot - temp) : std::strlen(temp);
+    std::snprintf(temp + keep, size - keep, ".bn");
 }
 
 int create_bones_file(int ledger, const char **identifier, char *error_text, size_t error_size) {
     bones_file_name(bones_name, sizeof bones_name, ledger, identifier);
     char temp[file_name_size], buffer[file_name_size];
-    copy_text(temp, sizeof temp, lock_name);
-    char *dot = std::strrchr(temp, '.');
-    size_t keep = dot ? static_cast<size_t>(dot - temp) : std::strlen(temp);
-    std::snprintf(temp + keep, sizeof temp - keep, ".bn");
+    bones_temporary_name(temp, sizeof temp);
     int fd = open_regular_file(fqname(temp, bones_area, buffer), O_WRONLY | O_CREAT | O_TRUNC, 0660);
     if (fd < 0 && error_text && error_size)
         std::snprintf(error_text, error_size, "Cannot create bones \"%s\", id %s (errno %d).", temp, bones_identifier,
@@ -426,13 +433,16 @@ int create_bones_file(int ledger, const char **identifier, char *error_text, siz
 void commit_bones_file(int ledger) {
     bones_file_name(bones_name, sizeof bones_name, ledger, nullptr);
     char temp[file_name_size], from[file_name_size], to[file_name_size];
-    copy_text(temp, sizeof temp, lock_name);
-    char *dot = std::strrchr(temp, '.');
-    size_t keep = dot ? static_cast<size_t>(dot - temp) : std::strlen(temp);
-    std::snprintf(temp + keep, sizeof temp - keep, ".bn");
+    bones_temporary_name(temp, sizeof temp);
     const char *source = fqname(temp, bones_area, from);
     const char *target = fqname(bones_name, bones_area, to);
     if (std::rename(source, target) != 0 && gflags.debug_mode) show_message("couldn't rename %s to %s.", source, target);
+}
+
+void discard_bones_temporary() {
+    char temp[file_name_size], buffer[file_name_size];
+    bones_temporary_name(temp, sizeof temp);
+    unlink(fqname(temp, bones_area, buffer));
 }
 
 int open_bones_file(int ledger, const char **identifier) {

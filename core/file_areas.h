@@ -84,6 +84,8 @@ constexpr size_t bones_name_size = 12;
 const char *bones_file_name(char *buffer, size_t size, int ledger, const char **identifier);
 int create_bones_file(int ledger, const char **identifier, char *error_text, size_t error_size);
 void commit_bones_file(int ledger);
+// Removes a bones file's temporary that is not to be renamed.
+void discard_bones_temporary();
 int open_bones_file(int ledger, const char **identifier);
 int delete_bones_file(int ledger);
 void finish_bones_file();

@@ -87,7 +87,8 @@ void save_fruit_chain(byte_writer &out) {
     out.put_zeros(stored_fruit_size);
 }
 
-bool restore_fruit_chain(byte_reader &in, std::string *error) {
+bool read_fruit_records(byte_reader &in, fruit_record **list, std::string *error) {
+    *list = nullptr;
     fruit_record *first = nullptr;
     fruit_record **link = &first;
     auto discard = [&first] {
@@ -119,6 +120,13 @@ bool restore_fruit_chain(byte_reader &in, std::string *error) {
         link = &kept->next;
     }
     in = io.r;
+    *list = first;
+    return true;
+}
+
+bool restore_fruit_chain(byte_reader &in, std::string *error) {
+    fruit_record *first;
+    if (!read_fruit_records(in, &first, error)) return false;
     int number = current_fruit;
     free_fruit_list();
     current_fruit = number;

@@ -130,6 +130,9 @@ void save_choice_names(byte_writer &out);
 bool restore_choice_names(byte_reader &in, std::string *error);
 void save_fruit_chain(byte_writer &out);
 bool restore_fruit_chain(byte_reader &in, std::string *error);
+// Reads a fruit chain into a list of its own (a bones file's fruits); on
+// damage nothing is kept and *error says why.
+bool read_fruit_records(byte_reader &in, fruit_record **list, std::string *error);
 
 // Everything the options and the configuration file set, back to nothing:
 // both flag records, the names, the fruits, the menu key map, heap texts

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/bones_load.h"
 #include "core/bytes.h"
 #include "core/encumbrance.h"
 #include "core/flags.h"
@@ -453,6 +454,13 @@ bool load_regions(byte_reader &in, bool ghostly, std::string *error) {
         if (ghostly) {
             region->region_flags &= static_cast<uint8_t>(~region_hero_inside);
             region->region_flags |= region_not_heros_doing;
+            // The monsters inside have ids of this game now; one the file
+            // gave to nothing is no longer inside.
+            for (int k = 0; k < region->monster_count;) {
+                uint32_t id;
+                if (lookup_restored_id(region->monsters_inside[k], &id)) region->monsters_inside[k++] = id;
+                else region->monsters_inside[k] = region->monsters_inside[--region->monster_count];
+            }
         }
         // Straight onto the list: the monsters inside came with it.
         append_region(region);
@@ -465,7 +473,7 @@ bool load_regions(byte_reader &in, bool ghostly, std::string *error) {
     return true;
 }
 
-bool restore_regions(byte_reader &in, std::string *error) { return load_regions(in, false, error); }
+bool restore_regions(byte_reader &in, std::string *error) { return load_regions(in, bones_loading(), error); }
 
 // ---------------------------------------------------------------------------
 // Gas clouds.

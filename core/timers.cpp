@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/bones_load.h"
 #include "core/bytes.h"
 #include "core/light_sources.h"
 #include "core/messages.h"
@@ -375,7 +376,7 @@ void free_all_timers() {
 
 void save_level_timers(byte_writer &out) { save_timer_queue(out, timer_save_write, timer_range_level); }
 bool restore_level_timers(byte_reader &in, std::string *error) {
-    return load_timer_queue(in, timer_range_level, false, 0, error);
+    return load_timer_queue(in, timer_range_level, bones_loading(), bones_time_shift(), error);
 }
 void free_level_timers() { free_timer_range(timer_range_level); }
 

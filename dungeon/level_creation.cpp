@@ -24,6 +24,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "objects/random_objects.h"
+#include "storage/bones.h"
 #include "storage/game_end.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/bones_load.h"
 #include "core/record_codec.h"
 #include "core/turn_cycle.h"
 #include "display/glyphs.h"
@@ -130,6 +131,7 @@ bool restore_level_time(byte_reader &in, std::string *error) {
     if (!in.get_i32(&when)) return set_codec_error(error, "level time: cut short");
     if (when < 0) return set_codec_error(error, "level time: %d is before the game began", when);
     current_level.saved_time = when;
+    set_bones_time_shift(world_clock - when);
     return true;
 }
 

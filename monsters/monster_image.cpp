@@ -17,10 +17,13 @@
 #include <cstring>
 #include <string>
 
+#include "core/bones_load.h"
 #include "core/bytes.h"
 #include "core/messages.h"
 #include "core/record_codec.h"
 #include "monsters/monster.h"
+#include "monsters/monster_creation.h"
+#include "monsters/monster_kinds.h"
 #include "monsters/shops.h"
 #include "objects/object.h"
 
@@ -225,6 +228,12 @@ bool read_monster_chain(byte_reader &in, monster **head, std::string *error) {
         }
         *link = m;
         link = &m->next;
+        if (bones_loading()) {
+            // A monster of the bones gets an id of this game and counts as
+            // born; one whose kind can no longer exist is marked for removal.
+            m->id = give_restored_id(m->id);
+            if (!count_birth(monsndx(m->kind), true, true)) m->max_hit_points = bones_vanished_hit_points;
+        }
         std::string why;
         if (!read_object_chain(in, &m->minvent, loc_minvent, m, &why)) {
             discard_chain(first);

@@ -7,6 +7,7 @@
 
 #include "combat/combat.h"
 #include "core/attributes.h"
+#include "core/bones_load.h"
 #include "core/bytes.h"
 #include "core/flags.h"
 #include "core/game.h"
@@ -637,6 +638,27 @@ namespace {
 // Containers inside containers: deeper than this is a damaged file, not a game.
 constexpr int max_container_depth = 32;
 
+// A lamp's, candle's or oil's age counts its fuel, not its time.
+bool age_counts_fuel(int kind) {
+    switch (kind) {
+    case kind_tallow_candle: case kind_wax_candle: case kind_brass_lantern: case kind_oil_lamp:
+    case kind_candelabrum: case kind_potion_oil:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An object read from a bones file becomes one of this game: a new id, its
+// fruit renumbered, its age moved by the turns since the file was written
+// (not in an ice box, whose contents do not age).
+void adopt_bones_object(object *o, const object *container) {
+    o->id = give_restored_id(o->id);
+    if (o->kind == kind_slime_mold) remap_fruit_id(o);
+    bool frozen = container && container->kind == kind_ice_box;
+    if (!frozen && !age_counts_fuel(o->kind)) o->age = static_cast<int32_t>(o->age + bones_time_shift());
+}
+
 bool read_chain_into(byte_reader &in, object **head, uint8_t location, monster *carrier, object *container, int depth,
                      std::string *error) {
     *head = nullptr;
@@ -661,6 +683,7 @@ bool read_chain_into(byte_reader &in, object **head, uint8_t location, monster *
             o->location = location;
             if (location == loc_minvent) o->carrier = carrier;
         }
+        if (bones_loading()) adopt_bones_object(o, container);
         *link = o;
         link = &o->next;
         if (has_contents) {

@@ -39,6 +39,7 @@
 #include "objects/object_kinds.h"
 #include "objects/object_names.h"
 #include "objects/random_objects.h"
+#include "storage/bones.h"
 #include "storage/disclosure.h"
 #include "storage/score_list.h"
 #include "storage/journal.h"
@@ -142,10 +143,12 @@ void where_line(int cause) {
     end_line("%s", line);
 }
 
-// Steps 11 and 12: what the body becomes, and the grave where the hero fell.
-void leave_body_and_grave(int cause) {
+// Steps 11 and 12: what the body becomes, and the grave where the hero fell;
+// the corpse left, if any.
+object *leave_body_and_grave(int cause) {
+    object *corpse = nullptr;
     if (cause == cause_slimed) hero.grave_arise_kind = mk_green_slime;
-    if (hero.grave_arise_kind >= 0) return;
+    if (hero.grave_arise_kind >= 0) return nullptr;
     if (cause == cause_burned) {
         hero.grave_arise_kind = -3;
     } else if (cause == cause_stoned) {
@@ -156,13 +159,14 @@ void leave_body_and_grave(int cause) {
             kind = hero_race.monster_kind;
             if (hero_is_female_own_form() && hero_race.female_monster_kind >= 0) kind = hero_race.female_monster_kind;
         }
-        make_named_corpse_or_statue(kind_corpse, kind, hero.x, hero.y, player_name);
+        corpse = make_named_corpse_or_statue(kind_corpse, kind, hero.x, hero.y, player_name);
     }
     char epitaph[killer_text_size + 64];
     char death[killer_text_size + 32];
     death_description(cause, death, sizeof death);
     std::snprintf(epitaph, sizeof epitaph, "%s, %s", player_name, death);
     turn_into_grave(hero.x, hero.y, epitaph);
+    return corpse;
 }
 
 // Step 20: the final score from the gold and the depth reached.
@@ -290,7 +294,7 @@ void end_game(int cause) {
     inven_inuse(true);
     if (turn_count <= 1 && death) show_message("Do not pass go.  Do not collect 200 %s.", currency_word(200));
     bool bones = cause < cause_genocided && can_make_bones();
-    if (bones) leave_body_and_grave(cause);
+    object *corpse = bones ? leave_body_and_grave(cause) : nullptr;
     if (cause == cause_quit) {
         killer_format = 2;
         if (hero.hp < 1) {
@@ -316,7 +320,7 @@ void end_game(int cause) {
     long gold = hero.gold + gold_in_containers();
     compute_final_score(cause, gold);
     if (bones) {
-        if (!gflags.debug_mode || ask_choice("Save bones?", "yn", 'n') == 'y') savebones();
+        if (!gflags.debug_mode || ask_choice("Save bones?", "yn", 'n') == 'y') savebones(corpse);
     }
     hero.gold = static_cast<int32_t>(gold);
 

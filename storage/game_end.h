@@ -81,13 +81,6 @@ bool panic_in_progress();
 // A game is in play that an emergency save would keep: the dungeon and the
 // hero's level exist, a save name is set and the game has not ended.
 bool game_worth_saving();
-// Loads a bones file left for the current level, if one may be used here;
-// true when the level came from it and is complete.
-bool load_bones();
-// Whether the level the hero dies on may be left as bones.
-bool can_make_bones();
-// Writes the current level as a bones file.
-void savebones();
 // Finishes the objects that were in use when the game stopped (quietly:
 // without messages).
 void inven_inuse(bool quiet);

@@ -7,6 +7,7 @@
 
 #include "combat/monster_combat.h"
 #include "core/attributes.h"
+#include "core/bones_load.h"
 #include "core/bytes.h"
 #include "core/encumbrance.h"
 #include "core/flags.h"
@@ -95,7 +96,9 @@ void write_discoveries(byte_writer &out) { save_object_kinds(out, save_mode_writ
 // the objects again. It stores nothing.
 void write_nothing(byte_writer &) {}
 bool relink_owners(byte_reader &, std::string *error) {
-    return relink_timers(nullptr, error) && relink_light_sources(nullptr, error);
+    // A bones level's owners are found by the ids this game gave them.
+    auto translate = bones_loading() ? lookup_restored_id : nullptr;
+    return relink_timers(translate, error) && relink_light_sources(translate, error);
 }
 
 // The load class last reported is not stored: a restored game takes the
