@@ -476,6 +476,8 @@ object *resize_object_record(object *o, int data_length, const void *data, int n
     if (name_length < 0) name_length = 0;
     object *fresh = allocate_object(data_length, name_length);
     std::memcpy(fresh, o, sizeof(object));
+    // The timers are counted again as they move over below.
+    fresh->timer_count = 0;
     fresh->data_length = static_cast<int16_t>(data_length);
     fresh->name_length = static_cast<uint8_t>(name_length);
     if (data_length && data) std::memcpy(object_data(fresh), data, static_cast<size_t>(data_length));

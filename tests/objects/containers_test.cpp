@@ -208,6 +208,20 @@ TEST_F(Containers, AnExplosionEndsAMenuTransferAtOnce) {
     for (object *o = invent; o; o = o->next) EXPECT_NE(o->kind, kind_bag_of_holding);
 }
 
+// A record given a new name or attached data takes its timers along, counted
+// once however often it is made anew.
+TEST_F(Containers, ARecordMadeAnewTwiceKeepsItsTimerCountedOnce) {
+    object *corpse = carry(kind_corpse);
+    corpse->corpse_kind = mk_jackal;
+    drop_object_timers(corpse);
+    set_corpse_timer(corpse);
+    ASSERT_EQ(corpse->timer_count, 1);
+    corpse = resize_object_record(corpse, corpse->data_length, object_data(corpse), 5, "Ruff");
+    corpse = resize_object_record(corpse, corpse->data_length, object_data(corpse), 0, nullptr);
+    EXPECT_EQ(corpse->timer_count, 1);
+    EXPECT_FALSE(said("obj_move_timers")) << all_said();
+}
+
 // ---- The ice box ----
 
 TEST_F(Containers, AnIceBoxStopsACorpseAgeingAndItsRot) {
