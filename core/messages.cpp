@@ -22,6 +22,7 @@
 #include "frontend/window_port.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
+#include "monsters/pets.h"
 #include "objects/objects.h"
 #include "storage/game_end.h"
 #include "storage/journal.h"
@@ -307,16 +308,6 @@ int own_alignment(const monster *m) {
     return m->kind->alignment;
 }
 
-int32_t extension_word(const monster *m, int offset) {
-    const uint8_t *b = monster_extension(m) + offset;
-    return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                                static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
-}
-
-// The pet extension's hunger turn and fetching skill.
-constexpr int pet_hunger_offset = 16;
-constexpr int pet_training_offset = 8;
-
 }  // namespace
 
 void monster_status_line(const monster *m) {
@@ -329,10 +320,10 @@ void monster_status_line(const monster *m) {
         if (gflags.debug_mode) {
             std::snprintf(number, sizeof number, " (%d", m->tameness);
             append(states, n, number);
-            if (!m->minion && m->extension_length >= pet_extension_size) {
+            if (has_pet_extension(m)) {
                 std::snprintf(number, sizeof number, "; hungry %ld; apport %d",
-                              static_cast<long>(extension_word(m, pet_hunger_offset)),
-                              static_cast<int>(extension_word(m, pet_training_offset)));
+                              static_cast<long>(pet_field(m, pet_hunger_time)),
+                              static_cast<int>(pet_field(m, pet_training)));
                 append(states, n, number);
             }
             append(states, n, ")");

@@ -38,6 +38,7 @@
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"
 #include "monsters/monster_death.h"
+#include "monsters/pets.h"
 #include "monsters/shops.h"
 #include "monsters/monster_kinds.h"
 #include "monsters/monster_reactions.h"
@@ -892,7 +893,7 @@ monster *statue_comes_alive(object *statue, int x, int y, int cause, int *reason
     monster *m = nullptr;
     if (statue->attached_kind == attached_monster_record) {
         m = revive_stored_monster(statue, x, y);
-        if (m && m->tameness > 0 && !m->minion) wary_pet_after_death(m);
+        if (m && m->tameness > 0 && !m->minion) wary_pet_after_death(m, true);
     } else {
         int kind = statue->corpse_kind;
         if (!valid_kind_number(kind)) {

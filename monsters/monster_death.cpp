@@ -3,6 +3,7 @@
 // with its experience, luck and alignment.
 
 #include "monsters/monster_death.h"
+#include "monsters/pets.h"
 
 #include <cstdio>
 #include <cstring>
@@ -242,7 +243,7 @@ void try_life_saving(monster *m) {
     obfree(amulet, nullptr);
     m->can_move = true;
     m->paralysis_timer = 0;
-    if (m->tameness > 0 && !m->minion) wary_pet_after_death(m);
+    if (m->tameness > 0 && !m->minion) wary_pet_after_death(m, false);
     if (m->max_hit_points < 1) m->max_hit_points = 10;
     m->hit_points = m->max_hit_points;
     if (kind_genocided(kind_number_of(m))) {

@@ -52,6 +52,5 @@ void release_held_hero(monster *m);
 // the shops.
 // Whether the dying guard stays (its false corridor is not yet gone).
 bool vault_guard_survives_death(monster *m);
-void wary_pet_after_death(monster *m);
 void arch_villain_died();
 void shopkeeper_removed(monster *m);

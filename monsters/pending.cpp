@@ -7,8 +7,6 @@
 #include "monsters/worms.h"
 
 
-// Will create the hero's starting pet.
-monster *make_starting_pet() { return nullptr; }
 // Will change the infected hero into the animal form.
 void hero_lycanthropy_change() {}
 // Will have the monster eat a lizard or acidic corpse it carries; none cures itself until then.
@@ -47,8 +45,6 @@ void set_kind_alignment(int, int) {}
 void give_starting_weapons(monster *) {}
 // Will give the kind's armour, tools, food and gold.
 void give_starting_items(monster *) {}
-// Will make the monster a pet with its extension; nothing becomes tame until then.
-monster *tame_monster(monster *, object *) { return nullptr; }
 
 // Will place and name the keeper and lay out the goods; until then the shop
 // stands empty and only the level's flag says it is there.
@@ -79,8 +75,6 @@ int ride_command() { show_message("Riding is not available yet."); return 0; }
 void rouse_all_monsters() {}
 
 #include "monsters/monster.h"
-// Will count the abuse and lower the pet's tameness.
-void abuse_pet(monster *) {}
 // Will make the pet yelp or yowl.
 void monster_yelps(monster *) {}
 // Will make the monster growl.
@@ -122,8 +116,6 @@ int demon_demands_bribe(monster *) { return 0; }
 int monster_casts_spell(monster *, const attack_spec *, bool) { return 0; }
 // Will curse at the hero.
 void cuss_hero(monster *) {}
-// Will move the pet after its master; it stays until then.
-int pet_step(monster *, int) { return step_stayed; }
 // Will move the shopkeeper, the guard and the priest by their duties; the
 // ordinary rules until then.
 int shopkeeper_turn(monster *) { return -1; }
@@ -137,8 +129,6 @@ void lycanthrope_change_check(monster *) {}
 #include "monsters/monster_death.h"
 // Will run the vault guard's death hook; a guard always dies until then.
 bool vault_guard_survives_death(monster *) { return false; }
-// Will make the pet saved by its amulet wary of the hero.
-void wary_pet_after_death(monster *) {}
 // Will record the arch-villain's death for the quest and the score.
 void arch_villain_died() {}
 // Will close the dead shopkeeper's shop and its bill.
@@ -168,7 +158,7 @@ int apply_saddle(object *) { show_message("Sorry, I don't know how to use that."
 void monster_whimpers(monster *) {}
 
 #include "monsters/pets.h"
-// Will rate the object as food by the monster's diet; nothing is food until then.
-int pet_food_quality(const monster *, const object *) { return food_uninteresting; }
 // Will urge the steed on, which may speed it or make it throw the hero; it takes no notice until then.
 void spur_steed() {}
+// Will make the starving pet beg the hero for food.
+void pet_begs(monster *) {}

@@ -70,11 +70,11 @@ int pet_eats(monster *pet, object *o, int x, int y, bool devour);
 bool pet_hunger_check(monster *pet);
 // After life-saving (was_dead false) or a revival.
 void wary_pet_after_death(monster *pet, bool was_dead);
+// The starving pet begs the hero for food (its noise).
+void pet_begs(monster *pet);
 // Starting pets made in this process (only the first is named by the options).
 extern int starting_pets_made;
 
-// The pet's move: 2 when it died, 0 when it fought or stays, 1 otherwise.
-int pet_step(monster *pet, int after);
 bool cursed_object_at(int x, int y);
 bool pet_may_enter(const monster *m, int x, int y);
 bool pet_can_reach(const monster *m, int fx, int fy, int tx, int ty);

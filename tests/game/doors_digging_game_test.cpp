@@ -117,6 +117,9 @@ std::string travel(int x, int y, int to_x, int to_y) {
 }
 
 TEST_F(DoorsAndDigging, TheHeroOpensADoorWalksIntoTheCorridorAndDigsDown) {
+    // The script was played without a starting pet, which would take and
+    // block what the script expects to reach.
+    std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,pettype:none\n";
     // The first hour of the fixed day whose game has the hero's room alone
     // with such a door (the hero's own roll of the dice comes from the clock).
     const char *player = "-uDigger-arc-gno-mal-neu";

@@ -220,6 +220,9 @@ TEST_F(Game, OneGamePerPlayerAndInterruptedGamesAreRecovered) {
 }
 
 TEST_F(Game, EightGamesEndingAtOnceAreAllLoggedAndListed) {
+    // The script was played without a starting pet, which would take and
+    // block what the script expects to reach.
+    std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,pettype:none\n";
     // Each waits for the others' locks in real time, which a headless run's
     // clock does not pass for it.
     // Each game earns its points by digging down to the second level, which

@@ -25,6 +25,9 @@ namespace {
 class LongPlay : public game_run_fixture {};
 
 TEST_F(LongPlay, AFixedGameOfSeveralHundredTurns) {
+    // The script was played without a starting pet, which would take and
+    // block what the script expects to reach.
+    std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,pettype:none\n";
     std::string script = "char y\nchar esc\n";
     int step = 0;
     for (const char *keys : play_steps) {

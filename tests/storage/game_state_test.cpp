@@ -32,6 +32,7 @@
 #include "objects/object.h"
 #include "platform/headless/headless.h"
 #include "tests/support/fresh_game.h"
+#include "tests/support/in_process_game.h"
 #include "tests/support/long_play_script.h"
 
 namespace fs = std::filesystem;
@@ -71,7 +72,8 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         fs::copy_file(fs::path(TROX_GAME_EXECUTABLE).parent_path() / "mddat", dir / "mddat");
-        std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy\n";
+        // The long-play script was played without a starting pet.
+        std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,pettype:none\n";
         setenv("TROXDELVE_HEADLESS", "1", 1);
         setenv("MURKDELVEDIR", dir.c_str(), 1);
         setenv("TROXDELVE_TIME", "1773144000", 1);  // the whole-game test's calendar, so its seed
@@ -98,19 +100,6 @@ protected:
     static void TearDownTestSuite() {
         end_the_game_in_this_process();
         fs::remove_all(dir);
-    }
-    // Another game played in this process before or after this one begins
-    // afresh: the window port closes, the environment the game was started
-    // with and the options it read go, the game is reset with its hold on
-    // level file 0, and no close or key of the last script is waiting.
-    static void end_the_game_in_this_process() {
-        if (windows_up && active_port.close_port) active_port.close_port("");
-        active_port = window_port{};
-        for (const char *name : {"MURKDELVEDIR", "TROXDELVE_TIME", "TZ"}) unsetenv(name);
-        clear_option_state();
-        reset_game_for_test();
-        close_requested = false;
-        headless_reset();
     }
     void SetUp() override { ASSERT_TRUE(played) << "the game could not be played"; }
 };

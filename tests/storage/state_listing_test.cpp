@@ -95,7 +95,8 @@ void prepare_game_dir(const fs::path &dir) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::copy_file(fs::path(TROX_GAME_EXECUTABLE).parent_path() / "mddat", dir / "mddat");
-    std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy\n";
+    // The long-play script was played without a starting pet.
+    std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,pettype:none\n";
 }
 
 void point_game_at(const fs::path &dir) {
