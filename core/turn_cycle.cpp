@@ -28,6 +28,7 @@
 #include "frontend/window_port.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
+#include "monsters/pets.h"
 #include "objects/objects.h"
 #include "storage/game_end.h"
 
@@ -265,6 +266,7 @@ void run_new_turn(int load_class) {
     tick_hero_timeouts();
     age_regions();
     if (hero.prayer_timeout) --hero.prayer_timeout;
+    riding_practice_tick();
     if (gflags.time && gflags.run_mode == 0) gflags.status_redraw = true;
 
     if (hero_invulnerable()) {

@@ -472,7 +472,15 @@ int apply_saddle(object *saddle);
 // The water or lava under the monster; nonzero when it died.
 int liquid_effects_on_monster(monster *m);
 // The hero leaves the steed (reason dismount_*), with its damage and placement.
-enum : int { dismount_generic = 0, dismount_fell = 1, dismount_thrown = 2, dismount_polymorphed = 3 };
+enum : int {
+    dismount_generic = 0,
+    dismount_fell = 1,
+    dismount_thrown = 2,
+    dismount_polymorphed = 3,
+    dismount_engulfed = 4,  // plucked off by an engulfer
+    dismount_bones = 5,     // leaving a bones file
+    dismount_by_choice = 6,
+};
 void dismount_hero(int reason);
 // The hero kicks the steed on: it may speed up, or buck the hero off.
 void spur_steed();

@@ -366,7 +366,8 @@ object *make_monster_corpse(monster *m) {
         o = make_corpse_or_statue(kind_corpse, record, k, x, y, true);
     }
     if (!o) return nullptr;
-    if (const char *name = monster_own_name(m)) o = resize_object_record(o, o->data_length, nullptr, 0, name);
+    if (const char *name = monster_own_name(m))
+        o = resize_object_record(o, o->data_length, object_data(o), static_cast<int>(std::strlen(name)) + 1, name);
     o = settle_on_square(o, x, y);
     monster *here = unburied_monster_at(x, y);
     if (here && !hero_perceives_monster(here)) o->appearance_seen = false;
@@ -443,7 +444,8 @@ void monster_turns_to_statue(monster *m) {
                 m->gold = 0;
             }
             if (const char *name = monster_own_name(m))
-                statue = resize_object_record(statue, statue->data_length, nullptr, 0, name);
+                statue = resize_object_record(statue, statue->data_length, object_data(statue),
+                                              static_cast<int>(std::strlen(name)) + 1, name);
             if (kind_is_unique(m->kind)) statue->enchantment = 1;  // a historic statue
             statue->erosion2 = static_cast<uint8_t>((m->facing_right ? 1 : 0) | (m->step_phase ? 2 : 0));
             statue->weight = object_weight(statue);

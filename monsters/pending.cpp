@@ -69,8 +69,6 @@ const char *priest_phrase(const monster *m, char *buffer, int size, bool, bool s
 #include "monsters/shops.h"
 // Will talk to a monster in a chosen direction.
 int chat_command() { show_message("Chatting is not available yet."); return 0; }
-// Will mount or dismount a steed.
-int ride_command() { show_message("Riding is not available yet."); return 0; }
 // Will wake every monster of the level.
 void rouse_all_monsters() {}
 
@@ -79,10 +77,6 @@ void rouse_all_monsters() {}
 void monster_yelps(monster *) {}
 // Will make the monster growl.
 void monster_growls(monster *) {}
-// Will throw the hero off the steed.
-void dismount_hero(int) {}
-// Will follow the dismount under way.
-bool hero_dismounting() { return false; }
 // Will let the temple's priest greet the hero.
 void enter_temple(int) {}
 
@@ -137,10 +131,6 @@ void shopkeeper_removed(monster *) {}
 #include "monsters/monster_reactions.h"
 // Will note in the pet's record when it was last called.
 void set_pet_call_time(monster *, int32_t) {}
-// Will test the saddleable classes, the size and the body; every monster can until then.
-bool can_wear_saddle(const monster *) { return true; }
-// Will test tameness, the hero's form and water; every monster can until then.
-bool can_be_ridden(const monster *) { return true; }
 // Will let the shopkeeper grab the falling hero's pack; nothing is taken until then.
 void shopkeeper_grabs_pack() {}
 // Will have the shopkeeper warn the hero against digging a hole in the shop.
@@ -152,8 +142,6 @@ int pick_demon_kind(int) { return -1; }
 
 #include "monsters/shops.h"
 #include "objects/object.h"
-// Will saddle an adjacent monster.
-int apply_saddle(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
 // Will make the pet whine or whimper.
 void monster_whimpers(monster *) {}
 

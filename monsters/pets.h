@@ -79,3 +79,21 @@ bool cursed_object_at(int x, int y);
 bool pet_may_enter(const monster *m, int x, int y);
 bool pet_can_reach(const monster *m, int fx, int fy, int tx, int ty);
 object *pet_droppable_object(monster *m);
+
+// Riding (monsters/riding.cpp). The hero's steed is hero.steed; while riding
+// it shares the hero's square and is off the monster grid.
+// The percent chance of saddling the monster (before a cursed saddle's 50).
+int saddle_chance(const monster *m);
+// Mounts the monster (none: nobody there); force skips the checks a debug
+// mount may skip. True when the hero rides it.
+bool climb_onto_steed(monster *m, bool force);
+// Kicking the steed: it rouses, gallops, or throws the hero.
+void spur_steed();
+void steed_reach_message();
+struct map_pos;
+// A square next to the hero to land on (force: the nearest free square for
+// the hero's form when none is next to it).
+bool find_landing_spot(map_pos *spot, int reason, bool force);
+// Once per turn: one practice of the riding skill every 101 turns ridden
+// (hero.ride_turns counts them).
+void riding_practice_tick();

@@ -356,9 +356,7 @@ object *addinv(object *o) {
         result = o;
     }
     note_luck_item(result);
-    if (result->kind == kind_figurine && result->cursed && result->corpse_kind != -1 &&
-        valid_kind_number(result->corpse_kind) && !kind_genocided(result->corpse_kind))
-        schedule_figurine_change(result);
+    arm_cursed_figurine(result);
     notify_inventory_changed();
     return result;
 }

@@ -35,14 +35,10 @@ bool can_tin_corpse(const object *o) { return o->kind == kind_corpse; }
 
 
 #include "monsters/monster.h"
-// Will start a cursed figurine's timer to come to life.
-void arm_cursed_figurine(object *) {}
 // Will also tell of the flame going out.
 void end_burning(object *o) {
     if (o->lit) end_burn(o, true);
 }
-// Will turn the figurine into its monster.
-void fig_transform(void *, int64_t) {}
 
 #include "objects/tools.h"
 // Will crack the bullwhip at a monster, an object or a pit's edge.
@@ -59,8 +55,6 @@ int apply_stethoscope(object *) { show_message("Sorry, I don't know how to use t
 void apply_tinning_kit(object *) { show_message("Sorry, I don't know how to use that."); }
 // Will grease a carried object.
 void apply_grease(object *) { show_message("Sorry, I don't know how to use that."); }
-// Will set the figurine down to come alive.
-void apply_figurine(object *&) { show_message("Sorry, I don't know how to use that."); }
 // Will arm a land mine or beartrap on the hero's square.
 void apply_trap_object(object *) { show_message("Sorry, I don't know how to use that."); }
 // Will also wake the monsters near the hero.

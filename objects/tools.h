@@ -55,8 +55,13 @@ int apply_towel(object *towel);
 int apply_stethoscope(object *stethoscope);
 void apply_tinning_kit(object *kit);
 void apply_grease(object *can);
-// A figurine set down may be gone: the reference becomes none.
-void apply_figurine(object *&figurine);
+// A figurine set down may be gone: the reference becomes none. 0 when the
+// hero cancelled or could not set it there (no time passes).
+int apply_figurine(object *&figurine);
+struct map_pos;
+// Whether the figurine's monster may appear at the square (none: off the
+// map); without quiet the refusal is told.
+bool check_figurine_spot(const object *figurine, const map_pos *at, bool quiet);
 void apply_trap_object(object *trap);
 void apply_tin_whistle(object *whistle);
 void apply_magic_whistle(object *whistle);

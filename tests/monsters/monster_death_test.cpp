@@ -8,12 +8,14 @@
 #include "core/bytes.h"
 #include "core/hero.h"
 #include "core/light_sources.h"
+#include "core/timers.h"
 #include "core/turn_cycle.h"
 #include "monsters/monster_creation.h"
 #include "monsters/monster_death.h"
 #include "monsters/monster_life.h"
 #include "monsters/monster_transfers.h"
 #include "monsters/monster_turn.h"
+#include "monsters/pets.h"
 #include "storage/game_end.h"
 #include "tests/core/movement_fixture.h"
 
@@ -79,6 +81,28 @@ protected:
 
 // ---------------------------------------------------------------------------
 // The corpse decision
+
+// A named monster's corpse takes the name and keeps the record it carries,
+// and its timers are counted once when the object is made again around them.
+TEST_F(MonsterDeath, ANamedMonstersCorpseKeepsItsNameItsRecordAndItsTimerCount) {
+    // A pet's corpse keeps its record.
+    monster *m = spawn_monster(mk_little_dog, 14, 7, spawn::pet_extension | spawn::no_inventory);
+    ASSERT_NE(m, nullptr);
+    init_pet_ext(m);
+    m = set_monster_name(m, "Bramble");
+    object *corpse = make_monster_corpse(m);
+    ASSERT_NE(corpse, nullptr);
+    ASSERT_NE(object_own_name(corpse), nullptr);
+    EXPECT_STREQ(object_own_name(corpse), "Bramble");
+    ASSERT_EQ(corpse->attached_kind, attached_monster_record);
+    monster *record = monster_from_record_copy(object_data(corpse), static_cast<size_t>(corpse->data_length), false);
+    ASSERT_NE(record, nullptr) << "the record came along whole";
+    EXPECT_EQ(record->kind_number, mk_little_dog);
+    int timers = 0;
+    for (const timer_entry *t = timer_queue; t; t = t->next)
+        if (t->argument == corpse) ++timers;
+    EXPECT_EQ(corpse->timer_count, timers);
+}
 
 TEST_F(MonsterDeath, CorpseChanceBySizeAndFrequency) {
     // A tiny kind of frequency 1: 1 in 4; a medium one of frequency 2 or
