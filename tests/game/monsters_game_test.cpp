@@ -64,6 +64,8 @@ TEST_F(MonstersInPlay, AHostileMonsterOfTheFirstLevelComesAndAttacks) {
 }
 
 TEST_F(MonstersInPlay, TheHeroWhoKeepsWaitingIsKilledAndToldOfWhat) {
+    // Alone: a starting pet would fight off what comes.
+    std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,pettype:none\n";
     constexpr int waits = 120;
     // A space between the searches dismisses each more-marker without
     // skipping the messages behind it.
