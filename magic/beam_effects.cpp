@@ -37,6 +37,7 @@
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"
 #include "monsters/monster_death.h"
+#include "monsters/pets.h"
 #include "monsters/monster_kinds.h"
 #include "monsters/monster_life.h"
 #include "monsters/monster_polymorph.h"
@@ -677,7 +678,7 @@ monster *corpse_to_monster(object *corpse) {
     if (!m) {
         if (corpse->attached_kind == attached_monster_record) {
             m = revive_stored_monster(corpse, x, y);
-            if (m && m->tameness > 0) wary_pet_after_death(m);
+            if (m && m->tameness > 0) wary_pet_after_death(m, true);
         } else {
             m = spawn_monster(corpse->corpse_kind, x, y, spawn::no_inventory | spawn::no_strategy | spawn::uncounted);
         }
