@@ -146,7 +146,5 @@ int pick_demon_kind(int) { return -1; }
 void monster_whimpers(monster *) {}
 
 #include "monsters/pets.h"
-// Will urge the steed on, which may speed it or make it throw the hero; it takes no notice until then.
-void spur_steed() {}
 // Will make the starving pet beg the hero for food.
 void pet_begs(monster *) {}

@@ -142,8 +142,9 @@ TEST_F(ThrownAtMonsters, GoldIsCaughtByTheGreedyAndMissesEveryoneElse) {
 }
 
 TEST_F(ThrownAtMonsters, FoodThrownToATameableMonsterThatDoesNotTakeItLands) {
+    // An apple is people food to a kitten that is not starving: no taming.
     monster *kitten = put_monster(mk_kitten, 21, 9);
-    object *food = make(kind_food_ration);
+    object *food = make(kind_apple);
     EXPECT_FALSE(reaches(kitten, food));
     EXPECT_NE(all_lines().find("misses"), std::string::npos) << all_lines();
     dealloc_obj(food);
