@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/game_set_up.h"
 #include "core/bytes.h"
 #include "core/file_areas.h"
@@ -38,19 +39,6 @@ namespace {
 constexpr int full_level_monsters = 40;
 constexpr int full_level_objects = 200;
 constexpr int bones_level = 5;
-
-struct bench_folder {
-    fs::path path;
-    bench_folder() {
-        path = fs::temp_directory_path() / ("troxdelve_bones_bench_" + std::to_string(getpid()));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~bench_folder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
 
 void quiet_text(int, int, const char *) {}
 
@@ -111,7 +99,7 @@ void finish(const bench_folder &) {
 }
 
 void BM_WriteTheBonesOfAFullLevel(benchmark::State &state) {
-    bench_folder folder;
+    bench_folder folder("troxdelve_bones_bench");
     const std::vector<uint8_t> section = set_up_full_level(folder);
     char name[bones_name_size + 8];
     bones_file_name(name, sizeof name, bones_level, nullptr);
@@ -137,7 +125,7 @@ void BM_WriteTheBonesOfAFullLevel(benchmark::State &state) {
 BENCHMARK(BM_WriteTheBonesOfAFullLevel)->Unit(benchmark::kMillisecond);
 
 void BM_WriteTheSameLevelAsALevelFile(benchmark::State &state) {
-    bench_folder folder;
+    bench_folder folder("troxdelve_bones_bench");
     const std::vector<uint8_t> section = set_up_full_level(folder);
     for (auto _ : state) {
         state.PauseTiming();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_folder.h"
 #include "bench/game_set_up.h"
 #include "core/file_areas.h"
 #include "core/game.h"
@@ -31,19 +32,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int visited_levels = 50;
-
-struct bench_folder {
-    fs::path path;
-    bench_folder() {
-        path = fs::temp_directory_path() / ("troxdelve_save_bench_" + std::to_string(getpid()));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~bench_folder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
 
 void quiet_text(int, int, const char *) {}
 
@@ -91,7 +79,7 @@ std::string save_path() {
 }
 
 void BM_SaveAndRestore50Levels(benchmark::State &state) {
-    bench_folder folder;
+    bench_folder folder("troxdelve_save_bench");
     set_up_visited_game(folder);
     int64_t bytes = 0;
     for (auto _ : state) {
@@ -125,7 +113,7 @@ BENCHMARK(BM_SaveAndRestore50Levels)->Unit(benchmark::kMillisecond);
 // read and the save written and synced, then the save read and the level
 // files written and synced in one pass, as the save and the restore do.
 void BM_PlainBufferedIoOfTheSameFiles(benchmark::State &state) {
-    bench_folder folder;
+    bench_folder folder("troxdelve_save_bench");
     set_up_visited_game(folder);
     std::vector<std::vector<uint8_t>> levels;
     for (int ledger = 1; ledger < visited_levels; ++ledger) {
