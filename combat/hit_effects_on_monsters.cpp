@@ -437,7 +437,20 @@ int digest_effect(duel_blow &b) {
     if (gflags.verbose && gflags.sound) msg_quoted_speech("Burrrrp!");
     b.damage = d->hit_points;
     if (object *amulet = life_saving_amulet_of(d)) monster_uses_up_object(d, amulet);
-    death_leaves_corpse(d, a, true);
+    const monster_kind *eaten = d->kind;
+    if (death_leaves_corpse(d, a, true) && a->hit_points > 0 && a->tameness > 0 && !a->minion &&
+        has_pet_extension(a) && kind_leaves_corpse(eaten)) {
+        // A pet that swallows its prey is fed as by a corpse of its kind,
+        // made up for the count and freed at once.
+        object *corpse = make_object(kind_corpse, false, false);
+        corpse->corpse_kind = monsndx(eaten);
+        corpse->weight = static_cast<uint32_t>(object_weight(corpse));
+        int nutrition = pet_meal_size(a, corpse);
+        dealloc_obj(corpse);
+        if (a->eating_turns > 1) a->eating_turns = (a->eating_turns + 3) / 4;
+        if (nutrition > 1) nutrition /= 2;
+        set_pet_field(a, pet_hunger_time, pet_field(a, pet_hunger_time) + nutrition);
+    }
     return effect_goes_on;
 }
 

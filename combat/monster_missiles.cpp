@@ -342,7 +342,9 @@ bool unicorn_catches(monster *thrower, object *o) {
         return false;
     if (o->kind <= kind_last_gem) {
         msg_you("accept %s gift in the spirit in which it was intended.", monster_possessive(thrower));
-        take_or_drop_object(o, "You catch, but drop, %s.", nullptr, "You catch:");
+        char name[message_line_size];
+        std::snprintf(name, sizeof name, "%s", object_full_name(o));
+        take_or_drop_object(o, "You catch, but drop, %s.", name, "You catch:");
     } else {
         msg_you("catch the %s.", object_short_name(o));
         msg_you("are not interested in %s junk.", monster_possessive(thrower));

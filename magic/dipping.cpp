@@ -283,7 +283,9 @@ int stone_or_horn_dip(object *o, object *potion, int mixture) {
         }
     }
     remove_from_inventory(single);
-    take_or_drop_object(single, "You juggle and drop %s!", nullptr, nullptr);
+    char name[message_line_size];
+    std::snprintf(name, sizeof name, "%s", object_full_name(single));
+    take_or_drop_object(single, "You juggle and drop %s!", name, nullptr);
     notify_inventory_changed();
     return 1;
 }

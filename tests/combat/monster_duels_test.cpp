@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <initializer_list>
 
@@ -13,6 +14,7 @@
 #include "core/roles.h"
 #include "display/monster_names.h"
 #include "magic/magic.h"
+#include "monsters/pets.h"
 #include "monsters/monster_turn.h"
 #include "objects/worn_items.h"
 #include "storage/game_end.h"
@@ -244,6 +246,29 @@ TEST_F(MonsterDuels, KillsReturnTwoAndASwallowedWraithMakesThePetGrow) {
     EXPECT_LE(wraith->hit_points, 0);
     EXPECT_EQ(pet->level, level + 1);
     EXPECT_EQ(unburied_monster_at(15, 9), pet) << "the swallower stays where its meal was";
+}
+
+TEST_F(MonsterDuels, APetThatSwallowsItsPreyIsFedAsByItsCorpse) {
+    monster *wild = fighter(mk_trapper, 14, 9);
+    monster *pet = tame_monster(wild, nullptr);
+    ASSERT_NE(pet, nullptr);
+    std::replace(monsters.begin(), monsters.end(), wild, pet);
+    ASSERT_TRUE(has_pet_extension(pet));
+    pet->level = 40;
+    // A swallowed jackal leaves a corpse only some of the time: some of
+    // ten feed the pet, and only those.
+    int fed = 0;
+    for (int i = 0; i < 10; ++i) {
+        const int32_t hunger = pet_field(pet, pet_hunger_time);
+        monster *prey = fighter(mk_jackal, 15, 9, 1);
+        monster_engulfs_monster(pet, prey, &pet->kind->attacks[0]);
+        ASSERT_LE(prey->hit_points, 0);
+        if (pet_field(pet, pet_hunger_time) > hunger) ++fed;
+        put_monster_at(pet, 14, 9);
+        remove_monster_at(15, 9);
+        pet->eating_turns = 0;
+    }
+    EXPECT_GT(fed, 0) << "a jackal's corpse feeds it";
 }
 
 TEST_F(MonsterDuels, SwallowingARiderKillsTheSwallower) {
