@@ -90,6 +90,7 @@ TEST_F(MonsterDeath, ANamedMonstersCorpseKeepsItsNameItsRecordAndItsTimerCount) 
     ASSERT_NE(m, nullptr);
     init_pet_ext(m);
     m = set_monster_name(m, "Bramble");
+    monsters.push_back(m);  // freed with the fixture's own
     object *corpse = make_monster_corpse(m);
     ASSERT_NE(corpse, nullptr);
     ASSERT_NE(object_own_name(corpse), nullptr);
