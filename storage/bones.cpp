@@ -150,16 +150,6 @@ std::vector<uint8_t> bones_file_image(int ledger, const char *id) {
     return image;
 }
 
-bool write_whole_descriptor(int fd, const std::vector<uint8_t> &bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return fsync(fd) == 0;
-}
-
 }  // namespace
 
 bool no_bones_level(level_id level) {
@@ -329,7 +319,7 @@ void savebones(object *corpse) {
         return;
     }
     std::vector<uint8_t> image = bones_file_image(ledger, id);
-    bool written = write_whole_descriptor(fd, image);
+    bool written = write_all(fd, image.data(), image.size()) && fsync(fd) == 0;
     if (close(fd) != 0) written = false;
     if (!written) {
         discard_bones_temporary();

@@ -79,8 +79,6 @@ bool read_whole_descriptor(int fd, size_t limit, std::vector<uint8_t> *out, std:
     }
 }
 
-namespace {
-
 bool write_all(int fd, const uint8_t *p, size_t n) {
     while (n > 0) {
         ssize_t written = write(fd, p, n);
@@ -91,6 +89,8 @@ bool write_all(int fd, const uint8_t *p, size_t n) {
     }
     return true;
 }
+
+namespace {
 
 std::string temporary_name(const char *path) { return std::string(path) + ".new"; }
 

@@ -39,6 +39,9 @@ constexpr size_t stored_file_limit = size_t{64} << 20;
 // Reads all of fd from its current position, at most limit bytes; false with
 // a line in *error on a read error or a longer file.
 bool read_whole_descriptor(int fd, size_t limit, std::vector<uint8_t> *out, std::string *error);
+// Writes all n bytes to fd, going on after interrupted writes; false on an
+// error or a write that makes no progress.
+bool write_all(int fd, const uint8_t *p, size_t n);
 // Writes bytes as the file path: into a temporary file in the same folder,
 // flushed to disk and closed with checks, then renamed over path. On any
 // failure the temporary file is removed, path is untouched and *error says why.
