@@ -25,6 +25,7 @@
 #include "frontend/map_effects.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
+#include "monsters/monster_creation.h"
 #include "monsters/monster_turn.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
@@ -355,6 +356,12 @@ int monster_attacks_hero(monster *m) {
         m->invisible = false;
         update_square(m->x, m->y);
     }
+
+    // A demon at close quarters may call others of its side.
+    bool summoning_demon = kind_has2(m->kind, mf2::demon) && !(m->kind == kind_of(mk_balrog)) && !(m->kind == kind_of(mk_succubus)) &&
+                           !(m->kind == kind_of(mk_incubus));
+    if (!m->shape_changer && summoning_demon && !target_far && !m->cancelled && !rand_below(13))
+        summon_minion_help(m);
 
     if (hero_invulnerable()) {
         if (m == hero.holder) show_message("%s loosens its grip slightly.", monster_the_name_cap(m));

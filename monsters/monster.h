@@ -129,6 +129,8 @@ constexpr int shopkeeper_extension_size = 3308;
 constexpr int priest_extension_size = 6;
 constexpr int guard_extension_size = 324;
 constexpr int minion_extension_size = 1;
+// The most squares a vault guard's false corridor holds.
+constexpr int guard_corridor_capacity = 101;
 
 // The hero's own record: its kind is the hero's current form, its movement
 // the hero's movement points.

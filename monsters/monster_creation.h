@@ -49,9 +49,27 @@ bool plane_rejects_kind(const monster_kind *kind);
 // A kind of the class (1..60), or none; allow may hold mgen::not_random and
 // mgen::unique to let such kinds be chosen.
 const monster_kind *mkclass(int monster_class, int allow);
-// A major demon kind that is neither a lord nor a prince, fitting the
-// alignment (-128: any); -1 when none is found.
+// Minions and demons. The kind pickers take an alignment (-128 any, else
+// the sign the kind's alignment must have) and give a kind number, or -1.
+// A major demon kind that is neither a lord nor a prince; -1 when 20 draws
+// find none.
 int pick_demon_kind(int alignment);
+// One of the six princes, else a lord, else an ordinary demon.
+int pick_demon_prince(int alignment);
+// One of the two lords, else an ordinary demon.
+int pick_demon_lord(int alignment);
+// The Archon while it may still be born, else a lawful minion.
+int pick_lawful_lord();
+// An angelic kind that is not a lord.
+int pick_lawful_minion();
+// Helpers of the summoner's side appear next to the hero (none: the
+// arch-villain's call); how many came.
+int summon_minion_help(monster *summoner);
+// A god of that alignment sends a hostile servant next to the hero; angry,
+// the god's voice announces it. The servant, or none.
+monster *send_god_minion(int alignment, bool angry);
+// Asks the hero how much to give the monster and hands it over; the gold paid.
+long offer_bribe(monster *m);
 // The level a new monster of the kind gets.
 int adjusted_monster_level(const monster_kind *kind);
 // The hit points of a golem kind (0 for other kinds).

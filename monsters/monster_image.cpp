@@ -141,6 +141,31 @@ const char *check_head(const monster &h, const monster_link_marks &marks, int32_
     if (h.temple_priest && h.extension_length < priest_extension_size) return "its priest extension is cut short";
     if (h.minion && h.extension_length < minion_extension_size) return "its minion extension is cut short";
     if (h.tameness > 0 && !h.minion && h.extension_length < pet_extension_size) return "its pet extension is cut short";
+    // Guards and temple priests have their own extension and nothing more but
+    // a pet's data; a minion has its kind's own and perhaps its one byte.
+    int pet = h.tameness > 0 && !h.minion ? pet_extension_size : 0;
+    if (h.vault_guard && h.extension_length != guard_extension_size + pet)
+        return "its guard extension has the wrong length";
+    if (h.temple_priest && h.extension_length != priest_extension_size + pet)
+        return "its priest extension has the wrong length";
+    if (h.minion && !h.vault_guard && !h.temple_priest && !h.shopkeeper) {
+        int own = monster_kinds[h.kind_number].extension_length;
+        if (h.extension_length != own + minion_extension_size && (own == 0 || h.extension_length != own))
+            return "its minion extension has the wrong length";
+    }
+    return nullptr;
+}
+
+int32_t stored_i32(const uint8_t *p) {
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+// What is wrong with a stored guard extension: its corridor counts must
+// name squares of its 101-square list.
+const char *check_stored_guard_ext(const uint8_t *ext) {
+    int32_t first = stored_i32(ext), end = stored_i32(ext + 4);
+    if (first < 0 || first > end || end > guard_corridor_capacity) return "its guard's corridor counts are out of range";
     return nullptr;
 }
 
@@ -161,6 +186,8 @@ monster *read_record(byte_reader &in, int32_t tail_length, uint32_t kinds_base, 
         return fail(error, "its name is not terminated"), nullptr;
     if (h.shopkeeper)
         if (const char *why = check_stored_keeper_ext(tail, h.extension_length)) return fail(error, why), nullptr;
+    if (h.vault_guard)
+        if (const char *why = check_stored_guard_ext(tail)) return fail(error, why), nullptr;
     in = io.r;
     monster *m = allocate_monster_record(h.extension_length, h.name_length);
     h.next = nullptr;

@@ -66,7 +66,9 @@ void anger_quest_guardians() {
 
 int priest_own_alignment(const monster *m) {
     if (m->extension_length < 1) return -128;
-    return static_cast<int8_t>(monster_extension(m)[0]);
+    int a = static_cast<int8_t>(monster_extension(m)[0]);
+    // A stored byte outside the four alignments serves no god we know.
+    return a >= -1 && a <= 1 ? a : -128;
 }
 
 void anger_monster(monster *m) {

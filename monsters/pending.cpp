@@ -104,8 +104,6 @@ int use_defensive_item(monster *) { return 0; }
 bool find_misc_item(monster *) { return false; }
 int use_misc_item(monster *) { return 0; }
 bool find_offensive_item(monster *) { return false; }
-// Will ask the hero for money.
-int demon_demands_bribe(monster *) { return 0; }
 // Will cast the kind's spells; none is cast until then.
 int monster_casts_spell(monster *, const attack_spec *, bool) { return 0; }
 // Will curse at the hero.
@@ -136,9 +134,6 @@ void shopkeeper_grabs_pack() {}
 // Will have the shopkeeper warn the hero against digging a hole in the shop.
 void shopkeeper_dig_warning() {}
 
-#include "monsters/monster_creation.h"
-// Will draw a major demon of the alignment; none until then.
-int pick_demon_kind(int) { return -1; }
 
 #include "monsters/shops.h"
 #include "objects/object.h"
