@@ -318,6 +318,7 @@ struct level_answer {
     bool random = false;      // a random level teleport
     bool nothing = false;     // nothing happens
     bool forced = false;      // picked from the debug menu
+    bool typed_number = false;  // a number, not a level's name
     level_id picked = {0, 0};
 };
 
@@ -378,6 +379,7 @@ level_answer ask_teleport_level() {
         int depth = number ? std::atoi(text) : level_by_name(text);
         if (depth != 0) {
             answer.depth = depth;
+            answer.typed_number = number;
             return answer;
         }
         if (prompts >= 10) {
@@ -469,7 +471,10 @@ void level_teleport_hero() {
             shudder();
             return;
         }
-        if (!answer.random && !answer.forced && answer.depth > 0 && in_quest_dungeon(hero.level))
+        // A number typed in the quest counts from the quest's first depth; a
+        // level's name already gives its own depth.
+        if (!answer.random && !answer.forced && answer.typed_number && answer.depth > 0 &&
+            in_quest_dungeon(hero.level))
             answer.depth += dungeons[hero.level.dungeon].depth_start - 1;
     }
     if (!controlled || answer.random) {

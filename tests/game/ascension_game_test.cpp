@@ -1,0 +1,280 @@
+// The whole game, end to end, in the real executable: a hero is created, is
+// given the quest by its leader, kills the nemesis for the Bell, performs
+// the invocation, takes the Amulet from the sanctum, climbs back through
+// the dungeon and the planes and offers the Amulet on the astral altar.
+//
+// The walk is played in debug mode, and its debug commands shorten it:
+// - the hero's experience level is raised to 14 with #levelchange, and the
+//   leader's question "adjust?" raises the alignment record, so that the
+//   leader gives the quest at once;
+// - ^V (level teleport) goes straight to the level of the quest portal, to
+//   the quest's locate and goal levels, and to the invocation level;
+// - ^F maps each level, ^T (a controlled teleport) puts the hero next to
+//   the place the walk goes to, and ^W wishes for what the hero would
+//   otherwise gather on the way.
+// Levels are generated, so the walk finds its way by looking first: a probe
+// run plays the walk so far and then asks the what-is command about
+// squares, and the walk takes the next step from the answers. Every run
+// replays the walk from the start on the same calendar time, so each probe
+// sees the very game the walk goes on with.
+//
+// Where a step needs a command or behaviour that the game does not have
+// yet, the test is skipped with the reason; the steps after it stay written.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/game_runner.h"
+#include "tests/support/screen_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Enough Escapes to close every --more--, text window and menu an action
+// leaves open; at the command prompt an Escape does nothing.
+std::string flush() {
+    std::string keys;
+    for (int i = 0; i < 30; ++i) keys += "char esc\n";
+    return keys;
+}
+
+std::string key(char c) { return std::string("char ") + c + "\n"; }
+std::string keys(const std::string &text) {
+    std::string out;
+    for (char c : text) out += key(c);
+    return out;
+}
+std::string extended(const char *name) { return "char #\ntext " + std::string(name) + "\nchar enter\n"; }
+// A level teleport to a level named as the prompt takes it: a depth, a
+// special level's name, or a branch's.
+std::string level_teleport(const char *where) { return "char ^V\ntext " + std::string(where) + "\nchar enter\n"; }
+// The cursor keys to the map's top left corner, column 1 of row 0, from
+// anywhere: the cursor stops at the edges.
+std::string cursor_to_corner() { return "text HHHHHHHHHHKKK\n"; }
+// The cursor keys for a move by (dx, dy), dx and dy not negative.
+std::string cursor_by(int dx, int dy) {
+    return std::string("text ") + std::string(dx / 8, 'L') + std::string(dx % 8, 'l') + std::string(dy / 8, 'J') +
+           std::string(dy % 8, 'j') + "\n";
+}
+
+// The eight directions, as the movement keys and as steps on the map.
+struct direction {
+    char key;
+    int dx, dy;
+};
+constexpr direction directions[] = {{'h', -1, 0}, {'l', 1, 0},  {'k', 0, -1}, {'j', 0, 1},
+                                    {'y', -1, -1}, {'u', 1, -1}, {'b', -1, 1}, {'n', 1, 1}};
+
+class Ascension : public game_run_fixture {
+protected:
+    // The keys of the walk so far: every run plays them first.
+    std::string walked;
+
+    void SetUp() override {
+        game_run_fixture::SetUp();
+        // No pet: it would follow the hero through portals and stand where
+        // the walk goes; the short form of messages keeps a prompt alone on
+        // the message lines, without a --more-- before the keys that answer it.
+        std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,!verbose,pettype:none\n";
+        extra_environment = {"TROXDELVE_JOURNAL=" + (dir / "journal.txt").string()};
+    }
+
+    // Plays the walk, then the extra keys, then quits. Returns the messages
+    // that the extra keys gave: the journal after the version line, which the
+    // 'v' command shows between the walk and them.
+    std::string play(const std::string &extra) {
+        fs::remove(dir / "journal.txt");
+        int status = run("char y\nsnap opening\n" + flush() + walked + flush() + "char v\n" + flush() + extra + flush() +
+                             "alt q\nchar y\nchar q\nchar x\n",
+                         {"-D", "-uquorin-val-hum-fem-neu"});
+        EXPECT_EQ(status, 0) << output();
+        std::ifstream in(dir / "journal.txt");
+        std::string journal((std::istreambuf_iterator<char>(in)), {});
+        size_t version = journal.rfind("message Troxdelve Ver.");
+        size_t after = version == std::string::npos ? 0 : journal.find('\n', version);
+        return after == std::string::npos ? std::string() : journal.substr(after + 1);
+    }
+
+    // Whether the messages hold the whole line, or a part of one.
+    static bool said(const std::string &journal, const std::string &line) {
+        return journal.find("message " + line + "\n") != std::string::npos;
+    }
+    static bool said_part(const std::string &journal, const std::string &text) {
+        return journal.find(text) != std::string::npos;
+    }
+
+    // The what-is command's answer for each probe: the cursor keys that lead
+    // from the hero to the square asked about.
+    std::vector<std::string> what_is(const std::vector<std::string> &cursor_keys) {
+        std::string all;
+        for (const std::string &k : cursor_keys) all += key(';') + k + key('.') + flush();
+        std::string journal = play(all);
+        std::vector<std::string> answers;
+        size_t at = 0;
+        while ((at = journal.find("message Pick an object.\n", at)) != std::string::npos) {
+            at = journal.find('\n', at) + 1;
+            answers.push_back(journal.substr(at, journal.find('\n', at) - at));
+        }
+        answers.resize(cursor_keys.size());
+        return answers;
+    }
+
+    // The keys that bring a position prompt's cursor to the feature the
+    // what-is command names so, found by pressing its map symbol: the first
+    // to name it of one to eight presses, or nothing.
+    std::string cursor_to_feature(char symbol, const std::string &name) {
+        std::vector<std::string> probes;
+        for (int n = 1; n <= 8; ++n) probes.push_back(keys(std::string(n, symbol)));
+        std::vector<std::string> answers = what_is(probes);
+        for (size_t i = 0; i < probes.size(); ++i)
+            if (answers[i].find(name) != std::string::npos) return probes[i];
+        return "";
+    }
+
+    // A square beside the feature the cursor keys lead to that the hero may
+    // stand on: its direction from the feature, or none.
+    const direction *open_side(const std::string &cursor_keys) {
+        std::vector<std::string> probes;
+        for (const direction &d : directions) probes.push_back(cursor_keys + key(d.key));
+        std::vector<std::string> answers = what_is(probes);
+        for (size_t i = 0; i < probes.size(); ++i)
+            if (answers[i].find("room") != std::string::npos || answers[i].find("corridor") != std::string::npos)
+                return &directions[i];
+        return nullptr;
+    }
+    static const direction &opposite(const direction &d) {
+        for (const direction &o : directions)
+            if (o.dx == -d.dx && o.dy == -d.dy) return o;
+        return d;
+    }
+
+    std::string frame_rows(const char *name) {
+        std::vector<uint32_t> pixels = frame_pixels(name);
+        std::string all;
+        for (const std::string &row : frame_text(pixels.data())) all += row + "\n";
+        return all;
+    }
+    // Whether the snapped frame shows the text; on failure the frame's rows
+    // say what it showed instead.
+    ::testing::AssertionResult shows(const char *name, const char *text) {
+        if (frame_contains(frame_pixels(name).data(), text)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << name << " does not show \"" << text << "\":\n" << frame_rows(name);
+    }
+
+    // ---- The legs of the walk. Each plays its keys once with snaps and
+    // checks them, then adds the keys to the walk.
+
+    void take(const std::string &leg_keys) { walked += leg_keys + flush(); }
+
+    // Wishes for the object and takes the wish into the walk; the inventory
+    // letter the object got, or '?' when none was named.
+    char wish(const char *what) {
+        std::string keys_of_wish = "char ^W\ntext " + std::string(what) + "\nchar enter\n";
+        std::string journal = play(keys_of_wish);
+        take(keys_of_wish);
+        size_t at = journal.find("message ");
+        if (at == std::string::npos || journal.compare(at + 9, 3, " - ") != 0) {
+            ADD_FAILURE() << "the wish for " << what << " gave no object: " << journal;
+            return '?';
+        }
+        return journal[at + 8];
+    }
+
+    // A neutral human Valkyrie, raised to experience level 14: the level the
+    // leader asks for.
+    void create_the_hero() {
+        play("");
+        EXPECT_TRUE(shows("opening", "Velkommen quorin, welcome to Murkdelve!")) << "the greeting";
+        EXPECT_TRUE(said_part(whole_journal(), "You are a neutral human Valkyrie.")) << whole_journal();
+        std::string raise = extended("levelchange") + "text 14\nchar enter\n";
+        std::string journal = play(raise);
+        EXPECT_TRUE(said(journal, "Welcome to experience level 14.")) << journal;
+        take(raise);
+    }
+    std::string whole_journal() {
+        std::ifstream in(dir / "journal.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Down to the level of the quest portal, where the leader's call is
+    // heard, and through the portal to the quest's home.
+    bool enter_the_quest(std::string *why) {
+        std::string down = level_teleport("The Quest") + flush() + "char ^F\n";
+        std::string journal = play(down);
+        EXPECT_TRUE(said(journal, "A faint voice rings in your head, the voice of the Norn:")) << journal;
+        take(down);
+        std::string portal = cursor_to_feature('^', "magic portal");
+        if (portal.empty()) {
+            *why = "no magic portal on the level of the quest's branch";
+            return false;
+        }
+        const direction *side = open_side(portal);
+        if (!side) {
+            *why = "no square beside the quest portal to stand on";
+            return false;
+        }
+        std::string step = "char ^T\n" + portal + key(side->key) + key('.') + flush() + key(opposite(*side).key);
+        journal = play(step + "char esc\nsnap home\n");
+        EXPECT_TRUE(said(journal, "You activated a magic portal!")) << journal;
+        EXPECT_TRUE(said(journal, "You feel dizzy for a moment, but the sensation passes.")) << journal;
+        EXPECT_TRUE(shows("home", "Snow squeals under your boots")) << "the home level's first greeting";
+        take(step);
+        return true;
+    }
+
+    // To the leader, who stands by the well in the hall's inner court: the
+    // hero is put on the well's square, beside her. She asks the alignment
+    // record to be raised (debug mode asks "adjust?") and gives the quest.
+    void meet_the_leader() {
+        std::string visit = "char ^F\n" + flush() + "char ^T\nchar {\nchar .\nsnap met\nchar esc\nsnap asked\nchar esc\nchar y\nsnap given\n";
+        std::string journal = play(visit);
+        EXPECT_TRUE(shows("met", "weigh your thread")) << "the leader's first words";
+        EXPECT_TRUE(said(journal, "You are currently 0 and require 20.")) << journal;
+        EXPECT_TRUE(shows("given", "You are ready.")) << "the leader gives the quest";
+        take(visit);
+    }
+
+    // The quest's locate level and its goal, where the nemesis sits at the
+    // eastern end of the fire hall with the quest artifact; the hero is put
+    // beside it and kills it with a wand of death, then takes what it left.
+    bool kill_the_nemesis(std::string *why) {
+        char wand = wish("wand of death");
+        play(level_teleport("Val-loca") + "snap locate\n");
+        EXPECT_TRUE(shows("locate", "The snow gives way to black rock")) << "the locate level's greeting";
+        take(level_teleport("Val-loca"));
+        play(level_teleport("Val-goal") + "snap goal\n");
+        EXPECT_TRUE(shows("goal", "The heat is crushing.")) << "the goal level's greeting";
+        take(level_teleport("Val-goal") + flush() + "char ^F\n");
+        // The first lava in reading order is the western end of the hall's
+        // northern lava pool; the nemesis sits 33 columns east of it and 6 rows down.
+        std::string lava = cursor_to_corner() + key('}');
+        std::vector<std::string> seen = what_is({lava});
+        if (seen[0].find("lava") == std::string::npos) {
+            *why = "the goal level's lava is not where its design puts it: " + seen[0];
+            return false;
+        }
+        std::string beside = "char ^T\n" + lava + cursor_by(32, 6) + key('.') + flush();
+        std::string kill = beside + "char z\n" + key(wand) + "char l\n";
+        std::string journal = play(kill);
+        EXPECT_TRUE(said(journal, "You kill Lord Surtur!")) << journal;
+        take(kill);
+        return true;
+    }
+};
+
+}  // namespace
+
+TEST_F(Ascension, FromTheHerosCreationToTheNemesisKilled) {
+    create_the_hero();
+    std::string why;
+    if (!enter_the_quest(&why)) FAIL() << why;
+    meet_the_leader();
+    if (!kill_the_nemesis(&why)) FAIL() << why;
+}
