@@ -18,6 +18,7 @@
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"
 #include "monsters/monster_turn.h"
+#include "monsters/vault_guard.h"
 
 namespace {
 
@@ -155,6 +156,11 @@ int move_all_monsters() {
         m->movement = static_cast<int16_t>(m->movement - action_cost);
         catch_up_vision();
         if (m->movement >= action_cost) again = true;
+        // A guard waiting off the map only watches its corridor close.
+        if (m->vault_guard && !m->x) {
+            guard_waits_off_map(m);
+            continue;
+        }
         int x = m->x, y = m->y;
         if (liquid_effects_on_monster(m) || m->hit_points <= 0 || m->x != x || m->y != y) continue;
         if (kind_has1(m->kind, mf1::hides) &&

@@ -13,12 +13,8 @@ void hero_lycanthropy_change() {}
 bool monster_cures_stoning(monster *, bool) { return false; }
 // Will play the level's ambient sounds.
 void level_ambient_sounds() {}
-// Will have the vault guard take back the vault's gold at the end.
-void settle_vault_gold() {}
 // Will take the temple priests of other levels out of play at the end.
 void remove_offlevel_priests() {}
-// Will bring the vault guard to a hero in a closed vault.
-void vault_guard_check() {}
 // Will give the Amulet's warmth messages and effects.
 void amulet_feelings() {}
 // Will harass a hero who has become a demigod.
@@ -108,10 +104,9 @@ bool find_offensive_item(monster *) { return false; }
 int monster_casts_spell(monster *, const attack_spec *, bool) { return 0; }
 // Will curse at the hero.
 void cuss_hero(monster *) {}
-// Will move the shopkeeper, the guard and the priest by their duties; the
-// ordinary rules until then.
+// Will move the shopkeeper and the priest by their duties; the ordinary
+// rules until then.
 int shopkeeper_turn(monster *) { return -1; }
-int vault_guard_turn(monster *) { return -1; }
 int priest_turn(monster *) { return -1; }
 // Will take up the shop's bill again.
 void restore_active_bill(monster *) {}
@@ -119,8 +114,6 @@ void restore_active_bill(monster *) {}
 void lycanthrope_change_check(monster *) {}
 
 #include "monsters/monster_death.h"
-// Will run the vault guard's death hook; a guard always dies until then.
-bool vault_guard_survives_death(monster *) { return false; }
 // Will record the arch-villain's death for the quest and the score.
 void arch_villain_died() {}
 // Will close the dead shopkeeper's shop and its bill.

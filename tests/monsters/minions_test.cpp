@@ -15,13 +15,9 @@
 #include "objects/artifacts.h"
 #include "objects/inventory.h"
 #include "tests/core/movement_fixture.h"
+#include "tests/monsters/made_monsters.h"
 
 namespace {
-
-std::deque<std::string> &typed_lines() {
-    static std::deque<std::string> lines;
-    return lines;
-}
 
 class Minions : public MovementLevel {
 protected:
@@ -31,29 +27,15 @@ protected:
         place_hero(20, 10);
         hero.alignment_type = 1;
         reset_kind_vitals();
-        typed_lines().clear();
-        active_port.read_line = [](const char *, char *buffer, size_t size) {
-            std::string answer = typed_lines().empty() ? "\033" : typed_lines().front();
-            if (!typed_lines().empty()) typed_lines().pop_front();
-            std::snprintf(buffer, size, "%s", answer.c_str());
-        };
+        answer_line_prompts_from_queue();
     }
     void TearDown() override {
         clear_made();
         reset_kind_vitals();
         MovementLevel::TearDown();
     }
-    // Frees what the creation code made (it is not in the fixture's list).
     void clear_made() {
-        while (monster *m = fmon) {
-            fmon = m->next;
-            if (m->x) remove_monster_at(m->x, m->y);
-            while (object *o = m->minvent) {
-                obj_extract_self(o);
-                dealloc_obj(o);
-            }
-            free_monster_record(m);
-        }
+        free_made_monsters();
         monsters.clear();
     }
     static void make_gone(int kind) { kind_vitals[kind].flags |= vital_extinct; }

@@ -352,6 +352,56 @@ TEST_F(MonsterRecords, ANameAndAnExtensionMustFitTheirLengths) {
     free_monster_record(keeper);
 }
 
+// Guards and priests carry exactly their own extension (and a pet's data),
+// a minion its kind's and its byte; a guard's corridor counts must name
+// squares of its list.
+TEST_F(MonsterRecords, OwnersExtensionsAndCorridorCountsAreChecked) {
+    struct {
+        const char *what;
+        int kind, length;
+        bool guard, priest, minion;
+        int first, end;
+        const char *reason;  // none: the record reads back
+    } rows[] = {
+        {"guard", mk_guard, guard_extension_size, true, false, false, 0, 101, nullptr},
+        {"guard with a longer extension", mk_guard, guard_extension_size + 6, true, false, false, 0, 0, "guard"},
+        {"corridor end past the list", mk_guard, guard_extension_size, true, false, false, 0, 102, "corridor"},
+        {"corridor first past its end", mk_guard, guard_extension_size, true, false, false, 5, 4, "corridor"},
+        {"negative corridor first", mk_guard, guard_extension_size, true, false, false, -1, 4, "corridor"},
+        {"temple priest", mk_aligned_priest, priest_extension_size, false, true, false, 0, 0, nullptr},
+        {"priest with a minion's byte", mk_aligned_priest, priest_extension_size + 1, false, true, false, 0, 0,
+         "priest"},
+        {"roaming Angel", mk_angel, priest_extension_size + 1, false, false, true, 0, 0, nullptr},
+        {"Angel sent by a god", mk_angel, priest_extension_size, false, false, true, 0, 0, nullptr},
+        {"elemental minion", mk_air_elemental, minion_extension_size, false, false, true, 0, 0, nullptr},
+        {"elemental minion with six bytes", mk_air_elemental, priest_extension_size, false, false, true, 0, 0,
+         "minion"},
+    };
+    for (const auto &row : rows) {
+        monster *m = allocate_monster_record(row.length, 0);
+        set_monster_kind(m, kind_of(row.kind), 0);
+        m->kind_number = static_cast<int16_t>(row.kind);
+        m->vault_guard = row.guard;
+        m->temple_priest = row.priest;
+        m->minion = row.minion;
+        if (row.guard)
+            for (int i = 0; i < 4; ++i) {
+                monster_extension(m)[i] = static_cast<uint8_t>(static_cast<uint32_t>(row.first) >> (8 * i));
+                monster_extension(m)[4 + i] = static_cast<uint8_t>(static_cast<uint32_t>(row.end) >> (8 * i));
+            }
+        std::string error;
+        monster *back = read_chain(chain_bytes(m), &error);
+        if (row.reason) {
+            EXPECT_EQ(back, nullptr) << row.what;
+            EXPECT_NE(error.find(row.reason), std::string::npos) << row.what << ": " << error;
+        } else {
+            EXPECT_NE(back, nullptr) << row.what << ": " << error;
+        }
+        free_chain(back);
+        free_monster_record(m);
+    }
+}
+
 TEST_F(MonsterRecords, ALongNameIsCutAndTheRecordReplaced) {
     monster *m = placed(mk_gnome, 12, 8);
     uint32_t id = m->id;
