@@ -28,6 +28,7 @@
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
 #include "frontend/window_port.h"
+#include "monsters/shops.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "objects/grammar.h"
@@ -227,7 +228,7 @@ bool can_step_to(int x, int y, int dx, int dy, int mode) {
     }
 
     if (dx && dy && !phasing && target.terrain == terrain_door &&
-        (door_blocks_diagonal_state(tx, ty) || on_rogue_level() || door_blocks_diagonal(tx, ty))) {
+        (door_blocks_diagonal_state(tx, ty) || on_rogue_level() || keeper_blocks_door(tx, ty))) {
         if (hero_blind() && real) feel_square(tx, ty);
         return false;
     }
@@ -254,7 +255,7 @@ bool can_step_to(int x, int y, int dx, int dy, int mode) {
     }
 
     if (dx && dy && !phasing && level_cell(x, y).terrain == terrain_door &&
-        (door_blocks_diagonal_state(x, y) || on_rogue_level() || door_blocks_diagonal(x, y)))
+        (door_blocks_diagonal_state(x, y) || on_rogue_level() || keeper_blocks_entry(tx, ty)))
         return false;
 
     if (boulder_at(tx, ty) && (hero_in_dovarod() || !phasing)) {

@@ -411,9 +411,6 @@ void floating_above(const char *word);
 // What the hero's step needs of the terrain, traps and hazards.
 // The water level's currents push the hero's step (hero.dx, hero.dy).
 void water_turbulence();
-// A shopkeeper or the door's state keeps a diagonal step into or out of the
-// door square at x, y.
-bool door_blocks_diagonal(int x, int y);
 // Starts digging with the tool in the direction already chosen (always 1:
 // time passes).
 int start_digging_direction(object *tool);

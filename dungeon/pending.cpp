@@ -22,8 +22,6 @@
 
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
-// Will ask the shopkeeper whether it blocks the door.
-bool door_blocks_diagonal(int, int) { return false; }
 
 #include "display/map_memory.h"
 #include "display/vision.h"

@@ -205,6 +205,12 @@ int pet_step(monster *m, int after);
 int shopkeeper_turn(monster *m);
 int vault_guard_turn(monster *m);
 int priest_turn(monster *m);
+// One step of a monster that keeps to its place (a shopkeeper, a temple
+// priest) from x, y toward the goal gx, gy (approach), or at random among
+// the floor squares around; keep_in_line keeps it in line with the hero,
+// in_shop and hero_on_door tell a keeper's situation. 1 when it moved.
+int stationary_monster_step(monster *m, bool in_shop, bool approach, bool hero_on_door, bool keep_in_line, int x,
+                            int y, int gx, int gy);
 // A shopkeeper back in its shop takes up the bill again.
 void restore_active_bill(monster *m);
 // A were-creature may change between its forms.

@@ -63,6 +63,8 @@ const char *priest_phrase(const monster *m, char *buffer, int size, bool, bool s
 
 #include "core/messages.h"
 #include "monsters/shops.h"
+// Will repair the keeper's shop square by square; nothing is repaired until then.
+void repair_shop_damage(monster *, bool) {}
 // Will talk to a monster in a chosen direction.
 int chat_command() { show_message("Chatting is not available yet."); return 0; }
 // Will wake every monster of the level.
@@ -104,9 +106,7 @@ bool find_offensive_item(monster *) { return false; }
 int monster_casts_spell(monster *, const attack_spec *, bool) { return 0; }
 // Will curse at the hero.
 void cuss_hero(monster *) {}
-// Will move the shopkeeper and the priest by their duties; the ordinary
-// rules until then.
-int shopkeeper_turn(monster *) { return -1; }
+// Will move the priest by its duties; the ordinary rules until then.
 int priest_turn(monster *) { return -1; }
 // Will take up the shop's bill again.
 void restore_active_bill(monster *) {}

@@ -273,3 +273,31 @@ void demand_damage_payment(const char *verb, bool can_pay);
 // The keeper is the resident of its shop again (clear: no longer, as it
 // leaves the level).
 void set_shop_resident(monster *keeper, bool clear);
+
+// ---------------------------------------------------------------------------
+// The keeper's moves and talk
+
+// The turn of the last "Didn't you forget to pay?" of any keeper, saved
+// with the game.
+extern int32_t last_pay_reminder_turn;
+void save_pay_reminder(byte_writer &out);
+bool restore_pay_reminder(byte_reader &in, std::string *error);
+void reset_pay_reminder();
+// Whether the keeper's last customer is this player (case ignored).
+bool is_current_customer(const shopkeeper_ext *e);
+// The keeper of the mines' town lighting store.
+bool is_town_lighting_keeper(const monster *keeper);
+// The hero carries a pick-axe or a dwarvish mattock.
+bool hero_carries_digging_tool();
+// The hero, inside a shop, steps diagonally onto its door at x, y; and the
+// hero, on a shop's broken door, steps diagonally into the shop at x, y:
+// whether the keeper blocks the step ("... blocks your way!").
+bool keeper_blocks_door(int x, int y);
+bool keeper_blocks_entry(int x, int y);
+// What a keeper says when the hero chats with it.
+void shopkeeper_chat(monster *keeper);
+// The lighting store keeper's chat line of the row (0..8), none outside.
+const char *lighting_keeper_line(int row);
+// The keeper repairs what it can of its shop's damage (removed: the keeper
+// leaves play, and the damage only it would repair is forgotten).
+void repair_shop_damage(monster *keeper, bool removed);

@@ -49,7 +49,6 @@
 #include "objects/object.h"
 #include "platform/headless/headless.h"
 #include "monsters/rumors.h"
-#include "monsters/shops.h"
 #include "storage/game_state.h"
 #include "storage/save_game.h"
 #include "tests/support/state_listing.h"
@@ -243,6 +242,7 @@ void add_what_the_script_cannot_reach() {
     restore_oracle_offsets(in, &ignored);
     last_noise_far = true;
     last_noise_turn = static_cast<int32_t>(turn_count);
+    last_pay_reminder_turn = static_cast<int32_t>(turn_count) - 2;
 }
 
 class ListedGame : public ::testing::Test {

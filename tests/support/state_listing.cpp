@@ -722,6 +722,7 @@ void list_counters(listing &l) {
         l.line("fruit").text("name", f->name, fruit_name_size).f("number", f->number);
     l.line("water plane").f("active", water_plane_active);
     l.line("fight noise").f("far", last_noise_far).f("turn", last_noise_turn);
+    l.line("pay reminder").f("turn", last_pay_reminder_turn);
 }
 
 }  // namespace
