@@ -13,8 +13,6 @@ void hero_lycanthropy_change() {}
 bool monster_cures_stoning(monster *, bool) { return false; }
 // Will play the level's ambient sounds.
 void level_ambient_sounds() {}
-// Will take the temple priests of other levels out of play at the end.
-void remove_offlevel_priests() {}
 // Will give the Amulet's warmth messages and effects.
 void amulet_feelings() {}
 // Will harass a hero who has become a demigod.
@@ -54,12 +52,6 @@ int shop_mimic_stock(int) { return 0; }
 void kops_vanish(bool) {}
 // Will record the damage on the level's shop-damage list.
 void add_shop_damage(int, int, long) {}
-// Will name the priest's god and its rank; the plain title until then.
-const char *priest_phrase(const monster *m, char *buffer, int size, bool, bool show_invisible) {
-    std::snprintf(buffer, static_cast<size_t>(size), "the %s%s", show_invisible ? "invisible " : "",
-                  m->female ? "priestess" : "priest");
-    return buffer;
-}
 
 #include "core/messages.h"
 #include "monsters/shops.h"
@@ -75,8 +67,6 @@ void rouse_all_monsters() {}
 void monster_yelps(monster *) {}
 // Will make the monster growl.
 void monster_growls(monster *) {}
-// Will let the temple's priest greet the hero.
-void enter_temple(int) {}
 
 #include "monsters/shops.h"
 // Will warn of unpaid goods and let the shopkeeper follow.
@@ -88,12 +78,8 @@ void demand_damage_payment(const char *, bool) {}
 
 #include "monsters/monster_turn.h"
 #include "monsters/worms.h"
-// Will let the temple's god strike the hero with lightning.
-void shrine_god_strikes_hero(monster *) {}
 // Will test what the monster can use: nothing is wanted until then.
 bool monster_wants_item(const monster *, const object *) { return false; }
-// Will test the hero's temple, its priest and the hero's sins; no sanctuary until then.
-bool in_sanctuary(const monster *, int, int) { return false; }
 // Will go for the coveted item or the stairs.
 int covetous_tactics(monster *) { return 0; }
 // Will look for and use healing, escape and the other items; none until then.

@@ -3,9 +3,17 @@
 
 #include "monsters/temple_priests.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "combat/combat.h"
+#include "core/attributes.h"
+#include "core/flags.h"
 #include "core/hero.h"
+#include "core/messages.h"
+#include "core/roles.h"
+#include "core/turn_cycle.h"
+#include "display/monster_names.h"
 #include "core/movement.h"
 #include "core/random.h"
 #include "dungeon/dungeon.h"
@@ -17,6 +25,9 @@
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
 #include "objects/random_objects.h"
+#include "magic/magic.h"
+#include "magic/rays.h"
+#include "monsters/monster_reactions.h"
 
 namespace {
 
@@ -140,4 +151,327 @@ void anger_temple_priest() {
         priest->minion = true;
         ext[1] = 0;
     }
+}
+
+// ---------------------------------------------------------------------------
+// The priest's god, its temple and the hero's standing
+
+namespace {
+
+constexpr int sinned_below = -3;  // alignment records below this have sinned
+
+bool hero_strayed() { return hero.alignment_record < 0; }
+bool hero_sinned() { return hero.alignment_record < sinned_below; }
+
+// A god's name a hallucinating hero hears: any role's.
+const char *random_god_name() {
+    for (;;) {
+        const char *name = role_table[rand_below(role_count)].gods[rand_below(3)];
+        if (name) return name[0] == '_' ? name + 1 : name;
+    }
+}
+
+// "Moloch's", "Anhur's".
+void possessive(const char *name, char *buffer, size_t size) {
+    size_t n = std::strlen(name);
+    std::snprintf(buffer, size, "%s'%s", name, n && name[n - 1] == 's' ? "" : "s");
+}
+
+bool is_priest_kind(const monster_kind *k) { return k == kind_of(mk_aligned_priest) || k == kind_of(mk_high_priest); }
+
+// The grumbling lines of a priest that will not talk.
+const char *const grumbles[] = {
+    "Thou wouldst have words, eh?  I'll give thee a word or two!",
+    "Talk?  Here is what I have to say!",
+    "Pilgrim, I would speak no longer with thee.",
+};
+
+// Whether the protection the hero has lasts: from outside, the race or the
+// role's experience.
+bool hero_has_lasting_protection() {
+    return hero.properties[prop_protection].intrinsic & (from_outside | from_race_level | from_role_level);
+}
+
+}  // namespace
+
+bool priest_coaligned(const monster *priest) { return priest_own_alignment(priest) == hero.alignment_type; }
+
+bool altar_is_shrine(const monster *priest) {
+    if (priest->extension_length < priest_extension_size) return false;
+    const uint8_t *ext = monster_extension(priest);
+    if (!within_map_array(ext[2], ext[3])) return false;
+    const map_cell &altar = level_cell(ext[2], ext[3]);
+    return altar.terrain == terrain_altar && (altar.flags & altar_shrine) &&
+           altar_mask_alignment(altar.flags) == priest_own_alignment(priest);
+}
+
+const char *priest_phrase(const monster *m, char *buffer, int size, bool hallucinated, bool show_invisible) {
+    const monster_kind *k = m->kind;
+    const char *kind_name = hallucinated ? random_monster_name() : k->name;
+    const char *god = hallucinated ? random_god_name() : god_name_of(priest_own_alignment(m));
+    const char *invisible = show_invisible ? "invisible " : "";
+    size_t room = static_cast<size_t>(size);
+    bool roaming_kind = is_priest_kind(k) || k == kind_of(mk_angel);
+    if (m->minion && !roaming_kind) {
+        std::snprintf(buffer, room, "the %s%s of %s", invisible, kind_name, god);
+        return buffer;
+    }
+    const char *guardian = k == kind_of(mk_angel) && m->tameness > 0 ? "guardian " : "";
+    char kind_part[80] = "";
+    if (!is_priest_kind(k)) std::snprintf(kind_part, sizeof kind_part, "%s ", kind_name);
+    char title[40] = "";
+    if (k != kind_of(mk_angel)) {
+        bool renegade = !m->temple_priest && m->extension_length >= priest_extension_size && monster_extension(m)[1];
+        std::snprintf(title, sizeof title, "%s%s%s", renegade ? "renegade " : "",
+                      k == kind_of(mk_high_priest) ? "high " : "",
+                      hallucinated ? "poohbah " : m->female ? "priestess " : "priest ");
+    }
+    std::snprintf(buffer, room, "the %s%s%s%sof %s", invisible, guardian, kind_part, title, god);
+    return buffer;
+}
+
+void fix_restored_priest(monster *priest, bool from_bones) {
+    if (!from_bones || !priest->temple_priest || priest->extension_length < priest_extension_size) return;
+    uint8_t *ext = monster_extension(priest);
+    ext[4] = static_cast<uint8_t>(hero.level.dungeon);
+    ext[5] = static_cast<uint8_t>(hero.level.level);
+}
+
+void remove_offlevel_priests() {
+    for (monster *m = fmon; m; m = m->next) {
+        if (m->hit_points <= 0 || !m->temple_priest || m->extension_length < priest_extension_size) continue;
+        const uint8_t *ext = monster_extension(m);
+        if (ext[4] != static_cast<uint8_t>(hero.level.dungeon) || ext[5] != static_cast<uint8_t>(hero.level.level))
+            remove_monster_no_corpse(m);
+    }
+}
+
+bool in_sanctuary(const monster *m, int x, int y) {
+    if (m) {
+        const monster_kind *k = m->kind;
+        if (kind_has2(k, mf2::minion_kind) || k == kind_of(mk_death) || k == kind_of(mk_pestilence) ||
+            k == kind_of(mk_famine))
+            return false;
+        x = m->x;
+        y = m->y;
+    }
+    if (hero_sinned()) return false;
+    int temple = temple_of_rooms(hero.rooms_here);
+    if (!temple || !within_map_array(x, y) || temple != temple_of_rooms(rooms_at_square(x, y, room_temple))) return false;
+    monster *priest = find_temple_priest(temple);
+    return priest && altar_is_shrine(priest) && priest_coaligned(priest) && priest->peaceful;
+}
+
+// ---------------------------------------------------------------------------
+// Entering a temple
+
+namespace {
+
+void untended_temple() {
+    switch (rand_below(3)) {
+        case 0: msg_you("have an eerie feeling..."); break;
+        case 1: msg_you_feel("like you are being watched."); break;
+        default: show_message("A shiver runs down your %s.", hero_body_part(body_spine)); break;
+    }
+    if (rand_below(5)) return;
+    monster *ghost = spawn_monster(mk_ghost, hero.x, hero.y, 0);
+    if (!ghost) return;
+    if (!hero_blind() || hero_perceives_monster(ghost)) show_message("An enormous ghost appears next to you!");
+    else msg_you("sense a presence close by!");
+    ghost->peaceful = false;
+    set_kill_alignment_value(ghost);
+    if (gflags.verbose) msg_you("are frightened to death, and unable to move.");
+    set_multi_count(-3);
+    wake_message = "You regain your composure.";
+}
+
+}  // namespace
+
+void enter_temple(int room) {
+    if (temple_of_rooms(hero.rooms_before)) return;
+    monster *priest = find_temple_priest(room);
+    if (!priest) {
+        untended_temple();
+        return;
+    }
+    bool shrine = altar_is_shrine(priest);
+    bool on_sanctum = same_level(hero.level, dungeon_landmarks.sanctum);
+    bool sanctum = priest->kind == kind_of(mk_high_priest) && (on_sanctum || in_endgame_dungeon(hero.level));
+    bool can_speak = priest->can_move && !priest->asleep && gflags.sound;
+    if (can_speak) {
+        if (!hero_sees_monster(priest)) {
+            show_message("A nearby voice intones:");
+        } else if (sanctum && !hero_hallucinating()) {
+            // The sanctum's priest is not named by its god.
+            priest->temple_priest = false;
+            show_message("%s intones:", monster_the_name_cap(priest));
+            priest->temple_priest = true;
+        } else {
+            show_message("%s intones:", monster_the_name_cap(priest));
+        }
+    }
+    if (on_sanctum) {
+        if (priest->peaceful) {
+            if (can_speak) {
+                msg_quoted_speech("Infidel, you have entered Moloch's Sanctum!");
+                msg_quoted_speech("Be gone!");
+            }
+            priest->peaceful = false;
+            set_kill_alignment_value(priest);
+        } else if (can_speak) {
+            msg_quoted_speech("You desecrate this place by your presence!");
+        }
+    } else if (can_speak) {
+        msg_quoted_speech("Pilgrim, you enter a %s place!", shrine ? "sacred" : "desecrated");
+    }
+    if (sanctum) return;
+    if (shrine && priest_coaligned(priest) && !hero_sinned()) msg_you("experience a strange sense of peace.");
+    else msg_you("have a%s forbidding feeling...", shrine ? " strange" : "");
+}
+
+// ---------------------------------------------------------------------------
+// Talking to a priest and giving to the temple
+
+namespace {
+
+// The reward for an offering of o, with g gold left.
+void reward_offering(monster *priest, long o) {
+    long level = hero.experience_level;
+    long g = hero.gold;
+    bool coaligned = priest_coaligned(priest);
+    if (o == 0) {
+        msg_quoted_speech("Thou shalt regret thine action!");
+        if (coaligned) change_alignment_record(-1);
+    } else if (o < 200 * level) {
+        if (g > 2 * o) {
+            msg_quoted_speech("Cheapskate.");
+        } else {
+            msg_quoted_speech("I thank thee for thy contribution.");
+            record_exercise(attr_wis, true);
+        }
+    } else if (o < 400 * level) {
+        msg_quoted_speech("Thou art indeed a pious individual.");
+        if (g < 2 * o) {
+            if (coaligned && hero_sinned()) change_alignment_record(1);
+            msg_quoted_speech("I bestow upon thee a blessing.");
+            set_property_timeout(prop_clairvoyant,
+                                 static_cast<int32_t>(property_timeout(prop_clairvoyant)) + rand_below(500) + 500);
+        }
+    } else if (o < 600 * level && hero.divine_protection < 20 &&
+               (hero.divine_protection < 9 || !rand_below(hero.divine_protection))) {
+        msg_quoted_speech("Thy devotion has been rewarded.");
+        if (hero_has_lasting_protection()) {
+            ++hero.divine_protection;
+        } else {
+            hero.properties[prop_protection].intrinsic |= from_outside;
+            if (!hero.divine_protection) hero.divine_protection = 2 + rand_below(3);
+        }
+    } else {
+        msg_quoted_speech("Thy selfless generosity is deeply appreciated.");
+        if (g < 2 * o && coaligned) {
+            if (hero_strayed() && turn_count - hero.cleansed_turn > 5000) {
+                hero.alignment_record = 0;
+                hero.cleansed_turn = static_cast<int32_t>(turn_count);
+            } else {
+                change_alignment_record(2);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void temple_priest_chat(monster *priest) {
+    bool coaligned = priest_coaligned(priest);
+    if (priest->fleeing || (!priest->temple_priest && coaligned && hero_strayed())) {
+        show_message("%s doesn't want anything to do with you!", monster_the_name_cap(priest));
+        priest->peaceful = false;
+        return;
+    }
+    if (!in_own_temple(priest, priest->x, priest->y) || !priest->peaceful || !priest->can_move || priest->asleep) {
+        if (priest->asleep || !priest->can_move) {
+            show_message("%s breaks out of %s reverie!", monster_the_name_cap(priest), possessive_pronoun(priest));
+            priest->asleep = false;
+            priest->can_move = true;
+            priest->paralysis_timer = 0;
+        }
+        priest->peaceful = false;
+        msg_quoted_speech("%s", grumbles[rand_below(3)]);
+        return;
+    }
+    if (!altar_is_shrine(priest)) {
+        msg_quoted_speech("Begone!  Thou desecratest this holy place with thy presence.");
+        priest->peaceful = false;
+        return;
+    }
+    if (hero.gold <= 0) {
+        if (!coaligned || hero_strayed()) {
+            show_message("%s is not interested.", monster_the_name_cap(priest));
+            return;
+        }
+        if (priest->gold <= 0) {
+            show_message("%s preaches the virtues of poverty.", monster_the_name_cap(priest));
+        } else {
+            int alms = priest->gold == 1 ? 1 : 2;
+            show_message("%s gives you %s for an ale.", monster_the_name_cap(priest), alms == 1 ? "one bit" : "two bits");
+            priest->gold -= alms;
+            hero.gold += alms;
+            gflags.status_redraw = true;
+        }
+        record_exercise(attr_wis, true);
+        return;
+    }
+    show_message("%s asks you for a contribution for the temple.", monster_the_name_cap(priest));
+    reward_offering(priest, offer_bribe(priest));
+}
+
+// ---------------------------------------------------------------------------
+// The god's lightning
+
+namespace {
+
+// The edge of the temple's floor the bolt comes from for a hero standing in
+// one of its doors, or (picked at random) elsewhere.
+void bolt_from_wall(const room_info &r, int *sx, int *sy) {
+    *sx = hero.x;
+    *sy = hero.y;
+    bool in_door = is_door_type(level_cell(hero.x, hero.y).terrain);
+    if (in_door && hero.x == r.lx - 1) *sx = r.hx;
+    else if (in_door && hero.x == r.hx + 1) *sx = r.lx;
+    else if (in_door && hero.y == r.ly - 1) *sy = r.hy;
+    else if (in_door && hero.y == r.hy + 1) *sy = r.ly;
+    else
+        switch (rand_below(4)) {
+            case 0: *sy = r.ly; break;
+            case 1: *sy = r.hy; break;
+            case 2: *sx = r.lx; break;
+            default: *sx = r.hx; break;
+        }
+}
+
+}  // namespace
+
+void shrine_god_strikes_hero(monster *) {
+    int temple = temple_of_rooms(hero.rooms_here);
+    monster *priest = find_temple_priest(temple);
+    if (!priest || !altar_is_shrine(priest)) return;
+    const uint8_t *ext = monster_extension(priest);
+    int sx = ext[2], sy = ext[3];
+    if ((hero.x == sx && hero.y == sy) || !lined_up(hero.x, hero.y, sx, sy)) {
+        bolt_from_wall(room_table[temple - room_number_offset], &sx, &sy);
+        if (!lined_up(hero.x, hero.y, sx, sy)) return;
+    }
+    const char *god = god_name_of(priest_own_alignment(priest));
+    switch (rand_below(3)) {
+        case 0: show_message("%s roars in anger:  \"Thou shalt suffer!\"", god); break;
+        case 1: {
+            char owner[80];
+            possessive(god, owner, sizeof owner);
+            show_message("%s voice booms:  \"How darest thou harm my servant!\"", owner);
+            break;
+        }
+        default: show_message("%s roars:  \"Thou dost profane my shrine!\"", god); break;
+    }
+    fire_ray(-(10 + ray_lightning), 6, sx, sy, (hero.x > sx) - (hero.x < sx), (hero.y > sy) - (hero.y < sy));
+    record_exercise(attr_wis, false);
 }

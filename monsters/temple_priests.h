@@ -26,3 +26,13 @@ int temple_of_rooms(const char *rooms);
 bool in_own_temple(const monster *priest, int x, int y);
 // The living priest tending the temple numbered room from inside it, or none.
 monster *find_temple_priest(int room);
+
+// Whether the hero serves the priest's god; whether its altar is a shrine
+// of its own god.
+bool priest_coaligned(const monster *priest);
+bool altar_is_shrine(const monster *priest);
+// A priest read from a bones file tends a temple of the level it is now on.
+void fix_restored_priest(monster *priest, bool from_bones);
+// The hero talks to a temple priest or a roaming priest or Angel: its
+// grumbles, its alms and the rewards of an offering.
+void temple_priest_chat(monster *priest);

@@ -40,6 +40,7 @@
 #include "monsters/monster_creation.h"
 #include "monsters/monster_kinds.h"
 #include "monsters/quest.h"
+#include "monsters/temple_priests.h"
 #include "objects/artifacts.h"
 #include "objects/grammar.h"
 #include "objects/inventory.h"
@@ -370,6 +371,7 @@ void adopt_bones_level() {
             continue;
         }
         m->minvent = reset_bones_objects(m->minvent, true);
+        fix_restored_priest(m, true);
         if (!m->shopkeeper) m->peaceful = born_peaceful(m->kind);
         set_kill_alignment_value(m);
     }
