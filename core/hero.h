@@ -373,6 +373,10 @@ inline bool hero_buried() { return hero.state_bits & state_buried; }
 inline int hero_passtune_knowledge() {
     return (hero.event_bits & event_passtune_mask) >> event_passtune_shift;
 }
+inline void set_hero_passtune_knowledge(int knowledge) {
+    hero.event_bits = static_cast<uint8_t>((hero.event_bits & ~event_passtune_mask) |
+                                           ((knowledge << event_passtune_shift) & event_passtune_mask));
+}
 // 0 not crowned, else which of the three titles.
 inline int hero_crowning() {
     return (hero.event_bits2 & event2_crowning_mask) >> event2_crowning_shift;

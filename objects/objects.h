@@ -97,6 +97,12 @@ int drop_command();
 int multi_drop_command();
 int invoke_command();
 int jump_command();
+// Jumps to a square the player picks: level 0 is the jump command, which
+// needs a jumping ability; the jumping spell passes its strength, which
+// sets the reach. 1 when the attempt took time.
+int jump_to_spot(int level);
+// The squared distance a jump of the level reaches.
+int jump_range_squared(int level);
 int loot_command();
 int put_on_command();
 int quiver_command();

@@ -19,8 +19,6 @@ bool egg_kind_seen(int) { return false; }
 #include "objects/objects.h"
 
 #include "core/messages.h"
-// Will jump to a chosen square.
-int jump_command() { show_message("Jumping is not available yet."); return 0; }
 
 // Will forget the trap being armed.
 void reset_trap_arming() {}
@@ -61,8 +59,6 @@ void apply_trap_object(object *) { show_message("Sorry, I don't know how to use 
 void apply_tin_whistle(object *whistle) { msg_you("produce a %s whistling sound.", whistle->cursed ? "shrill" : "high"); }
 // Will also call the pets to the hero, or hum when cursed.
 void apply_magic_whistle(object *) { msg_you("produce a %s whistling sound.", "strange"); }
-// Will play the instrument with its magic.
-int play_instrument(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
 // Will ring the bell, with the Bell of Opening's magic.
 void apply_bell(object *&) { show_message("Sorry, I don't know how to use that."); }
 // Will pull the hero, a monster or an object with the hook.

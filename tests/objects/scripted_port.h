@@ -67,6 +67,10 @@ inline window_port inventory_port() {
         return static_cast<int>(picks.size());
     };
     p.close_window = [](int) {};
+    // Picking a map position moves the cursor.
+    p.keep_in_view = [](int, int) {};
+    p.place_cursor = [](int, int, int) {};
+    p.blank_window = [](int) {};
     p.show_window = [](int, bool) {};
     p.message_with_key = [](int, int, const char *text) {
         shown_lines().push_back(text);
