@@ -20,8 +20,6 @@ bool egg_kind_seen(int) { return false; }
 
 #include "core/messages.h"
 
-// Will forget the trap being armed.
-void reset_trap_arming() {}
 // Will show a menu of the monster's inventory.
 int loot_monster_inventory(monster *, int *) { return 1; }
 
@@ -41,26 +39,10 @@ void end_burning(object *o) {
 #include "objects/tools.h"
 // Will crack the bullwhip at a monster, an object or a pit's edge.
 int apply_bullwhip(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
-// Will blind a monster with the camera's flash.
-int apply_camera(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
-// Will show the hero or a monster its reflection.
-int apply_mirror(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
-// Will wipe the face, hands or eyes, or be worn over the eyes.
-int apply_towel(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
-// Will listen to a monster, an object or a wall.
-int apply_stethoscope(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
 // Will tin a corpse.
 void apply_tinning_kit(object *) { show_message("Sorry, I don't know how to use that."); }
 // Will grease a carried object.
 void apply_grease(object *) { show_message("Sorry, I don't know how to use that."); }
-// Will arm a land mine or beartrap on the hero's square.
-void apply_trap_object(object *) { show_message("Sorry, I don't know how to use that."); }
-// Will also wake the monsters near the hero.
-void apply_tin_whistle(object *whistle) { msg_you("produce a %s whistling sound.", whistle->cursed ? "shrill" : "high"); }
-// Will also call the pets to the hero, or hum when cursed.
-void apply_magic_whistle(object *) { msg_you("produce a %s whistling sound.", "strange"); }
-// Will ring the bell, with the Bell of Opening's magic.
-void apply_bell(object *&) { show_message("Sorry, I don't know how to use that."); }
 // Will pull the hero, a monster or an object with the hook.
 int apply_grappling_hook(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
 // Will strike a distant square with the polearm or lance.

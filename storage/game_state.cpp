@@ -34,6 +34,8 @@
 #include "monsters/worms.h"
 #include "objects/artifacts.h"
 #include "objects/floor.h"
+#include "objects/looking_tools.h"
+#include "objects/objects.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "objects/worn_items.h"
@@ -202,9 +204,12 @@ const run_state_row run_state_rows[] = {
     {"meal and tin",           reset_meal_state},
     // Nor the answers of a shop's drop sequence.
     {"shop sell answers",      reset_sell_state},
+    // Nor a trap half armed, nor the stethoscope's free use of the turn.
+    {"trap being armed",       reset_trap_arming},
+    {"stethoscope use",        reset_stethoscope_use},
 };
 const size_t run_state_row_count = sizeof run_state_rows / sizeof run_state_rows[0];
-static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 15);
+static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 17);
 
 namespace {
 

@@ -1,0 +1,122 @@
+// The tools that show, hear and call: the stethoscope's free use of a turn
+// and what a Healer hears in statues, the towel's order of wiping, the
+// mirror's frozen floating eye, and the magic whistle calling the pets.
+
+#include "core/roles.h"
+#include "core/text_utils.h"
+#include "core/turn_cycle.h"
+#include "dungeon/traps.h"
+#include "magic/magic.h"
+#include "objects/looking_tools.h"
+#include "tests/objects/tools_fixture.h"
+
+namespace {
+
+class LookingTools : public ToolTest {
+public:
+    int listen(object *stethoscope, char direction) {
+        answer(std::string(1, direction));
+        return apply_stethoscope(stethoscope);
+    }
+};
+
+TEST_F(LookingTools, TheStethoscopeIsFreeOnceATurn) {
+    object *stethoscope = carry(kind_stethoscope);
+    put_monster(mk_jackal, hero.x + 1, hero.y);
+    EXPECT_EQ(listen(stethoscope, 'l'), 0);
+    EXPECT_EQ(listen(stethoscope, 'l'), 1);
+    ++turn_count;
+    EXPECT_EQ(listen(stethoscope, 'l'), 0);
+    hero_monster.movement = static_cast<int16_t>(hero_monster.movement - 12);
+    EXPECT_EQ(listen(stethoscope, 'h'), 0);
+    EXPECT_TRUE(said("You hear nothing special.")) << all_said();
+    // A cancelled direction is never a use.
+    port_state.answers.push_back(27);
+    EXPECT_EQ(apply_stethoscope(stethoscope), 0);
+    EXPECT_EQ(listen(stethoscope, 'h'), 1);
+}
+
+TEST_F(LookingTools, AHealerHearsTheStatuesHealth) {
+    hero_role = role_table[role_healer];
+    object *stethoscope = carry(kind_stethoscope);
+    object *statue = plain(kind_statue);
+    statue->corpse_kind = mk_jackal;
+    place_object(statue, hero.x + 1, hero.y);
+    listen(stethoscope, 'l');
+    EXPECT_TRUE(said("The jackal appears to be in excellent health for a statue.")) << all_said();
+    // The trap's own statue lies on top of the pile now.
+    ASSERT_NE(create_trap_at(hero.x + 1, hero.y, trap_statue), nullptr);
+    ++turn_count;
+    shown_lines().clear();
+    listen(stethoscope, 'l');
+    ASSERT_EQ(shown_lines().size(), 1u);
+    EXPECT_TRUE(shown_lines()[0].ends_with(" appears to be in extraordinary health for a statue.")) << all_said();
+
+    object *corpse = plain(kind_corpse);
+    corpse->corpse_kind = mk_jackal;
+    place_object(corpse, hero.x, hero.y + 1);
+    ++turn_count;
+    listen(stethoscope, 'j');
+    EXPECT_TRUE(said("You determine that that unfortunate being is dead.")) << all_said();
+}
+
+TEST_F(LookingTools, TheTowelTakesSlipperyFingersBeforeGoop) {
+    object *towel = carry(kind_towel);
+    set_property_timeout(prop_slippery_fingers, 10);
+    hero.creamed_turns = 8;
+    set_property_timeout(prop_blinded, 8);
+    EXPECT_EQ(apply_towel(towel), 1);
+    EXPECT_TRUE(said("You wipe off your hands.")) << all_said();
+    EXPECT_EQ(property_timeout(prop_slippery_fingers), 0u);
+    EXPECT_EQ(hero.creamed_turns, 8);
+
+    EXPECT_EQ(apply_towel(towel), 1);
+    EXPECT_TRUE(said("You've got the glop off.")) << all_said();
+    EXPECT_EQ(hero.creamed_turns, 0);
+    EXPECT_FALSE(hero_blind());
+
+    EXPECT_EQ(apply_towel(towel), 0);
+    EXPECT_TRUE(said("Your face and hands are already clean.")) << all_said();
+
+    // Goop over a longer blindness leaves the rest of it.
+    hero.creamed_turns = 5;
+    set_property_timeout(prop_blinded, 30);
+    EXPECT_EQ(apply_towel(towel), 1);
+    EXPECT_TRUE(said("Your face feels clean now.")) << all_said();
+    EXPECT_EQ(property_timeout(prop_blinded), 25u);
+}
+
+TEST_F(LookingTools, AFloatingEyeFrozenByTheMirrorStaysFrozenAtMost127Turns) {
+    object *mirror = carry(kind_mirror);
+    monster *eye = put_monster(mk_floating_eye, hero.x + 2, hero.y);
+    eye->can_see = true;
+    for (int i = 0; i < 40; ++i) {
+        answer("l");
+        EXPECT_EQ(apply_mirror(mirror), 1);
+        ASSERT_LE(eye->paralysis_timer, 127);
+    }
+    EXPECT_FALSE(eye->can_move);
+    EXPECT_EQ(eye->paralysis_timer, 127);
+    EXPECT_TRUE(said("The floating eye is frozen by its reflection.")) << all_said();
+
+    monster *jackal = put_monster(mk_jackal, hero.x, hero.y + 2);
+    jackal->asleep = true;
+    answer("j");
+    apply_mirror(mirror);
+    EXPECT_TRUE(said("The jackal is too tired to look at your mirror.")) << all_said();
+}
+
+TEST_F(LookingTools, TheMagicWhistleCallsThePets) {
+    monster *dog = put_monster(mk_little_dog, hero.x + 8, hero.y + 4, 10);
+    monster *wild = put_monster(mk_jackal, hero.x + 9, hero.y + 4);
+    dog->trapped = true;
+    object *whistle = carry(kind_magic_whistle);
+    apply_magic_whistle(whistle);
+    EXPECT_TRUE(said("You produce a strange whistling sound.")) << all_said();
+    EXPECT_LE(squared_distance(dog->x, dog->y, hero.x, hero.y), 2);
+    EXPECT_FALSE(dog->trapped);
+    EXPECT_EQ(wild->x, hero.x + 9);
+    EXPECT_TRUE(object_kinds[kind_magic_whistle].flags & kf_name_known);
+}
+
+}  // namespace
