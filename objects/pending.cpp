@@ -26,8 +26,6 @@ int loot_monster_inventory(monster *, int *) { return 1; }
 #include "objects/objects.h"
 // Will end the punishment with its messages; the slots are emptied until then.
 void unchain_ball_or_chain(object *o) { Setworn(nullptr, o->worn_mask & (worn_bit_ball | worn_bit_chain)); }
-// Will refuse the corpses of the kinds whose tins cannot be made.
-bool can_tin_corpse(const object *o) { return o->kind == kind_corpse; }
 
 
 #include "monsters/monster.h"
@@ -39,15 +37,7 @@ void end_burning(object *o) {
 #include "objects/tools.h"
 // Will crack the bullwhip at a monster, an object or a pit's edge.
 int apply_bullwhip(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
-// Will tin a corpse.
-void apply_tinning_kit(object *) { show_message("Sorry, I don't know how to use that."); }
-// Will grease a carried object.
-void apply_grease(object *) { show_message("Sorry, I don't know how to use that."); }
 // Will pull the hero, a monster or an object with the hook.
 int apply_grappling_hook(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
 // Will strike a distant square with the polearm or lance.
 int apply_polearm(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
-// Will push the pie into the hero's own face.
-int apply_cream_pie(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
-// Will rub a gem or a stone on the gray stone.
-void apply_touchstone(object *) { show_message("Sorry, I don't know how to use that."); }
