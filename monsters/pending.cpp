@@ -106,8 +106,6 @@ void arch_villain_died() {}
 void shopkeeper_removed(monster *) {}
 
 #include "monsters/monster_reactions.h"
-// Will note in the pet's record when it was last called.
-void set_pet_call_time(monster *, int32_t) {}
 // Will let the shopkeeper grab the falling hero's pack; nothing is taken until then.
 void shopkeeper_grabs_pack() {}
 // Will have the shopkeeper warn the hero against digging a hole in the shop.

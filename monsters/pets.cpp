@@ -57,6 +57,10 @@ bool has_pet_extension(const monster *m) {
     return m && !m->minion && !m->shopkeeper && !m->vault_guard && m->extension_length >= pet_extension_size;
 }
 
+void set_pet_call_time(monster *m, int32_t turn) {
+    if (has_pet_extension(m)) set_pet_field(m, pet_call_time, turn);
+}
+
 int32_t pet_field(const monster *m, int offset) {
     const uint8_t *b = pet_bytes(m) + offset;
     return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |

@@ -35,9 +35,3 @@ void end_burning(object *o) {
 }
 
 #include "objects/tools.h"
-// Will crack the bullwhip at a monster, an object or a pit's edge.
-int apply_bullwhip(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
-// Will pull the hero, a monster or an object with the hook.
-int apply_grappling_hook(object *) { show_message("Sorry, I don't know how to use that."); return 0; }
-// Will strike a distant square with the polearm or lance.
-int apply_polearm(object *) { show_message("Sorry, I don't know how to use that."); return 0; }

@@ -7,6 +7,7 @@
 #include "core/turn_cycle.h"
 #include "dungeon/traps.h"
 #include "magic/magic.h"
+#include "monsters/pets.h"
 #include "objects/looking_tools.h"
 #include "tests/objects/tools_fixture.h"
 
@@ -117,6 +118,18 @@ TEST_F(LookingTools, TheMagicWhistleCallsThePets) {
     EXPECT_FALSE(dog->trapped);
     EXPECT_EQ(wild->x, hero.x + 9);
     EXPECT_TRUE(object_kinds[kind_magic_whistle].flags & kf_name_known);
+}
+
+TEST_F(LookingTools, TheTinWhistleWakesAndCallsThePets) {
+    monster *dog = tame_monster(put_monster(mk_little_dog, hero.x + 2, hero.y), nullptr);
+    ASSERT_NE(dog, nullptr);
+    ASSERT_TRUE(has_pet_extension(dog));
+    dog->asleep = true;
+    turn_count = 321;
+    apply_tin_whistle(carry(kind_tin_whistle));
+    EXPECT_TRUE(said("You produce a high whistling sound.")) << all_said();
+    EXPECT_FALSE(dog->asleep);
+    EXPECT_EQ(pet_field(dog, pet_call_time), 321);
 }
 
 }  // namespace

@@ -1,0 +1,117 @@
+// Reach tools: the whip's proficiency, the polearm's reach by skill, and
+// the unskilled grappling hook that hooks the hero now and then.
+
+#include "combat/combat.h"
+#include "objects/reach_tools.h"
+#include "tests/objects/tools_fixture.h"
+
+namespace {
+
+class ReachTools : public ToolTest {
+public:
+    object *wielded(int kind) {
+        object *o = carry(kind);
+        Setworn(o, worn_bit_weapon);
+        return o;
+    }
+};
+
+TEST_F(ReachTools, WhipProficiencyByRoleDexAndFumbling) {
+    struct row {
+        bool archeologist;
+        int dex;
+        bool fumbling;
+        int p;
+    } rows[] = {
+        {true, 17, false, 3}, {false, 5, true, 0}, {false, 10, false, 0}, {true, 10, false, 1},
+        {false, 16, false, 2}, {false, 18, false, 3}, {true, 18, true, 3}, {true, 5, false, 0},
+    };
+    for (const row &r : rows) EXPECT_EQ(whip_proficiency(r.archeologist, r.dex, r.fumbling), r.p) << r.dex;
+}
+
+TEST_F(ReachTools, TheWhipCrackedDownHitsTheFootAndSideways) {
+    object *whip = wielded(kind_bullwhip);
+    hero.hp = 50;
+    answer(">");
+    EXPECT_EQ(apply_bullwhip(whip), 1);
+    EXPECT_TRUE(said("You hit your foot with your bullwhip.")) << all_said();
+    EXPECT_LT(hero.hp, 50);
+    answer("l");
+    EXPECT_EQ(apply_bullwhip(whip), 1);
+    EXPECT_TRUE(said("Snap!")) << all_said();
+    answer("<");
+    apply_bullwhip(whip);
+    EXPECT_TRUE(said("You flick a bug off of the ceiling.")) << all_said();
+}
+
+TEST_F(ReachTools, APolearmReachesBySkill) {
+    EXPECT_EQ(reach_by_skill(skill_basic), 4);
+    EXPECT_EQ(reach_by_skill(skill_unskilled), 4);
+    EXPECT_EQ(reach_by_skill(skill_skilled), 5);
+    EXPECT_EQ(reach_by_skill(skill_expert), 8);
+
+    object *pole = wielded(kind_halberd);
+    struct row {
+        int level;
+        std::string cursor;
+        const char *refusal;  // none: the swing lands
+    } rows[] = {
+        {skill_basic, "ll", nullptr},       {skill_basic, "llj", "Too far!"},
+        {skill_skilled, "llj", nullptr},    {skill_skilled, "lljj", "Too far!"},
+        {skill_expert, "lljj", nullptr},    {skill_expert, "l", "Too close!"},
+    };
+    for (const row &r : rows) {
+        hero.skills[skill_polearms].level = static_cast<int8_t>(r.level);
+        shown_lines().clear();
+        answer(r.cursor + ".");
+        see_everything();
+        EXPECT_EQ(apply_polearm(pole), r.refusal ? 0 : 1) << r.cursor;
+        if (r.refusal) {
+            EXPECT_TRUE(said(r.refusal)) << r.cursor << all_said();
+        } else {
+            EXPECT_TRUE(said("Nothing happens.")) << r.cursor << all_said();
+        }
+    }
+    // A monster in reach is struck.
+    hero.skills[skill_polearms].level = skill_basic;
+    monster *jackal = put_monster(mk_jackal, hero.x + 2, hero.y);
+    jackal->hit_points = jackal->max_hit_points = 200;
+    for (int i = 0; i < 20 && jackal->hit_points == 200; ++i) {
+        answer("ll.");
+        see_everything();
+        apply_polearm(pole);
+    }
+    EXPECT_LT(jackal->hit_points, 200) << all_said();
+}
+
+TEST_F(ReachTools, AnUnskilledGrapplingHookHurtsOneTimeInFive) {
+    object *hook = wielded(kind_grappling_hook);
+    hero.hp = hero.hp_max = 100000;
+    int hooked = 0;
+    const int casts = 400;
+    for (int i = 0; i < casts; ++i) {
+        hero.x = 10;
+        hero.y = 5;
+        int before = hero.hp;
+        shown_lines().clear();
+        answer("l.");
+        see_everything();
+        EXPECT_EQ(apply_grappling_hook(hook), 1);
+        if (said("You hook yourself!")) {
+            ++hooked;
+            EXPECT_GE(before - hero.hp, 10);
+            EXPECT_LE(before - hero.hp, 19);
+        } else {
+            EXPECT_EQ(hero.hp, before) << all_said();
+        }
+    }
+    EXPECT_GT(hooked, casts / 5 - 40);
+    EXPECT_LT(hooked, casts / 5 + 40);
+
+    answer("llll.");
+    see_everything();
+    EXPECT_EQ(apply_grappling_hook(hook), 0);
+    EXPECT_TRUE(said("Too far!")) << all_said();
+}
+
+}  // namespace
