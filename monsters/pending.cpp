@@ -92,8 +92,6 @@ bool find_offensive_item(monster *) { return false; }
 int monster_casts_spell(monster *, const attack_spec *, bool) { return 0; }
 // Will curse at the hero.
 void cuss_hero(monster *) {}
-// Will move the priest by its duties; the ordinary rules until then.
-int priest_turn(monster *) { return -1; }
 // Will take up the shop's bill again.
 void restore_active_bill(monster *) {}
 // Will change a were-creature between its forms.

@@ -12,6 +12,7 @@
 #include "core/hero.h"
 #include "core/messages.h"
 #include "core/roles.h"
+#include "core/text_utils.h"
 #include "core/turn_cycle.h"
 #include "display/monster_names.h"
 #include "core/movement.h"
@@ -474,4 +475,31 @@ void shrine_god_strikes_hero(monster *) {
     }
     fire_ray(-(10 + ray_lightning), 6, sx, sy, (hero.x > sx) - (hero.x < sx), (hero.y > sy) - (hero.y < sy));
     record_exercise(attr_wis, false);
+}
+
+// ---------------------------------------------------------------------------
+// The priest's moves
+
+int priest_turn(monster *priest) {
+    if (!in_own_temple(priest, priest->x, priest->y)) return -1;
+    const uint8_t *ext = monster_extension(priest);
+    int gx = ext[2] + rand_below(3) - 1, gy = ext[3] + rand_below(3) - 1;
+    bool approach = true, keep_in_line = true;
+    if (!priest->peaceful || (has_property(prop_conflict) && !monster_resists_damage(priest, ring_class, 0, false))) {
+        if (squared_distance(priest->x, priest->y, hero.x, hero.y) < 3) {
+            if (has_property(prop_displaced)) msg_your("displaced image doesn't fool %s!", monster_the_name(priest));
+            monster_attacks_hero(priest);
+            return 0;
+        }
+        if (std::strchr(hero.rooms_here, static_cast<char>(ext[1]))) {
+            if (priest->can_see && monster_sees_hero(priest)) {
+                gx = hero.x;
+                gy = hero.y;
+            }
+            keep_in_line = false;
+        }
+    } else if (hero_is_invisible()) {
+        keep_in_line = false;
+    }
+    return stationary_monster_step(priest, false, approach, false, keep_in_line, priest->x, priest->y, gx, gy);
 }

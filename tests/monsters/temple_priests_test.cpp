@@ -375,4 +375,35 @@ TEST_F(TemplePriests, HarmingThePriestOnItsAltarBringsTheBoltFromAWall) {
     EXPECT_TRUE(movement_lines().empty());
 }
 
+TEST_F(TemplePriests, APriestKeepsNearItsAltarAndAnAngryOneAttacks) {
+    monster *priest = tended_temple();
+    ASSERT_NE(priest, nullptr);
+    enter(12, 7);
+    remove_monster_at(priest->x, priest->y);
+    put_monster_at(priest, 28, 11);
+    // Unseen by it, the hero is not kept in line with.
+    hero.properties[prop_invisible].intrinsic = 100;
+    for (int turn = 0; turn < 30; ++turn) priest_turn(priest);
+    hero.properties[prop_invisible].intrinsic = 0;
+    EXPECT_LE(std::abs(priest->x - 20), 2);
+    EXPECT_LE(std::abs(priest->y - 8), 2);
+
+    // Beside the hero an angry priest strikes.
+    hero.hp = hero.hp_max = 5000;
+    priest->peaceful = false;
+    remove_monster_at(priest->x, priest->y);
+    put_monster_at(priest, 13, 7);
+    priest->believed_x = static_cast<uint8_t>(hero.x);
+    priest->believed_y = static_cast<uint8_t>(hero.y);
+    movement_lines().clear();
+    EXPECT_EQ(priest_turn(priest), 0);
+    EXPECT_FALSE(movement_lines().empty()) << "the blow is told";
+    EXPECT_EQ(priest->x, 13);
+
+    // Out of its temple it moves as any monster does.
+    remove_monster_at(priest->x, priest->y);
+    put_monster_at(priest, 40, 15);
+    EXPECT_EQ(priest_turn(priest), -1);
+}
+
 }  // namespace
