@@ -531,28 +531,6 @@ void displace_pet(monster *pet) {
     }
 }
 
-void invocation_check() {
-    if (!is_invocation_square(hero.x, hero.y)) return;
-    int t = level_cell(hero.x, hero.y).terrain;
-    if (t == terrain_stairs || t == terrain_ladder) return;
-    set_multi_count(0);
-    char where[message_line_size];
-    if (hero.steed)
-        std::snprintf(where, sizeof where, "beneath %s", monster_the_name(hero.steed));
-    else if (hero_above_ground())
-        std::snprintf(where, sizeof where, "beneath you");
-    else
-        std::snprintf(where, sizeof where, "under your %s", plural_of(hero_body_part(body_foot)));
-    msg_you_feel("a strange vibration %s.", where);
-    object *candelabrum = carried_object_of_kind(kind_candelabrum);
-    if (candelabrum && candelabrum->enchantment == 7 && candelabrum->lit) {
-        char name[name_buffer_size];
-        std::snprintf(name, sizeof name, "%s", object_short_name(candelabrum));
-        show_message("%s %s!", with_article_the_cap(name),
-                     hero_blind() ? "throbs palpably" : "glows with a strange light");
-    }
-}
-
 // Travel picks the step's direction; false when there is nowhere to go.
 bool choose_travel_step() {
     if (!gflags.travel_in_progress) return true;
@@ -851,6 +829,28 @@ void show_run_progress() {
 }
 
 }  // namespace
+
+void invocation_check() {
+    if (!is_invocation_square(hero.x, hero.y)) return;
+    int t = level_cell(hero.x, hero.y).terrain;
+    if (t == terrain_stairs || t == terrain_ladder) return;
+    set_multi_count(0);
+    char where[message_line_size];
+    if (hero.steed)
+        std::snprintf(where, sizeof where, "beneath %s", monster_the_name(hero.steed));
+    else if (hero_above_ground())
+        std::snprintf(where, sizeof where, "beneath you");
+    else
+        std::snprintf(where, sizeof where, "under your %s", plural_of(hero_body_part(body_foot)));
+    msg_you_feel("a strange vibration %s.", where);
+    object *candelabrum = carried_object_of_kind(kind_candelabrum);
+    if (candelabrum && candelabrum->enchantment == 7 && candelabrum->lit) {
+        char name[name_buffer_size];
+        std::snprintf(name, sizeof name, "%s", object_short_name(candelabrum));
+        show_message("%s %s!", with_article_the_cap(name),
+                     hero_blind() ? "throbs palpably" : "glows with a strange light");
+    }
+}
 
 void perform_move() {
     rub_out_under_hero(roll_die(5));

@@ -31,6 +31,10 @@ bool square_diggable(int x, int y);
 bool square_passable_by_phasing(int x, int y);
 // The invocation position on the level that holds it.
 bool is_invocation_square(int x, int y);
+// On the invocation square (off its stairs, once they are there): the
+// vibration felt, and the lit Candelabrum with seven candles glowing. After a
+// step onto the square or a teleport to it.
+void invocation_check();
 // Forgets the saved state of the actions that could be resumed (removing
 // worn items, picking a lock, arming a trap).
 void reset_interrupted_actions();

@@ -136,6 +136,31 @@ void place_arriving_hero(bool going_up, bool at_stairs, bool portal, bool from_i
     }
 }
 
+// Climbing Gehennom with the Amulet, now and then a force holds the hero
+// back: the hero stays on this level, teleported to a random spot of it, or
+// is pushed down up to two levels (one for a chaotic hero, none from inside
+// the wizard's tower to outside its levels). True when the hero stays.
+bool mysterious_force(level_id &destination, bool going_up, bool portal, bool from_inside_tower) {
+    const level_id here = hero.level;
+    if (!in_hellish_dungeon(here) || !going_up || destination.dungeon != here.dungeon || portal ||
+        !(hero.carried_specials & carry_amulet) || here.level >= dungeons[here.dungeon].level_count - 3 ||
+        rand_below(4))
+        return false;
+    int odds = hero.alignment_type + 3;
+    int displacement = odds > 1 ? rand_below(odds) : 0;
+    destination = here;
+    if (displacement) {
+        int level = std::clamp(here.level + roll_die(displacement), 1, static_cast<int>(dungeons[here.dungeon].level_count));
+        level_id pushed = {here.dungeon, static_cast<int8_t>(level)};
+        if (!from_inside_tower || on_tower_levels(pushed)) destination = pushed;
+    }
+    show_message("A mysterious force momentarily surrounds you...");
+    if (!same_level(destination, here)) return false;
+    random_teleport_spot(false);
+    leashed_pets_keep_up();
+    return true;
+}
+
 }  // namespace
 
 void goto_level(level_id destination, bool at_stairs, bool falling, bool portal) {
@@ -153,6 +178,15 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     if (ledger < 1) {
         end_game(cause_escaped);
         return;
+    }
+    level_id asked = destination;
+    if (mysterious_force(destination, going_up, portal, from_inside_tower)) return;
+    if (!same_level(destination, asked)) {
+        // Pushed down: the hero arrives as by a fall, off the stairs.
+        at_ladder = false;
+        at_stairs = false;
+        going_up = false;
+        ledger = ledger_number(destination);
     }
     if (dungeon_landmarks.quest_start.level && same_level(hero.level, dungeon_landmarks.quest_start) &&
         destination.dungeon == hero.level.dungeon && !may_enter_quest()) {

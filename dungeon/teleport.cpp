@@ -163,6 +163,7 @@ void move_hero_to_spot(int x, int y, bool drag_allowed) {
     set_multi_count(0);
     recompute_vision(0);
     square_arrival_effects(1);
+    invocation_check();
 }
 
 bool random_teleport_spot(bool drag_allowed) {

@@ -303,3 +303,60 @@ TEST_F(LevelChange, OnlyAForgottenLevelFeelsFamiliar) {
 }
 
 }  // namespace
+
+// Climbing a hellish dungeon with the Amulet, one climb in four meets the
+// mysterious force: a neutral hero stays on the level (teleported on it) or
+// is pushed down one or two levels, never further; without the Amulet, or
+// from the dungeon's last four levels, the climb always succeeds.
+TEST_F(LevelChange, TheMysteriousForceHoldsBackOrPushesDownAHeroClimbingWithTheAmulet) {
+    dungeons[0].flags |= dungeon_flag_hellish;
+    const int start = 10;
+    struct climb_case {
+        const char *what;
+        int from;
+        bool amulet;
+        bool force_can_meet;
+    };
+    const climb_case cases[] = {
+        {"with the Amulet", start, true, true},
+        {"without the Amulet", start, false, false},
+        {"from the fourth level above the bottom", main_levels - 3, true, false},
+    };
+    for (const climb_case &c : cases) {
+        int climbed = 0, held = 0, pushed = 0;
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            hero.carried_specials = c.amulet ? carry_amulet : 0;
+            hero.alignment_type = 0;
+            make_level(c.from, 7);
+            for (int ledger = 1; ledger <= main_levels; ++ledger) ledger_flags[ledger] = 0;
+            put_hero_at(up_stairs.x, up_stairs.y);
+            int x = hero.x, y = hero.y;
+            level_messages().clear();
+            seed_random(seed);
+            goto_level({0, static_cast<int8_t>(c.from - 1)}, true, false, false);
+            bool forced = false;
+            for (const std::string &m : level_messages()) forced |= m == "A mysterious force momentarily surrounds you...";
+            int level = hero.level.level;
+            if (level == c.from - 1) {
+                ++climbed;
+                EXPECT_FALSE(forced) << c.what << ", seed " << seed;
+            } else if (level == c.from) {
+                ++held;
+                EXPECT_TRUE(forced) << c.what;
+                EXPECT_FALSE(hero.x == x && hero.y == y) << "a hero held back is teleported on the level";
+                EXPECT_FALSE(ledger_flags[c.from] & ledger_visited) << "the level held is not written";
+            } else {
+                ++pushed;
+                EXPECT_TRUE(forced) << c.what;
+                EXPECT_TRUE(level == c.from + 1 || level == c.from + 2) << c.what << ": level " << level;
+            }
+        }
+        if (c.force_can_meet) {
+            EXPECT_GT(held, 0) << c.what;
+            EXPECT_GT(pushed, 0) << c.what;
+            EXPECT_GT(climbed, held + pushed) << c.what << ": three climbs in four succeed";
+        } else {
+            EXPECT_EQ(climbed, 40) << c.what;
+        }
+    }
+}

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,10 +59,14 @@ std::string level_teleport(const char *where) { return "char ^V\ntext " + std::s
 // The cursor keys to the map's top left corner, column 1 of row 0, from
 // anywhere: the cursor stops at the edges.
 std::string cursor_to_corner() { return "text HHHHHHHHHHKKK\n"; }
-// The cursor keys for a move by (dx, dy), dx and dy not negative.
+// The cursor keys for a move by (dx, dy).
 std::string cursor_by(int dx, int dy) {
-    return std::string("text ") + std::string(dx / 8, 'L') + std::string(dx % 8, 'l') + std::string(dy / 8, 'J') +
-           std::string(dy % 8, 'j') + "\n";
+    auto along = [](int d, char one, char eight, char back_one, char back_eight) {
+        int n = d < 0 ? -d : d;
+        return std::string(n / 8, d < 0 ? back_eight : eight) + std::string(n % 8, d < 0 ? back_one : one);
+    };
+    std::string moves = along(dx, 'l', 'L', 'h', 'H') + along(dy, 'j', 'J', 'k', 'K');
+    return moves.empty() ? std::string() : "text " + moves + "\n";
 }
 
 // The eight directions, as the movement keys and as steps on the map.
@@ -76,6 +81,11 @@ class Ascension : public game_run_fixture {
 protected:
     // The keys of the walk so far: every run plays them first.
     std::string walked;
+    // The inventory letters of the invocation items.
+    char bell = '?', candelabrum = '?', book = '?';
+    // The wand of death the walk kills with.
+    char wand = '?';
+    char amulet = '?';
 
     void SetUp() override {
         game_run_fixture::SetUp();
@@ -245,7 +255,7 @@ protected:
     // eastern end of the fire hall with the quest artifact; the hero is put
     // beside it and kills it with a wand of death, then takes what it left.
     bool kill_the_nemesis(std::string *why) {
-        char wand = wish("wand of death");
+        wand = wish("wand of death");
         play(level_teleport("Val-loca") + "snap locate\n");
         EXPECT_TRUE(shows("locate", "The snow gives way to black rock")) << "the locate level's greeting";
         take(level_teleport("Val-loca"));
@@ -267,14 +277,294 @@ protected:
         take(kill);
         return true;
     }
+
+    // The nemesis left the Bell and the quest artifact on its square.
+    void take_the_bell() {
+        std::string pick = "char l\n" + flush() + "char ,\nsnap pile\nchar b\nchar c\nchar enter\n";
+        std::string journal = play(pick);
+        EXPECT_TRUE(shows("pile", "a silver bell")) << "the Bell where the nemesis died";
+        EXPECT_TRUE(shows("pile", "The Orb of Fate"));
+        bell = letter_of(journal, "a silver bell.");
+        EXPECT_TRUE(said_part(journal, "a glass orb named The Orb of Fate.")) << journal;
+        take(pick);
+    }
+
+    // The inventory letter the message "X - what" gave, or '?'.
+    static char letter_of(const std::string &journal, const std::string &what) {
+        size_t at = journal.find(" - " + what);
+        if (at == std::string::npos || at < 1) {
+            ADD_FAILURE() << "no object " << what << " in " << journal;
+            return '?';
+        }
+        return journal[at - 1];
+    }
+
+    // The rows of the level teleport's menu, both pages of it.
+    std::vector<std::string> level_menu() {
+        play("char ^V\ntext ?\nchar enter\nsnap menu1\nchar >\nsnap menu2\n");
+        std::vector<std::string> rows = frame_text(frame_pixels("menu1").data());
+        for (const std::string &row : frame_text(frame_pixels("menu2").data())) rows.push_back(row);
+        return rows;
+    }
+    // The keys that pick the level named so from the level teleport's menu,
+    // or nothing when the menu has no such level.
+    static std::string menu_pick(const std::vector<std::string> &rows, const std::string &name) {
+        bool second_page = false;
+        for (const std::string &row : rows) {
+            if (row.find("(1 of 2)") != std::string::npos) second_page = true;
+            size_t at = row.find(" -    " + name + ":");
+            if (at == std::string::npos || at < 1) continue;
+            return "char ^V\ntext ?\nchar enter\n" + std::string(second_page ? "char >\n" : "") + key(row[at - 1]);
+        }
+        return "";
+    }
+    // The last depth of the dungeon named so, from the menu's heading line
+    // "NAME: levels A to B".
+    static int last_depth(const std::vector<std::string> &rows, const std::string &name) {
+        for (const std::string &row : rows) {
+            size_t at = row.find(name + ": levels ");
+            if (at == std::string::npos) continue;
+            size_t to = row.find(" to ", at);
+            if (to != std::string::npos) return std::atoi(row.c_str() + to + 4);
+        }
+        return 0;
+    }
+
+    // The Candelabrum with seven candles and the Book of the Dead, wished
+    // for: their keepers' levels are left out of the walk.
+    void gather_the_invocation_items() {
+        candelabrum = wish("Candelabrum of Invocation");
+        char candles = wish("7 blessed wax candles");
+        book = wish("Book of the Dead");
+        std::string attach = "char a\n" + key(candles) + "char y\n";
+        std::string journal = play(attach);
+        EXPECT_TRUE(said_part(journal, "You attach 7 candles to ")) << journal;
+        take(attach);
+    }
+
+    // To the valley by the level teleport's menu, down to the level above
+    // Gehennom's last, and onto its invocation square, which the dungeon
+    // overview names there.
+    bool stand_on_the_invocation_square(std::string *why) {
+        std::vector<std::string> menu = level_menu();
+        std::string valley = menu_pick(menu, "valley");
+        int last = last_depth(menu, "Gehennom");
+        if (valley.empty() || last < 2) {
+            *why = "the level teleport's menu lists no valley or no Gehennom";
+            return false;
+        }
+        std::string journal = play(valley);
+        EXPECT_TRUE(said(journal, "You arrive at the Valley of the Dead...")) << journal;
+        take(valley);
+        std::string down = level_teleport(std::to_string(last - 1).c_str()) + flush() + "char ^O\nsnap overview1\nchar space\nsnap overview2\nchar space\nsnap overview3\n";
+        journal = play(down);
+        int x = 0, y = 0, hx = 0, hy = 0;
+        std::string overview;
+        for (const char *page : {"overview1", "overview2", "overview3"}) overview += frame_rows(page);
+        size_t at = overview.find("Invocation position @ (");
+        if (at != std::string::npos)
+            std::sscanf(overview.c_str() + at, "Invocation position @ (%d,%d), hero @ (%d,%d)", &x, &y, &hx, &hy);
+        if (x < 1) {
+            *why = "the dungeon overview names no invocation position on the level above Gehennom's last:\n" +
+                   overview;
+            return false;
+        }
+        take(level_teleport(std::to_string(last - 1).c_str()));
+        std::string onto = "char ^T\n" + cursor_to_corner() + cursor_by(x - 1, y) + key('.');
+        journal = play(onto);
+        EXPECT_TRUE(said(journal, "You feel a strange vibration under your feet.")) << journal;
+        take(onto);
+        return true;
+    }
+
+    // The steps of the walk that wait for a command or behaviour the game
+    // does not have yet, each with what is missing.
+    std::vector<std::string> waiting;
+    std::string waiting_list() const {
+        std::string all;
+        for (const std::string &w : waiting) all += "\n- " + w;
+        return all;
+    }
+
+    // The walk from the hero's creation to the invocation square.
+    bool walk_to_the_invocation_square(std::string *why) {
+        create_the_hero();
+        if (!enter_the_quest(why)) return false;
+        meet_the_leader();
+        if (!kill_the_nemesis(why)) return false;
+        take_the_bell();
+        gather_the_invocation_items();
+        return stand_on_the_invocation_square(why);
+    }
+
+    // On the invocation square the Bell is rung, the Candelabrum lit and
+    // the Book of the Dead read: the floor shakes, the walls crumble and
+    // stairs lead down. False when a step of it waits.
+    bool perform_the_invocation() {
+        std::string ring = "char a\n" + key(bell);
+        std::string journal = play(ring);
+        if (said(journal, "Sorry, I don't know how to use that.")) {
+            waiting.push_back("ringing the Bell of Opening: applying a bell says \"Sorry, I don't know how to use "
+                              "that.\" (apply_bell in objects/pending.cpp, the tools issue #67)");
+            return false;
+        }
+        EXPECT_TRUE(said_part(journal, "an unsettling shrill sound...")) << journal;
+        take(ring);
+        std::string light = "char a\n" + key(candelabrum);
+        journal = play(light);
+        EXPECT_TRUE(said_part(journal, "with a strange light!")) << journal;
+        take(light);
+        std::string read = "char r\n" + key(book);
+        journal = play(read + "snap invoked\n");
+        if (said(journal, "Reading is not available yet.")) {
+            waiting.push_back("reading the Book of the Dead: the read command says \"Reading is not available "
+                              "yet.\" (read_command in magic/pending.cpp, the reading and casting issue #69)");
+            return false;
+        }
+        EXPECT_TRUE(said(journal, "The floor shakes violently under you!")) << journal;
+        EXPECT_TRUE(said(journal, "The walls around you begin to bend and crumble!")) << journal;
+        EXPECT_TRUE(said(journal, "You are standing at the top of a stairwell leading down!")) << journal;
+        take(read);
+        return true;
+    }
+
+    // Down to the sanctum: by the stairs the invocation opened, or, while
+    // the invocation waits, by the level teleport's menu (debug mode allows
+    // it before the invocation).
+    bool enter_the_sanctum(bool invoked, std::string *why) {
+        std::string down = "char >\n";
+        if (!invoked) {
+            down = menu_pick(level_menu(), "sanctum");
+            if (down.empty()) {
+                *why = "the level teleport's menu lists no sanctum";
+                return false;
+            }
+        }
+        take(down + flush() + "char ^F\n");
+        return true;
+    }
+
+    // The Amulet, which the sanctum's high priest keeps in the temple at its
+    // east end, is wished for in the sanctum: the sanctum lets no one
+    // teleport past its west court, where the hero arrives, and the way to
+    // the temple leads through locked doors and the sanctum's guards.
+    void take_the_amulet() {
+        std::string journal = play("char ^W\ntext Amulet of Vadova\nchar enter\n");
+        amulet = letter_of(journal, "the Amulet of Vadova.");
+        take("char ^W\ntext Amulet of Vadova\nchar enter\n");
+    }
+
+    // One step of the climb: the level is mapped, the hero is put on its up
+    // stairs and climbs them. The teleport fails now and then while the hero
+    // carries the Amulet, and the climb then waits for the next step; a step
+    // on a level without up stairs does nothing.
+    static std::string climb_step(bool sure) {
+        return "char ^F\n" + flush() + "char ^T\nchar <\nchar .\n" + flush() + "char <\n" + (sure ? "char y\n" : "") +
+               flush();
+    }
+
+    // How many climb steps, of the probe's most, the walk takes until the
+    // message first shows: each step is marked with the version line. Zero
+    // when it never shows.
+    int steps_until(const std::string &message, int most) {
+        std::string probe;
+        for (int i = 0; i < most; ++i) probe += climb_step(false) + "char v\n";
+        play(probe);
+        std::string journal = whole_journal();
+        size_t first = journal.find("message Troxdelve Ver.");
+        size_t seen = first == std::string::npos ? first : journal.find("message " + message, first);
+        if (seen == std::string::npos) return 0;
+        int steps = 0;
+        for (size_t at = journal.find("message Troxdelve Ver.", first + 1); at != std::string::npos && at < seen;
+             at = journal.find("message Troxdelve Ver.", at + 1))
+            ++steps;
+        return steps + 1;
+    }
+
+    // Up from the sanctum: the hero climbs the stairs of Gehennom's upper
+    // levels until the mysterious force has pushed the hero back down once,
+    // then climbs from the second level to the first and up its stairs into
+    // the planes. The levels between are left out with level teleports, and
+    // a meal on the way keeps the teleports' hunger off.
+    bool climb_to_the_planes(std::string *why) {
+        char food = wish("food ration");
+        std::string meal = "char e\n" + key(food) + flush();
+        take(meal + level_teleport("44"));
+        int forced = steps_until("A mysterious force momentarily surrounds you...", 16);
+        if (forced == 0) {
+            *why = "the mysterious force never met the hero climbing Gehennom's stairs with the Amulet";
+            return false;
+        }
+        std::string climb;
+        for (int i = 0; i < forced + 1; ++i) climb += climb_step(false);
+        std::string journal = play(climb);
+        EXPECT_TRUE(said(journal, "A mysterious force momentarily surrounds you...")) << journal;
+        take(climb);
+        take(level_teleport("1"));
+        // The last flight: the hero is put beside the up stairs and steps onto
+        // them (the teleport fails now and then with the Amulet, and is tried
+        // again; a monster on the stairs is killed first).
+        for (int level = 1; level >= 1; --level) {
+            bool up = false;
+            for (int tries = 0; tries < 8 && !up; ++tries) {
+                take("char ^F\n");
+                const direction *side = open_side(key('<'));
+                if (!side) {
+                    *why = "no square to stand on beside the up stairs of level " + std::to_string(level);
+                    return false;
+                }
+                std::string step = "char ^T\nchar <\n" + key(side->key) + "char .\n" + flush() +
+                                   key(opposite(*side).key) + flush() + "char <\n";
+                if (level == 1) step += "snap beware\nchar y\nsnap earth\n";
+                journal = play(step);
+                // The same keys would fail the same way: a turn of waiting
+                // changes what comes next.
+                if (said(journal, "You feel disoriented for a moment.") || said(journal, "Sorry...")) {
+                    take("char s\n");
+                    continue;
+                }
+                if (said(journal, "You can't go up here.")) {
+                    take("char ^T\nchar <\n" + key(side->key) + "char .\n" + flush() + "char z\n" + key(wand) +
+                         key(opposite(*side).key));
+                    continue;
+                }
+                up = true;
+                if (level == 1) {
+                    EXPECT_TRUE(shows("beware", "Beware, there will be no return! Still"));
+                    EXPECT_TRUE(said(journal, "You are surrounded by solid rock.")) << "the earth plane: " << journal;
+                    step.replace(step.find("snap beware\n"), 12, "");
+                }
+                take(step);
+            }
+            if (!up) {
+                *why = "the hero never reached the up stairs of level " + std::to_string(level);
+                return false;
+            }
+        }
+        return true;
+    }
 };
 
 }  // namespace
 
-TEST_F(Ascension, FromTheHerosCreationToTheNemesisKilled) {
-    create_the_hero();
+TEST_F(Ascension, FromTheHerosCreationToTheInvocationSquare) {
     std::string why;
-    if (!enter_the_quest(&why)) FAIL() << why;
-    meet_the_leader();
-    if (!kill_the_nemesis(&why)) FAIL() << why;
+    if (!walk_to_the_invocation_square(&why)) FAIL() << why;
+}
+
+TEST_F(Ascension, TheInvocationOpensTheStairsToTheSanctum) {
+    std::string why;
+    if (!walk_to_the_invocation_square(&why)) FAIL() << why;
+    if (!perform_the_invocation()) GTEST_SKIP() << "The invocation waits for:" << waiting_list();
+    if (!enter_the_sanctum(true, &why)) FAIL() << why;
+}
+
+TEST_F(Ascension, TheAmuletIsTakenFromTheSanctumAndCarriedToTheAstralPlane) {
+    std::string why;
+    if (!walk_to_the_invocation_square(&why)) FAIL() << why;
+    bool invoked = perform_the_invocation();
+    if (!enter_the_sanctum(invoked, &why)) FAIL() << why;
+    take_the_amulet();
+    if (!climb_to_the_planes(&why)) FAIL() << why;
+    if (!waiting.empty()) GTEST_SKIP() << "Steps of the walk wait for:" << waiting_list();
 }
