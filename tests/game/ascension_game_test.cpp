@@ -454,50 +454,23 @@ protected:
         take("char ^W\ntext Amulet of Vadova\nchar enter\n");
     }
 
-    // One step of the climb: the level is mapped, the hero is put on its up
-    // stairs and climbs them. The teleport fails now and then while the hero
-    // carries the Amulet, and the climb then waits for the next step; a step
-    // on a level without up stairs does nothing.
-    static std::string climb_step(bool sure) {
-        return "char ^F\n" + flush() + "char ^T\nchar <\nchar .\n" + flush() + "char <\n" + (sure ? "char y\n" : "") +
-               flush();
-    }
-
-    // How many climb steps, of the probe's most, the walk takes until the
-    // message first shows: each step is marked with the version line. Zero
-    // when it never shows.
-    int steps_until(const std::string &message, int most) {
-        std::string probe;
-        for (int i = 0; i < most; ++i) probe += climb_step(false) + "char v\n";
-        play(probe);
-        std::string journal = whole_journal();
-        size_t first = journal.find("message Troxdelve Ver.");
-        size_t seen = first == std::string::npos ? first : journal.find("message " + message, first);
-        if (seen == std::string::npos) return 0;
-        int steps = 0;
-        for (size_t at = journal.find("message Troxdelve Ver.", first + 1); at != std::string::npos && at < seen;
-             at = journal.find("message Troxdelve Ver.", at + 1))
-            ++steps;
-        return steps + 1;
-    }
-
-    // Up from the sanctum: the hero climbs the stairs of Gehennom's upper
-    // levels until the mysterious force has pushed the hero back down once,
-    // then climbs from the second level to the first and up its stairs into
-    // the planes. The levels between are left out with level teleports, and
-    // a meal on the way keeps the teleports' hunger off.
+    // Up from the sanctum: the hero climbs Gehennom a level at a time by
+    // level teleports (with the Amulet, debug mode's teleport meets the
+    // mysterious force as the stairs do: one climb in four it holds the hero
+    // back or pushes the hero down), from its fourth level above the bottom,
+    // the deepest where the force acts, to the valley; then to the first
+    // level and up its stairs into the planes. A meal on the way keeps the
+    // teleports' hunger off.
     bool climb_to_the_planes(std::string *why) {
         char food = wish("food ration");
-        std::string meal = "char e\n" + key(food) + flush();
-        take(meal + level_teleport("44"));
-        int forced = steps_until("A mysterious force momentarily surrounds you...", 16);
-        if (forced == 0) {
-            *why = "the mysterious force never met the hero climbing Gehennom's stairs with the Amulet";
-            return false;
-        }
+        take("char e\n" + key(food));
+        std::vector<std::string> menu = level_menu();
+        int bottom = last_depth(menu, "Gehennom");
+        int top = bottom - 22;
         std::string climb;
-        for (int i = 0; i < forced + 1; ++i) climb += climb_step(false);
+        for (int depth = bottom - 4; depth >= top; --depth) climb += level_teleport(std::to_string(depth).c_str()) + flush();
         std::string journal = play(climb);
+        // Eighteen climbs all pass the force only once in two hundred games.
         EXPECT_TRUE(said(journal, "A mysterious force momentarily surrounds you...")) << journal;
         take(climb);
         take(level_teleport("1"));
