@@ -33,6 +33,7 @@
 #include "monsters/worms.h"
 #include "magic/magic.h"
 #include "objects/grammar.h"
+#include "objects/object_kinds.h"
 #include "objects/object_names.h"
 #include "objects/inventory.h"
 #include "monsters/shops.h"
@@ -246,6 +247,28 @@ int hero_attacks_monster(monster *m) {
         level_cell(attacked_x, attacked_y).remembered != glyph_invisible && !(hero_engulfed() && hero.holder == m))
         remember_unseen_monster(attacked_x, attacked_y);
     return 1;
+}
+
+// The hero bumped into a disguised monster: a sticky one takes hold, the
+// hero is told what the door or gold or thing really was, and it wakes.
+void reveal_hidden_monster(monster *m) {
+    if (!hero.holder && !m->fleeing && has_damage_type(m->kind, damage_stick)) hero.holder = m;
+    if (hero_blind()) {
+        if (!hero_blind_telepathy()) show_message("Wait!  That's %s!", "a monster");
+        else if (m->disguise_type == disguise_monster)
+            show_message("Wait!  That's %s!", monster_phrase(m, article_a, nullptr, 0, true));
+    } else {
+        const char *who = m->invisible && !hero_sees_invisible() ? "a monster"
+                                                                  : monster_phrase(m, article_a, nullptr, 0, true);
+        int remembered = level_cell(m->x, m->y).remembered;
+        if (remembered == cmap_to_glyph(symbol_vclosed_door) || remembered == cmap_to_glyph(symbol_hclosed_door))
+            show_message("The door actually was %s!", who);
+        else if (remembered == object_kind_glyph(kind_gold_piece))
+            show_message("That gold was %s!", who);
+        else
+            show_message("Wait!  That's %s!", who);
+    }
+    wake_monster(m);
 }
 
 bool confirm_attack_target(monster *m, object *weapon) {

@@ -141,3 +141,13 @@ void hatch_egg(void *argument, int64_t due) {
         dealloc_obj(egg);
     }
 }
+
+// Which kinds' eggs the hero knows is kept with the kinds' birth and death
+// counts, so it is saved with the game like them.
+bool egg_kind_seen(int kind) { return valid_kind_number(kind) && (kind_vitals[kind].flags & vital_eggs_known); }
+
+void discover_egg_kind(int kind) {
+    if (!valid_kind_number(kind) || egg_kind_seen(kind)) return;
+    kind_vitals[kind].flags |= vital_eggs_known;
+    notify_inventory_changed();
+}

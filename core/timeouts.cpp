@@ -32,9 +32,9 @@
 #include "objects/objects.h"
 #include "storage/game_end.h"
 
-namespace {
-
 bool helpless_asleep = false;
+
+namespace {
 
 uint32_t &intrinsic_word(int p) { return hero.properties[p].intrinsic; }
 

@@ -495,6 +495,7 @@ void reset_occupation_state() {
     occupation_inner = nullptr;
     occupation_turns = 0;
     wake_message = nullptr;
+    helpless_asleep = false;
     after_helpless_action = nullptr;
     pending_shape_change = 0;
 }

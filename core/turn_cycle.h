@@ -27,6 +27,8 @@ extern int32_t occupation_turns;
 
 // Shown when helplessness ends ("You can move again." when none).
 extern const char *wake_message;
+// The hero's helplessness is sleep (so a noise or a blow may end it).
+extern bool helpless_asleep;
 // Run once when helplessness ends, then cleared.
 extern void (*after_helpless_action)();
 

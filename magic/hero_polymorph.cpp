@@ -157,6 +157,13 @@ void unmerge_dragon_skin(bool silently) {
     notify_inventory_changed();
 }
 
+// The hero's monster record takes the current form's row and its
+// resistances, which the rest of the game reads as the hero's natural ones.
+void set_hero_form_data() {
+    if (!valid_kind_number(hero.polyform_kind)) return;
+    set_monster_kind(&hero_monster, kind_of(hero.polyform_kind), 0);
+}
+
 void release_held_monster() {
     if (!hero.holder) return;
     show_message("%s is no longer in your clutches.", monster_the_name_cap(hero.holder));

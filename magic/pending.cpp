@@ -8,10 +8,6 @@
 
 #include "core/hero.h"
 #include "monsters/monster.h"
-// Will also set the form's movement, size and abilities.
-void set_hero_form_data() {
-    if (valid_kind_number(hero.polyform_kind)) hero_monster.kind = kind_of(hero.polyform_kind);
-}
 // Will cast the known spell with its failure chance and energy; nothing until then.
 int cast_spell_by_index(int) { return 0; }
 

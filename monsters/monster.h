@@ -238,6 +238,8 @@ struct kind_vital {
 };
 constexpr uint8_t vital_extinct = 0x01;
 constexpr uint8_t vital_genocided = 0x02;
+// The hero has seen the kind's eggs hatch, or laid them: they are named.
+constexpr uint8_t vital_eggs_known = 0x04;
 constexpr uint8_t vital_no_corpse = 0x10;
 extern kind_vital kind_vitals[monster_kind_count];
 // Clears the counts and sets each kind's no-corpse bit from its generation word.

@@ -38,8 +38,12 @@ bool telepathic_kind(const monster_kind *k) {
     return k == kind_of(mk_floating_eye) || k == kind_of(mk_mind_flayer) || k == kind_of(mk_master_mind_flayer);
 }
 
+}  // namespace
+
 // Telepathy that works while blind: the property, or a telepathic form.
 bool hero_blind_telepathy() { return has_property(prop_telepathy) || telepathic_kind(kind_of(hero.polyform_kind)); }
+
+namespace {
 
 bool hero_stealthy() {
     const hero_property &p = hero.properties[prop_stealth];

@@ -9,10 +9,6 @@
 #include "monsters/monster.h"
 
 
-// Will mark the kind's eggs as known and refresh the inventory.
-void discover_egg_kind(int) {}
-// Will read which monster kinds' eggs the hero knows.
-bool egg_kind_seen(int) { return false; }
 
 
 

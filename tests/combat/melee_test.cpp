@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "combat/combat.h"
 #include "core/roles.h"
 #include "display/glyphs.h"
+#include "objects/object_kinds.h"
 #include "tests/core/movement_fixture.h"
 
 namespace {
@@ -237,6 +240,43 @@ TEST_F(Melee, AnUnseenMonsterIsFoundInsteadOfHit) {
     EXPECT_EQ(level_cell(13, 7).remembered, glyph_invisible);
     step(1, 0);
     EXPECT_LT(m->hit_points, 10) << "the remembered marker is attacked at once: " << all_lines();
+}
+
+// Walking into a disguised mimic: what the hero took it for decides the line,
+// a blind hero without telepathy only meets "a monster", and it wakes.
+TEST_F(Melee, BumpingIntoADisguisedMimicTellsWhatItReallyWas) {
+    struct Case {
+        int remembered;
+        bool blind;
+        const char *line;
+    };
+    const Case cases[] = {
+        {cmap_to_glyph(symbol_vclosed_door), false, "The door actually was a large mimic!"},
+        {cmap_to_glyph(symbol_hclosed_door), false, "The door actually was a large mimic!"},
+        {object_kind_glyph(kind_gold_piece), false, "That gold was a large mimic!"},
+        {object_kind_glyph(kind_gold_piece + 1), false, "Wait!  That's a large mimic!"},
+        {object_kind_glyph(kind_gold_piece), true, "Wait!  That's a monster!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        monster *m = foe(mk_large_mimic);
+        m->disguise_type = disguise_object;
+        m->disguise = kind_gold_piece;
+        m->asleep = true;
+        level_cell(13, 7).remembered = c.remembered;
+        hero.properties[prop_blinded].intrinsic = c.blind ? 100 : 0;
+        movement_lines().clear();
+        step(1, 0);
+        EXPECT_TRUE(said(c.line)) << all_lines();
+        EXPECT_EQ(m->disguise_type, disguise_none);
+        EXPECT_FALSE(m->asleep);
+        EXPECT_EQ(hero.holder, m) << "a mimic sticks to the hero who bumps into it";
+        hero.holder = nullptr;
+        hero.properties[prop_blinded].intrinsic = 0;
+        relmon(m);
+        monsters.erase(std::find(monsters.begin(), monsters.end(), m));
+        free_monster_record(m);
+    }
 }
 
 }  // namespace

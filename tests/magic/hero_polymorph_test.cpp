@@ -13,6 +13,7 @@
 #include "core/roles.h"
 #include "magic/magic.h"
 #include "objects/inventory.h"
+#include "objects/objects.h"
 #include "objects/worn_items.h"
 #include "storage/game_end.h"
 #include "tests/core/movement_fixture.h"
@@ -250,6 +251,22 @@ TEST_F(HeroPolymorph, TheFormEndsWhenItsHitPointsRunOut) {
     EXPECT_FALSE(hero_polymorphed());
     EXPECT_TRUE(said("You return to human form!")) << all_lines();
     EXPECT_EQ(hero.hp, 25) << "the own hit points are untouched";
+}
+
+// The form's row and resistances are the hero's own record's while it lasts,
+// and an egg-laying form makes its eggs known.
+TEST_F(HeroPolymorph, TheFormLendsItsResistancesAndItsEggsUntilItEnds) {
+    kind_vitals[mk_red_naga].flags &= static_cast<uint8_t>(~vital_eggs_known);
+    ASSERT_TRUE(take_monster_form(mk_red_naga));
+    EXPECT_EQ(hero_monster.kind, kind_of(mk_red_naga));
+    EXPECT_TRUE(hero_monster.resistances & mres::fire);
+    EXPECT_TRUE(egg_kind_seen(mk_red_naga));
+    revert_to_own_form();
+    EXPECT_EQ(hero_monster.kind, kind_of(hero.own_kind));
+    EXPECT_FALSE(hero_monster.resistances & mres::fire) << "the form's resistances go with it";
+    EXPECT_EQ(hero_monster.resistances, kind_of(hero.own_kind)->resistances);
+    EXPECT_FALSE(egg_kind_seen(-1));
+    EXPECT_FALSE(egg_kind_seen(monster_kind_count));
 }
 
 }  // namespace

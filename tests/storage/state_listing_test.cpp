@@ -51,6 +51,7 @@
 #include "monsters/rumors.h"
 #include "storage/game_state.h"
 #include "storage/save_game.h"
+#include "tests/support/in_process_game.h"
 #include "tests/support/state_listing.h"
 
 extern char **environ;
@@ -252,6 +253,7 @@ protected:
     static inline std::string listing_before;
 
     static void SetUpTestSuite() {
+        end_the_game_in_this_process();
         dir = fs::temp_directory_path() / ("troxdelve_listing_" + std::to_string(getpid()));
         prepare_game_dir(dir / "played");
         point_game_at(dir / "played");
