@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/light_sources.h"
 #include "core/file_areas.h"
 #include "core/flags.h"
 #include "core/hero.h"
@@ -93,6 +94,8 @@ protected:
             monster *m = fmon;
             fmon = m->next;
             remove_monster_at(m->x, m->y);
+            // A light-emitting kind carries its light; it goes with the record.
+            drop_light_sources_of(light_owner_monster, m);
             free_monster_record(m);
         }
     }
