@@ -1,5 +1,6 @@
 # make play: install what is missing, build, and start the game.
-# make test: install what is missing, build, and run every test.
+# make test: install what is missing, build, and run every test: each alone
+#   under ctest, then each test program whole, in order and shuffled.
 # make test-sanitize: the same tests under AddressSanitizer and UBSan.
 # make bench: build what make play builds and run the benchmarks (the plane
 #   converters both at that optimisation level and at -O3); fails when a
@@ -39,6 +40,7 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	scripts/run_test_programs.sh $(BUILD) $(JOBS)
 
 test-sanitize: setup
 	@$(CONFIGURE) -B $(SANITIZE_BUILD) -DTROX_SANITIZE=ON -DTROX_BENCH=OFF >/dev/null
