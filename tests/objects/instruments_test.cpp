@@ -5,6 +5,7 @@
 #include "core/timeouts.h"
 #include "dungeon/drawbridge.h"
 #include "dungeon/dungeon.h"
+#include "dungeon/traps.h"
 #include "objects/instruments.h"
 #include "tests/objects/tools_fixture.h"
 
@@ -163,6 +164,22 @@ TEST_F(Instruments, TheBugleRousesSoldiersButNotTheVaultGuard) {
     EXPECT_TRUE(said("The soldier is now ready for battle!")) << all_said();
     EXPECT_TRUE(guard->peaceful);
     EXPECT_TRUE(guard->asleep);
+}
+
+TEST_F(Instruments, TheDrumOfEarthquakeOpensPitsWithinTwiceItsForce) {
+    object *drum = carry(kind_drum_of_earthquake);
+    drum->enchantment = 40;
+    int pits_near = 0;
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(play_instrument(drum), 2);
+    EXPECT_EQ(drum->enchantment, 10);
+    EXPECT_TRUE(said("The entire dungeon is shaking around you!")) << all_said();
+    for (level_trap *t = current_level.traps; t; t = t->next) {
+        EXPECT_LE(std::abs(t->x - hero.x), 2);
+        EXPECT_LE(std::abs(t->y - hero.y), 2);
+        EXPECT_EQ(t->kind, trap_pit);
+        ++pits_near;
+    }
+    EXPECT_GT(pits_near, 0);
 }
 
 TEST_F(Instruments, UnderWaterNothingIsPlayed) {
