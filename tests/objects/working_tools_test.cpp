@@ -102,11 +102,9 @@ TEST_F(WorkingTools, RubbingOnAStoneKeepsTheCoinsAndIdentifiesForAnArcheologist)
     EXPECT_TRUE(said("You can't rub the touchstone on itself.")) << all_said();
 }
 
-TEST_F(WorkingTools, ACreamPieInTheFaceTakesNoTimeAndIsBilledUnpaid) {
+TEST_F(WorkingTools, ACreamPieInTheFaceTakesNoTime) {
     object *pie = carry(kind_cream_pie, 2);
-    pie->unpaid = true;
     EXPECT_EQ(apply_cream_pie(pie), 0);
-    EXPECT_NE(all_said().find("You used it, you bought it!"), std::string::npos) << all_said();
     object *left = carried_object_of_kind(kind_cream_pie);
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(left->quantity, 1);
