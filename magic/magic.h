@@ -151,6 +151,8 @@ void bottle_ghost();
 // Recharges a wand, ring or tool as a scroll of charging of the blessing
 // does (-1 cursed, 0 uncursed, 1 blessed).
 void recharge_object(object *o, int blessing);
+// The hero is punished with a ball and chain (the scroll read, or none).
+void punish_hero(object *scroll);
 // The punishment ends: the chain is freed, the ball stays an ordinary object.
 void remove_ball_and_chain();
 // Nutrition 900 and not hungry.

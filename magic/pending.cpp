@@ -13,8 +13,6 @@ int cast_spell_by_index(int) { return 0; }
 
 #include "magic/magic.h"
 
-// Will make the altar's god angry at the desecration; nothing until then.
-void desecrated_altar_wrath(int, int) {}
 
 #include "core/commands.h"
 #include "core/messages.h"
@@ -28,18 +26,11 @@ int read_command() { show_message("Reading is not available yet."); return 0; }
 int cast_command() { show_message("Casting is not available yet."); return 0; }
 // Will list the known spells.
 int spell_list_command() { show_message("The spell list is not available yet."); return 0; }
-// Will weigh the hero's troubles, luck, anger and timeout; until prayer is
-// built, a prayer looks safe once the timeout has run down and luck is not bad.
-bool prayer_prospects(bool) { return hero.god_anger == 0 && hero.luck >= 0 && hero.prayer_timeout < 100; }
-// Will pray to the hero's god.
-int pray_command() { show_message("Praying is not available yet."); return 0; }
-// Will offer a sacrifice on an altar.
-int offer_command() { show_message("Offering is not available yet."); return 0; }
-// Will turn undead.
-int turn_undead_command() { show_message("Turning undead is not available yet."); return 0; }
 
 
 #include "objects/inventory.h"
+// Will chain the iron ball to the hero (none: a god's punishment, not a scroll's); nothing until then.
+void punish_hero(struct object *) {}
 // Will free the chain and keep the ball as an ordinary object; for now the two slots empty.
 void remove_ball_and_chain() {
     clear_worn_object(worn_chain);

@@ -25,6 +25,7 @@
 #include "dungeon/level.h"
 #include "dungeon/special_levels.h"
 #include "dungeon/traps.h"
+#include "magic/gods.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"
@@ -207,9 +208,12 @@ const run_state_row run_state_rows[] = {
     // Nor a trap half armed, nor the stethoscope's free use of the turn.
     {"trap being armed",       reset_trap_arming},
     {"stethoscope use",        reset_stethoscope_use},
+    // Nor a prayer: it ends within its three helpless turns, and a game is
+    // never saved while the hero is helpless.
+    {"prayer",                 reset_prayer_state},
 };
 const size_t run_state_row_count = sizeof run_state_rows / sizeof run_state_rows[0];
-static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 17);
+static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 18);
 
 namespace {
 
