@@ -216,7 +216,7 @@ bool carries_magic_marker() {
 // tries) while it is one already known or of a school the hero cannot learn.
 void give_spellbook() {
     announce_gift_arrival("An object");
-    object *book = make_random_object(spellbook_class, true);
+    object *book = make_random_object(spellbook_class, false);
     if (!book) return;
     for (int tries = 0; tries < hero.experience_level; ++tries) {
         if (book->kind != kind_spellbook_blank_paper) {

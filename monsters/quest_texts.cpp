@@ -21,6 +21,7 @@
 #include "core/text_utils.h"
 #include "dungeon/dungeon.h"
 #include "frontend/window_port.h"
+#include "magic/gods.h"
 #include "magic/magic.h"
 #include "monsters/monster_kinds.h"
 #include "monsters/quest.h"
@@ -120,12 +121,6 @@ const char *quest_character_name(int kind) {
     return buffer;
 }
 
-const char *god_or_goddess(int alignment) {
-    int slot = alignment == 1 ? 0 : alignment == 0 ? 1 : 2;
-    const char *name = hero_role.gods[slot];
-    return name && name[0] == '_' ? "goddess" : "god";
-}
-
 const char *code_text(char code) {
     switch (code) {
         case 'p': return player_name;
@@ -147,7 +142,7 @@ const char *code_text(char code) {
         case 'A': return alignment_word(hero.alignment_type);
         case 'd': return god_name_of(hero.alignment_at_birth);
         case 'D': return god_name_of(1);
-        case 'G': return god_or_goddess(hero.alignment_at_birth);
+        case 'G': return god_noun(hero.alignment_at_birth);
         case 'C': return "chaotic";
         case 'N': return "neutral";
         case 'L': return "lawful";

@@ -295,6 +295,18 @@ TEST_F(Gods, AGoodPrayerFixesTheMajorTroubleBeforeTheMinor) {
     }
 }
 
+TEST_F(Gods, AGodAtAnotherAltarOnlyLowersTheStandingAndLeavesTheTimeout) {
+    altar_here(altar_neutral);
+    hero.hp = 2;
+    hero.prayer_timeout = 50;
+    prayer_prospects(false);
+    ASSERT_EQ(prayer_state.outcome, prayer_cross_altar);
+    god_rewards(prayer_state.alignment);
+    EXPECT_EQ(hero.alignment_record, 9);
+    EXPECT_EQ(hero.prayer_timeout, 50);
+    EXPECT_EQ(hero.hp, 2);
+}
+
 TEST_F(Gods, AHeroStuckInRockWithNowhereToGoDoesNotHangTheGod) {
     // Every square but the hero's is rock: the fix cannot take the hero away.
     for (int x = 0; x < map_columns; ++x)
