@@ -195,7 +195,7 @@ void write_kind_vitals(byte_writer &out) {
 }
 
 bool read_kind_vitals(byte_reader &in, std::string *error) {
-    constexpr uint8_t known_flags = vital_extinct | vital_genocided | vital_no_corpse;
+    constexpr uint8_t known_flags = vital_extinct | vital_genocided | vital_eggs_known | vital_no_corpse;
     if (in.remaining() < static_cast<size_t>(3 * monster_kind_count))
         return set_codec_error(error, "kind counts: cut short");
     kind_vital read[monster_kind_count];

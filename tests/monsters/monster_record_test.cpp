@@ -538,6 +538,7 @@ TEST_F(MonsterRecords, KindVitalsStartFromTheNoCorpseBitAndRoundTrip) {
     kind_vitals[mk_erinys].born = 3;
     kind_vitals[mk_newt].died = 200;
     kind_vitals[mk_newt].flags |= vital_genocided | vital_extinct;
+    kind_vitals[mk_yellow_dragon].flags |= vital_eggs_known;
     std::vector<uint8_t> bytes;
     byte_writer out{&bytes};
     write_kind_vitals(out);
@@ -548,6 +549,7 @@ TEST_F(MonsterRecords, KindVitalsStartFromTheNoCorpseBitAndRoundTrip) {
     EXPECT_EQ(kind_vitals[mk_erinys].born, 3);
     EXPECT_EQ(kind_vitals[mk_newt].died, 200);
     EXPECT_TRUE(kind_genocided(mk_newt));
+    EXPECT_TRUE(kind_vitals[mk_yellow_dragon].flags & vital_eggs_known);
     // Short data or unknown flag bits leave the counts as they were.
     bytes[3 * mk_jackal + 2] = 0x80;
     byte_reader bad(bytes.data(), bytes.size());
