@@ -8,6 +8,7 @@
 #include "core/random.h"
 #include "core/hero.h"
 #include "core/movement.h"
+#include "display/glyph_buffer.h"
 #include "display/glyphs.h"
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
@@ -96,4 +97,17 @@ void forget_objects(int percent) {
     size_t count = static_cast<size_t>((percent * static_cast<int>(candidates.size()) + 50) / 100);
     for (size_t i = 0; i < count && i < candidates.size(); ++i) forget_object_kind(candidates[i]);
     notify_inventory_changed();
+}
+
+void amnesia_forget(int mode) {
+    if (worn_ball) hero.ball_chain_felt = 0;
+    if (!hero_in_dovarod()) {
+        scroll_known_flag = 1;
+        forget_level_map(mode & amnesia_whole_map);
+    }
+    forget_level_traps();
+    if (rand_below(3) == 0) forget_levels(rand_below(25));
+    if (rand_below(3) == 0) forget_objects(rand_below(25));
+    if (mode & amnesia_spells) forget_recent_spells();
+    redraw_map();
 }

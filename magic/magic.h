@@ -136,9 +136,18 @@ void set_hero_form_data();
 // Whether the hero can eat the object now; whether it can be recharged.
 bool is_edible_now(object *o);
 bool is_chargeable(const object *o);
-// The effect of reading a scroll of the object's kind with its blessing;
-// nonzero when the scroll was used up.
+// The effect of a scroll of the object's kind with its blessing (or of a
+// spell object of a spell that works as a scroll); nonzero when the scroll
+// was already used up (or must not be).
 int apply_scroll_effect(object *scroll);
+// Cleared before each scroll is read; an effect sets it when its result
+// revealed the kind. Scratch of one reading.
+extern uint8_t scroll_known_flag;
+// The square's lit bit; darkening also puts out the lights lying there.
+void set_square_lit(int x, int y, bool on);
+// A taming scroll or charm spell reaches the monster: a cursed one angers
+// it, a shopkeeper is pacified, any other is tamed unless it resists.
+void tame_one_monster(struct monster *m, object *source);
 // Asks the hero for a wish (five tries) and hands over what the wish parser
 // makes of it, counting the wish and lengthening the prayer timeout.
 void grant_wish();
@@ -151,7 +160,17 @@ void bottle_ghost();
 // Recharges a wand, ring or tool as a scroll of charging of the blessing
 // does (-1 cursed, 0 uncursed, 1 blessed).
 void recharge_object(object *o, int blessing);
-// The hero is punished with a ball and chain (the scroll read, or none).
+// A charged object loses its charges (a blessed or empty one: "Nothing
+// happens."); the brief glow of a charging; the overcharged wand blows up
+// in the hero's hands and is used up.
+void strip_charges(object *o);
+void charge_glimmer_message(object *o);
+void overcharged_wand_explodes(object *wand);
+// "Your <object> glows <colour> for a moment." (it vibrates when the hero
+// cannot see).
+void armor_glow_message(object *o, const char *colour);
+// The hero is punished with a ball and chain (the scroll, or none for a
+// god's punishment); already punished, the ball gets heavier.
 void punish_hero(object *scroll);
 // The punishment ends: the chain is freed, the ball stays an ordinary object.
 void remove_ball_and_chain();
@@ -351,6 +370,30 @@ void clear_known_spells();
 int known_spell_count();
 // The index in the known-spells list of the spellbook kind's spell, or -1.
 int known_spell_index(int book_kind);
+// The read command's study of a spellbook; nonzero when time passed.
+int study_spellbook(object *book);
+// The spellbook being studied (none) and the study's turns, negative while
+// it lasts and counting up to 0. Run state: a restored game has no study.
+extern object *studied_book;
+extern int8_t study_delay;
+void reset_study_state();
+// The study occupation: 1 while it lasts, 0 when done.
+int learn_spell_step();
+// The bad effects of a book too hard to read, and of a confused reading;
+// true when the book was destroyed.
+bool cursed_book_effect(object *book);
+bool confused_reading(object *book);
+// The end of a study of the Book of the Dead, with the invocation ritual.
+void read_dead_book(object *book);
+// Amnesia takes the spells learnt last (and the study under way).
+void forget_recent_spells();
+// The studied book follows a freed or replaced object record.
+void clear_studied_book_if(const object *o);
+void replace_studied_book(const object *old_book, object *new_book);
+// The spell school of a spellbook kind (its skill byte, 30..36), and its
+// name ("" after an internal-error report for another value).
+int spell_school_of(int kind);
+const char *spell_school_name(int skill);
 // Casts the known spell at that index; nonzero when it took time.
 int cast_spell_by_index(int index);
 // The spell of a starting spellbook is known from the start.
@@ -373,6 +416,15 @@ constexpr int genocide_destroy = 1;
 constexpr int genocide_own_kind = 2;
 constexpr int genocide_from_throne = 4;
 void genocide_kind(int mode);
+// The blessed scroll's genocide of a whole class, asked for by its symbol
+// or its name.
+void genocide_class();
+// Amnesia: the map (amnesia_whole_map: every square, else most), the traps,
+// perhaps other levels and object names, and (amnesia_spells) the spells
+// learnt last are forgotten.
+constexpr int amnesia_whole_map = 1;
+constexpr int amnesia_spells = 2;
+void amnesia_forget(int mode);
 // The guard, the aligned priest, the Angel and (unless kept) the
 // shopkeeper become a human zombie, the long worm's tail a long worm; true
 // when the kind changed.
@@ -432,6 +484,12 @@ int burn_paper_at(int x, int y, bool feedback, bool by_hero);
 struct monster *revive_stored_monster(struct object *o, int x, int y);
 // A scroll of remove curse takes effect for the hero, unconfused.
 void read_remove_curse_scroll();
+// The remove curse effect of the scroll (or spell object): uncursed, the
+// worn things, the loadstone and a pet's leash lose their curses; blessed,
+// everything carried; confused, each of them may be blessed or cursed
+// instead. A cursed scroll only crumbles. Unless confused, the punishment
+// ends.
+void remove_curse_effect(object *scroll, bool confused);
 
 // Amnesia's forgetting: the share in percent (0 to 100) of the visited
 // levels other than the current one, or of the object kinds whose names the

@@ -189,6 +189,7 @@ void add_to_buried(object *o) {
 void dealloc_obj(object *o) {
     if (o->location != loc_free) panic("dealloc_obj: obj not free");
     forget_eaten_object(o);
+    clear_studied_book_if(o);
     if (o->timer_count) drop_object_timers(o);
     if (o->lit) del_light_source(light_owner_object, o);
     if (object_in_flight == o) object_in_flight = nullptr;

@@ -498,6 +498,7 @@ object *resize_object_record(object *o, int data_length, const void *data, int n
     if (o->lit) obj_move_light_source(o, fresh);
     if (object_in_flight == o) object_in_flight = fresh;
     replace_eaten_object(o, fresh);
+    replace_studied_book(o, fresh);
     o->timer_count = 0;
     o->lit = false;
     o->worn_mask = 0;

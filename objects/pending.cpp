@@ -20,8 +20,6 @@
 int loot_monster_inventory(monster *, int *) { return 1; }
 
 #include "objects/objects.h"
-// Will end the punishment with its messages; the slots are emptied until then.
-void unchain_ball_or_chain(object *o) { Setworn(nullptr, o->worn_mask & (worn_bit_ball | worn_bit_chain)); }
 
 
 #include "monsters/monster.h"

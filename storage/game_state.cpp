@@ -203,6 +203,8 @@ const run_state_row run_state_rows[] = {
     // The meal itself, the tin being opened and a mimic meal's wake-up text:
     // an interrupted meal's object stays partly eaten, to be resumed anew.
     {"meal and tin",           reset_meal_state},
+    // Nor the study of a spellbook: reading the book again starts anew.
+    {"spellbook study",        reset_study_state},
     // Nor the answers of a shop's drop sequence.
     {"shop sell answers",      reset_sell_state},
     // Nor a trap half armed, nor the stethoscope's free use of the turn.

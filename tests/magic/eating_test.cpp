@@ -248,7 +248,7 @@ TEST_F(Eating, EatingTheAttachedIronBallEndsPunishment) {
     EXPECT_EQ(worn_ball, nullptr);
     EXPECT_EQ(worn_chain, nullptr);
     EXPECT_FALSE(object_is_at(ball, hero.x, hero.y)) << "the ball is gone";
-    EXPECT_TRUE(object_is_at(chain, hero.x, hero.y));
+    EXPECT_EQ(object_of_kind_at(kind_iron_chain, hero.x, hero.y), nullptr) << "the end of the punishment frees the chain";
 }
 
 TEST_F(Eating, LizardsAndLichensNeverDecayAndAcidBlobsAreNeverTainted) {

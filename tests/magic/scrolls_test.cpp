@@ -1,0 +1,250 @@
+// Reading: the read command's refusals, blind and confused readings, and the
+// scroll effects whose blessing, rolls and state change what they do.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/random.h"
+#include "core/roles.h"
+#include "magic/magic.h"
+#include "monsters/monster_kinds.h"
+#include "objects/object_kinds.h"
+#include "objects/object_names.h"
+#include "objects/worn_items.h"
+#include "storage/game_end.h"
+#include "tests/magic/reading_fixture.h"
+
+namespace {
+
+using Reading = ReadingTest;
+
+TEST_F(Reading, WhatCannotBeReadTakesNoTime) {
+    object *rock = carry(kind_rock);
+    EXPECT_EQ(read_command(), 0);
+    EXPECT_TRUE(said("You don't have anything to read.")) << all_said();
+    scroll(kind_scroll_light);
+    EXPECT_EQ(read(rock), 0);
+    EXPECT_TRUE(said("That is a silly thing to read.")) << all_said();
+
+    object *shirt = carry(kind_t_shirt);
+    hero.properties[prop_blinded].intrinsic = 10;
+    EXPECT_EQ(read(shirt), 0);
+    EXPECT_TRUE(said("You can't feel any Braille writing.")) << all_said();
+
+    object *book = carry(kind_spellbook_light);
+    EXPECT_EQ(read(book), 0);
+    EXPECT_TRUE(said("Being blind, you cannot read the mystic runes.")) << all_said();
+    EXPECT_EQ(hero.conduct[conduct_literacy], 0);
+}
+
+TEST_F(Reading, ABlindHeroReadsOnlyALabelSeenBefore) {
+    hero.properties[prop_blinded].intrinsic = 10;
+    object *unseen = scroll(kind_scroll_light, 0, 2);
+    unseen->appearance_seen = false;
+    EXPECT_EQ(read(unseen), 0);
+    EXPECT_TRUE(said("Being blind, you cannot read the formula on the scroll.")) << all_said();
+    EXPECT_EQ(unseen->quantity, 2);
+
+    unseen->appearance_seen = true;
+    EXPECT_EQ(read(unseen), 1);
+    EXPECT_TRUE(said("As you pronounce the formula on it, the scroll disappears.")) << all_said();
+    EXPECT_EQ(unseen->quantity, 1);
+    EXPECT_EQ(hero.conduct[conduct_literacy], 1);
+}
+
+TEST_F(Reading, AScrollThatShowsItsEffectBecomesKnownWithItsScore) {
+    object *o = scroll(kind_scroll_punishment, 1);
+    int32_t score = hero.score_experience;
+    EXPECT_EQ(read(o), 1);
+    EXPECT_TRUE(said("As you read the scroll, it disappears.")) << all_said();
+    EXPECT_TRUE(said("You feel guilty."));
+    EXPECT_TRUE(kind_has(kind_scroll_punishment, kf_name_known));
+    EXPECT_EQ(hero.score_experience, score + 10);
+    EXPECT_EQ(worn_ball, nullptr) << "a blessed scroll only makes the hero feel guilty";
+}
+
+TEST_F(Reading, ConfusedReadingIsTold) {
+    hero.properties[prop_confused].intrinsic = 20;
+    object *o = scroll(kind_scroll_punishment, 0);
+    read(o);
+    EXPECT_TRUE(said("Being confused, you mispronounce the magic words...")) << all_said();
+    EXPECT_TRUE(said("You feel guilty."));
+}
+
+TEST_F(Reading, EnchantingArmourUpToItsLimitAndPastIt) {
+    object *suit = worn_suit(3);
+    read(scroll(kind_scroll_enchant_armor));
+    EXPECT_EQ(suit->enchantment, 4) << "s = 3 is not past the limit of 3";
+    EXPECT_TRUE(said("Your leather armor glows silver for a moment.")) << all_said();
+
+    // At +4 it evaporates unless a roll below 4 is 0.
+    int spared = 0, trials = 300;
+    for (int i = 0; i < trials; ++i) {
+        object *piece = worn_suit(4);
+        read(scroll(kind_scroll_enchant_armor));
+        if (carried(piece)) {
+            ++spared;
+            EXPECT_EQ(piece->enchantment, 5);
+            Setworn(nullptr, worn_bit_armor);
+            use_up_one(piece);
+        } else {
+            EXPECT_EQ(worn_armor, nullptr);
+        }
+        if (suit && carried(suit)) {
+            Setworn(nullptr, worn_bit_armor);
+            use_up_one(suit);
+        }
+        suit = nullptr;
+    }
+    EXPECT_GT(spared, trials / 4 / 2);
+    EXPECT_LT(spared, trials / 4 * 2);
+    EXPECT_TRUE(said("Your leather armor violently glows silver for a while, then evaporates.")) << all_said();
+}
+
+TEST_F(Reading, NoArmourToEnchantUsesTheScrollUpAtOnce) {
+    object *o = scroll(kind_scroll_enchant_armor, 0, 2);
+    EXPECT_EQ(read(o), 1);
+    EXPECT_TRUE(said("Your skin glows then fades.")) << all_said();
+    EXPECT_EQ(o->quantity, 1);
+}
+
+TEST_F(Reading, BlessedIdentifyCountsByItsRollAndLuck) {
+    const int kinds[] = {kind_scroll_light, kind_scroll_fire, kind_scroll_earth, kind_scroll_taming,
+                         kind_scroll_create_monster};
+    for (int kind : kinds) carry(kind)->known = false;
+    // How many items one blessed scroll identifies, as the menus asked for
+    // them one at a time; 0 when it identified everything without asking.
+    auto identified = [&]() {
+        for (int kind : kinds) forget_object_kind(kind);
+        port_state.menus.clear();
+        port_state.menu_picks.clear();
+        for (int i = 0; i < 5; ++i) port_state.menu_picks.push_back({1});
+        read(scroll(kind_scroll_identify, 1));
+        int menus = static_cast<int>(port_state.menus.size());
+        if (menus == 0) {
+            for (int kind : kinds) EXPECT_TRUE(kind_has(kind, kf_name_known));
+        }
+        return menus;
+    };
+    int seen[6] = {};
+    hero.luck = 1;
+    for (int i = 0; i < 150; ++i) ++seen[identified()];
+    EXPECT_EQ(seen[1], 0) << "a roll of 1 with good luck identifies two";
+    EXPECT_GT(seen[0], 0) << "a roll of 0 identifies everything";
+    EXPECT_GT(seen[2], seen[3]) << "rolls of 1 and 2 both give two";
+    hero.luck = 0;
+    int ones = 0;
+    for (int i = 0; i < 150; ++i) ones += identified() == 1;
+    EXPECT_GT(ones, 0) << "without good luck a roll of 1 identifies one";
+    EXPECT_TRUE(said("This is an identify scroll.")) << all_said();
+}
+
+TEST_F(Reading, ABlessedTeleportDeclinedLeavesTheHeroWhereItWas) {
+    object *o = scroll(kind_scroll_teleportation, 1, 2);
+    answer(std::string(1, o->letter) + "n");
+    EXPECT_EQ(read_command(), 1);
+    EXPECT_EQ(o->quantity, 1) << "the scroll is used up all the same";
+    EXPECT_EQ(hero.x, 10);
+    EXPECT_EQ(hero.y, 5);
+    EXPECT_EQ(last_question(), "Do you wish to teleport?");
+}
+
+TEST_F(Reading, AConfusedScrollOfFireIsGoneBeforeItBurns) {
+    object *o = scroll(kind_scroll_fire, 0, 1);
+    hero.properties[prop_confused].intrinsic = 20;
+    int hp = hero.hp;
+    EXPECT_EQ(read(o), 1);
+    EXPECT_EQ(invent, nullptr);
+    EXPECT_TRUE(said("The scroll catches fire and you burn your hands.")) << all_said();
+    EXPECT_EQ(hero.hp, hp - 1);
+    EXPECT_TRUE(kind_has(kind_scroll_fire, kf_name_known));
+}
+
+TEST_F(Reading, AmnesiaWithOneKnownSpellForgetsExactlyIt) {
+    add_starting_spell(kind_spellbook_healing);
+    object *o = scroll(kind_scroll_amnesia, 0);
+    read(o);
+    EXPECT_EQ(known_spell_count(), 0);
+    EXPECT_TRUE(kind_has(kind_scroll_amnesia, kf_name_known));
+}
+
+TEST_F(Reading, ABlessedScrollOfAmnesiaKeepsTheSpells) {
+    add_starting_spell(kind_spellbook_healing);
+    add_starting_spell(kind_spellbook_knock);
+    read(scroll(kind_scroll_amnesia, 1));
+    EXPECT_EQ(known_spell_count(), 2);
+}
+
+TEST_F(Reading, ChargingAsksForSomethingChargeable) {
+    object *w = carry(kind_wand_digging);
+    w->enchantment = 0;
+    object *o = scroll(kind_scroll_charging, 1);
+    answer(std::string(1, o->letter) + std::string(1, w->letter));
+    read_command();
+    EXPECT_TRUE(said("This is a charging scroll.")) << all_said();
+    EXPECT_GE(w->enchantment, 4);
+    EXPECT_EQ(w->recharged, 1);
+
+    hero.energy = 3;
+    hero.energy_max = 10;
+    hero.properties[prop_confused].intrinsic = 20;
+    read(scroll(kind_scroll_charging, 0));
+    EXPECT_TRUE(said("You feel charged up!")) << all_said();
+    EXPECT_EQ(hero.energy, 10);
+}
+
+TEST_F(Reading, ConfusedGenocideTakesTheHerosOwnKind) {
+    hero.own_kind = hero.polyform_kind = mk_valkyrie;
+    hero_monster.kind = kind_of(mk_valkyrie);
+    hero.properties[prop_confused].intrinsic = 20;
+    read(scroll(kind_scroll_genocide, 0));
+    EXPECT_TRUE(said("You have found a scroll of genocide!"));
+    EXPECT_TRUE(kind_genocided(mk_valkyrie));
+    EXPECT_EQ(death_text(), "genocidal confusion") << all_said();
+}
+
+TEST_F(Reading, ConfusedGenocideOfAPolymorphedHeroLeavesItDeadInside) {
+    hero.own_kind = mk_valkyrie;
+    hero.polyform_kind = mk_jackal;
+    hero_monster.kind = kind_of(mk_jackal);
+    hero.properties[prop_confused].intrinsic = 20;
+    read(scroll(kind_scroll_genocide, 0));
+    EXPECT_TRUE(said("You feel dead inside.")) << all_said();
+    EXPECT_TRUE(death_text().empty());
+}
+
+TEST_F(Reading, GenocideByNameAndItsReverse) {
+    object *o = scroll(kind_scroll_genocide, 0, 3);
+    port_state.lines_typed.push_back("jackal");
+    read(o);
+    EXPECT_TRUE(kind_genocided(mk_jackal));
+    EXPECT_TRUE(said("Wiped out all jackals.")) << all_said();
+
+    o->cursed = true;
+    port_state.lines_typed.push_back("newt");
+    read(o);
+    EXPECT_FALSE(kind_genocided(mk_newt));
+    EXPECT_TRUE(said("Sent in some newts.")) << all_said();
+    int newts = 0;
+    for (monster *m = fmon; m; m = m->next) newts += monsndx(m->kind) == mk_newt;
+    EXPECT_GE(newts, 4);
+    EXPECT_LE(newts, 6);
+}
+
+TEST_F(Reading, AClosedWindowEndsTheGenocideQuestionAfterFiveTries) {
+    read(scroll(kind_scroll_genocide, 1));
+    EXPECT_EQ(port_state.line_questions.size(), 5u);
+    EXPECT_TRUE(said("That's enough tries!")) << all_said();
+}
+
+TEST_F(Reading, AFortuneCookieAndAShirt) {
+    object *shirt = carry(kind_t_shirt);
+    shirt->id = 16 * 5 + 13;
+    EXPECT_EQ(read(shirt), 1);
+    EXPECT_TRUE(said("\"Don't Panic\"")) << all_said();
+    EXPECT_EQ(hero.conduct[conduct_literacy], 1);
+}
+
+}  // namespace
