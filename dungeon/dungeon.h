@@ -237,9 +237,6 @@ bool in_tower_dungeon(level_id level);
 bool on_tower_levels(level_id level);
 bool is_bottom_level(level_id level);
 bool is_invocation_level(level_id level);
-// The invocation succeeds at the invocation square: the floor shakes, the
-// walls crumble and the stairs to the sanctum appear.
-void make_invocation_stairs();
 bool dig_down_allowed(level_id level);
 bool fall_through_allowed(level_id level);
 bool rise_up_allowed(int x, int y, level_id level);

@@ -30,6 +30,3 @@
 bool hero_picking_lock_at(int *, int *) { return false; }
 
 #include "objects/object.h"
-
-// Will shake the floor, crumble the walls of the vibrating square and open the stairs to the sanctum; nothing changes until then.
-void make_invocation_stairs() {}

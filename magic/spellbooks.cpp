@@ -23,6 +23,7 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/erosion.h"
 #include "dungeon/level.h"
+#include "dungeon/special_levels.h"
 #include "frontend/map_effects.h"
 #include "frontend/window_port.h"
 #include "magic/beam_effects.h"
@@ -202,7 +203,7 @@ void read_dead_book(object *book) {
         }
         if (lit_candles && rung) {
             int s = roll_dice(2, 6);
-            make_invocation_stairs();
+            make_invocation_area();
             hero.event_bits2 |= event2_invoked | event2_demigod;
             if (hero.harassment_countdown == 0 || hero.harassment_countdown > s) hero.harassment_countdown = s;
             return;
