@@ -215,7 +215,7 @@ const run_state_row run_state_rows[] = {
     {"prayer",                 reset_prayer_state},
 };
 const size_t run_state_row_count = sizeof run_state_rows / sizeof run_state_rows[0];
-static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 18);
+static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 19);
 
 namespace {
 
