@@ -153,6 +153,8 @@ void tame_one_monster(struct monster *m, object *source);
 void grant_wish();
 // Writes a scroll or spellbook with a magic marker; nonzero when time passed.
 int write_with_marker(object *marker);
+// The base ink a scroll or spellbook of the object's kind costs to write.
+int ink_cost(const object *o);
 // The spirit of a bottle or lamp comes out, with what its mood gives; the
 // ghost of a bottle frightens the hero.
 void bottle_djinni(object *source);
@@ -396,6 +398,27 @@ int spell_school_of(int kind);
 const char *spell_school_name(int skill);
 // Casts the known spell at that index; nonzero when it took time.
 int cast_spell_by_index(int index);
+// Casting (magic/casting.cpp). cast_spell: the spell at the list index, at
+// the hero's own person when at_self; 1 when time passed.
+int cast_spell(int index, bool at_self);
+// The chance in percent (0..100) that the spell works; the menus show 100
+// less it as the failure rate.
+int spell_success_percent(int index);
+// A forgotten spell's backlash: confusion and stun by the spell's level.
+void spell_backlash(int index);
+// The spot of a skilled fireball or cone of cold, into hero.dx and hero.dy
+// (all of the displacement cleared when engulfed); 0 when none was taken.
+int choose_spell_target();
+// The protection spell's golden haze lowers the armour class.
+void raise_spell_shield();
+int int_sqrt(int n);
+// 'a'..'z' give 0..25, 'A'..'Z' 26..51, anything else -1.
+int spell_index_of_letter(int c);
+// The menu of known spells: action -2 casting, -1 viewing, or the index
+// preselected while reordering; whether a choice was made (into *out).
+bool spell_menu(const char *prompt, int action, int *out);
+// The spell to cast, by its letter or from the menu; 1 when one was chosen.
+int choose_spell(int *out);
 // The spell of a starting spellbook is known from the start.
 void add_starting_spell(int book_kind);
 // The list as the game state stores it: the 44 entries whole. The reader

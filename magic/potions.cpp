@@ -122,7 +122,7 @@ void paralysis(object *potion) {
 }
 
 void speed(object *potion) {
-    if (has_property(prop_wounded_legs) && !potion->cursed && !hero.steed) {
+    if (potion->kind == kind_potion_speed && has_property(prop_wounded_legs) && !potion->cursed && !hero.steed) {
         heal_hero_legs();
         ++potion_unknown_count;
         return;
@@ -173,6 +173,10 @@ void levitation(object *potion) {
 
 void invisibility(object *potion) {
     bool blocked = hero.properties[prop_invisible].blocked != 0;
+    if (potion->kind == kind_spellbook_invisibility && blocked && worn_cloak && worn_cloak->kind == kind_mummy_wrapping) {
+        msg_you_feel("rather itchy under your %s.", object_short_name(worn_cloak));
+        return;
+    }
     if ((hero_already_invisible() && !blocked) || hero_blind() || blocked) ++potion_nothing_count;
     else invisible_self_remark();
     if (potion->blessed) intrinsic(prop_invisible) |= from_outside;
@@ -436,7 +440,8 @@ int apply_potion_effect(object *potion) {
     int sign = blessing_sign(potion);
     switch (potion->kind) {
     case kind_potion_gain_ability: gain_ability(potion); break;
-    case kind_potion_restore_ability: restore_ability(potion); break;
+    case kind_potion_restore_ability:
+    case kind_spellbook_restore_ability: restore_ability(potion); break;
     case kind_potion_confusion:
         if (hero_confused()) ++potion_nothing_count;
         else if (hero_hallucinating()) {
@@ -454,8 +459,10 @@ int apply_potion_effect(object *potion) {
         break;
     }
     case kind_potion_paralysis: paralysis(potion); break;
-    case kind_potion_speed: speed(potion); break;
-    case kind_potion_levitation: levitation(potion); break;
+    case kind_potion_speed:
+    case kind_spellbook_haste_self: speed(potion); break;
+    case kind_potion_levitation:
+    case kind_spellbook_levitation: levitation(potion); break;
     case kind_potion_hallucination:
         if (hero_hallucinating() || hero.properties[prop_hallucination_resistance].extrinsic ||
             has_damage_type(hero_form(), damage_hallucinate))
@@ -463,7 +470,8 @@ int apply_potion_effect(object *potion) {
         set_hallucination(timeout_incremented(intrinsic(prop_hallucination), 600 - 300 * sign + rand_below(200)), true,
                           0);
         break;
-    case kind_potion_invisibility: invisibility(potion); break;
+    case kind_potion_invisibility:
+    case kind_spellbook_invisibility: invisibility(potion); break;
     case kind_potion_see_invisible:
     case kind_potion_fruit_juice: juice_or_sight(potion); break;
     case kind_potion_healing:
@@ -491,8 +499,10 @@ int apply_potion_effect(object *potion) {
         break;
     case kind_potion_gain_level: gain_level(potion); break;
     case kind_potion_enlightenment: enlightenment(potion); break;
-    case kind_potion_monster_detection: return monster_detection(potion);
+    case kind_potion_monster_detection:
+    case kind_spellbook_detect_monsters: return monster_detection(potion);
     case kind_potion_object_detection:
+    case kind_spellbook_detect_treasure:
         if (object_detect(potion, 0)) return 1;
         record_exercise(attr_wis, true);
         break;

@@ -726,9 +726,11 @@ int apply_scroll_effect(object *scroll) {
             return result;
         }
         case kind_scroll_identify: return identify_effect(scroll, confused);
-        case kind_spellbook_identify:
-            identify_inventory(rand_below(5));
+        case kind_spellbook_identify: {
+            int count = rand_below(5);
+            if (!confused && invent) identify_inventory(count);
             return 1;
+        }
         case kind_scroll_magic_mapping:
         case kind_spellbook_magic_mapping: return magic_mapping(scroll, confused);
         case kind_scroll_amnesia: amnesia_effect(scroll, confused); return 0;
