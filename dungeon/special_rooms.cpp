@@ -418,7 +418,6 @@ void stock_special_room(room_info *room, bool prefilled) {
     if (!prefilled) {
         if (kind >= room_shop_base) {
             stock_shop(kind - room_shop_base, room);
-            current_level.level_flags.special_rooms |= level_has_shop;
             return;
         }
         switch (kind) {

@@ -22,10 +22,6 @@ void harass_demigod() {}
 #include "monsters/shops.h"
 #include "objects/object.h"
 #include "dungeon/level.h"
-// Will let the shop's keeper snatch a digging tool flying into the shop; none catches it until then.
-monster *shopkeeper_catches_digger(object *, int, int) { return nullptr; }
-// Will make the keeper of the shop the goods came from charge or come out.
-void check_remote_robbery(int, int) {}
 
 // Will change the game's copy of the kind's row.
 void set_kind_sound(int, int) {}
@@ -40,23 +36,9 @@ void give_starting_weapons(monster *) {}
 // Will give the kind's armour, tools, food and gold.
 void give_starting_items(monster *) {}
 
-// Will place and name the keeper and lay out the goods; until then the shop
-// stands empty and only the level's flag says it is there.
-int stock_shop(int, room_info *) {
-    current_level.level_flags.special_rooms |= level_has_shop;
-    return -1;
-}
-// Will read the shop type's stock table; any class until then.
-int shop_mimic_stock(int) { return 0; }
-// Will take the Kops off the level; none are called until then.
-void kops_vanish(bool) {}
-// Will record the damage on the level's shop-damage list.
-void add_shop_damage(int, int, long) {}
 
 #include "core/messages.h"
 #include "monsters/shops.h"
-// Will repair the keeper's shop square by square; nothing is repaired until then.
-void repair_shop_damage(monster *, bool) {}
 // Will talk to a monster in a chosen direction.
 int chat_command() { show_message("Chatting is not available yet."); return 0; }
 // Will wake every monster of the level.
@@ -69,12 +51,6 @@ void monster_yelps(monster *) {}
 void monster_growls(monster *) {}
 
 #include "monsters/shops.h"
-// Will warn of unpaid goods and let the shopkeeper follow.
-void warn_unpaid_leaving(const char *, bool) {}
-// Will greet the hero at the shop's door.
-void greet_shop_entry(const char *) {}
-// Will ask for payment for the damage.
-void demand_damage_payment(const char *, bool) {}
 
 #include "monsters/monster_turn.h"
 #include "monsters/worms.h"
@@ -92,22 +68,14 @@ bool find_offensive_item(monster *) { return false; }
 int monster_casts_spell(monster *, const attack_spec *, bool) { return 0; }
 // Will curse at the hero.
 void cuss_hero(monster *) {}
-// Will take up the shop's bill again.
-void restore_active_bill(monster *) {}
 // Will change a were-creature between its forms.
 void lycanthrope_change_check(monster *) {}
 
 #include "monsters/monster_death.h"
 // Will record the arch-villain's death for the quest and the score.
 void arch_villain_died() {}
-// Will close the dead shopkeeper's shop and its bill.
-void shopkeeper_removed(monster *) {}
 
 #include "monsters/monster_reactions.h"
-// Will let the shopkeeper grab the falling hero's pack; nothing is taken until then.
-void shopkeeper_grabs_pack() {}
-// Will have the shopkeeper warn the hero against digging a hole in the shop.
-void shopkeeper_dig_warning() {}
 
 
 #include "monsters/shops.h"

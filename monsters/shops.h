@@ -21,20 +21,43 @@ struct shop_stock_row {
     int item;
 };
 constexpr int shop_stock_rows = 5;
+// The names a type's keepers may bear; in the hardware store's a leading
+// '_' marks a female keeper and is no part of the name.
+struct keeper_name_table {
+    const char *const *names;
+    int count;
+};
 struct shop_type_info {
     const char *name;
     int object_class;   // the class the shop shows itself by; 0 the general store
     int probability;    // percent of the shops the level builder makes
     shop_stock_row stock[shop_stock_rows];  // the first row of percent 0 ends them
+    keeper_name_table keeper_names;
 };
 constexpr int shop_type_count = 11;
 constexpr int general_store = 0;
+constexpr int jewelers_shop = 6;
+constexpr int hardware_store = 8;
 constexpr int lighting_store = 10;
 extern const shop_type_info shop_types[shop_type_count];
 // Places the keeper and fills the shop of the type with its goods, and sets
 // the level's has-shop flag; the door index used, negative when no keeper
-// could be placed.
+// could be placed (the shop then stays empty).
 int stock_shop(int type, room_info *room);
+// The keeper of the type is made on the post inside the room's first door,
+// peaceful, awake, with its gold and its name; the door index, or -1.
+int place_shopkeeper(int type, room_info *room);
+// The square just inside the door where the keeper stands; false when the
+// door gives none.
+bool shop_post_for_door(const room_info *room, int door_x, int door_y, int *post_x, int *post_y);
+// Names the keeper from the table (gender too), avoiding the names of the
+// level's other keepers for up to 50 tries.
+void name_shopkeeper(monster *keeper, const keeper_name_table &table);
+// One square of a shop's floor: goods of the type, or now and then a mimic.
+void make_shop_object_at(int type, int x, int y);
+// A stock item of the type by its percentages: an object class, or -k for
+// the object kind k.
+int pick_stock_item(int type);
 
 // ---------------------------------------------------------------------------
 // The shopkeeper's extension. It follows the monster record and is stored
@@ -301,3 +324,32 @@ const char *lighting_keeper_line(int row);
 // The keeper repairs what it can of its shop's damage (removed: the keeper
 // leaves play, and the damage only it would repair is forgotten).
 void repair_shop_damage(monster *keeper, bool removed);
+
+// ---------------------------------------------------------------------------
+// Shop damage and the Kops
+
+// One damage record's repair (catch_up: made while a level is read back,
+// without display work): 0 not repaired, 1 dropped without a visible
+// change, 2 repaired, 3 a trap removed.
+int repair_one_square(monster *keeper, shop_damage *d, bool catch_up);
+// The Kops of a swarm at the depth with the roll of 1..5: Keystone Kops,
+// Sergeants, Lieutenants, Kaptains.
+void kop_swarm_counts(int depth, int roll, int counts[4]);
+// A swarm of Kops, each near the one before, from x, y.
+void make_kop_swarm(int x, int y);
+// The alarm of a robbery: the town's watch is angered and the Kops come,
+// around the hero (near_shop) or at the down stairs and at the keeper.
+void raise_alarm(monster *keeper, bool near_shop);
+
+// ---------------------------------------------------------------------------
+// Entering and leaving
+
+// The shops the hero last found deserted (room numbers, 0 ended), so that
+// the line is not said twice in one visit; a run-state row resets it.
+extern char deserted_shops[];
+void reset_deserted_shops();
+// The hero left the keeper's shop owing: the credit covers what it can and
+// the rest is a robbery (true), the keeper then pursuing the hero.
+bool left_without_paying(monster *keeper);
+// A shopkeeper that pursues the hero.
+bool is_following_shopkeeper(const monster *m);

@@ -213,9 +213,11 @@ const run_state_row run_state_rows[] = {
     // Nor a prayer: it ends within its three helpless turns, and a game is
     // never saved while the hero is helpless.
     {"prayer",                 reset_prayer_state},
+    // Nor which shops were found deserted: the line may come once more.
+    {"deserted shops",         reset_deserted_shops},
 };
 const size_t run_state_row_count = sizeof run_state_rows / sizeof run_state_rows[0];
-static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 19);
+static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 20);
 
 namespace {
 

@@ -226,6 +226,9 @@ void add_what_the_script_cannot_reach() {
             x += 3;
         }
     }
+    // A level whose flags hold something, as a level with a fountain's do
+    // (the played level may have none).
+    current_level.level_flags.fountain_count = 1;
     // A record of damage to a shop, as digging in one leaves it.
     auto *damage = static_cast<shop_damage *>(checked_alloc(sizeof(shop_damage)));
     *damage = shop_damage{current_level.damage, static_cast<int32_t>(turn_count), 200, static_cast<int8_t>(hero.x), static_cast<int8_t>(hero.y),
