@@ -23,10 +23,13 @@
 #include "display/monster_names.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
+#include "frontend/window_port.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_turn.h"
 #include "monsters/shops.h"
+#include "objects/inventory.h"
+#include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "objects/object_names.h"
 #include "objects/objects.h"
@@ -333,4 +336,78 @@ void shopkeeper_chat(monster *keeper) {
     } else {
         show_message("%s talks about the problem of shoplifters.", name);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Goods for sale under the hero
+
+object *priced_object_at(int x, int y) {
+    monster *keeper = shopkeeper_at(x, y);
+    if (!keeper || !in_own_shop(keeper) || !on_shop_floor_for_sale(x, y)) return nullptr;
+    if (!keeper->peaceful || !keeper->can_move || keeper->asleep) return nullptr;
+    for (object *o = object_piles[x][y]; o; o = o->nexthere)
+        if (o->object_class != coin_class) return o;
+    return nullptr;
+}
+
+const char *price_flourish(const object *o, long price) {
+    if (rand_below(3)) return o->artifact ? ", one of a kind!" : ".";
+    int r = rand_below(5);
+    if (r == 0) r = price < 100 ? 1 : price >= 500 ? 3 : 2;
+    switch (r) {
+    case 1: return ", a real bargain.";
+    case 2: return ", an excellent choice.";
+    case 3: return ", finest quality.";
+    default: break;
+    }
+    if (price < 10) return ".";
+    if (o->object_class == food_class) return ", gourmets' delight!";
+    const object_kind &kind = object_kinds[o->kind];
+    bool named = kind.flags & kf_name_known;
+    bool magical_class = o->object_class == ring_class || o->object_class == amulet_class ||
+                         o->object_class == potion_class || o->object_class == scroll_class ||
+                         o->object_class == spellbook_class || o->object_class == wand_class;
+    if ((named && (kind.flags & kf_magic)) || (!named && magical_class)) return ", painstakingly developed!";
+    return ", superb craftsmanship!";
+}
+
+void show_price_list(object *first) {
+    monster *keeper = first ? shopkeeper_at(first->x, first->y) : nullptr;
+    char lines[2][message_line_size];
+    int count = 0, window = -1;
+    for (object *o = first; o; o = o->nexthere) {
+        if (o->object_class == coin_class) continue;
+        long price = o->no_charge || o == worn_ball || o == worn_chain ? 0 : buying_price(o, nullptr);
+        if (price && o->contents) price += contained_value(o, keeper, 0, false, false);
+        char line[message_line_size];
+        if (!price) std::snprintf(line, sizeof line, "%s, no charge", object_full_name(o));
+        else
+            std::snprintf(line, sizeof line, "%s, %ld %s%s", object_full_name(o), price, currency_word(price),
+                          o->quantity > 1 ? " each" : "");
+        if (count < 2) std::snprintf(lines[count], sizeof lines[count], "%s", line);
+        if (count == 1) {
+            window = active_port.open_window(window_type_text);
+            active_port.write_text(window, 0, "Fine goods for sale:");
+            active_port.write_text(window, 0, "");
+            active_port.write_text(window, 0, lines[0]);
+        }
+        if (count >= 1) active_port.write_text(window, 0, line);
+        ++count;
+    }
+    if (count >= 2) {
+        active_port.show_window(window, true);
+        active_port.close_window(window);
+        return;
+    }
+    if (count == 0) return;
+    object *o = first;
+    while (o->object_class == coin_class) o = o->nexthere;
+    long price = o->no_charge || o == worn_ball || o == worn_chain ? 0 : buying_price(o, nullptr);
+    if (price && o->contents) price += contained_value(o, keeper, 0, false, false);
+    if (!price) {
+        show_message("%s!", lines[0]);
+        return;
+    }
+    show_message("%s, price %ld %s%s%s", object_full_name(o), price, currency_word(price),
+                 o->quantity > 1 ? " each" : "", price_flourish(o, price));
 }

@@ -319,6 +319,13 @@ bool keeper_blocks_door(int x, int y);
 bool keeper_blocks_entry(int x, int y);
 // What a keeper says when the hero chats with it.
 void shopkeeper_chat(monster *keeper);
+// The first goods (not gold) for sale at x, y whose keeper is at home,
+// peaceful and awake, or none: what the hero talking downward asks about.
+object *priced_object_at(int x, int y);
+// The prices of a pile's goods: a window of them, or one message for one.
+void show_price_list(object *first);
+// The keeper's closing words on a quoted price.
+const char *price_flourish(const object *o, long price);
 // The lighting store keeper's chat line of the row (0..8), none outside.
 const char *lighting_keeper_line(int row);
 // The keeper repairs what it can of its shop's damage (removed: the keeper

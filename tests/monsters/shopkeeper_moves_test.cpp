@@ -223,3 +223,35 @@ TEST_F(KeeperMovesTest, TheTownLightingKeeperChatsFromItsOwnLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(KeeperMovesTest, OneObjectForSaleIsPricedInAMessageAndOwnGoodsAreFree) {
+    object *o = for_sale(kind_apple);
+    ASSERT_EQ(priced_object_at(hero.x, hero.y), o);
+    long price = buying_price(o, nullptr);
+    show_price_list(object_piles[hero.x][hero.y]);
+    char start[128];
+    std::snprintf(start, sizeof start, "an apple, price %ld zorkmid%s", price, price == 1 ? "" : "s");
+    EXPECT_EQ(all_said().find(std::string("[") + start), 0u) << all_said();
+    o->no_charge = true;
+    shown_lines().clear();
+    show_price_list(object_piles[hero.x][hero.y]);
+    EXPECT_TRUE(said("an apple, no charge!")) << all_said();
+    // An angry keeper quotes nothing.
+    add_surcharge(keeper);
+    EXPECT_EQ(priced_object_at(hero.x, hero.y), nullptr);
+}
+
+TEST_F(KeeperMovesTest, TheFlourishOfFoodPraisesOnlyADearPrice) {
+    object *o = for_sale(kind_apple);
+    int praised_cheap = 0, praised_dear = 0;
+    for (int i = 0; i < 300; ++i) {
+        if (std::string(price_flourish(o, 5)) == ", gourmets' delight!") ++praised_cheap;
+        if (std::string(price_flourish(o, 700)) == ", gourmets' delight!") ++praised_dear;
+    }
+    EXPECT_EQ(praised_cheap, 0);
+    EXPECT_GT(praised_dear, 0);
+}
+
+}  // namespace
