@@ -335,7 +335,10 @@ bool restore_level_monsters(byte_reader &in, std::string *error) {
         }
     free_level_monsters();
     fmon = read;
-    for (monster *m = read; m; m = m->next) monster_grid[m->x][m->y] = m;
+    for (monster *m = read; m; m = m->next) {
+        monster_grid[m->x][m->y] = m;
+        if (m->shopkeeper) fix_restored_shopkeeper(m, bones_loading());
+    }
     return true;
 }
 

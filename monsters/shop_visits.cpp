@@ -203,3 +203,15 @@ void restore_active_bill(monster *keeper) {
 bool is_following_shopkeeper(const monster *m) {
     return m->shopkeeper && m->extension_length >= shopkeeper_extension_size && keeper_ext(m)->pursuing;
 }
+
+void fix_restored_shopkeeper(monster *keeper, bool from_bones) {
+    if (!keeper->shopkeeper || keeper->extension_length < shopkeeper_extension_size) return;
+    rebuild_keeper_ext(keeper);
+    shopkeeper_ext *e = keeper_ext(keeper);
+    if (from_bones) {
+        e->shop_dungeon = hero.level.dungeon;
+        e->shop_level_number = hero.level.level;
+        if (!keeper->peaceful && !is_current_customer(e)) remove_surcharge(keeper);
+    }
+    set_shop_resident(keeper, false);
+}

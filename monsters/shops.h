@@ -358,5 +358,9 @@ void reset_deserted_shops();
 // The hero left the keeper's shop owing: the credit covers what it can and
 // the rest is a robbery (true), the keeper then pursuing the hero.
 bool left_without_paying(monster *keeper);
+// A keeper read back with its level: its bill reference rebuilt and the
+// shop's resident again; from a bones file the shop is this level's and an
+// angry keeper of another customer calms down.
+void fix_restored_shopkeeper(monster *keeper, bool from_bones);
 // A shopkeeper that pursues the hero.
 bool is_following_shopkeeper(const monster *m);

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/movement.h"
+#include "core/bytes.h"
 #include "core/random.h"
 #include "dungeon/dungeon.h"
 #include "core/turn_cycle.h"
@@ -402,6 +404,25 @@ TEST_F(ShopLifeTest, TheKopsVanishWhenEveryKeeperIsContent) {
     kops_vanish(false);
     EXPECT_LE(kop->hit_points, 0);
     EXPECT_TRUE(said("The Kop (disappointed) vanishes into thin air.")) << all_said();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShopLifeTest, AKeeperReadBackWithItsLevelKeepsItsShop) {
+    std::vector<uint8_t> bytes;
+    byte_writer out{&bytes};
+    save_level_monsters(out);
+    room_table[0].resident = nullptr;
+    byte_reader in(bytes.data(), bytes.size());
+    std::string error;
+    ASSERT_TRUE(restore_level_monsters(in, &error)) << error;
+    monster *back = shopkeeper_of_room(room);
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(keeper_ext(back)->keeper_name, "Quillibrand");
+    EXPECT_TRUE(in_own_shop(back));
+    keeper = back;
 }
 
 }  // namespace
