@@ -35,18 +35,10 @@ protected:
     fs::path dir;
     void SetUp() override {
         dir = fs::temp_directory_path() / ("troxdelve_shop_game_" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::copy_file(fs::path(TROX_GAME_EXECUTABLE).parent_path() / "mddat", dir / "mddat");
-        std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,pettype:none\n";
-        setenv("TROXDELVE_HEADLESS", "1", 1);
-        setenv("MURKDELVEDIR", dir.c_str(), 1);
-        setenv("TROXDELVE_TIME", "1773144000", 1);
+        prepare_in_process_game(dir, fs::path(TROX_GAME_EXECUTABLE).parent_path() / "mddat");
+        point_in_process_game_at(dir, "1773144000");
         setenv("TROXDELVE_JOURNAL", (dir / "journal.txt").c_str(), 1);
         setenv("SHOPTYPE", "g", 1);
-        setenv("TZ", "UTC", 1);
-        unsetenv("MURKDELVEOPTIONS");
-        unsetenv("DELVEOPTIONS");
     }
     void TearDown() override {
         end_the_game_in_this_process();
@@ -55,13 +47,7 @@ protected:
         if (!::testing::Test::HasFailure()) fs::remove_all(dir);
     }
     bool start(const std::string &script) {
-        static char line[] = "-uquorin -D -pvalkyrie";
-        static char *argv[max_arguments + 1] = {};
-        int argc = 0;
-        if (!open_shell(line, &argc, argv)) return false;
-        std::string error;
-        if (!headless_add_script(script, &error)) return false;
-        game_main(argc, argv);
+        if (!start_in_process_game("-uquorin -D -pvalkyrie", script)) return false;
         start_game_loop();
         play_out();
         return true;

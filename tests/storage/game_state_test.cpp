@@ -69,17 +69,8 @@ protected:
     static void SetUpTestSuite() {
         end_the_game_in_this_process();
         dir = fs::temp_directory_path() / ("troxdelve_state_" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        fs::copy_file(fs::path(TROX_GAME_EXECUTABLE).parent_path() / "mddat", dir / "mddat");
-        // The long-play script was played without a starting pet.
-        std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,pettype:none\n";
-        setenv("TROXDELVE_HEADLESS", "1", 1);
-        setenv("MURKDELVEDIR", dir.c_str(), 1);
-        setenv("TROXDELVE_TIME", "1773144000", 1);  // the whole-game test's calendar, so its seed
-        setenv("TZ", "UTC", 1);
-        unsetenv("MURKDELVEOPTIONS");
-        unsetenv("DELVEOPTIONS");
+        prepare_in_process_game(dir, fs::path(TROX_GAME_EXECUTABLE).parent_path() / "mddat");
+        point_in_process_game_at(dir, "1773144000");  // the whole-game test's calendar, so its seed
 
         std::string script = "char y\nchar esc\n";
         for (const char *keys : play_steps) {

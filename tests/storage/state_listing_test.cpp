@@ -92,34 +92,13 @@ constexpr const char *child_dir_variable = "TROX_LISTING_DIR";
 constexpr const char *child_drop_variable = "TROX_LISTING_DROP";
 
 void prepare_game_dir(const fs::path &dir) {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    fs::copy_file(fs::path(TROX_GAME_EXECUTABLE).parent_path() / "mddat", dir / "mddat");
-    // The long-play script was played without a starting pet.
-    std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,pettype:none\n";
+    prepare_in_process_game(dir, fs::path(TROX_GAME_EXECUTABLE).parent_path() / "mddat");
 }
 
-void point_game_at(const fs::path &dir) {
-    setenv("TROXDELVE_HEADLESS", "1", 1);
-    setenv("MURKDELVEDIR", dir.c_str(), 1);
-    setenv("TROXDELVE_TIME", "1773144180", 1);
-    setenv("TZ", "UTC", 1);
-    unsetenv("MURKDELVEOPTIONS");
-    unsetenv("DELVEOPTIONS");
-}
+void point_game_at(const fs::path &dir) { point_in_process_game_at(dir, "1773144180"); }
 
 // Starts the game proper with the script; false when the shell cannot open.
-bool start_game(const std::string &script) {
-    static char line[128];
-    std::snprintf(line, sizeof line, "%s", game_arguments);
-    static char *argv[max_arguments + 1] = {};
-    int argc = 0;
-    if (!open_shell(line, &argc, argv)) return false;
-    std::string error;
-    if (!headless_add_script(script, &error)) return false;
-    game_main(argc, argv);
-    return true;
-}
+bool start_game(const std::string &script) { return start_in_process_game(game_arguments, script); }
 
 // Runs this test program once more as a fresh process in one of the child
 // modes; its exit status.
