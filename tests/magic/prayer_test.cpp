@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -53,6 +54,9 @@ protected:
     }
     void TearDown() override {
         reset_worn_slots();
+        // The demons and minions the gods sent are freed with the test's own.
+        for (monster *m = fmon; m; m = m->next)
+            if (std::find(monsters.begin(), monsters.end(), m) == monsters.end()) monsters.push_back(m);
         MovementLevel::TearDown();
     }
     static std::string &death_cause() {
