@@ -551,7 +551,7 @@ void crown_champion() {
 int turn_undead_command() {
     if (!hero_role_is(role_priest) && !hero_role_is(role_knight)) {
         int spell = known_spell_index(kind_spellbook_turn_undead);
-        if (kind_has(kind_spellbook_turn_undead, kf_name_known) && spell >= 0) return cast_spell_by_index(spell);
+        if (kind_has(kind_spellbook_turn_undead, kf_name_known) && spell >= 0) return cast_spell(spell, true);
         msg_you("don't know how to turn undead!");
         return 0;
     }
