@@ -22,12 +22,13 @@ protected:
     }
     // Writes the typed name on the paper; the object written, if any.
     object *write(object *pen, object *paper, const std::string &name) {
+        int paper_class = paper->object_class;  // the paper may be used up
         answer(std::string(1, paper->letter));
         port_state.lines_typed.push_back(name);
         write_with_marker(pen);
         port_state.lines_typed.clear();
         for (object *o = invent; o; o = o->next)
-            if (o != pen && o->object_class == paper->object_class && o->kind != kind_scroll_blank_paper &&
+            if (o != pen && o->object_class == paper_class && o->kind != kind_scroll_blank_paper &&
                 o->kind != kind_spellbook_blank_paper)
                 return o;
         return nullptr;
