@@ -290,4 +290,27 @@ TEST_F(VaultGuard, AtTheEndTheGuardTakesTheGoldBack) {
     EXPECT_EQ(graves, 1);
 }
 
+// The monster driver hands the guard its turns, and a guard let go waits
+// off the map until its corridor has closed.
+TEST_F(VaultGuard, TheDriverMovesTheGuardByItsDuties) {
+    monster *guard = visit("Someone");
+    ASSERT_NE(guard, nullptr);
+    guard->movement = 12;
+    move_all_monsters();
+    EXPECT_EQ(load_guard_ext(guard).corridor_end, 2) << "it dug the first square of its corridor";
+    EXPECT_EQ(guard->x, 13);
+
+    guard_ext g = load_guard_ext(guard);
+    g.released = true;
+    store_guard_ext(guard, g);
+    remove_monster_at(guard->x, guard->y);
+    guard->x = guard->y = 0;
+    enter(11, 6);
+    guard->movement = 12;
+    move_all_monsters();
+    EXPECT_LE(guard->hit_points, 0) << "its corridor closed and it left";
+    EXPECT_EQ(level_cell(13, 6).terrain, terrain_stone);
+    EXPECT_EQ(level_cell(12, 6).terrain, terrain_vwall);
+}
+
 }  // namespace
