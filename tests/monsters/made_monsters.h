@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 
+#include "core/light_sources.h"
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
 #include "objects/object.h"
@@ -15,6 +16,7 @@ inline void free_made_monsters() {
     while (monster *m = fmon) {
         fmon = m->next;
         if (m->x) remove_monster_at(m->x, m->y);
+        drop_light_sources_of(light_owner_monster, m);
         while (object *o = m->minvent) {
             obj_extract_self(o);
             dealloc_obj(o);

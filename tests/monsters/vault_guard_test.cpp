@@ -308,7 +308,9 @@ TEST_F(VaultGuard, TheDriverMovesTheGuardByItsDuties) {
     enter(11, 6);
     guard->movement = 12;
     move_all_monsters();
-    EXPECT_LE(guard->hit_points, 0) << "its corridor closed and it left";
+    bool guard_left = true;
+    for (monster *m = fmon; m; m = m->next) guard_left = guard_left && !m->vault_guard;
+    EXPECT_TRUE(guard_left) << "its corridor closed and it left";
     EXPECT_EQ(level_cell(13, 6).terrain, terrain_stone);
     EXPECT_EQ(level_cell(12, 6).terrain, terrain_vwall);
 }
