@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 
@@ -313,6 +315,21 @@ TEST_F(VaultGuard, TheDriverMovesTheGuardByItsDuties) {
     EXPECT_TRUE(guard_left) << "its corridor closed and it left";
     EXPECT_EQ(level_cell(13, 6).terrain, terrain_stone);
     EXPECT_EQ(level_cell(12, 6).terrain, terrain_vwall);
+}
+
+// A corridor holds 101 squares; needing one more stops the game.
+TEST_F(VaultGuard, ACorridorPastItsListStopsTheGame) {
+    monster *guard = visit("Someone");
+    ASSERT_NE(guard, nullptr);
+    guard_ext g = load_guard_ext(guard);
+    for (int i = 1; i < guard_corridor_capacity; ++i) g.corridor[i] = {1, 20, terrain_stone};
+    g.corridor_end = guard_corridor_capacity;
+    store_guard_ext(guard, g);
+    auto any_exit = [](int) { return true; };
+    EXPECT_EXIT(vault_guard_turn(guard), any_exit, "");
+    std::ifstream log("paniclog");
+    std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("panic fakecorr overflow"), std::string::npos) << text;
 }
 
 }  // namespace
