@@ -26,6 +26,7 @@
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"
+#include "monsters/monster_items.h"
 #include "monsters/monster_turn.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
@@ -288,8 +289,8 @@ int slot_action(monster *m, const attack_spec *a, int slot, int to_hit, const in
             return strike(m, a, slot, to_hit + bonus);
         }
         case attack_magic:
-            if (target_far) return 0;
-            return monster_casts_spell(m, a, aims_true);
+            if (target_far) return monster_zaps_ray_spell(m, a);
+            return monster_casts_spell(m, a, true, aims_true);
         default: return 0;  // passive and burst act elsewhere
     }
 }
@@ -372,6 +373,12 @@ int monster_attacks_hero(monster *m) {
                 msg_you_feel("%s move nearby.", "something");
         }
         return 0;
+    }
+
+    // A ranged item first: a wand, a horn, a potion to throw, a scroll of earth.
+    if (find_offensive_item(m)) {
+        int used = use_offensive_item(m);
+        if (used) return used == 1 ? 1 : 0;
     }
 
     int results[kind_attack_count] = {};

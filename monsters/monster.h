@@ -406,8 +406,9 @@ void free_sound_mappings();
 bool resists_level_drain(const monster *m);
 bool resists_magic(const monster *m);
 bool resists_blinding(const monster *m);
-// Whether the monster carries the Amulet of Vadova.
+// Whether the monster carries the Amulet of Vadova; any of the special items.
 bool carries_the_amulet(const monster *m);
+bool carries_special_item(const monster *m);
 // The monster flees for that many turns (0: until told otherwise); first:
 // only when not fleeing already; with a message when tell.
 void make_monster_flee(monster *m, int turns, bool first, bool tell);
@@ -421,6 +422,8 @@ void give_starting_items(monster *m);
 // A new object of the kind (0: nothing), fitted to the monster, put in its
 // inventory; the enchantment it was given (0 when nothing was given).
 int give_item(monster *m, int object_kind);
+// A stack of 3..n+2 missiles of the kind (orcish arrows poisoned).
+void give_missiles(monster *m, int object_kind, int n);
 // The monster takes the form of the kind; false when it did not change.
 // None: a shape-changer's own choice. Silent: no messages about the form; tell: "%s turns into %s!".
 bool change_monster_form(monster *m, const monster_kind *kind, bool silent, bool tell);

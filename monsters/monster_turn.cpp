@@ -333,7 +333,7 @@ int monster_turn(monster *m) {
         if (squared_distance(m->x, m->y, hero.x, hero.y) <= 49 && m->ability_timer == 0) {
             for (const attack_spec &a : m->kind->attacks) {
                 if (a.type == attack_magic && (a.damage == damage_mage_spell || a.damage == damage_cleric_spell) &&
-                    monster_casts_spell(m, &a, false))
+                    monster_casts_spell(m, &a, false, false))
                     break;
             }
         }

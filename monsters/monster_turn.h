@@ -179,6 +179,13 @@ int use_defensive_item(monster *m);
 bool find_misc_item(monster *m);
 int use_misc_item(monster *m);
 bool find_offensive_item(monster *m);
+// The form a polymorphing monster takes: the adult dragon of the scales it
+// wears, else a random kind.
+const monster_kind *new_form_for_monster(monster *m);
+// The hero is shown where the monster is (a cursed potion of invisibility).
+void aggravation_vision(monster *m);
+// The monster eats or drinks the cure (stoning: it was turning to stone).
+void monster_eats_cure(monster *m, object *item, bool by_hero, bool stoning);
 // The kind of item a new monster gets to escape, to attack from a distance
 // or to make itself stronger with; 0 for none. Animals, mindless and
 // exploding kinds, ghosts and Kops get none.
@@ -194,8 +201,13 @@ extern bool monster_item_in_use;
 int demon_demands_bribe(monster *m);
 // A monster noticing trouble: a shrieker shrieks, Medusa gazes.
 void monster_reacts_to_attack(monster *m);
-// A spell of the attack (with a target when directed); nonzero when cast.
-int monster_casts_spell(monster *m, const attack_spec *attack, bool directed);
+// One casting of the magic attack: thinks_found when the caster believes it
+// aims at the hero, found when the hero is really there; 1 when the spell
+// went off, 0 when nothing was cast.
+int monster_casts_spell(monster *m, const attack_spec *attack, bool thinks_found, bool found);
+// A spell ray (damage types 1..10) at the hero when lined up: 0 for other
+// types or a cancelled caster, else 1.
+int monster_zaps_ray_spell(monster *m, const attack_spec *attack);
 // A cursing monster curses at the hero.
 void cuss_hero(monster *m);
 // The town's watch turns hostile.

@@ -9,8 +9,6 @@
 
 // Will change the infected hero into the animal form.
 void hero_lycanthropy_change() {}
-// Will have the monster eat a lizard or acidic corpse it carries; none cures itself until then.
-bool monster_cures_stoning(monster *, bool) { return false; }
 // Will play the level's ambient sounds.
 void level_ambient_sounds() {}
 // Will give the Amulet's warmth messages and effects.
@@ -31,10 +29,6 @@ void set_kind_alignment(int, int) {}
 
 #include "core/light_sources.h"
 #include "core/flags.h"
-// Will give the kind's weapons by class and role.
-void give_starting_weapons(monster *) {}
-// Will give the kind's armour, tools, food and gold.
-void give_starting_items(monster *) {}
 
 
 #include "core/messages.h"
@@ -54,18 +48,16 @@ void monster_growls(monster *) {}
 
 #include "monsters/monster_turn.h"
 #include "monsters/worms.h"
-// Will test what the monster can use: nothing is wanted until then.
-bool monster_wants_item(const monster *, const object *) { return false; }
+// Will test for the Amulet, the Bell, the Book, the Candelabrum and the quest
+// artifact; the Amulet alone until then.
+bool carries_special_item(const monster *m) { return carries_the_amulet(m); }
 // Will go for the coveted item or the stairs.
 int covetous_tactics(monster *) { return 0; }
-// Will look for and use healing, escape and the other items; none until then.
-bool find_defensive_item(monster *) { return false; }
-int use_defensive_item(monster *) { return 0; }
-bool find_misc_item(monster *) { return false; }
-int use_misc_item(monster *) { return 0; }
-bool find_offensive_item(monster *) { return false; }
-// Will cast the kind's spells; none is cast until then.
-int monster_casts_spell(monster *, const attack_spec *, bool) { return 0; }
+#include "monsters/spellcasting.h"
+// Will call the arch-villain's nasties around the hero; none come until then.
+int summon_nasties(monster *) { return 0; }
+// Will make the arch-villain's double.
+void clone_arch_villain(monster *) {}
 // Will curse at the hero.
 void cuss_hero(monster *) {}
 // Will change a were-creature between its forms.
