@@ -35,19 +35,6 @@ constexpr pairing pairings[] = {
     {mk_orc_shaman, mk_hill_orc},   // speed 9
 };
 
-void set_up_hero() {
-    set_up_bench_game();
-    hero.level = {0, 1};
-    hero.x = 40;
-    hero.y = 10;
-    hero.experience_level = 1;
-    hero.night_vision_range = 1;
-    for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = 12;
-    for (int p : {prop_poison_resistance, prop_stoning_resistance, prop_sickness_resistance})
-        hero.properties[p].intrinsic |= from_outside;
-    setup_vision();
-}
-
 // The crowd within seven squares of the hero, where undirected spells are
 // cast; casters get levels 1..15.
 void place_crowd(bool casters) {
@@ -78,22 +65,7 @@ void set_up_ground(bool casters) {
 }
 
 void run_crowd(benchmark::State &state, bool casters) {
-    window_port port = active_port;
-    active_port = window_port{};
-    set_up_hero();
-    for (auto _ : state) {
-        state.PauseTiming();
-        set_up_ground(casters);
-        state.ResumeTiming();
-        for (int i = 0; i < turns; ++i) {
-            hero_monster.movement = 12;
-            run_monster_phase();
-        }
-        benchmark::DoNotOptimize(turn_count);
-    }
-    free_level_contents();
-    active_port = port;
-    state.SetItemsProcessed(state.iterations() * turns);
+    time_monster_turns(state, turns, [casters] { set_up_ground(casters); });
 }
 
 void forty_casters(benchmark::State &state) { run_crowd(state, true); }

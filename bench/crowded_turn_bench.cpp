@@ -46,19 +46,6 @@ constexpr int turns = 200;
 // Far more than 60 monsters' blows take in the turns of one repetition.
 constexpr int32_t unkillable_hit_points = 1000000;
 
-void set_up_hero() {
-    set_up_bench_game();
-    hero.level = {0, 1};
-    hero.x = 40;
-    hero.y = 10;
-    hero.experience_level = 1;
-    hero.night_vision_range = 1;
-    for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = 12;
-    for (int p : {prop_poison_resistance, prop_stoning_resistance, prop_sickness_resistance})
-        hero.properties[p].intrinsic |= from_outside;
-    setup_vision();
-}
-
 // What a repetition starts from: a rested, fed hero with its points to act.
 void refresh_hero() {
     hero.hp = hero.hp_max = unkillable_hit_points;
@@ -75,24 +62,7 @@ void set_up_ground() {
 
 // ---- the monsters' logic alone ----
 
-void sixty_monsters_logic_alone(benchmark::State &state) {
-    window_port port = active_port;
-    active_port = window_port{};
-    set_up_hero();
-    for (auto _ : state) {
-        state.PauseTiming();
-        set_up_ground();
-        state.ResumeTiming();
-        for (int i = 0; i < turns; ++i) {
-            hero_monster.movement = 12;
-            run_monster_phase();
-        }
-        benchmark::DoNotOptimize(turn_count);
-    }
-    free_level_contents();
-    active_port = port;
-    state.SetItemsProcessed(state.iterations() * turns);
-}
+void sixty_monsters_logic_alone(benchmark::State &state) { time_monster_turns(state, turns, set_up_ground); }
 BENCHMARK(sixty_monsters_logic_alone)->Unit(benchmark::kMillisecond);
 
 // ---- the whole game ----
@@ -141,7 +111,7 @@ void sixty_monsters_whole_game(benchmark::State &state) {
         state.SkipWithError("no scratch folder");
         return;
     }
-    set_up_hero();
+    set_up_hunted_hero();
     open_headless_game(folder);
     int presents = 0;
     for (auto _ : state) {

@@ -3,10 +3,15 @@
 // whole map, walled at its edges, with 60 awake hostile first-level monsters
 // placed at random around the hero.
 
+#include <benchmark/benchmark.h>
+
 #include <iterator>
 
+#include "bench/game_set_up.h"
 #include "core/hero.h"
 #include "core/random.h"
+#include "core/turn_cycle.h"
+#include "frontend/window_port.h"
 #include "display/vision.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
@@ -44,4 +49,42 @@ inline void place_hunters() {
         m->next = fmon;
         fmon = m;
     }
+}
+
+// The hunted hero in the middle of the level, resisting what would end a
+// game without damage.
+inline void set_up_hunted_hero() {
+    set_up_bench_game();
+    hero.level = {0, 1};
+    hero.x = 40;
+    hero.y = 10;
+    hero.experience_level = 1;
+    hero.night_vision_range = 1;
+    for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = 12;
+    for (int p : {prop_poison_resistance, prop_stoning_resistance, prop_sickness_resistance})
+        hero.properties[p].intrinsic |= from_outside;
+    setup_vision();
+}
+
+// The monsters' logic alone, with no window port: each repetition lays the
+// ground afresh (untimed), then plays the monsters' phase of that many
+// turns. Items are turns.
+template <class lay_ground>
+void time_monster_turns(benchmark::State &state, int turns, lay_ground lay) {
+    window_port port = active_port;
+    active_port = window_port{};
+    set_up_hunted_hero();
+    for (auto _ : state) {
+        state.PauseTiming();
+        lay();
+        state.ResumeTiming();
+        for (int i = 0; i < turns; ++i) {
+            hero_monster.movement = 12;
+            run_monster_phase();
+        }
+        benchmark::DoNotOptimize(turn_count);
+    }
+    free_level_contents();
+    active_port = port;
+    state.SetItemsProcessed(state.iterations() * turns);
 }

@@ -33,16 +33,6 @@ constexpr int hostiles = 30;
 constexpr int pets = 8;
 constexpr int32_t unkillable_hit_points = 1000000;
 
-void set_up_hero() {
-    set_up_bench_game();
-    hero.level = {0, 1};
-    hero.x = 40;
-    hero.y = 10;
-    hero.experience_level = 1;
-    for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = 12;
-    setup_vision();
-}
-
 monster *place(int kind, int x, int y, bool as_pet) {
     monster *m = create_monster_record(kind_of(kind), as_pet ? pet_extension_size : 0);
     m->hit_points = m->max_hit_points = 1000;
@@ -82,22 +72,7 @@ void set_up_ground(bool as_pets) {
 }
 
 void run(benchmark::State &state, bool as_pets) {
-    window_port port = active_port;
-    active_port = window_port{};
-    set_up_hero();
-    for (auto _ : state) {
-        state.PauseTiming();
-        set_up_ground(as_pets);
-        state.ResumeTiming();
-        for (int i = 0; i < turns; ++i) {
-            hero_monster.movement = 12;
-            run_monster_phase();
-        }
-        benchmark::DoNotOptimize(turn_count);
-    }
-    free_level_contents();
-    active_port = port;
-    state.SetItemsProcessed(state.iterations() * turns);
+    time_monster_turns(state, turns, [as_pets] { set_up_ground(as_pets); });
 }
 
 void eight_ordinary_monsters_baseline(benchmark::State &state) { run(state, false); }

@@ -142,20 +142,13 @@ bool choose_healing_potion(const monster *m) {
 // A trap next to the monster to escape by: a trap door or hole, else a
 // teleportation trap.
 void look_for_escape_trap(monster *m) {
-    const monster_kind *kind = m->kind;
-    bool boulders_matter = kind->size > 0 && !kind_has2(kind, mf2::throws_boulders) &&
-                           !kind_has1(kind, mf1::passes_walls);
     for (int x = m->x - 1; x <= m->x + 1; ++x) {
         for (int y = m->y - 1; y <= m->y + 1; ++y) {
-            if (!on_playable_map(x, y)) continue;
             if (x == hero.x || y == hero.y) continue;
-            if (kind == kind_of(mk_grid_bug) && x != m->x && y != m->y) continue;
-            if ((x != m->x || y != m->y) && monster_grid[x][y]) continue;
-            level_trap *t = trap_at_spot(x, y);
+            if ((x != m->x || y != m->y) && on_playable_map(x, y) && monster_grid[x][y]) continue;
+            level_trap *t = usable_trap_beside(m, x, y);
             if (!t) continue;
-            if (boulders_matter && object_of_kind_at(kind_boulder, x, y)) continue;
-            if (square_scares_monster(x, y, m)) continue;
-            if ((t->kind == trap_trap_door || t->kind == trap_hole) && !is_floater(kind) && !duty_bound(m) &&
+            if ((t->kind == trap_trap_door || t->kind == trap_hole) && !is_floater(m->kind) && !duty_bound(m) &&
                 fall_through_allowed(hero.level)) {
                 monster_choice.trap_x = x;
                 monster_choice.trap_y = y;
@@ -235,17 +228,6 @@ void scan_inventory(monster *m, bool stuck) {
 }
 
 void discover(int kind) { record_discovery(kind, true, false); }
-
-// The monster moves onto the square of the trap it chose; a worm's tail
-// follows.
-void step_onto(monster *m, int x, int y) {
-    int old_x = m->x, old_y = m->y;
-    remove_monster_at(old_x, old_y);
-    update_square(old_x, old_y);
-    put_monster_at(m, x, y);
-    if (m->worm_number) worm_moved(m);
-    update_square(x, y);
-}
 
 // A trap the monster escapes by is shown where the hero sees it; a secret
 // corridor on its square opens.
@@ -381,6 +363,28 @@ int use_create_monster_scroll(monster *m, object *scroll) {
 }
 
 }  // namespace
+
+level_trap *usable_trap_beside(const monster *m, int x, int y) {
+    if (!on_playable_map(x, y)) return nullptr;
+    const monster_kind *kind = m->kind;
+    if (kind == kind_of(mk_grid_bug) && x != m->x && y != m->y) return nullptr;
+    level_trap *t = trap_at_spot(x, y);
+    if (!t) return nullptr;
+    bool boulders_matter = kind->size > 0 && !kind_has2(kind, mf2::throws_boulders) &&
+                           !kind_has1(kind, mf1::passes_walls);
+    if (boulders_matter && object_of_kind_at(kind_boulder, x, y)) return nullptr;
+    if (square_scares_monster(x, y, m)) return nullptr;
+    return t;
+}
+
+void step_onto(monster *m, int x, int y) {
+    int old_x = m->x, old_y = m->y;
+    remove_monster_at(old_x, old_y);
+    update_square(old_x, old_y);
+    put_monster_at(m, x, y);
+    if (m->worm_number) worm_moved(m);
+    update_square(x, y);
+}
 
 bool find_defensive_item(monster *m) {
     monster_choice.defensive_item = nullptr;

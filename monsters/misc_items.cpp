@@ -96,19 +96,12 @@ void choose_misc(object *o, int misc) {
 }
 
 bool look_for_polymorph_trap(monster *m) {
-    const monster_kind *kind = m->kind;
-    bool boulders_matter = kind->size > 0 && !kind_has2(kind, mf2::throws_boulders) &&
-                           !kind_has1(kind, mf1::passes_walls);
     for (int x = m->x - 1; x <= m->x + 1; ++x) {
         for (int y = m->y - 1; y <= m->y + 1; ++y) {
-            if (!on_playable_map(x, y)) continue;
             if (x == hero.x && y == hero.y) continue;
-            if (kind == kind_of(mk_grid_bug) && x != m->x && y != m->y) continue;
-            if (monster_grid[x][y]) continue;
-            level_trap *t = trap_at_spot(x, y);
+            if (on_playable_map(x, y) && monster_grid[x][y]) continue;
+            level_trap *t = usable_trap_beside(m, x, y);
             if (!t || t->kind != trap_polymorph) continue;
-            if (boulders_matter && object_of_kind_at(kind_boulder, x, y)) continue;
-            if (square_scares_monster(x, y, m)) continue;
             monster_choice.misc = misc_polymorph_trap;
             monster_choice.trap_x = x;
             monster_choice.trap_y = y;
@@ -312,12 +305,7 @@ int use_misc_item(monster *m) {
             if (vis) {
                 if (level_trap *t = trap_at_spot(x, y)) reveal_trap(t);
             }
-            int old_x = m->x, old_y = m->y;
-            remove_monster_at(old_x, old_y);
-            update_square(old_x, old_y);
-            put_monster_at(m, x, y);
-            if (m->worm_number) worm_moved(m);
-            update_square(x, y);
+            step_onto(m, x, y);
             change_monster_form(m, nullptr, false, false);
             return 2;
         }

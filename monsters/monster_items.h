@@ -9,6 +9,7 @@
 
 struct monster;
 struct object;
+struct level_trap;
 
 // One record for the three kinds of choice; each find routine overwrites
 // its own part. Scratch of one action, never saved.
@@ -30,6 +31,13 @@ int item_mishap_check(monster *m, object *o);
 void monster_zap_message(monster *m, object *wand, bool at_self);
 void monster_read_message(monster *m, object *scroll);
 void monster_quaff_message(monster *m, object *potion);
+// The trap at x, y beside the monster that it may step onto: on the map, not
+// a grid bug's diagonal, not behind a boulder it cannot pass, not on a
+// square that scares it; none otherwise.
+level_trap *usable_trap_beside(const monster *m, int x, int y);
+// The monster moves onto the square beside it (a chosen trap's); a worm's
+// tail follows.
+void step_onto(monster *m, int x, int y);
 // The step distance (the larger of the two offsets) between two squares.
 int step_distance(int x1, int y1, int x2, int y2);
 

@@ -38,6 +38,8 @@ std::string attacker_in(const std::vector<uint32_t> &pixels, bool hits_only = fa
 class MonstersInPlay : public game_run_fixture {};
 
 TEST_F(MonstersInPlay, AHostileMonsterOfTheFirstLevelComesAndAttacks) {
+    // Alone: a starting pet would meet the monster first.
+    std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,pettype:none\n";
     constexpr int waits = 20;
     std::string script = "char y\nchar esc\n";
     for (int i = 0; i < waits; ++i) script += "text 100s\nsnap wait" + std::to_string(i) + "\nchar esc\n";

@@ -274,13 +274,18 @@ TEST_F(PlayerMonsters, TheAstralLevelGreetsTheHeroWithRivalsAndTheGodsServants) 
                 EXPECT_GE(m->level, 15);
                 EXPECT_LE(m->level, 22);
                 EXPECT_GE(m->max_hit_points, m->level + 31);
-                object *saber = nullptr;
+                // Its own long sword, or a silver saber when it has no
+                // weapon, blessed and enchanted; an amulet of reflection
+                // unless its shield reflects.
+                object *weapon = nullptr;
                 for (object *o = m->minvent; o; o = o->next)
-                    if (o->kind == kind_silver_saber) saber = o;
-                ASSERT_NE(saber, nullptr);
-                EXPECT_TRUE(saber->blessed);
-                EXPECT_GE(saber->enchantment, 1);
-                EXPECT_EQ(count_kind(m, kind_amulet_of_reflection), 1);
+                    if (o->kind == kind_silver_saber || o->kind == kind_long_sword) weapon = o;
+                ASSERT_NE(weapon, nullptr);
+                EXPECT_TRUE(weapon->blessed);
+                EXPECT_GE(weapon->enchantment, 1);
+                object *shield = mon_worn_in_slot(m, worn_bit_shield);
+                bool reflecting_shield = shield && shield->kind == kind_shield_of_reflection;
+                EXPECT_EQ(count_kind(m, kind_amulet_of_reflection), reflecting_shield ? 0 : 1);
             } else {
                 ++hostile_angels;
                 EXPECT_EQ(static_cast<int8_t>(monster_extension(m)[0]), 1) << "of the hero's own god";

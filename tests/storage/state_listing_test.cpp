@@ -78,6 +78,7 @@ const char *const listed_game_script =
     "char ^G\ntext jackal\nchar enter\nchar esc\n"
     "text 30s\nchar esc\ntext 30s\nchar esc\n"
     "char ^V\ntext 2\nchar enter\nchar esc\n"
+    "char ^G\ntext peaceful newt\nchar enter\nchar esc\n"
     "char d\nchar o\nchar esc\n"
     "text 20s\nchar esc\n"
     "char E\nchar -\nchar enter\ntext Tam and Rell\nchar enter\nchar esc\n"
