@@ -278,15 +278,32 @@ protected:
         return true;
     }
 
-    // The nemesis left the Bell and the quest artifact on its square.
+    // The nemesis left the Bell and the quest artifact on its square, among
+    // whatever else it carried; the pile's menu gives their letters.
     void take_the_bell() {
-        std::string pick = "char l\n" + flush() + "char ,\nsnap pile\nchar b\nchar c\nchar enter\n";
+        std::string look = "char l\n" + flush() + "char ,\nsnap pile\n";
+        play(look);
+        std::vector<std::string> rows = frame_text(frame_pixels("pile").data());
+        std::string pick = look + key(menu_letter(rows, "a silver bell")) + key(menu_letter(rows, "The Orb of Fate")) +
+                           "char enter\n";
         std::string journal = play(pick);
         EXPECT_TRUE(shows("pile", "a silver bell")) << "the Bell where the nemesis died";
         EXPECT_TRUE(shows("pile", "The Orb of Fate"));
         bell = letter_of(journal, "a silver bell.");
         EXPECT_TRUE(said_part(journal, "a glass orb named The Orb of Fate.")) << journal;
         take(pick);
+    }
+
+    // The letter of the menu row "x - ..." that holds the text, or '?'.
+    static char menu_letter(const std::vector<std::string> &rows, const std::string &text) {
+        for (const std::string &row : rows) {
+            size_t at = row.find(text);
+            if (at == std::string::npos) continue;
+            size_t dash = row.rfind(" - ", at);
+            if (dash != std::string::npos && dash >= 1) return row[dash - 1];
+        }
+        ADD_FAILURE() << "no menu row with " << text;
+        return '?';
     }
 
     // The inventory letter the message "X - what" gave, or '?'.
