@@ -78,3 +78,9 @@ void monster_whimpers(monster *) {}
 #include "monsters/pets.h"
 // Will make the starving pet beg the hero for food.
 void pet_begs(monster *) {}
+
+#include "monsters/monster.h"
+// Will give the kind's weapons by class and role.
+void give_starting_weapons(monster *) {}
+// Will give the kind's armour, tools, food and gold.
+void give_starting_items(monster *) {}

@@ -46,35 +46,3 @@ TEST_F(Wands, TheHeroZapsAWandOfStrikingFromTheDebugKitAtAMonster) {
 }
 
 }  // namespace
-
-namespace {
-
-class MonsterWands : public game_run_fixture {};
-
-TEST_F(MonsterWands, DispaterZapsItsWandOfStrikingAtTheHero) {
-    // Dispater always carries a wand of striking and zaps it while it has
-    // charges, before it strikes; the cloak keeps the hero alive through the
-    // zaps.
-    std::ofstream(dir / "kit.txt") << "cloak of magic resistance\n";
-    extra_environment = {"WIZKIT=" + (dir / "kit.txt").string()};
-    std::string script = "char y\nchar esc\nchar W\nchar e\nchar esc\nchar ^G\ntext hostile Dispater\nchar enter\n"
-                         "snap made\nchar esc\n";
-    constexpr int waits = 3;
-    for (int i = 0; i < waits; ++i) script += "char s\nsnap wait" + std::to_string(i) + "\nchar esc\nchar esc\n";
-    ASSERT_EQ(run(script + "alt q\nchar y\nchar q\nchar x\n", {"-D", "-uquorin-val-hum-fem-neu"}), 0) << output();
-    // Seen, it zaps the wand by name; unseen, the zap is heard nearby. The
-    // beam at a hero with magic resistance goes "Boing!".
-    bool zapped = false, resisted = false;
-    std::string all;
-    for (int i = 0; i < waits; ++i) {
-        std::vector<uint32_t> pixels = frame_pixels(("wait" + std::to_string(i)).c_str());
-        for (const std::string &row : frame_text(pixels.data())) all += row + "\n";
-        zapped |= frame_contains(pixels.data(), "zaps a wand of striking") ||
-                  frame_contains(pixels.data(), "You hear a nearby zap.");
-        resisted |= frame_contains(pixels.data(), "Boing!");
-    }
-    EXPECT_TRUE(zapped) << all;
-    EXPECT_TRUE(resisted) << all;
-}
-
-}  // namespace

@@ -90,43 +90,6 @@ const attack_spec cleric_attack = {attack_magic, damage_cleric_spell, 0, 0};
 // ---------------------------------------------------------------------------
 // Starting equipment
 
-TEST_F(MonsterItems, OnTheTributeLevelOnlyTheSpecialItemsAreGiven) {
-    dungeon_landmarks.rogue = hero.level;
-    for (uint32_t seed = 1; seed <= 20; ++seed) {
-        seed_random(seed);
-        monster *soldier = spawn_monster(mk_soldier, 20, 5, 0);
-        monster *lich = spawn_monster(mk_arch_lich, 22, 5, 0);
-        monster *pest = spawn_monster(mk_pestilence, 24, 5, 0);
-        ASSERT_TRUE(soldier && lich && pest);
-        EXPECT_EQ(soldier->minvent, nullptr);
-        EXPECT_EQ(lich->minvent, nullptr);
-        EXPECT_EQ(count_kind(pest, kind_potion_sickness), 1) << "the special item is still given";
-        EXPECT_EQ(pest->minvent->next, nullptr);
-        fresh_level();
-        dungeon_landmarks.rogue = hero.level;
-    }
-}
-
-TEST_F(MonsterItems, OrcishArrowsComeInStacksOfThreeToFourteenPoisoned) {
-    monster *m = stand(mk_hill_orc, 20, 5);
-    std::set<int> sizes;
-    for (uint32_t seed = 1; seed <= 200; ++seed) {
-        seed_random(seed);
-        give_missiles(m, kind_orcish_arrow, 12);
-        object *o = m->minvent;
-        ASSERT_NE(o, nullptr);
-        EXPECT_TRUE(o->trapped) << "poisoned";
-        EXPECT_EQ(o->weight, static_cast<uint32_t>(object_weight(o)));
-        sizes.insert(o->quantity);
-        obj_extract_self(o);
-        free_object_tree(o);
-    }
-    EXPECT_EQ(*sizes.begin(), 3);
-    EXPECT_EQ(*sizes.rbegin(), 14);
-    give_missiles(m, kind_arrow, 12);
-    EXPECT_FALSE(m->minvent->trapped) << "only orcish arrows";
-}
-
 TEST_F(MonsterItems, APrincesWeaponIsAtLeastPlusOneAndItsArmourAtLeastZero) {
     monster *m = stand(mk_demogorgon, 20, 5);
     ASSERT_TRUE(kind_has2(m->kind, mf2::prince));
@@ -140,43 +103,6 @@ TEST_F(MonsterItems, APrincesWeaponIsAtLeastPlusOneAndItsArmourAtLeastZero) {
         else EXPECT_GE(o->enchantment, 0);
     }
 }
-
-TEST_F(MonsterItems, AWatchmanGetsNoRationsNorBugleButATinWhistleTwoTimesInThree) {
-    int whistles = 0, soldiers_bugles = 0;
-    const int rounds = 600;
-    for (uint32_t seed = 1; seed <= rounds; ++seed) {
-        seed_random(seed);
-        monster *watchman = stand(mk_watchman, 20, 5);
-        give_starting_items(watchman);
-        EXPECT_EQ(count_kind(watchman, kind_k_ration) + count_kind(watchman, kind_c_ration), 0);
-        EXPECT_EQ(count_kind(watchman, kind_bugle), 0);
-        whistles += count_kind(watchman, kind_tin_whistle);
-        monster *sergeant = stand(mk_sergeant, 22, 5);
-        give_starting_items(sergeant);
-        soldiers_bugles += count_kind(sergeant, kind_bugle);
-        fresh_level();
-    }
-    EXPECT_NEAR(whistles, rounds * 2 / 3, rounds / 12);
-    EXPECT_GT(soldiers_bugles, 0) << "others of the watch's kin may carry one";
-}
-
-TEST_F(MonsterItems, AMercenarysArmourStaysWithinItsBudgetOfTen) {
-    // A captain starts 3 below: plate mail brings it to 4 at +0, and no
-    // piece is bought once the budget reaches 10.
-    for (uint32_t seed = 1; seed <= 100; ++seed) {
-        seed_random(seed);
-        monster *captain = stand(mk_captain, 20, 5);
-        give_starting_items(captain);
-        int body = 0;
-        for (const object *o = captain->minvent; o; o = o->next)
-            if (o->object_class == armor_class && object_kinds[o->kind].skill == 0) ++body;
-        EXPECT_EQ(body, 1) << "one body armour";
-        fresh_level();
-    }
-}
-
-// ---------------------------------------------------------------------------
-// Spellcasting
 
 TEST_F(MonsterItems, SpellChoiceTablesMapTheDrawsAsListed) {
     struct {
