@@ -354,9 +354,11 @@ level_answer ask_teleport_level() {
             return answer;
         }
         if (gflags.debug_mode && std::strcmp(text, "?") == 0) {
-            int d = 0, l = 0;
+            // The menu sets the dungeon only when a level is picked: the
+            // planes' depths are 0 and below, so the depth cannot tell.
+            int d = -1, l = 0;
             int depth = show_dungeon_overview(true, &d, &l);
-            if (depth <= 0) {
+            if (d < 0) {
                 answer.nothing = true;
                 return answer;
             }

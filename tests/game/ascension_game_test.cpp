@@ -1,17 +1,28 @@
 // The whole game, end to end, in the real executable: a hero is created, is
 // given the quest by its leader, kills the nemesis for the Bell, performs
-// the invocation, takes the Amulet from the sanctum, climbs back through
-// the dungeon and the planes and offers the Amulet on the astral altar.
+// the invocation, takes the Amulet in the sanctum, climbs back through
+// Gehennom and the dungeon into the planes and offers the Amulet on the
+// astral plane's altar; a second run offers it at an altar of another
+// alignment.
 //
 // The walk is played in debug mode, and its debug commands shorten it:
 // - the hero's experience level is raised to 14 with #levelchange, and the
 //   leader's question "adjust?" raises the alignment record, so that the
 //   leader gives the quest at once;
 // - ^V (level teleport) goes straight to the level of the quest portal, to
-//   the quest's locate and goal levels, and to the invocation level;
-// - ^F maps each level, ^T (a controlled teleport) puts the hero next to
-//   the place the walk goes to, and ^W wishes for what the hero would
-//   otherwise gather on the way.
+//   the quest's locate and goal levels, to the valley and the invocation
+//   level; while the invocation waits, to the sanctum;
+// - ^F maps each level, ^T (a controlled teleport) puts the hero beside the
+//   place the walk goes to, and ^W wishes for the wand the nemesis is killed
+//   with and for the Candelabrum, its candles and the Book of the Dead;
+// - in the sanctum the Amulet is wished for: the sanctum lets no one
+//   teleport past its west court, and the way to the temple's high priest
+//   leads through locked doors and the sanctum's guards;
+// - the climb through Gehennom goes a level at a time by level teleports
+//   (the mysterious force meets them as it meets the stairs), then straight
+//   to the first level, whose stairs lead into the planes; the elemental
+//   planes, which let no one teleport beyond their arrival areas, are passed
+//   by level teleports in their order.
 // Levels are generated, so the walk finds its way by looking first: a probe
 // run plays the walk so far and then asks the what-is command about
 // squares, and the walk takes the next step from the answers. Every run
@@ -533,9 +544,100 @@ protected:
         }
         return true;
     }
+
+    // Through the elemental planes to the astral plane. Each plane lets no
+    // one teleport beyond its arrival area, and its portal lies at the far
+    // end: the planes are passed by level teleports in their order.
+    void cross_the_planes() {
+        struct plane {
+            const char *level, *greeting;
+        };
+        const plane planes[] = {{"-2", "You are floating in the open sky."},
+                                {"-3", "You are engulfed by heat and the smell of sulphur."},
+                                {"-4", "You are in a world of water."},
+                                {"-5", "You arrive on the astral plane."}};
+        for (const plane &p : planes) {
+            // A few turns on each: the water plane's bubbles move every turn.
+            std::string next = level_teleport(p.level) + flush() + "text 5s\n";
+            std::string journal = play(next);
+            EXPECT_TRUE(said(journal, p.greeting)) << p.level << ": " << journal;
+            take(next);
+        }
+    }
+
+    // The keys that travel to the next altar in reading order from the last
+    // place travelled to (from the hero, the first time): the astral
+    // plane's guardians stop the travel now and then, and it is taken up
+    // again toward the same place; then the look-here command.
+    static std::string travel_to_next_altar() {
+        std::string keys_of_travel = "char _\nchar _\nchar .\n" + flush();
+        for (int i = 0; i < 9; ++i) keys_of_travel += "char _\nchar .\n" + flush();
+        return keys_of_travel + "char :\n" + flush();
+    }
+
+    // The altar of the alignment named, on the astral plane: the hero
+    // travels from altar to altar, reading each one's alignment where it
+    // stands, and offers the Amulet at that one. False when the offering
+    // waits, or no altar has the alignment.
+    bool offer_the_amulet(const char *alignment, std::string *journal_out) {
+        std::string asked = play(extended("offer") + key(amulet));
+        if (said(asked, "Offering is not available yet.")) {
+            waiting.push_back("offering the Amulet on the astral plane's altars: #offer says \"Offering is not "
+                              "available yet.\" (offer_command in magic/pending.cpp, the gods and offering issue #71); "
+                              "the walk to the altar is written for it");
+            return false;
+        }
+        take("char ^F\n");
+        std::string all = travel_to_next_altar() + travel_to_next_altar() + travel_to_next_altar();
+        std::string journal = play(all);
+        std::string wanted = std::string("(") + alignment + ") here.";
+        int hops = 0;
+        size_t at = 0;
+        for (int n = 1; n <= 3 && !hops; ++n) {
+            at = journal.find("message There is ", at);
+            if (at == std::string::npos) break;
+            size_t end = journal.find('\n', at);
+            if (journal.substr(at, end - at).find(wanted) != std::string::npos) hops = n;
+            at = end;
+        }
+        if (!hops) {
+            // The plane's guardians stand in the way: the walk to the altar
+            // fights nobody yet.
+            waiting.push_back(std::string("reaching the ") + alignment +
+                              " altar through the astral plane's guardians, which the walk does not fight yet");
+            return false;
+        }
+        for (int n = 0; n < hops; ++n) take(travel_to_next_altar());
+        std::string offer = extended("offer") + "snap asked\n" + key(amulet) + "snap offered\n";
+        journal = play(offer);
+        *journal_out = journal;
+        take(offer);
+        return true;
+    }
 };
 
 }  // namespace
+
+// The Amulet offered at an altar of another alignment: its god takes the
+// Amulet and the game ends as an escape. The way there is shortened to a
+// wish for the Amulet and level teleports to the earth and astral planes.
+TEST_F(Ascension, TheAmuletOfferedAtACrossAlignedAltarEndsTheGameAsAnEscape) {
+    create_the_hero();
+    take_the_amulet();
+    std::string earth = menu_pick(level_menu(), "astral");
+    ASSERT_FALSE(earth.empty()) << "the level teleport's menu lists no astral plane";
+    std::string journal = play(earth);
+    EXPECT_TRUE(said(journal, "Destination is earth level.")) << journal;
+    EXPECT_TRUE(said(journal, "You are surrounded by solid rock.")) << journal;
+    take(earth);
+    take(level_teleport("-5"));
+    bool offered = false;
+    for (const char *other : {"lawful", "chaotic"})
+        if (!offered && waiting.empty() && offer_the_amulet(other, &journal)) offered = true;
+    if (!offered) GTEST_SKIP() << "The offering waits for:" << waiting_list();
+    EXPECT_TRUE(said_part(journal, "accepts your gift, and gains dominion over Odin...")) << journal;
+    EXPECT_TRUE(said(journal, "Odin is enraged...")) << journal;
+}
 
 TEST_F(Ascension, FromTheHerosCreationToTheInvocationSquare) {
     std::string why;
@@ -556,5 +658,11 @@ TEST_F(Ascension, TheAmuletIsTakenFromTheSanctumAndCarriedToTheAstralPlane) {
     if (!enter_the_sanctum(invoked, &why)) FAIL() << why;
     take_the_amulet();
     if (!climb_to_the_planes(&why)) FAIL() << why;
+    cross_the_planes();
+    std::string journal;
+    if (offer_the_amulet("neutral", &journal)) {
+        EXPECT_TRUE(said(journal, "An invisible choir sings, and you are bathed in radiance...")) << journal;
+        EXPECT_TRUE(said(journal, "You ascend to the status of Demigoddess...")) << journal;
+    }
     if (!waiting.empty()) GTEST_SKIP() << "Steps of the walk wait for:" << waiting_list();
 }
