@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "combat/combat.h"
+#include "core/calendar.h"
+#include "core/flags.h"
 #include "core/random.h"
 #include "core/commands.h"
 #include "core/hero.h"
@@ -14,6 +16,7 @@
 #include "monsters/monster_kinds.h"
 #include "monsters/monster.h"
 #include "monsters/monster_turn.h"
+#include "objects/grammar.h"
 #include "objects/worn_items.h"
 
 int counterpart_kind(int kind) {
@@ -85,4 +88,35 @@ int summon_were_animals(int were_kind, bool tame, int *seen, char *name, int nam
         if (tame) tame_monster(animal, nullptr);
     }
     return made;
+}
+
+void lycanthrope_change_check(monster *m) {
+    if (!kind_has2(m->kind, mf2::were)) return;
+    bool shielded = has_property(prop_protection_from_shape_changers);
+    if (m->kind->mclass == mclass_human) {
+        if (shielded) return;
+        bool full_moon = gflags.moon_phase == 4;
+        int chance = is_night() ? (full_moon ? 3 : 30) : (full_moon ? 10 : 50);
+        if (rand_below(chance)) return;
+        lycanthrope_change_form(m);
+        // The change is now to the animal form; only the jackal and the
+        // wolf howl about it.
+        int animal = monsndx(m->kind);
+        if (gflags.sound && !hero_sees_monster(m) && (animal == mk_werejackal || animal == mk_werewolf))
+            msg_you_hear("a %s howling at the moon.", animal == mk_werejackal ? "jackal" : "wolf");
+    } else if (shielded || !rand_below(30)) {
+        lycanthrope_change_form(m);
+    }
+}
+
+void hero_lycanthropy_change() {
+    int form = hero.lycanthropy_kind;
+    if (form < 0 || has_property(prop_unchanging) || monsndx(hero_form()) == form) return;
+    if (has_property(prop_polymorph_control)) {
+        char question[128];
+        std::snprintf(question, sizeof question, "Do you want to change into %s? ",
+                      with_article_a(kind_of(form)->name));
+        if (ask_choice(question, "yn", 'n') == 'n') return;
+    }
+    take_monster_form(form);
 }

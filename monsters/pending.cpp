@@ -7,8 +7,6 @@
 #include "monsters/worms.h"
 
 
-// Will change the infected hero into the animal form.
-void hero_lycanthropy_change() {}
 // Will play the level's ambient sounds.
 void level_ambient_sounds() {}
 // Will give the Amulet's warmth messages and effects.
@@ -60,8 +58,6 @@ int summon_nasties(monster *) { return 0; }
 void clone_arch_villain(monster *) {}
 // Will curse at the hero.
 void cuss_hero(monster *) {}
-// Will change a were-creature between its forms.
-void lycanthrope_change_check(monster *) {}
 
 #include "monsters/monster_death.h"
 // Will record the arch-villain's death for the quest and the score.
