@@ -39,6 +39,7 @@
 #include "monsters/monster.h"
 #include "monsters/pets.h"
 #include "monsters/monster_reactions.h"
+#include "monsters/monster_theft.h"
 #include "monsters/monster_turn.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
@@ -754,16 +755,64 @@ int eat_brain_effect(hero_blow &b) {
     return blow_effect_goes_on;
 }
 
-// The damage types whose own effect is not made yet: the hit and its damage.
-int plain_hit_effect(hero_blow &b) {
+// The thief teleports away unless the level forbids it.
+void thief_vanishes(monster *m) {
+    if (!teleport_forbidden_for(m)) rloc(m, false);
+}
+
+// The item thieves: an animal snatches, a charmer seduces; a thief that
+// got something leaves, a hero of the thieves' own kind is only bragged at.
+int thief_effect(hero_blow &b) {
+    monster *m = b.attacker;
+    bool animal = kind_has1(m->kind, mf1::animal);
+    if (animal) {
+        hit_message(m, b.attack);
+        if (m->cancelled) return blow_effect_goes_on;
+    } else if (has_damage_type(hero_form(), damage_seduce) || has_damage_type(hero_form(), damage_seduce_encounter)) {
+        show_message("%s %s.", monster_the_name_cap(m),
+                     m->minvent ? "brags about the goods some dungeon explorer provided"
+                                : "makes some remarks about how difficult theft is lately");
+        thief_vanishes(m);
+        return blow_attacker_gone;
+    } else if (m->cancelled) {
+        if (!hero_blind())
+            show_message("%s tries to %s you, but you seem %s.", monster_adj_name_cap(m, "plain"),
+                         gflags.female ? "charm" : "seduce", gflags.female ? "unaffected" : "uninterested");
+        if (rand_below(3)) {
+            thief_vanishes(m);
+            return blow_attacker_gone;
+        }
+        return blow_effect_goes_on;
+    }
+    char stolen[256];
+    int result = steal_from_hero(m, stolen, sizeof stolen);
+    if (result == -1) return blow_attacker_died;
+    if (result == 0) return blow_effect_goes_on;
+    if (!animal) {
+        thief_vanishes(m);
+    } else if (stolen[0] && hero_sees_monster(m)) {
+        char who[monster_phrase_size];
+        std::snprintf(who, sizeof who, "%s", monster_the_name_cap(m));
+        show_message("%s tries to %s away with %s.", who, locomotion_verb(m->kind, "run"), stolen);
+    }
+    make_monster_flee(m, 0, false, false);
+    return blow_attacker_gone;
+}
+
+// The gold thieves, unless the hero is of their own class.
+int gold_thief_effect(hero_blow &b) {
     hit_message(b.attacker, b.attack);
+    if (hero_form()->mclass != b.attacker->kind->mclass && !b.attacker->cancelled) steal_gold(b.attacker);
     return blow_effect_goes_on;
 }
 
-// Theft and seduction not made yet: an animal's blow is shown as a hit, a
-// thief's is silent; both deal their damage.
-int thief_effect(hero_blow &b) {
-    if (kind_has1(b.attacker->kind, mf1::animal)) hit_message(b.attacker, b.attack);
+// The covetous thieves' grab at the Amulet, the invocation items or the
+// quest artifact.
+int quest_item_thief_effect(hero_blow &b) {
+    hit_message(b.attacker, b.attack);
+    if ((hero.carried_specials & (carry_amulet | carry_bell | carry_book | carry_candelabrum | carry_quest_artifact)) &&
+        !rand_below(20))
+        steal_quest_item(b.attacker);
     return blow_effect_goes_on;
 }
 
@@ -805,7 +854,7 @@ constexpr hero_blow_row hero_blow_rows[] = {
     {damage_wound_legs,         wound_legs_effect},
     {damage_stone,              stone_effect},
     {damage_stick,              stick_effect},
-    {damage_steal_gold,         plain_hit_effect},
+    {damage_steal_gold,         gold_thief_effect},
     {damage_steal_item,         thief_effect},
     {damage_seduce,             thief_effect},
     {damage_teleport,           teleport_effect},
@@ -826,7 +875,7 @@ constexpr hero_blow_row hero_blow_rows[] = {
     {damage_slime,              slime_effect},
     {damage_disenchant,         disenchant_effect},
     {damage_corrode,            erosion_effect},
-    {damage_steal_amulet,       plain_hit_effect},
+    {damage_steal_amulet,       quest_item_thief_effect},
     {damage_curse,              curse_effect},
 };
 static_assert(std::size(hero_blow_rows) == 39, "one row per damage type with an effect on the hero");

@@ -57,7 +57,7 @@ struct game_flags {
     uint32_t next_id;            // next identifier of objects and monsters
     int32_t moon_phase;
     int32_t suppress_alert;
-    int32_t villain_created;     // times the arch-villain was created
+    int32_t villain_created;     // arch-villains alive: those created less those dead
     bool travel_in_progress;
     int32_t run_mode;            // 0 not running, 1 rush, 2 run, 3 number-pad run, 8 travel
     uint32_t warned_of_flags;    // monster-kind flags the hero is warned of

@@ -86,6 +86,7 @@ void show_message_core(const char *format, va_list args) {
     if (hero.x != 0) flush_glyph_buffer(1);
     active_port.write_text(message_window, 0, line);
     copy_bounded(last_message, sizeof last_message, line);
+    play_message_sounds(line);
 }
 
 // The caller's format behind the first words; both are the program's own text.

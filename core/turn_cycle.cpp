@@ -286,12 +286,12 @@ void run_new_turn(int load_class) {
     age_spell_memory();
     periodic_attribute_check();
     vault_guard_check();
-    if (hero.carried_specials & carrying_amulet) amulet_feelings();
+    if (hero.carried_specials & carrying_amulet) arch_villain_amulet_turn();
     if (!rand_below(3 * effective_attribute(attr_dex) + 40)) rub_out_under_hero(roll_die(3));
     if ((hero.event_bits2 & demigod_bit) && !hero_invulnerable()) {
         if (hero.harassment_countdown > 0) --hero.harassment_countdown;
         if (hero.harassment_countdown == 0) {
-            harass_demigod();
+            arch_villain_harasses();
             hero.harassment_countdown = 50 + rand_below(200);
         }
     }

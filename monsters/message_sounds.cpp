@@ -1,12 +1,15 @@
 // The message-to-sound rules of the configuration file: each SOUND line
 // names a message pattern, a sound file in the sound folder and a volume.
-// They are kept here for the level's sounds to play.
+// Every shown message plays the files of the rules whose patterns match it.
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/config_file.h"
+#include "core/flags.h"
+#include "core/text_utils.h"
+#include "frontend/sound.h"
 #include "core/game.h"
 #include "core/messages.h"
 #include "monsters/monster.h"
@@ -49,6 +52,12 @@ int parse_sound_option(const char *value) {
     *rule = sound_mapping{heap_copy(pattern), heap_copy(path), volume, sound_mappings};
     sound_mappings = rule;
     return 1;
+}
+
+void play_message_sounds(const char *text) {
+    if (!text || !gflags.sound) return;
+    for (const sound_mapping *rule = sound_mappings; rule; rule = rule->next)
+        if (wildcard_match(rule->pattern, text)) play_wav_file(rule->path, rule->volume);
 }
 
 void free_sound_mappings() {

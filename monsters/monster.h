@@ -347,14 +347,30 @@ void cure_hero_lycanthropy(bool purify);
 // with how many the hero sees and the animals' name (when a buffer of
 // name_size is given).
 int summon_were_animals(int were_kind, bool tame, int *seen, char *name, int name_size = 0);
+// Each turn: the fountains', sinks' and special rooms' sounds (one room
+// line at most), none while the sound option is off.
 void level_ambient_sounds();
+// What the monster says when talked to: 1 when that took the hero's time.
+int monster_speaks(monster *m);
+// Asks for a direction and talks to whoever is there; the time taken.
+int talk_in_direction();
 void vault_guard_check();
 // At the end of the game: the vault guard takes back the vault's gold.
 void settle_vault_gold();
 // At the end of the game: the temple priests of other levels leave play.
 void remove_offlevel_priests();
-void amulet_feelings();
-void harass_demigod();
+// Each turn the hero carries the goal amulet: its warmth near a magic
+// portal, and a sleeping arch-villain may wake to it.
+void arch_villain_amulet_turn();
+// When the harassment countdown after the arch-villain's first death runs out.
+void arch_villain_harasses();
+// The arch-villain comes back from the migrating list, or anew when none lives.
+void arch_villain_returns();
+// The clone spell: another arch-villain next to the hero, disguised.
+void clone_arch_villain();
+// Nasty monsters for the summoner (none: the arch-villain's harassment); the
+// groups ended by a monster of the caster's side.
+int summon_nasties(monster *summoner);
 // Whether a monster next to the hero breaks off the hero's long action: it
 // must be able to strike (not buried, disguised, hidden, asleep or stuck,
 // with attacks), be hostile or seem so to a hallucinating hero, not be kept
@@ -399,6 +415,9 @@ extern sound_mapping *sound_mappings;
 // adds nothing.
 int parse_sound_option(const char *value);
 void free_sound_mappings();
+// Plays the file of every rule whose pattern matches the shown message,
+// the newest rule first; nothing while the sound option is off.
+void play_message_sounds(const char *text);
 
 // The monster (or the hero's own record) resists level drain, magic
 // missiles and magic, or cannot be blinded: by its kind, its state, its
@@ -473,6 +492,8 @@ void rouse_all_monsters();
 void abuse_pet(monster *m);
 void monster_yelps(monster *m);
 void monster_growls(monster *m);
+// The verb of the kind's growl.
+const char *growl_word(const monster *m);
 void monster_whimpers(monster *m);
 // Applying a saddle to an adjacent monster; nonzero when time passed.
 int apply_saddle(object *saddle);

@@ -171,8 +171,20 @@ bool shopkeeper_in_own_shop(const monster *m);
 bool shopkeeper_follows_hero(const monster *m);
 // The temple at x, y gives sanctuary from the monster (none: from any).
 bool in_sanctuary(const monster *m, int x, int y);
-// A covetous monster's own tactics; its result is not used by the turn.
+// A covetous monster's own tactics: it heals, goes for what it covets or
+// harasses the hero; 1 when it picked the item up or healed. The turn goes
+// on whatever the result.
 int covetous_tactics(monster *m);
+// The strategy word the tactics store: the covet bit, the goal's square and
+// kind, or the heal bit.
+constexpr uint32_t strategy_heal = 0x8000000;
+uint32_t covetous_strategy(monster *m);
+// The object kind of a covet bit (0 for the quest artifact, which is the
+// role's own).
+int covets_item_bit_kind(int bit);
+// The goal amulet, the role's quest artifact, the bell, the book or the
+// candelabrum.
+bool carries_special_item(const monster *m);
 // Items a monster uses: found, then used (nonzero: it acted, left or died).
 bool find_defensive_item(monster *m);
 int use_defensive_item(monster *m);

@@ -30,6 +30,7 @@
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"
 #include "monsters/monster_death.h"
+#include "monsters/monster_theft.h"
 #include "monsters/rumors.h"
 #include "monsters/shops.h"
 #include "monsters/worms.h"
@@ -172,11 +173,12 @@ const state_row game_state_rows[] = {
     {"discoveries",         write_discoveries,       restore_object_kinds,       reset_discoveries},
     {"reported load",       write_nothing,           read_reported_load,         reset_reported_load},
     {"fight noise",         save_fight_noise,        restore_fight_noise,        reset_fight_noise},
+    {"pending theft",       save_pending_theft,      restore_pending_theft,      reset_pending_theft},
     {"pay reminder turn",   save_pay_reminder,       restore_pay_reminder,       reset_pay_reminder},
     {"owner links",         write_nothing,           relink_owners,              nullptr},
 };
 const size_t game_state_row_count = sizeof game_state_rows / sizeof game_state_rows[0];
-static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 25);
+static_assert(sizeof game_state_rows / sizeof game_state_rows[0] == 26);
 
 // The run state. Not here, being no more than a turn's work or rebuilt from
 // what the save holds: the command and input queues, the messages and the

@@ -49,6 +49,7 @@
 #include "objects/object.h"
 #include "platform/headless/headless.h"
 #include "monsters/rumors.h"
+#include "monsters/monster_theft.h"
 #include "storage/game_state.h"
 #include "storage/save_game.h"
 #include "tests/support/in_process_game.h"
@@ -193,7 +194,8 @@ const std::set<std::string> rows_without_state = {
 // What a game this short does not come upon is made the way the game makes
 // it: two traps and a gas cloud on room floor away from the hero, a mark
 // of the quest, an artifact learnt of, the Oracle's texts not yet shown
-// (as a game that met the Oracle holds them), and a fight heard far off.
+// (as a game that met the Oracle holds them), a fight heard far off and an
+// armour theft pending.
 void add_what_the_script_cannot_reach() {
     int made = 0;
     for (int x = 1; x < map_columns && made < 3; ++x) {
@@ -227,6 +229,9 @@ void add_what_the_script_cannot_reach() {
     last_noise_far = true;
     last_noise_turn = static_cast<int32_t>(turn_count);
     last_pay_reminder_turn = static_cast<int32_t>(turn_count) - 2;
+    // A thief's armour theft waiting for the hero's helplessness to end.
+    pending_theft_object = 77;
+    pending_theft_thief = 78;
 }
 
 class ListedGame : public ::testing::Test {

@@ -24,6 +24,7 @@
 #include "monsters/monster_creation.h"
 #include "monsters/monster_death.h"
 #include "monsters/worms.h"
+#include "monsters/monster_theft.h"
 #include "monsters/rumors.h"
 #include "monsters/shops.h"
 #include "objects/artifacts.h"
@@ -722,6 +723,7 @@ void list_counters(listing &l) {
         l.line("fruit").text("name", f->name, fruit_name_size).f("number", f->number);
     l.line("water plane").f("active", water_plane_active);
     l.line("fight noise").f("far", last_noise_far).f("turn", last_noise_turn);
+    l.line("pending theft").f("object", pending_theft_object).f("thief", pending_theft_thief);
     l.line("pay reminder").f("turn", last_pay_reminder_turn);
 }
 
