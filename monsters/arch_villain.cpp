@@ -28,6 +28,7 @@
 #include "monsters/monster_transfers.h"
 #include "monsters/monster_turn.h"
 #include "monsters/shops.h"
+#include "monsters/spellcasting.h"
 #include "monsters/temple_priests.h"
 #include "objects/grammar.h"
 #include "objects/object.h"
@@ -310,7 +311,7 @@ void arch_villain_returns() {
     msg_quoted_speech("So thou thought thou couldst %s me, fool.", verb);
 }
 
-void clone_arch_villain() {
+void clone_arch_villain(monster *) {
     monster *m = spawn_monster(mk_wizard_of_vadova, hero.x, hero.y, spawn::no_strategy);
     if (!m) return;
     make_hostile_and_awake(m);

@@ -366,11 +366,6 @@ void arch_villain_amulet_turn();
 void arch_villain_harasses();
 // The arch-villain comes back from the migrating list, or anew when none lives.
 void arch_villain_returns();
-// The clone spell: another arch-villain next to the hero, disguised.
-void clone_arch_villain();
-// Nasty monsters for the summoner (none: the arch-villain's harassment); the
-// groups ended by a monster of the caster's side.
-int summon_nasties(monster *summoner);
 // Whether a monster next to the hero breaks off the hero's long action: it
 // must be able to strike (not buried, disguised, hidden, asleep or stuck,
 // with attacks), be hostile or seem so to a hallucinating hero, not be kept
@@ -425,9 +420,8 @@ void play_message_sounds(const char *text);
 bool resists_level_drain(const monster *m);
 bool resists_magic(const monster *m);
 bool resists_blinding(const monster *m);
-// Whether the monster carries the Amulet of Vadova; any of the special items.
+// Whether the monster carries the Amulet of Vadova.
 bool carries_the_amulet(const monster *m);
-bool carries_special_item(const monster *m);
 // The monster flees for that many turns (0: until told otherwise); first:
 // only when not fleeing already; with a message when tell.
 void make_monster_flee(monster *m, int turns, bool first, bool tell);
