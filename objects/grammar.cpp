@@ -88,6 +88,7 @@ const char *const plural_joints[] = {" of ", " labeled ", " called ", " named ",
 const char *plural_joint(const char *text) {
     size_t n = std::strlen(text);
     for (const char *p = text; *p; ++p) {
+        if (*p != ' ') continue;  // every joint begins with a blank
         for (const char *joint : plural_joints)
             if (starts_with(p, joint)) return p;
         if (std::strcmp(p, " above") == 0) return p;
