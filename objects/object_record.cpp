@@ -465,6 +465,9 @@ void shop_bill_copy(object *o) {
     copy->worn_mask = 0;
     if (copy->kind == kind_tallow_candle || copy->kind == kind_wax_candle) copy->lit = false;
     bill_picked_up_object(copy, false, true, true);
+    // No keeper took the copy onto its bill (the object was used up outside
+    // a shop, or the bill is full): nothing else holds it.
+    if (copy->location == loc_free) dealloc_obj(copy);
     o->no_charge = true;
     o->unpaid = false;
 }

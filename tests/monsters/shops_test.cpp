@@ -114,6 +114,26 @@ TEST_F(ShopTest, AnUnpaidObjectFreedIsKeptAsUsedUpGoods) {
     EXPECT_EQ(ext()->bill_count, 0);
 }
 
+// A thing used up on the shop floor leaves a copy on the bill; used up
+// outside any shop, no keeper takes the copy and nothing is left of it (the
+// sanitizer build's leak check sees a copy left behind).
+TEST_F(ShopTest, AUsedUpThingIsBilledAsACopyOnlyInsideTheShop) {
+    int kind = known_kind_costing(weapon_class, 10);
+    object *o = pick_up(for_sale(kind, 1));
+    shop_bill_copy(o);
+    ASSERT_NE(bill_objects, nullptr);
+    EXPECT_NE(bill_objects->id, o->id);
+    EXPECT_TRUE(o->no_charge);
+    clear_all_unpaid(keeper);
+
+    object *mine = own(kind_dagger);
+    hero.shops_here[0] = 0;  // the hero stands outside
+    shop_bill_copy(mine);
+    EXPECT_EQ(bill_objects, nullptr);
+    EXPECT_TRUE(mine->no_charge);
+    EXPECT_FALSE(mine->unpaid);
+}
+
 // ---------------------------------------------------------------------------
 // Prices
 
