@@ -469,7 +469,8 @@ bool lockpick_busy_at(int x, int y) {
            lockpick_context.door == &level_cell(x, y);
 }
 
-bool lockpick_target_square(int *x, int *y) {
+bool hero_picking_lock_at(int *x, int *y) {
+    *x = *y = 0;
     if (current_occupation != pick_lock_turn) return false;
     *x = hero.x + hero.dx;
     *y = hero.y + hero.dy;

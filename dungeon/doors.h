@@ -30,9 +30,6 @@ int force_lock_turn();
 const char *lock_action_text();
 // True while the lock-picking occupation works on the door at (x, y).
 bool lockpick_busy_at(int x, int y);
-// True while the lock-picking occupation runs, with the square in front of
-// the hero in *x, *y.
-bool lockpick_target_square(int *x, int *y);
 // Before a door closes: true, with a message, when a monster or an object
 // is in the way.
 bool door_obstructed(int x, int y);

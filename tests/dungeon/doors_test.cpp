@@ -176,12 +176,20 @@ TEST_F(Doors, LockPickingGivesUpAfterFiftyAttemptsAndACardNeverLocks) {
     EXPECT_STREQ(lock_action_text(), "picking the lock");
     hero.dx = 1;
     hero.dy = 0;
+    int lock_x = -1, lock_y = -1;
+    EXPECT_TRUE(hero_picking_lock_at(&lock_x, &lock_y)) << "a watchman or a keeper sees the picking";
+    EXPECT_EQ(lock_x, hero.x + 1);
+    EXPECT_EQ(lock_y, hero.y);
     lockpick_context.chance = 0;
     int turns = 0;
     while (pick_lock_turn()) ++turns;
     EXPECT_EQ(turns, 50);
     EXPECT_TRUE(said("You give up your attempt at picking the lock."));
     EXPECT_EQ(lockpick_context.turns_used, 0);
+    current_occupation = nullptr;
+    EXPECT_FALSE(hero_picking_lock_at(&lock_x, &lock_y));
+    EXPECT_EQ(lock_x, 0);
+    EXPECT_EQ(lock_y, 0);
 
     // A sure chance unlocks the door.
     answer({'l', 'y'});
