@@ -273,6 +273,9 @@ bool open_shell(const char *command_line, int *argc, char **argv) {
     plat_set_event_handler(window_procedure);
 
     size_t length = std::strlen(command_line);
+    // A shell opened again in one process (a test's second game) lets go of
+    // the last command line: nothing reads its words any more.
+    std::free(command_line_copy);
     command_line_copy = static_cast<char *>(std::malloc(length + 1));
     if (!command_line_copy) return false;
     std::memcpy(command_line_copy, command_line, length + 1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/light_sources.h"
 #include "core/flags.h"
 #include "core/game.h"
 #include "core/hero.h"
@@ -91,7 +92,10 @@ protected:
             dealloc_obj(o);
         }
         reset_inventory_state();
-        for (monster *m : monsters) free_monster_record(m);
+        for (monster *m : monsters) {
+            drop_light_sources_of(light_owner_monster, m);
+            free_monster_record(m);
+        }
         monsters.clear();
         fmon = nullptr;
         while (level_trap *t = current_level.traps) {
