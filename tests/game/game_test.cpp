@@ -64,10 +64,13 @@ TEST_F(Game, NewGameGreetsRestsAndQuits) {
                       "char x\n",
                       {"-uKel-wiz-elf-fem-cha"});
     // While the game runs, level file 0 begins with its process id; once the
-    // first checkpoint is written, the saved game follows it.
+    // first checkpoint is written, the saved game follows it. The lock is
+    // made first with an id of 0 and the real id written a moment later, so
+    // the file is read until it holds an id.
     fs::path level_zero = player_file("Kel", ".0");
     std::vector<uint8_t> bytes;
-    for (int i = 0; i < 3000 && bytes.size() < 4; ++i) {
+    auto holds_id = [&] { return bytes.size() >= 4 && (bytes[0] | bytes[1] | bytes[2] | bytes[3]) != 0; };
+    for (int i = 0; i < 3000 && !holds_id(); ++i) {
         usleep(10000);
         std::ifstream in(level_zero, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), {});
