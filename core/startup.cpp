@@ -138,6 +138,7 @@ bool restore_saved_game(int fd) {
     active_port.mark_output();
     open_game_windows();
     if (!restore_game(fd)) return false;
+    inven_inuse(false);
     load_qtlist();
     if (debug_requested && !gflags.debug_mode) gflags.debug_mode = true;
     enter_room_messages(0);

@@ -29,6 +29,11 @@
 #include "dungeon/dungeon.h"
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
+#include "objects/inventory.h"
+#include "objects/object.h"
+#include "objects/object_kinds.h"
+#include "objects/object_names.h"
+#include "objects/objects.h"
 #include "storage/game_end.h"
 #include "storage/game_state.h"
 #include "storage/journal.h"
@@ -412,4 +417,21 @@ int restore_game(int fd) {
     redraw_map();
     greet_player(false);
     return 1;
+}
+
+// Objects the hero was using when the game stopped (a potion being drunk, a
+// scroll being read) are finished now; gold found loose in the pack goes.
+void inven_inuse(bool quiet) {
+    for (object *o = invent, *next = nullptr; o; o = next) {
+        next = o->next;
+        if (o->object_class == coin_class) {
+            if (!o->in_use) impossible("inven_inuse: !in_use gold in inventory");
+            remove_from_inventory(o);
+            o->in_use = false;
+            dealloc_obj(o);
+        } else if (o->in_use) {
+            if (!quiet) show_message("Finishing off %s...", object_short_name(o));
+            use_up_one(o);
+        }
+    }
 }
