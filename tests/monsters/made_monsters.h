@@ -21,8 +21,6 @@ inline void free_made_monsters() {
             obj_extract_self(o);
             dealloc_obj(o);
         }
-        // A glowing kind's light goes with its record.
-        drop_light_sources_of(light_owner_monster, m);
         free_monster_record(m);
     }
 }
