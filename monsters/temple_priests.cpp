@@ -383,6 +383,8 @@ void reward_offering(monster *priest, long o) {
 }  // namespace
 
 void temple_priest_chat(monster *priest) {
+    // Consulting a priest, whatever comes of it, is a religious act.
+    ++hero.conduct[conduct_religious];
     bool coaligned = priest_coaligned(priest);
     if (priest->fleeing || (!priest->temple_priest && coaligned && hero_strayed())) {
         show_message("%s doesn't want anything to do with you!", monster_the_name_cap(priest));

@@ -213,8 +213,10 @@ TEST_F(TemplePriests, APennilessHeroGetsAlmsOrASermon) {
     enter(12, 7);
     hero.gold = 0;
     priest->gold = 5;
+    int religious = hero.conduct[conduct_religious];
     temple_priest_chat(priest);
     EXPECT_TRUE(said("gives you two bits for an ale."));
+    EXPECT_EQ(hero.conduct[conduct_religious], religious + 1) << "every chat with a priest counts once";
     EXPECT_EQ(hero.gold, 2);
     hero.gold = 0;
     priest->gold = 0;
