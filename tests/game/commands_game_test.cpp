@@ -18,26 +18,20 @@ protected:
     // the greeting dismissed; the script ends by quitting.
     int play(const std::string &keys) { return run("char y\nchar esc\n" + keys + "alt q\nchar y\nchar q\nchar x\n", {"-uTester"}); }
     std::vector<uint32_t> frame(const char *name) { return frame_pixels(name); }
-    std::string rows(const char *name) {
-        std::vector<uint32_t> pixels = frame(name);
-        std::string all;
-        for (const std::string &row : frame_text(pixels.data())) all += row + "\n";
-        return all;
-    }
 };
 
 TEST_F(Commands, ACountIsShownWhileItIsTyped) {
     ASSERT_EQ(play("char 2\nsnap one\nchar 0\nsnap two\nchar s\n"), 0) << output();
-    EXPECT_FALSE(frame_contains(frame("one").data(), "Count:")) << rows("one");
-    EXPECT_TRUE(frame_contains(frame("two").data(), "Count: 20")) << rows("two");
+    EXPECT_FALSE(frame_contains(frame("one").data(), "Count:")) << frame_rows("one");
+    EXPECT_TRUE(frame_contains(frame("two").data(), "Count: 20")) << frame_rows("two");
 }
 
 TEST_F(Commands, HashQuestionMarkListsTheExtendedCommands) {
     ASSERT_EQ(play("char #\nchar ?\nchar enter\nsnap list\nchar esc\nchar esc\nchar esc\nchar esc\n"), 0) << output();
     std::vector<uint32_t> list = frame("list");
-    EXPECT_TRUE(frame_contains(list.data(), "Extended Commands List")) << rows("list");
-    EXPECT_TRUE(frame_contains(list.data(), "Press '#', then type:")) << rows("list");
-    EXPECT_TRUE(frame_contains(list.data(), "adjust")) << rows("list");
+    EXPECT_TRUE(frame_contains(list.data(), "Extended Commands List")) << frame_rows("list");
+    EXPECT_TRUE(frame_contains(list.data(), "Press '#', then type:")) << frame_rows("list");
+    EXPECT_TRUE(frame_contains(list.data(), "adjust")) << frame_rows("list");
 }
 
 TEST_F(Commands, ExploreModeAsksBeforeItBegins) {
@@ -45,20 +39,20 @@ TEST_F(Commands, ExploreModeAsksBeforeItBegins) {
                    "char X\nsnap again\n"),
               0)
         << output();
-    EXPECT_TRUE(frame_contains(frame("warned").data(), "Beware!  From explore mode there will be")) << rows("warned");
-    EXPECT_TRUE(frame_contains(frame("asked").data(), "Do you want to enter explore mode?")) << rows("asked");
-    EXPECT_TRUE(frame_contains(frame("answered").data(), "You are now in non-scoring explore mode")) << rows("answered");
+    EXPECT_TRUE(frame_contains(frame("warned").data(), "Beware!  From explore mode there will be")) << frame_rows("warned");
+    EXPECT_TRUE(frame_contains(frame("asked").data(), "Do you want to enter explore mode?")) << frame_rows("asked");
+    EXPECT_TRUE(frame_contains(frame("answered").data(), "You are now in non-scoring explore mode")) << frame_rows("answered");
     EXPECT_FALSE(frame_contains(frame("again").data(), "Beware!")) << "in explore mode X does nothing";
 }
 
 TEST_F(Commands, ExploreModeRefusedResumesTheGame) {
     ASSERT_EQ(play("char X\nchar space\nchar n\nsnap answered\nchar esc\n"), 0) << output();
-    EXPECT_TRUE(frame_contains(frame("answered").data(), "Resuming normal game.")) << rows("answered");
+    EXPECT_TRUE(frame_contains(frame("answered").data(), "Resuming normal game.")) << frame_rows("answered");
 }
 
 TEST_F(Commands, FightingAnEmptySquareAttacksThinAir) {
     ASSERT_EQ(play("char F\nchar h\nsnap fought\nchar esc\n"), 0) << output();
-    EXPECT_TRUE(frame_contains(frame("fought").data(), "You attack thin air.")) << rows("fought");
+    EXPECT_TRUE(frame_contains(frame("fought").data(), "You attack thin air.")) << frame_rows("fought");
 }
 
 TEST_F(Commands, AValkyrieEatsTheFoodRationOfHerKit) {
@@ -70,18 +64,18 @@ TEST_F(Commands, AValkyrieEatsTheFoodRationOfHerKit) {
                   {"-uTester", "-pValkyrie"}),
               0)
         << output();
-    EXPECT_TRUE(frame_contains(frame("pack").data(), "d - an uncursed food ration")) << rows("pack");
-    EXPECT_TRUE(frame_contains(frame("asked").data(), "What do you want to eat? [d or ?*]")) << rows("asked");
-    std::string meal = rows("eating") + rows("full") + rows("done");
+    EXPECT_TRUE(frame_contains(frame("pack").data(), "d - an uncursed food ration")) << frame_rows("pack");
+    EXPECT_TRUE(frame_contains(frame("asked").data(), "What do you want to eat? [d or ?*]")) << frame_rows("asked");
+    std::string meal = frame_rows("eating") + frame_rows("full") + frame_rows("done");
     EXPECT_NE(meal.find("You're having a hard time getting all of"), std::string::npos) << meal;
     EXPECT_NE(meal.find("You're finally finished."), std::string::npos) << meal;
-    EXPECT_FALSE(frame_contains(frame("after").data(), "food ration")) << rows("after");
+    EXPECT_FALSE(frame_contains(frame("after").data(), "food ration")) << frame_rows("after");
 }
 
 TEST_F(Commands, UnknownKeysAreNamed) {
     ASSERT_EQ(play("char ^A\nsnap nothing\nchar esc\nchar !\nsnap bang\nchar esc\n"), 0) << output();
-    EXPECT_TRUE(frame_contains(frame("nothing").data(), "Unknown command '^A'.")) << rows("nothing");
-    EXPECT_TRUE(frame_contains(frame("bang").data(), "Unknown command '!'.")) << rows("bang");
+    EXPECT_TRUE(frame_contains(frame("nothing").data(), "Unknown command '^A'.")) << frame_rows("nothing");
+    EXPECT_TRUE(frame_contains(frame("bang").data(), "Unknown command '!'.")) << frame_rows("bang");
 }
 
 }  // namespace

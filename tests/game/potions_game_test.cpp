@@ -30,25 +30,19 @@ protected:
                    {"-D", "-uquorin", "-pHealer"});
     }
     static std::string wish(const std::string &what) { return "char ^W\ntext " + what + "\nchar enter\nchar esc\n"; }
-    std::string rows(const char *name) {
-        std::vector<uint32_t> pixels = frame_pixels(name);
-        std::string all;
-        for (const std::string &row : frame_text(pixels.data())) all += row + "\n";
-        return all;
-    }
 };
 
 TEST_F(PotionsInPlay, QDrinksAChosenPotion) {
     ASSERT_EQ(play("char q\nsnap asked\nchar d\nsnap drank\nchar i\nsnap left\nchar esc\n"), 0) << output();
-    EXPECT_TRUE(frame_contains(frame_pixels("asked").data(), "What do you want to drink?")) << rows("asked");
-    EXPECT_TRUE(frame_contains(frame_pixels("drank").data(), "You feel better.")) << rows("drank");
-    EXPECT_TRUE(frame_contains(frame_pixels("left").data(), "3 uncursed potions of healing")) << rows("left");
+    EXPECT_TRUE(frame_contains(frame_pixels("asked").data(), "What do you want to drink?")) << frame_rows("asked");
+    EXPECT_TRUE(frame_contains(frame_pixels("drank").data(), "You feel better.")) << frame_rows("drank");
+    EXPECT_TRUE(frame_contains(frame_pixels("left").data(), "3 uncursed potions of healing")) << frame_rows("left");
 }
 
 TEST_F(PotionsInPlay, AltDDipsOnePotionIntoAnother) {
     ASSERT_EQ(play("alt d\nchar d\nsnap into\nchar e\nsnap mixed\nchar esc\n"), 0) << output();
-    EXPECT_TRUE(frame_contains(frame_pixels("into").data(), "What do you want to dip into?")) << rows("into");
-    EXPECT_TRUE(frame_contains(frame_pixels("mixed").data(), "The potions mix...")) << rows("mixed");
+    EXPECT_TRUE(frame_contains(frame_pixels("into").data(), "What do you want to dip into?")) << frame_rows("into");
+    EXPECT_TRUE(frame_contains(frame_pixels("mixed").data(), "The potions mix...")) << frame_rows("mixed");
 }
 
 TEST_F(PotionsInPlay, CursedGainLevelOnTheTopLevelWithTheAmuletRisesToTheEarth) {
@@ -58,7 +52,7 @@ TEST_F(PotionsInPlay, CursedGainLevelOnTheTopLevelWithTheAmuletRisesToTheEarth) 
                            "char q\nchar k\nsnap risen\nchar esc\nchar esc\n"),
               0)
         << output();
-    EXPECT_TRUE(frame_contains(frame_pixels("risen").data(), "You rise up, through the ceiling!")) << rows("risen");
+    EXPECT_TRUE(frame_contains(frame_pixels("risen").data(), "You rise up, through the ceiling!")) << frame_rows("risen");
     std::ifstream in(journal);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t risen = text.find("message You rise up, through the ceiling!");
@@ -73,8 +67,8 @@ TEST_F(PotionsInPlay, CursedLevitationOnTheUpStairsClimbsThem) {
     ASSERT_EQ(play_wishing(wish("cursed potion of levitation") + "char q\nchar k\nchar space\nsnap climb\nchar n\n"),
               0)
         << output();
-    EXPECT_TRUE(frame_contains(frame_pixels("climb").data(), "Beware, there will be no return!")) << rows("climb");
-    EXPECT_FALSE(frame_contains(frame_pixels("climb").data(), "You hit your")) << rows("climb");
+    EXPECT_TRUE(frame_contains(frame_pixels("climb").data(), "Beware, there will be no return!")) << frame_rows("climb");
+    EXPECT_FALSE(frame_contains(frame_pixels("climb").data(), "You hit your")) << frame_rows("climb");
 }
 
 }  // namespace

@@ -16,12 +16,6 @@ namespace {
 
 class PrayerInPlay : public game_run_fixture {
 protected:
-    std::string rows(const char *name) {
-        std::vector<uint32_t> pixels = frame_pixels(name);
-        std::string all;
-        for (const std::string &row : frame_text(pixels.data())) all += row + "\n";
-        return all;
-    }
     std::string journal_text() {
         std::ifstream in(dir / "journal.txt");
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -40,7 +34,7 @@ TEST_F(PrayerInPlay, AHeroAtLowHitPointsPraysAndIsHealed) {
     keys += "alt q\nchar y\nchar q\nchar x\n";
     ASSERT_EQ(run(keys, {"-D", "-uquorin", "-pSamurai"}), 0) << output();
 
-    EXPECT_TRUE(frame_contains(frame_pixels("asked").data(), "Are you sure you want to pray?")) << rows("asked");
+    EXPECT_TRUE(frame_contains(frame_pixels("asked").data(), "Are you sure you want to pray?")) << frame_rows("asked");
     // "You feel much better." is the fix of low hit points alone.
     std::string text = journal_text();
     size_t begun = text.find("message You begin praying to ");

@@ -13,15 +13,7 @@
 
 namespace {
 
-class Wands : public game_run_fixture {
-protected:
-    std::string rows(const char *name) {
-        std::vector<uint32_t> pixels = frame_pixels(name);
-        std::string all;
-        for (const std::string &row : frame_text(pixels.data())) all += row + "\n";
-        return all;
-    }
-};
+class Wands : public game_run_fixture {};
 
 TEST_F(Wands, TheHeroZapsAWandOfStrikingFromTheDebugKitAtAMonster) {
     std::ofstream(dir / "kit.txt") << "wand of striking (0:8)\n";
@@ -40,9 +32,9 @@ TEST_F(Wands, TheHeroZapsAWandOfStrikingFromTheDebugKitAtAMonster) {
         std::vector<uint32_t> pixels = frame_pixels(name.c_str());
         met |= frame_contains(pixels.data(), "The wand hits the jackal") ||
                frame_contains(pixels.data(), "The wand misses the jackal");
-        all += rows(name.c_str());
+        all += frame_rows(name.c_str());
     }
-    EXPECT_TRUE(met) << rows("made") << all;
+    EXPECT_TRUE(met) << frame_rows("made") << all;
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "core/file_areas.h"
 #include "frontend/system_glue.h"
 #include "platform/headless/headless.h"
+#include "tests/support/screen_text.h"
 
 extern char **environ;
 
@@ -116,6 +117,14 @@ protected:
         EXPECT_EQ(h, 432);
         if (pixels.size() != 640u * 432u) pixels.assign(640 * 432, 0);
         return pixels;
+    }
+
+    // The text rows of NAME.png, one line each, for a failure's message.
+    std::string frame_rows(const char *name) {
+        std::vector<uint32_t> pixels = frame_pixels(name);
+        std::string all;
+        for (const std::string &row : frame_text(pixels.data())) all += row + "\n";
+        return all;
     }
 
     std::string output() {
