@@ -204,12 +204,15 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     hero.engulfed_turns = 0;
     bool punished = worn_ball && worn_chain;
     if (punished) lift_ball_and_chain();
-    stamp_last_move_times();
+    // The planes are a one-way door: the level left for them is never seen
+    // again, so it is not written, and every level file goes with it.
+    bool entering_endgame = in_endgame_dungeon(destination) && !in_endgame();
+    if (!entering_endgame) stamp_last_move_times();
     gather_followers(false);
     recompute_vision(2);
 
     std::string why;
-    if (!write_current_level_file(here, &why)) {
+    if (!entering_endgame && !write_current_level_file(here, &why)) {
         // The hero stays: the followers go back where they were.
         while (monster *m = followers_list) {
             followers_list = m->next;
@@ -220,6 +223,7 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
         return;
     }
     reset_level_section();
+    if (entering_endgame) delete_all_level_files();
 
     hero.prev_level = hero.level;
     hero.level = destination;
@@ -276,6 +280,8 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     arrive_followers();
     clear_hero_trail();
     if (monster *m = unburied_monster_at(hero.x, hero.y); m && m != hero.steed) move_monster_near_hero(m);
+    // The bubbles drift once as the hero arrives among them.
+    if (on_water_level()) movebubbles();
 
     // A level the hero has forgotten is drawn afresh and greeted as familiar.
     bool familiar = false;
@@ -306,6 +312,8 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
         const char *text = (hero_hallucinating() ? dazed : sober)[rand_below(4)];
         if (text) show_message(text, hero_blind() ? "seems" : "looks");
     }
+    // The arch-villain follows the Amulet into the planes.
+    if (entering_endgame && (hero.carried_specials & carry_amulet)) arch_villain_returns();
     quest_portal_call();
     if (on_astral_level()) arrive_on_astral_level();
     else quest_arrival_messages();

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -234,6 +235,13 @@ bool write_current_level_file(int ledger, std::string *error) {
     ledger_flags[ledger] |= ledger_visited;
     std::vector<uint8_t> plain = current_level_bytes(ledger);
     return replace_level_file(ledger, plain.data(), plain.size(), error);
+}
+
+void delete_all_level_files() {
+    for (int ledger = std::min(ledger_count(), ledger_flags_size - 1); ledger >= 1; --ledger) {
+        level_file_delete(ledger);
+        ledger_flags[ledger] &= static_cast<uint8_t>(~ledger_file_exists);
+    }
 }
 
 bool read_level_file(int ledger, std::string *error) {

@@ -21,6 +21,9 @@ bool restore_from_bytes(const std::vector<uint8_t> &coded, std::string *error);
 // Writes the current level into its level file, coded, through a temporary
 // file; false with a line in *error.
 bool write_current_level_file(int ledger, std::string *error);
+// Deletes the level file of every level, from the deepest ledger up to the
+// first (level file 0, the game's lock, stays), and forgets they existed.
+void delete_all_level_files();
 // Reads the level file of ledger into the current level, checking that it
 // belongs to this game and to that ledger; false with a line in *error and
 // the level empty when it does not.

@@ -8,7 +8,9 @@
 #include <set>
 #include <string>
 
+#include "core/file_areas.h"
 #include "core/game.h"
+#include "dungeon/special_levels.h"
 #include "tests/dungeon/designed_levels.h"
 
 namespace {
@@ -150,6 +152,56 @@ TEST_F(DesignedLevelsTour, LevelTeleportsReachEveryLandmark) {
             for (const std::string &fault : reported_faults()) ADD_FAILURE() << where << ": " << fault;
         }
     }
+}
+
+// Carrying the Amulet into the planes leaves the dungeon behind for good:
+// the level left is not written, every level file of the dungeon is
+// deleted, and the arch-villain follows the Amulet in. Within the planes
+// the levels left are written as anywhere, and on each arrival on the water
+// plane its bubbles drift once.
+TEST_F(DesignedLevelsTour, TheAmuletTakesTheHeroIntoThePlanesForGood) {
+    auto file_there = [](int ledger) {
+        char path[file_name_size];
+        return std::filesystem::exists(level_file_path(ledger, path));
+    };
+    auto bubbles = [] {
+        std::vector<int> all;
+        for (int i = 0; i < bubble_count(); ++i) {
+            int b[5];
+            bubble_at(i, &b[0], &b[1], &b[2], &b[3], &b[4]);
+            all.insert(all.end(), b, b + 5);
+        }
+        return all;
+    };
+    start_game(11);
+    goto_level({0, 3}, false, false, false);
+    goto_level({0, 2}, false, false, false);
+    ASSERT_TRUE(file_there(1) && file_there(3));
+    hero.carried_specials |= carry_amulet;
+    gflags.villain_created = 0;
+    level_messages().clear();
+    goto_level(dungeon_landmarks.astral, false, false, false);
+    ASSERT_TRUE(same_level(hero.level, dungeon_landmarks.earth)) << "the planes are entered at their first";
+    for (int ledger = 1; ledger < ledger_number(hero.level); ++ledger) {
+        EXPECT_FALSE(file_there(ledger)) << "ledger " << ledger;
+        EXPECT_FALSE(ledger_flags[ledger] & ledger_file_exists) << "ledger " << ledger;
+    }
+    bool booms = false, villain = false;
+    for (const std::string &m : level_messages()) booms |= m == "A voice booms out...";
+    for (monster *m = fmon; m; m = m->next) villain |= m->arch_villain && m->hit_points > 0;
+    EXPECT_TRUE(booms && villain) << "the arch-villain returns";
+
+    goto_level(dungeon_landmarks.water, false, false, false);
+    ASSERT_TRUE(on_water_level());
+    EXPECT_TRUE(ledger_flags[ledger_number(dungeon_landmarks.earth)] & ledger_file_exists)
+        << "a plane left for another is kept";
+    std::vector<int> left = bubbles();
+    ASSERT_FALSE(left.empty());
+    goto_level(dungeon_landmarks.fire, false, false, false);
+    goto_level(dungeon_landmarks.water, false, false, false);
+    ASSERT_TRUE(on_water_level());
+    EXPECT_NE(bubbles(), left) << "the bubbles drift as the hero comes back";
+    for (const std::string &fault : reported_faults()) ADD_FAILURE() << fault;
 }
 
 // Where a hero arrives by the ways the designed levels are made for.
