@@ -23,6 +23,8 @@ constexpr int lock_attempting = -2;
 
 int nesting = 0;
 int lock_fd = lock_released;
+// The name of the lock held, for a start that ends before it lets go.
+char held_name[file_name_size];
 
 void lock_file_path(const char *name, char *buffer, char *completed) {
     char lock_name_text[file_name_size];
@@ -76,7 +78,10 @@ int lock_named_file(const char *name, int area, int attempts) {
         // a headless run, whose clock only the game itself moves.
         sleep_real_milliseconds(50);
     }
-    if (lock_fd >= 0) return 1;
+    if (lock_fd >= 0) {
+        std::snprintf(held_name, sizeof held_name, "%s", name);
+        return 1;
+    }
     lock_fd = lock_released;
     raw_print_formatted("I give up.  Sorry.");
     --nesting;
@@ -94,4 +99,8 @@ void unlock_named_file(const char *name) {
         lock_fd = lock_released;
     }
     if (nesting > 0) --nesting;
+}
+
+void unlock_held_named_file() {
+    while (nesting > 0) unlock_named_file(held_name);
 }

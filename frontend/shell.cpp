@@ -11,6 +11,7 @@
 #include "core/file_areas.h"
 #include "core/flags.h"
 #include "core/game.h"
+#include "core/lock_files.h"
 #include "frontend/window_port.h"
 #include "frontend/screen.h"
 #include "frontend/sound.h"
@@ -157,6 +158,10 @@ void on_alt_char(int code) {
 // choice, the start-up questions): the program ends, removing the level
 // files only when this process made level file 0.
 [[noreturn]] void end_before_play() {
+    // A close at a question of the game lock's (an interrupted game's
+    // recovery) lets go of the lock it was asked under; the files of that
+    // game are not this one's and stay.
+    unlock_held_named_file();
     if (game_pid) level_files_delete_all();
     if (active_port.close_port) active_port.close_port("");
     game_running = false;

@@ -111,6 +111,27 @@ TEST_F(SaveGame, AGameKilledDuringPlayIsRecoveredFromItsCheckpoint) {
     EXPECT_FALSE(fs::exists(level_zero));
 }
 
+TEST_F(SaveGame, AWindowClosedAtTheRecoveryQuestionKeepsTheGameAndLetsGoOfTheLock) {
+    std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,checkpoint\n";
+    pid_t first = start("char y\nchar esc\nhold never\n", {"-uSaver"});
+    fs::path level_zero = player_file("Saver", ".0");
+    for (int i = 0; i < 3000 && !(fs::exists(level_zero) && fs::file_size(level_zero) > 96); ++i) usleep(10000);
+    kill(first, SIGKILL);
+    finish(first);
+    const std::string kept = read_file(level_zero);
+
+    EXPECT_EQ(play("snap asked\nclose\n"), 0) << output();
+    EXPECT_TRUE(shows("asked", "Recover?")) << screen("asked");
+    EXPECT_EQ(read_file(level_zero), kept) << "the interrupted game's files stay for a later start";
+    EXPECT_TRUE(fs::exists(player_file("Saver", ".1")));
+    for (const auto &entry : fs::recursive_directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find("_lock"), std::string::npos) << entry.path();
+
+    // The next start is asked again and recovers the game.
+    ASSERT_EQ(play("char y\nsnap back\nchar esc\nchar S\nchar y\nchar esc\nchar x\n"), 0) << output();
+    EXPECT_TRUE(shows("back", "welcome back to Murkdelve!")) << screen("back");
+}
+
 TEST_F(SaveGame, AFullNameStartShowsThatADamagedSaveWasMovedAside) {
     // A version record this build does not read: the save is moved aside and
     // the player, asked nothing before play, reads why in the message window.

@@ -8,9 +8,12 @@
 
 #include "core/random.h"
 #include "core/roles.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/level.h"
 #include "magic/magic.h"
 #include "monsters/monster_kinds.h"
 #include "objects/object_kinds.h"
+#include "objects/inventory.h"
 #include "objects/object_names.h"
 #include "objects/worn_items.h"
 #include "storage/game_end.h"
@@ -237,6 +240,48 @@ TEST_F(Reading, AClosedWindowEndsTheGenocideQuestionAfterFiveTries) {
     read(scroll(kind_scroll_genocide, 1));
     EXPECT_EQ(port_state.line_questions.size(), 5u);
     EXPECT_TRUE(said("That's enough tries!")) << all_said();
+}
+
+// Boulders (or rocks) around the hero's square and on it.
+struct fallen_rocks {
+    int around = 0, on_hero = 0;
+};
+fallen_rocks rocks_fallen(int kind) {
+    fallen_rocks seen;
+    for (int x = hero.x - 1; x <= hero.x + 1; ++x)
+        for (int y = hero.y - 1; y <= hero.y + 1; ++y)
+            if (object_of_kind_at(kind, x, y)) ++(x == hero.x && y == hero.y ? seen.on_hero : seen.around);
+    return seen;
+}
+
+TEST_F(Reading, TheScrollOfEarthDropsBouldersAroundOrOnTheReaderByItsBlessing) {
+    struct earth_case {
+        const char *what;
+        int sign;
+        bool rogue_level;
+        int around, on_hero;
+    } cases[] = {
+        {"blessed: around, not on the reader", 1, false, 8, 0},
+        {"uncursed: around and on the reader", 0, false, 8, 1},
+        {"cursed: on the reader alone", -1, false, 0, 1},
+        {"on the rogue level: nothing falls", 0, true, 0, 0},
+    };
+    for (const earth_case &c : cases) {
+        free_level_contents();
+        shown_lines().clear();
+        hero.level = {0, 5};
+        dungeon_landmarks.rogue = c.rogue_level ? hero.level : level_id{};
+        hero.hp = hero.hp_max = 100;
+        object *o = scroll(kind_scroll_earth, c.sign);
+        read(o);
+        EXPECT_EQ(invent, nullptr) << c.what << ": the scroll is used up";
+        fallen_rocks seen = rocks_fallen(kind_boulder);
+        EXPECT_EQ(seen.around, c.around) << c.what;
+        EXPECT_EQ(seen.on_hero, c.on_hero) << c.what;
+        EXPECT_EQ(said("You are hit by a boulder!"), c.on_hero == 1) << c.what << ": " << all_said();
+        EXPECT_EQ(hero.hp < 100, c.on_hero == 1) << c.what;
+    }
+    dungeon_landmarks.rogue = {};
 }
 
 TEST_F(Reading, AFortuneCookieAndAShirt) {
