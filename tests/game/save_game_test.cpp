@@ -41,6 +41,16 @@ protected:
         std::vector<uint32_t> f = frame_pixels(name);
         return frame_contains(f.data(), text);
     }
+    // A save's sections as the game wrote them, before they were coded.
+    static std::vector<uint8_t> decoded_save(const std::string &bytes) {
+        std::vector<uint8_t> plain;
+        std::string why;
+        EXPECT_GT(bytes.size(), size_t{16});
+        if (bytes.size() <= 16) return plain;
+        const uint8_t *coded = reinterpret_cast<const uint8_t *>(bytes.data()) + 16;
+        EXPECT_TRUE(zero_run_decode(coded, bytes.size() - 16, size_t{1} << 26, &plain, &why)) << why;
+        return plain;
+    }
     // Starts a new game and saves it.
     void new_game_saved() {
         ASSERT_EQ(play("char y\nchar esc\nchar S\nchar y\nchar esc\nchar esc\nchar x\n"), 0) << output();
@@ -69,11 +79,13 @@ TEST_F(SaveGame, ARestoredGameWelcomesBackAndSavesTheSameBytes) {
     std::string first = read_file(save_file());
     ASSERT_EQ(play("snap back\nchar esc\nchar S\nchar y\nchar esc\nchar esc\nchar x\n"), 0) << output();
     EXPECT_TRUE(shows("back", "welcome back to Murkdelve!")) << screen("back");
-    std::string second = read_file(save_file());
-    ASSERT_EQ(first.size(), second.size());
-    // Apart from the process ids of the level sections, the bytes are the same.
+    // Apart from the process ids of the level sections, the sections are the
+    // same. They are compared before their coding, which runs of zero bytes
+    // shorten: a process id with a zero byte codes to another length.
+    std::vector<uint8_t> before = decoded_save(first), after = decoded_save(read_file(save_file()));
+    ASSERT_EQ(before.size(), after.size());
     size_t differing = 0;
-    for (size_t i = 0; i < first.size(); ++i) differing += first[i] != second[i];
+    for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
     EXPECT_LE(differing, 8u);
 }
 
@@ -179,16 +191,6 @@ TEST_F(SaveGame, AFailedRecoveryKeepsTheSaveAndOffersToRemoveTheDeadGame) {
 // a game just before its save, and the next start goes on with the save.
 class SaveTail : public SaveGame {
 protected:
-    // A save's sections as the game wrote them, before they were coded.
-    static std::vector<uint8_t> decoded_save(const std::string &bytes) {
-        std::vector<uint8_t> plain;
-        std::string why;
-        EXPECT_GT(bytes.size(), size_t{16});
-        if (bytes.size() <= 16) return plain;
-        const uint8_t *coded = reinterpret_cast<const uint8_t *>(bytes.data()) + 16;
-        EXPECT_TRUE(zero_run_decode(coded, bytes.size() - 16, size_t{1} << 26, &plain, &why)) << why;
-        return plain;
-    }
     fs::path player(const std::string &suffix) { return player_file("quorin", suffix.c_str()); }
     fs::path debug_save() { return player(".Murkdelve-saved-game"); }
 
