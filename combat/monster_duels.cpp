@@ -473,14 +473,19 @@ void release_hero_if_holder_asleep(monster *m) {
 }
 
 void save_fight_noise(byte_writer &out) {
-    out.put_u8(last_noise_far ? 1 : 0);
-    out.put_u32(static_cast<uint32_t>(last_noise_turn));
+    field_writer io{out};
+    io.u8(last_noise_far ? 1 : 0);
+    io.u32(static_cast<uint32_t>(last_noise_turn));
 }
 
 bool restore_fight_noise(byte_reader &in, std::string *error) {
-    uint8_t far;
-    uint32_t turn;
-    if (!in.get_u8(&far) || !in.get_u32(&turn)) return set_codec_error(error, "fight noise: cut short");
+    uint8_t far = 0;
+    uint32_t turn = 0;
+    field_reader io{in};
+    io.u8(far);
+    io.u32(turn);
+    if (!io.ok) return set_codec_error(error, "fight noise: cut short");
+    in = io.r;
     if (far > 1) return set_codec_error(error, "fight noise: distance class %u", far);
     last_noise_far = far != 0;
     last_noise_turn = static_cast<int32_t>(turn);

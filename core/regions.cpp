@@ -325,28 +325,74 @@ namespace {
 constexpr uint32_t longest_region_message = 255;
 constexpr int most_region_rects = 1000;
 
-void put_rect(byte_writer &out, const region_rect &r) {
-    out.put_i8(r.lx);
-    out.put_i8(r.ly);
-    out.put_i8(r.hx);
-    out.put_i8(r.hy);
+// The fixed runs of a region's record, between its variable parts.
+template <class IO, class R>
+constexpr void walk_rect_fields(IO &io, R &r) {
+    io.i8(r.lx);
+    io.i8(r.ly);
+    io.i8(r.hx);
+    io.i8(r.hy);
 }
-bool get_rect(byte_reader &in, region_rect *r) {
-    return in.get_i8(&r->lx) && in.get_i8(&r->ly) && in.get_i8(&r->hx) && in.get_i8(&r->hy);
+static_assert(walked_size<region_rect>([](auto &io, auto &r) { walk_rect_fields(io, r); }) == 4);
+
+struct stored_attachment {
+    uint8_t to_hero;
+    uint32_t monster;
+};
+template <class IO, class R>
+constexpr void walk_attachment_fields(IO &io, R &r) {
+    io.u8(r.to_hero);
+    io.u32(r.monster);
 }
-void put_message(byte_writer &out, const char *text) {
+static_assert(walked_size<stored_attachment>([](auto &io, auto &r) { walk_attachment_fields(io, r); }) == 5);
+
+// The lifetime and the six actions, the flags and the count of monsters inside.
+struct stored_region_acts {
+    int16_t ttl, expire, can_enter, enter, can_leave, leave, inside;
+    uint8_t flags;
+    int16_t monster_count;
+};
+template <class IO, class R>
+constexpr void walk_region_acts(IO &io, R &r) {
+    io.i16(r.ttl);
+    io.i16(r.expire);
+    io.i16(r.can_enter);
+    io.i16(r.enter);
+    io.i16(r.can_leave);
+    io.i16(r.leave);
+    io.i16(r.inside);
+    io.u8(r.flags);
+    io.i16(r.monster_count);
+}
+static_assert(walked_size<stored_region_acts>([](auto &io, auto &r) { walk_region_acts(io, r); }) == 17);
+
+struct stored_region_look {
+    uint8_t visible;
+    int32_t glyph, argument;
+};
+template <class IO, class R>
+constexpr void walk_region_look(IO &io, R &r) {
+    io.u8(r.visible);
+    io.i32(r.glyph);
+    io.i32(r.argument);
+}
+static_assert(walked_size<stored_region_look>([](auto &io, auto &r) { walk_region_look(io, r); }) == 9);
+
+void put_message(field_writer &io, const char *text) {
     uint32_t n = text ? static_cast<uint32_t>(std::strlen(text)) : 0;
-    out.put_u32(n);
-    if (n) out.put_bytes(text, n);
+    io.u32(n);
+    if (n) io.bytes(text, n);
 }
-bool get_message(byte_reader &in, char **text, std::string *error) {
-    uint32_t n;
-    if (!in.get_u32(&n)) return set_codec_error(error, "regions: cut short");
-    if (n > longest_region_message || n > in.remaining())
+bool get_message(field_reader &io, char **text, std::string *error) {
+    uint32_t n = 0;
+    io.u32(n);
+    if (!io.ok) return set_codec_error(error, "regions: cut short");
+    if (n > longest_region_message || n > io.r.remaining())
         return set_codec_error(error, "regions: a message of %u characters", n);
     if (n == 0) return true;
     *text = static_cast<char *>(allocate(n + 1));
-    if (!in.get_bytes(*text, n)) return set_codec_error(error, "regions: cut short");
+    io.bytes(*text, n);
+    if (!io.ok) return set_codec_error(error, "regions: cut short");
     (*text)[n] = '\0';
     if (std::strlen(*text) != n) return set_codec_error(error, "regions: a message with a zero inside");
     return true;
@@ -355,54 +401,66 @@ bool get_message(byte_reader &in, char **text, std::string *error) {
 bool valid_action(int16_t index) { return index == region_no_action || (index >= 0 && index < region_action_count); }
 
 // One region's bytes; the region is the caller's to free on failure.
-bool read_region(byte_reader &in, region_info *region, std::string *error) {
-    region_rect box;
-    int16_t rect_count;
-    if (!get_rect(in, &box) || !in.get_i16(&rect_count)) return set_codec_error(error, "regions: cut short");
-    if (rect_count < 0 || rect_count > most_region_rects || static_cast<size_t>(rect_count) * 4 > in.remaining())
+bool read_region(field_reader &io, region_info *region, std::string *error) {
+    region_rect box{};
+    int16_t rect_count = 0;
+    walk_rect_fields(io, box);
+    io.i16(rect_count);
+    if (!io.ok) return set_codec_error(error, "regions: cut short");
+    if (rect_count < 0 || rect_count > most_region_rects || static_cast<size_t>(rect_count) * 4 > io.r.remaining())
         return set_codec_error(error, "regions: %d rectangles", rect_count);
     region->rects = static_cast<region_rect *>(allocate(sizeof(region_rect) * static_cast<size_t>(rect_count)));
     region->bounding_box = {99, 99, 0, 0};
-    (void)box;
     for (int i = 0; i < rect_count; ++i) {
         region_rect &r = region->rects[i];
-        if (!get_rect(in, &r)) return set_codec_error(error, "regions: cut short");
+        walk_rect_fields(io, r);
+        if (!io.ok) return set_codec_error(error, "regions: cut short");
         if (r.lx < 0 || r.lx > r.hx || r.hx >= map_columns || r.ly < 0 || r.ly > r.hy || r.hy >= map_rows)
             return set_codec_error(error, "regions: a rectangle off the map (%d,%d)-(%d,%d)", r.lx, r.ly, r.hx, r.hy);
         ++region->rect_count;
         // The box is the rectangles' own: a stored one that disagrees is not trusted.
         grow_box(region->bounding_box, r);
     }
-    uint8_t attached;
-    if (!in.get_u8(&attached) || !in.get_u32(&region->attached_monster)) return set_codec_error(error, "regions: cut short");
-    if (attached > 1) return set_codec_error(error, "regions: attached-to-hero byte %u", attached);
-    region->attached_to_hero = attached;
-    if (!get_message(in, &region->enter_message, error) || !get_message(in, &region->leave_message, error)) return false;
-    int16_t *fields[] = {&region->ttl,           &region->expire_action, &region->can_enter_action,
-                         &region->enter_action,  &region->can_leave_action, &region->leave_action,
-                         &region->inside_action};
-    for (int16_t *f : fields)
-        if (!in.get_i16(f)) return set_codec_error(error, "regions: cut short");
-    if (region->ttl < -1) return set_codec_error(error, "regions: a lifetime of %d", region->ttl);
-    for (int i = 1; i < 7; ++i)
-        if (!valid_action(*fields[i])) return set_codec_error(error, "regions: no action %d", *fields[i]);
-    int16_t monsters;
-    if (!in.get_u8(&region->region_flags) || !in.get_i16(&monsters)) return set_codec_error(error, "regions: cut short");
+    stored_attachment attachment{};
+    walk_attachment_fields(io, attachment);
+    if (!io.ok) return set_codec_error(error, "regions: cut short");
+    if (attachment.to_hero > 1) return set_codec_error(error, "regions: attached-to-hero byte %u", attachment.to_hero);
+    region->attached_to_hero = attachment.to_hero;
+    region->attached_monster = attachment.monster;
+    if (!get_message(io, &region->enter_message, error) || !get_message(io, &region->leave_message, error)) return false;
+    stored_region_acts acts{};
+    walk_region_acts(io, acts);
+    if (!io.ok) return set_codec_error(error, "regions: cut short");
+    if (acts.ttl < -1) return set_codec_error(error, "regions: a lifetime of %d", acts.ttl);
+    for (int16_t action : {acts.expire, acts.can_enter, acts.enter, acts.can_leave, acts.leave, acts.inside})
+        if (!valid_action(action)) return set_codec_error(error, "regions: no action %d", action);
+    region->ttl = acts.ttl;
+    region->expire_action = acts.expire;
+    region->can_enter_action = acts.can_enter;
+    region->enter_action = acts.enter;
+    region->can_leave_action = acts.can_leave;
+    region->leave_action = acts.leave;
+    region->inside_action = acts.inside;
+    region->region_flags = acts.flags;
     if (region->region_flags & ~(region_hero_inside | region_not_heros_doing))
         return set_codec_error(error, "regions: unknown flag bits 0x%02x", region->region_flags);
-    if (monsters < 0 || static_cast<size_t>(monsters) * 4 > in.remaining())
+    const int16_t monsters = acts.monster_count;
+    if (monsters < 0 || static_cast<size_t>(monsters) * 4 > io.r.remaining())
         return set_codec_error(error, "regions: %d monsters inside", monsters);
     region->monsters_inside = static_cast<uint32_t *>(allocate(sizeof(uint32_t) * static_cast<size_t>(monsters)));
     region->monster_capacity = monsters;
     for (int i = 0; i < monsters; ++i) {
-        if (!in.get_u32(&region->monsters_inside[i])) return set_codec_error(error, "regions: cut short");
+        io.u32(region->monsters_inside[i]);
+        if (!io.ok) return set_codec_error(error, "regions: cut short");
         ++region->monster_count;
     }
-    uint8_t visible;
-    if (!in.get_u8(&visible) || !in.get_i32(&region->glyph) || !in.get_i32(&region->region_argument))
-        return set_codec_error(error, "regions: cut short");
-    if (visible > 1) return set_codec_error(error, "regions: visible byte %u", visible);
-    region->visible = visible;
+    stored_region_look look{};
+    walk_region_look(io, look);
+    if (!io.ok) return set_codec_error(error, "regions: cut short");
+    if (look.visible > 1) return set_codec_error(error, "regions: visible byte %u", look.visible);
+    region->visible = look.visible;
+    region->glyph = look.glyph;
+    region->region_argument = look.argument;
     if (region->glyph < 0 || region->glyph >= glyph_limit) return set_codec_error(error, "regions: glyph %d", region->glyph);
     return true;
 }
@@ -410,42 +468,44 @@ bool read_region(byte_reader &in, region_info *region, std::string *error) {
 }  // namespace
 
 void save_regions(byte_writer &out) {
-    out.put_i32(static_cast<int32_t>(turn_count));
-    out.put_i32(region_count());
+    field_writer io{out};
+    io.i32(static_cast<int32_t>(turn_count));
+    io.i32(region_count());
     for (int i = 0; i < region_count(); ++i) {
         const region_info *r = regions()[i];
-        put_rect(out, r->bounding_box);
-        out.put_i16(r->rect_count);
-        for (int k = 0; k < r->rect_count; ++k) put_rect(out, r->rects[k]);
-        out.put_u8(r->attached_to_hero ? 1 : 0);
-        out.put_u32(r->attached_monster);
-        put_message(out, r->enter_message);
-        put_message(out, r->leave_message);
-        for (int16_t v : {r->ttl, r->expire_action, r->can_enter_action, r->enter_action, r->can_leave_action,
-                          r->leave_action, r->inside_action})
-            out.put_i16(v);
-        out.put_u8(r->region_flags);
-        out.put_i16(r->monster_count);
-        for (int k = 0; k < r->monster_count; ++k) out.put_u32(r->monsters_inside[k]);
-        out.put_u8(r->visible ? 1 : 0);
-        out.put_i32(r->glyph);
-        out.put_i32(r->region_argument);
+        walk_rect_fields(io, r->bounding_box);
+        io.i16(r->rect_count);
+        for (int k = 0; k < r->rect_count; ++k) walk_rect_fields(io, r->rects[k]);
+        const stored_attachment attachment{static_cast<uint8_t>(r->attached_to_hero ? 1 : 0), r->attached_monster};
+        walk_attachment_fields(io, attachment);
+        put_message(io, r->enter_message);
+        put_message(io, r->leave_message);
+        const stored_region_acts acts{r->ttl,          r->expire_action, r->can_enter_action, r->enter_action,
+                                      r->can_leave_action, r->leave_action, r->inside_action,  r->region_flags,
+                                      r->monster_count};
+        walk_region_acts(io, acts);
+        for (int k = 0; k < r->monster_count; ++k) io.u32(r->monsters_inside[k]);
+        const stored_region_look look{static_cast<uint8_t>(r->visible ? 1 : 0), r->glyph, r->region_argument};
+        walk_region_look(io, look);
     }
 }
 
 bool load_regions(byte_reader &in, bool ghostly, std::string *error) {
     clear_regions();
-    int32_t saved_turn, count;
-    if (!in.get_i32(&saved_turn) || !in.get_i32(&count)) return set_codec_error(error, "regions: cut short");
+    int32_t saved_turn = 0, count = 0;
+    field_reader io{in};
+    io.i32(saved_turn);
+    io.i32(count);
+    if (!io.ok) return set_codec_error(error, "regions: cut short");
     // The smallest region takes 38 bytes.
-    if (count < 0 || static_cast<size_t>(count) > in.remaining() / 38)
+    if (count < 0 || static_cast<size_t>(count) > io.r.remaining() / 38)
         return set_codec_error(error, "regions: count %d does not fit the bytes left", count);
     // A restore reads the level before the turn counters: no time has passed.
     int64_t elapsed = ghostly ? 0 : turn_count - saved_turn;
     if (elapsed < 0) elapsed = 0;
     for (int32_t i = 0; i < count; ++i) {
         region_info *region = static_cast<region_info *>(allocate(sizeof(region_info)));
-        if (!read_region(in, region, error)) {
+        if (!read_region(io, region, error)) {
             free_region(region);
             clear_regions();
             return false;
@@ -470,6 +530,7 @@ bool load_regions(byte_reader &in, bool ghostly, std::string *error) {
             free_region(regions()[i]);
             regions()[i] = regions()[--region_count()];
         }
+    in = io.r;
     return true;
 }
 

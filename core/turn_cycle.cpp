@@ -473,13 +473,18 @@ void game_loop() {
 
 // The turn counters as a section of the saved game state.
 void save_turn_counters(byte_writer &out) {
-    out.put_i32(static_cast<int32_t>(turn_count));
-    out.put_i32(static_cast<int32_t>(world_clock));
+    field_writer io{out};
+    io.i32(static_cast<int32_t>(turn_count));
+    io.i32(static_cast<int32_t>(world_clock));
 }
 
 bool restore_turn_counters(byte_reader &in, std::string *error) {
-    int32_t turns, clock;
-    if (!in.get_i32(&turns) || !in.get_i32(&clock)) return set_codec_error(error, "turn counters: cut short");
+    int32_t turns = 0, clock = 0;
+    field_reader io{in};
+    io.i32(turns);
+    io.i32(clock);
+    if (!io.ok) return set_codec_error(error, "turn counters: cut short");
+    in = io.r;
     if (turns < 1 || clock < 1) return set_codec_error(error, "turn counters: turn %d, clock %d", turns, clock);
     turn_count = turns;
     world_clock = clock;

@@ -558,61 +558,82 @@ void init_dungeons() {
 // ---------------------------------------------------------------------------
 // The dungeon section of save files.
 
+namespace {
+
+template <class IO, class D>
+constexpr void walk_dungeon_fields(IO &io, D &d) {
+    io.bytes(d.name, sizeof d.name);
+    io.bytes(d.prefix, sizeof d.prefix);
+    io.ch(d.bones_letter);
+    io.u8(d.flags);
+    io.pad(3);
+    io.i8(d.entry_level);
+    io.i8(d.level_count);
+    io.i8(d.deepest_reached);
+    io.pad(1);
+    io.i32(d.ledger_start);
+    io.i32(d.depth_start);
+}
+static_assert(walked_size<dungeon_info>([](auto &io, auto &d) { walk_dungeon_fields(io, d); }) ==
+              stored_dungeon_info_size);
+
+template <class IO, class L>
+constexpr void walk_level_id(IO &io, L &id) {
+    io.i8(id.dungeon);
+    io.i8(id.level);
+}
+
+// The landmarks in their stored order: the twenty named levels, the four
+// dungeon numbers, then the quest's three levels and the treasury.
+template <class IO, class M>
+constexpr void walk_landmark_fields(IO &io, M &m) {
+    for (auto *id : {&m.oracle,  &m.bigroom, &m.rogue,   &m.medusa, &m.castle, &m.valley,   &m.wizard1,
+                     &m.wizard2, &m.wizard3, &m.juiblex, &m.orcus,  &m.baalz,  &m.asmodeus, &m.fakewiz1,
+                     &m.sanctum, &m.earth,   &m.water,   &m.fire,   &m.air,    &m.astral})
+        walk_level_id(io, *id);
+    io.i8(m.tower_dungeon);
+    io.i8(m.dovarod_dungeon);
+    io.i8(m.mines_dungeon);
+    io.i8(m.quest_dungeon);
+    for (auto *id : {&m.quest_start, &m.quest_locate, &m.quest_goal, &m.knox}) walk_level_id(io, *id);
+}
+static_assert(walked_size<dungeon_landmark_set>([](auto &io, auto &m) { walk_landmark_fields(io, m); }) ==
+              stored_landmarks_size);
+
+// The link carries no meaning in the file and is stored as zeros.
+template <class IO, class B>
+constexpr void walk_branch_fields(IO &io, B &b) {
+    io.pad(4);
+    io.i32(b.id);
+    io.i32(b.kind);
+    walk_level_id(io, b.first);
+    walk_level_id(io, b.second);
+    io.flag(b.first_leads_up);
+    io.pad(3);
+}
+static_assert(walked_size<branch_info>([](auto &io, auto &b) { walk_branch_fields(io, b); }) ==
+              stored_branch_info_size);
+
+}  // namespace
+
 void write_dungeon_layout(byte_writer &out, bool write, bool release) {
     if (write) {
-        out.put_i32(dungeon_count);
-        for (int i = 0; i < dungeon_count; ++i) {
-            const dungeon_info &d = dungeons[i];
-            out.put_bytes(d.name, sizeof d.name);
-            out.put_bytes(d.prefix, sizeof d.prefix);
-            out.put_u8(static_cast<uint8_t>(d.bones_letter));
-            out.put_u8(d.flags);
-            out.put_zeros(3);
-            out.put_i8(d.entry_level);
-            out.put_i8(d.level_count);
-            out.put_i8(d.deepest_reached);
-            out.put_zeros(1);
-            out.put_i32(d.ledger_start);
-            out.put_i32(d.depth_start);
-        }
-        const dungeon_landmark_set &m = dungeon_landmarks;
-        const level_id ids[] = {m.oracle,  m.bigroom,  m.rogue, m.medusa, m.castle, m.valley,   m.wizard1,
-                                m.wizard2, m.wizard3,  m.juiblex, m.orcus, m.baalz, m.asmodeus, m.fakewiz1,
-                                m.sanctum, m.earth,    m.water, m.fire,   m.air,    m.astral};
-        for (level_id id : ids) {
-            out.put_i8(id.dungeon);
-            out.put_i8(id.level);
-        }
-        out.put_i8(m.tower_dungeon);
-        out.put_i8(m.dovarod_dungeon);
-        out.put_i8(m.mines_dungeon);
-        out.put_i8(m.quest_dungeon);
-        for (level_id id : {m.quest_start, m.quest_locate, m.quest_goal, m.knox}) {
-            out.put_i8(id.dungeon);
-            out.put_i8(id.level);
-        }
-        out.put_bytes(level_tune, sizeof level_tune);
+        field_writer io{out};
+        io.i32(dungeon_count);
+        for (int i = 0; i < dungeon_count; ++i) walk_dungeon_fields(io, dungeons[i]);
+        walk_landmark_fields(io, dungeon_landmarks);
+        io.bytes(level_tune, sizeof level_tune);
         int count = 0;
         for (const branch_info *b = branches; b; b = b->next) ++count;
-        out.put_i32(count);
-        for (const branch_info *b = branches; b; b = b->next) {
-            out.put_zeros(4);  // the link carries no meaning in the file
-            out.put_i32(b->id);
-            out.put_i32(b->kind);
-            out.put_i8(b->first.dungeon);
-            out.put_i8(b->first.level);
-            out.put_i8(b->second.dungeon);
-            out.put_i8(b->second.level);
-            out.put_u8(b->first_leads_up ? 1 : 0);
-            out.put_zeros(3);
-        }
+        io.i32(count);
+        for (const branch_info *b = branches; b; b = b->next) walk_branch_fields(io, *b);
         // One flag byte for each ledger number 0..n: the deepest level's is
         // the last one and must not be lost.
         int ledgers = ledger_count() + 1;
-        out.put_i32(ledgers);
-        for (int i = 0; i < ledgers; ++i) out.put_u8(ledger_flags[i]);
-        out.put_i8(static_cast<int8_t>(invocation_position.x));
-        out.put_i8(static_cast<int8_t>(invocation_position.y));
+        io.i32(ledgers);
+        io.bytes(ledger_flags, static_cast<size_t>(ledgers));
+        io.i8(static_cast<int8_t>(invocation_position.x));
+        io.i8(static_cast<int8_t>(invocation_position.y));
     }
     if (release) {
         branches = nullptr;
@@ -620,33 +641,24 @@ void write_dungeon_layout(byte_writer &out, bool write, bool release) {
     }
 }
 
-namespace {
-
-bool get_level_id(byte_reader &in, level_id *id) { return in.get_i8(&id->dungeon) && in.get_i8(&id->level); }
-
-}  // namespace
-
 bool read_dungeon_layout(byte_reader &in, std::string *error) {
     // Every refusal below but one says only this.
     set_codec_error(error, "The dungeon section is damaged.");
 
     // Everything is read into copies first, so that a damaged section leaves
     // the structure as it was.
+    field_reader io{in};
     int32_t count = 0;
-    if (!in.get_i32(&count) || count < 1 || count > max_dungeon_count) return false;
+    io.i32(count);
+    if (!io.ok || count < 1 || count > max_dungeon_count) return false;
     dungeon_info read_dungeons[dungeon_table_size] = {};
     int total_levels = 0;
     for (int i = 0; i < count; ++i) {
         dungeon_info &d = read_dungeons[i];
-        uint8_t letter = 0;
-        if (!in.get_bytes(d.name, sizeof d.name) || !in.get_bytes(d.prefix, sizeof d.prefix) ||
-            !in.get_u8(&letter) || !in.get_u8(&d.flags) || !in.skip(3) || !in.get_i8(&d.entry_level) ||
-            !in.get_i8(&d.level_count) || !in.get_i8(&d.deepest_reached) || !in.skip(1) ||
-            !in.get_i32(&d.ledger_start) || !in.get_i32(&d.depth_start))
-            return false;
+        walk_dungeon_fields(io, d);
+        if (!io.ok) return false;
         d.name[sizeof d.name - 1] = 0;
         d.prefix[sizeof d.prefix - 1] = 0;
-        d.bones_letter = static_cast<char>(letter);
         if (d.level_count < 1 || d.level_count > max_levels_per_dungeon || d.entry_level < 1 ||
             d.entry_level > d.level_count || d.deepest_reached < 0 || d.deepest_reached > d.level_count ||
             d.ledger_start != total_levels)
@@ -656,55 +668,54 @@ bool read_dungeon_layout(byte_reader &in, std::string *error) {
     if (total_levels > max_total_levels) return false;
 
     dungeon_landmark_set m{};
-    level_id *ids[] = {&m.oracle,  &m.bigroom, &m.rogue,   &m.medusa,   &m.castle,   &m.valley,  &m.wizard1,
-                       &m.wizard2, &m.wizard3, &m.juiblex, &m.orcus,    &m.baalz,    &m.asmodeus, &m.fakewiz1,
-                       &m.sanctum, &m.earth,   &m.water,   &m.fire,     &m.air,      &m.astral,  &m.quest_start,
-                       &m.quest_locate, &m.quest_goal, &m.knox};
-    for (int i = 0; i < 20; ++i)
-        if (!get_level_id(in, ids[i])) return false;
-    if (!in.get_i8(&m.tower_dungeon) || !in.get_i8(&m.dovarod_dungeon) || !in.get_i8(&m.mines_dungeon) ||
-        !in.get_i8(&m.quest_dungeon))
-        return false;
-    for (int i = 20; i < 24; ++i)
-        if (!get_level_id(in, ids[i])) return false;
-    for (level_id *id : ids)
+    walk_landmark_fields(io, m);
+    if (!io.ok) return false;
+    const level_id *ids[] = {&m.oracle,  &m.bigroom, &m.rogue,   &m.medusa,   &m.castle,   &m.valley,  &m.wizard1,
+                             &m.wizard2, &m.wizard3, &m.juiblex, &m.orcus,    &m.baalz,    &m.asmodeus, &m.fakewiz1,
+                             &m.sanctum, &m.earth,   &m.water,   &m.fire,     &m.air,      &m.astral,  &m.quest_start,
+                             &m.quest_locate, &m.quest_goal, &m.knox};
+    for (const level_id *id : ids)
         if (id->dungeon < 0 || id->dungeon >= count || id->level < 0 || id->level > max_levels_per_dungeon)
             return false;
     for (int8_t number : {m.tower_dungeon, m.dovarod_dungeon, m.mines_dungeon, m.quest_dungeon})
         if (number < 0 || number >= count) return false;
 
     char tune[6];
-    if (!in.get_bytes(tune, sizeof tune)) return false;
+    io.bytes(tune, sizeof tune);
+    if (!io.ok) return false;
     tune[5] = 0;
 
     int32_t branch_count = 0;
-    if (!in.get_i32(&branch_count) || branch_count < 0 || branch_count > branch_pool_size) return false;
+    io.i32(branch_count);
+    if (!io.ok || branch_count < 0 || branch_count > branch_pool_size) return false;
     branch_info read_branches[branch_pool_size] = {};
     for (int i = 0; i < branch_count; ++i) {
         branch_info &b = read_branches[i];
-        uint8_t up = 0;
-        if (!in.skip(4) || !in.get_i32(&b.id) || !in.get_i32(&b.kind) || !get_level_id(in, &b.first) ||
-            !get_level_id(in, &b.second) || !in.get_u8(&up) || !in.skip(3))
-            return false;
-        b.first_leads_up = up != 0;
+        walk_branch_fields(io, b);
+        if (!io.ok) return false;
         // A floating branch's first end names the dungeon count.
         if (b.first.dungeon < 0 || b.first.dungeon > count || b.second.dungeon < 0 || b.second.dungeon >= count)
             return false;
     }
 
     int32_t ledgers = 0;
-    if (!in.get_i32(&ledgers)) return false;
+    io.i32(ledgers);
+    if (!io.ok) return false;
     if (ledgers > ledger_flags_size - 1) {
         return set_codec_error(error, "level information count larger (%d) than allocated size", ledgers);
     }
     // Ledger 0 and every level of the dungeons read above, no more, no less.
     if (ledgers != total_levels + 1) return false;
     uint8_t flags[ledger_flags_size];
-    if (!in.get_bytes(flags, static_cast<size_t>(ledgers))) return false;
+    io.bytes(flags, static_cast<size_t>(ledgers));
+    if (!io.ok) return false;
     for (int i = 0; i < ledgers; ++i)
         if (flags[i] & ~(ledger_visited | ledger_forgotten | ledger_file_exists)) return false;
     int8_t invocation_x = 0, invocation_y = 0;
-    if (!in.get_i8(&invocation_x) || !in.get_i8(&invocation_y)) return false;
+    io.i8(invocation_x);
+    io.i8(invocation_y);
+    if (!io.ok) return false;
+    in = io.r;
 
     for (int i = 0; i < dungeon_table_size; ++i) dungeons[i] = read_dungeons[i];
     dungeon_count = count;

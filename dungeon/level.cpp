@@ -256,26 +256,42 @@ void add_door_to_room(int x, int y, room_info *room) {
 
 namespace {
 
-void write_room(byte_writer &out, const room_info &r) {
-    out.put_i8(r.lx);
-    out.put_i8(r.hx);
-    out.put_i8(r.ly);
-    out.put_i8(r.hy);
-    out.put_i8(r.kind);
-    out.put_u8(r.lit ? 1 : 0);
-    out.put_i8(r.door_count);
-    out.put_i8(r.first_door);
-    out.put_i8(r.subroom_count);
-    out.put_u8(r.irregular ? 1 : 0);
-    out.put_zeros(2);
-    // The subroom and resident references mean nothing outside this run.
-    out.put_zeros(4 * max_subrooms + 4);
+// The stored fields of a room record; the subroom and resident references
+// mean nothing outside this run and are stored as zeros.
+struct stored_room {
+    int8_t lx, hx, ly, hy;
+    int8_t kind;
+    bool lit;
+    int8_t door_count, first_door, subroom_count;
+    bool irregular;
+};
+
+template <class IO, class R>
+constexpr void walk_room_fields(IO &io, R &r) {
+    io.i8(r.lx);
+    io.i8(r.hx);
+    io.i8(r.ly);
+    io.i8(r.hy);
+    io.i8(r.kind);
+    io.flag(r.lit);
+    io.i8(r.door_count);
+    io.i8(r.first_door);
+    io.i8(r.subroom_count);
+    io.flag(r.irregular);
+    io.pad(2);
+    io.pad(4 * max_subrooms + 4);
+}
+static_assert(walked_size<stored_room>([](auto &io, auto &r) { walk_room_fields(io, r); }) == stored_room_size);
+
+void write_room(field_writer &io, const room_info &r) {
+    const stored_room s{r.lx, r.hx, r.ly, r.hy, r.kind, r.lit, r.door_count, r.first_door, r.subroom_count, r.irregular};
+    walk_room_fields(io, s);
     for (int i = 0; i < r.subroom_count && i < max_subrooms; ++i)
-        if (r.subrooms[i]) write_room(out, *r.subrooms[i]);
+        if (r.subrooms[i]) write_room(io, *r.subrooms[i]);
 }
 
 struct room_reader {
-    byte_reader &in;
+    field_reader io;
     const char *error = nullptr;
     int doors_used = 0;
 
@@ -287,34 +303,27 @@ struct room_reader {
     // Reads one record into r, then its subrooms into the next free subroom slots.
     bool read_room(room_info &r, int depth) {
         if (depth > max_rooms) return fail("rooms nested too deep");
-        if (in.remaining() < static_cast<size_t>(stored_room_size)) return fail("room table cut short");
-        int8_t box[4], kind, door_n, first, sub_n;
-        uint8_t lit, irregular;
-        for (int8_t &b : box) in.get_i8(&b);
-        in.get_i8(&kind);
-        in.get_u8(&lit);
-        in.get_i8(&door_n);
-        in.get_i8(&first);
-        in.get_i8(&sub_n);
-        in.get_u8(&irregular);
-        in.skip(2 + 4 * max_subrooms + 4);
-        int lx = box[0], hx = box[1], ly = box[2], hy = box[3];
+        stored_room s{};
+        walk_room_fields(io, s);
+        if (!io.ok) return fail("room table cut short");
+        const int lx = s.lx, hx = s.hx, ly = s.ly, hy = s.hy;
+        const int8_t door_n = s.door_count, first = s.first_door, sub_n = s.subroom_count;
         if (lx < 0 || hx < lx || hx >= map_columns || ly < 0 || hy < ly || hy >= map_rows)
             return fail("room box off the map");
-        if (kind < 0) return fail("bad room kind");
+        if (s.kind < 0) return fail("bad room kind");
         if (door_n < 0 || first < 0 || first + door_n > DOORMAX) return fail("room doors outside the door table");
         if (sub_n < 0 || sub_n > max_subrooms) return fail("bad subroom count");
         r = room_info{};
-        r.lx = box[0];
-        r.hx = box[1];
-        r.ly = box[2];
-        r.hy = box[3];
-        r.kind = kind;
-        r.lit = lit != 0;
+        r.lx = s.lx;
+        r.hx = s.hx;
+        r.ly = s.ly;
+        r.hy = s.hy;
+        r.kind = s.kind;
+        r.lit = s.lit;
         r.door_count = door_n;
         r.first_door = first;
         if (first + door_n > doors_used) doors_used = first + door_n;
-        r.irregular = irregular != 0;
+        r.irregular = s.irregular;
         r.resident = nullptr;
         for (int i = 0; i < sub_n; ++i) {
             int slot = subroom_start + subroom_count;
@@ -340,16 +349,18 @@ void clear_room_table() {
 }
 
 void save_rooms(byte_writer &out) {
-    out.put_i32(room_count);
-    for (int i = 0; i < room_count && i < room_table_size; ++i) write_room(out, room_table[i]);
+    field_writer io{out};
+    io.i32(room_count);
+    for (int i = 0; i < room_count && i < room_table_size; ++i) write_room(io, room_table[i]);
 }
 
 bool restore_rooms(byte_reader &in, std::string *error) {
     clear_room_table();
-    int32_t count;
-    room_reader reader{in};
+    int32_t count = 0;
+    room_reader reader{field_reader{in}};
+    reader.io.i32(count);
     bool ok = true;
-    if (!in.get_i32(&count)) {
+    if (!reader.io.ok) {
         ok = reader.fail("room table cut short");
     } else if (count < 0 || count > room_table_size - 2) {
         ok = reader.fail("bad room count");
@@ -369,6 +380,7 @@ bool restore_rooms(byte_reader &in, std::string *error) {
         clear_room_table();
         return set_codec_error(error, "rooms: %s", reader.error);
     }
+    in = reader.io.r;
     // The doors in use are the rooms' slices of the door table.
     door_count = reader.doors_used;
     mark_end(room_count);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/bytes.h"
+#include "core/record_codec.h"
 #include "core/hero.h"
 #include "core/messages.h"
 #include "core/random.h"
@@ -327,55 +328,88 @@ const char *water_body_word(int x, int y) {
 // index in its 4 bytes and three zero words).
 // The mark: 0 no plane, 1 the plane, 2 the plane whose last drift took the
 // bubbles in the upward order (each drift takes the other order).
+namespace {
+
+struct stored_plane {
+    int32_t count;
+    int32_t bounds[4];  // xmin, ymin, xmax, ymax
+};
+template <class IO, class R>
+constexpr void walk_plane_fields(IO &io, R &r) {
+    io.i32(r.count);
+    for (auto &v : r.bounds) io.i32(v);
+}
+static_assert(walked_size<stored_plane>([](auto &io, auto &r) { walk_plane_fields(io, r); }) == 20);
+
+struct stored_bubble {
+    int8_t x, y, dx, dy;
+    uint32_t shape;
+};
+template <class IO, class R>
+constexpr void walk_bubble_fields(IO &io, R &r) {
+    io.i8(r.x);
+    io.i8(r.y);
+    io.i8(r.dx);
+    io.i8(r.dy);
+    io.u32(r.shape);
+    io.pad(12);
+}
+static_assert(walked_size<stored_bubble>([](auto &io, auto &r) { walk_bubble_fields(io, r); }) == 20);
+
+}  // namespace
+
 void save_bubbles(byte_writer &out) {
-    out.put_u8(!water_plane_active ? 0 : walk_up ? 2 : 1);
+    field_writer io{out};
+    io.u8(!water_plane_active ? 0 : walk_up ? 2 : 1);
     if (!water_plane_active) return;
-    out.put_i32(static_cast<int32_t>(bubbles.size()));
-    for (int v : {xmin, ymin, xmax, ymax}) out.put_i32(v);
+    const stored_plane plane{static_cast<int32_t>(bubbles.size()), {xmin, ymin, xmax, ymax}};
+    walk_plane_fields(io, plane);
     for (const bubble &b : bubbles) {
-        out.put_i8(b.x);
-        out.put_i8(b.y);
-        out.put_i8(b.dx);
-        out.put_i8(b.dy);
-        out.put_u32(static_cast<uint32_t>(b.shape));
-        out.put_zeros(12);
+        const stored_bubble sb{b.x, b.y, b.dx, b.dy, static_cast<uint32_t>(b.shape)};
+        walk_bubble_fields(io, sb);
     }
 }
 
 bool restore_bubbles(byte_reader &in, std::string *error) {
-    auto fail = [error](const char *what) {
-        if (error) *error = std::string("the water plane's bubbles: ") + what;
-        return false;
-    };
+    auto fail = [error](const char *what) { return set_codec_error(error, "the water plane's bubbles: %s", what); };
+    field_reader io{in};
     uint8_t present = 0;
-    if (!in.get_u8(&present)) return fail("the file ends early");
+    io.u8(present);
+    if (!io.ok) return fail("the file ends early");
     if (present > 2) return fail("an unknown mark");
     free_bubbles();
     water_plane_active = false;
-    if (!present) return true;
-    int32_t count = 0, bounds[4] = {};
-    if (!in.get_i32(&count)) return fail("the file ends early");
-    for (int32_t &v : bounds)
-        if (!in.get_i32(&v)) return fail("the file ends early");
+    if (!present) {
+        in = io.r;
+        return true;
+    }
+    stored_plane plane{};
+    walk_plane_fields(io, plane);
+    if (!io.ok) return fail("the file ends early");
+    const int32_t count = plane.count, *bounds = plane.bounds;
     if (count < 0 || count > max_bubbles) return fail("a count out of range");
     if (bounds[0] < 1 || bounds[2] >= map_columns || bounds[1] < 0 || bounds[3] >= map_rows || bounds[0] + 10 > bounds[2] ||
         bounds[1] + 6 > bounds[3])
         return fail("bounds off the map");
     std::vector<bubble> read;
     for (int32_t i = 0; i < count; ++i) {
+        stored_bubble sb{};
+        walk_bubble_fields(io, sb);
+        if (!io.ok) return fail("the file ends early");
+        if (sb.shape >= static_cast<uint32_t>(bubble_shape_count)) return fail("an unknown shape");
         bubble b;
-        uint32_t shape = 0;
-        if (!in.get_i8(&b.x) || !in.get_i8(&b.y) || !in.get_i8(&b.dx) || !in.get_i8(&b.dy) || !in.get_u32(&shape) ||
-            !in.skip(12))
-            return fail("the file ends early");
-        if (shape >= static_cast<uint32_t>(bubble_shape_count)) return fail("an unknown shape");
-        b.shape = static_cast<int>(shape);
-        const bubble_shape &s = bubble_shapes[shape];
+        b.x = sb.x;
+        b.y = sb.y;
+        b.dx = sb.dx;
+        b.dy = sb.dy;
+        b.shape = static_cast<int>(sb.shape);
+        const bubble_shape &s = bubble_shapes[sb.shape];
         if (b.x < bounds[0] || b.y < bounds[1] || b.x + s.width - 1 > bounds[2] || b.y + s.height - 1 > bounds[3] ||
             b.dx < -1 || b.dx > 1 || b.dy < -1 || b.dy > 1)
             return fail("a bubble off the plane");
         read.push_back(b);
     }
+    in = io.r;
     xmin = bounds[0];
     ymin = bounds[1];
     xmax = bounds[2];

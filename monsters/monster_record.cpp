@@ -186,28 +186,34 @@ void reset_kind_vitals() {
     }
 }
 
+namespace {
+template <class IO, class V>
+constexpr void walk_kind_vital_fields(IO &io, V &v) {
+    io.u8(v.born);
+    io.u8(v.died);
+    io.u8(v.flags);
+}
+static_assert(walked_size<kind_vital>([](auto &io, auto &v) { walk_kind_vital_fields(io, v); }) == 3);
+}  // namespace
+
 void write_kind_vitals(byte_writer &out) {
-    for (const kind_vital &v : kind_vitals) {
-        out.put_u8(v.born);
-        out.put_u8(v.died);
-        out.put_u8(v.flags);
-    }
+    field_writer io{out};
+    for (const kind_vital &v : kind_vitals) walk_kind_vital_fields(io, v);
 }
 
 bool read_kind_vitals(byte_reader &in, std::string *error) {
     constexpr uint8_t known_flags = vital_extinct | vital_genocided | vital_eggs_known | vital_no_corpse;
-    if (in.remaining() < static_cast<size_t>(3 * monster_kind_count))
-        return set_codec_error(error, "kind counts: cut short");
+    field_reader io{in};
     kind_vital read[monster_kind_count];
-    for (kind_vital &v : read) {
-        in.get_u8(&v.born);
-        in.get_u8(&v.died);
-        in.get_u8(&v.flags);
+    for (kind_vital &v : read) walk_kind_vital_fields(io, v);
+    if (!io.ok) return set_codec_error(error, "kind counts: cut short");
+    for (const kind_vital &v : read) {
         if (v.flags & ~known_flags)
             return set_codec_error(error, "kind counts: kind %d has unknown flags 0x%02x",
                                    static_cast<int>(&v - read), v.flags);
     }
     std::memcpy(kind_vitals, read, sizeof read);
+    in = io.r;
     return true;
 }
 

@@ -306,13 +306,18 @@ void steal_quest_item(monster *thief) {
 }
 
 void save_pending_theft(byte_writer &out) {
-    out.put_u32(pending_theft_object);
-    out.put_u32(pending_theft_thief);
+    field_writer io{out};
+    io.u32(pending_theft_object);
+    io.u32(pending_theft_thief);
 }
 
 bool restore_pending_theft(byte_reader &in, std::string *error) {
-    uint32_t object_id, thief_id;
-    if (!in.get_u32(&object_id) || !in.get_u32(&thief_id)) return set_codec_error(error, "pending theft: cut short");
+    uint32_t object_id = 0, thief_id = 0;
+    field_reader io{in};
+    io.u32(object_id);
+    io.u32(thief_id);
+    if (!io.ok) return set_codec_error(error, "pending theft: cut short");
+    in = io.r;
     pending_theft_object = object_id;
     pending_theft_thief = thief_id;
     return true;

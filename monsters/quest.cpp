@@ -44,16 +44,19 @@ constexpr uint8_t quest_status_known_bits[quest_status_flag_bytes] = {0xff, 0xfc
 }  // namespace
 
 void write_quest_status(byte_writer &out) {
-    for (uint8_t b : quest_status) out.put_u8(b);
-    out.put_u32(quest_leader_id);
+    field_writer io{out};
+    io.bytes(quest_status, sizeof quest_status);
+    io.u32(quest_leader_id);
 }
 
 bool read_quest_status(byte_reader &in, std::string *error) {
     uint8_t bytes[quest_status_flag_bytes];
-    uint32_t leader;
-    for (uint8_t &b : bytes)
-        if (!in.get_u8(&b)) return set_codec_error(error, "quest status: cut short");
-    if (!in.get_u32(&leader)) return set_codec_error(error, "quest status: cut short");
+    uint32_t leader = 0;
+    field_reader io{in};
+    io.bytes(bytes, sizeof bytes);
+    io.u32(leader);
+    if (!io.ok) return set_codec_error(error, "quest status: cut short");
+    in = io.r;
     for (int i = 0; i < quest_status_flag_bytes; ++i)
         if (bytes[i] & ~quest_status_known_bits[i])
             return set_codec_error(error, "quest status: unknown bits 0x%02x in byte %d", bytes[i], i);

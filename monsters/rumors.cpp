@@ -317,18 +317,24 @@ int consult_oracle(monster *oracle) {
 }
 
 void save_oracle_offsets(byte_writer &out) {
-    out.put_i32(static_cast<int32_t>(oracle_offsets.size()));
-    for (int32_t offset : oracle_offsets) out.put_i32(offset);
+    field_writer io{out};
+    io.i32(static_cast<int32_t>(oracle_offsets.size()));
+    for (int32_t offset : oracle_offsets) io.i32(offset);
 }
 
 bool restore_oracle_offsets(byte_reader &in, std::string *error) {
-    int32_t count;
-    if (!in.get_i32(&count)) return set_codec_error(error, "oracle index: cut short");
-    if (count < 0 || static_cast<size_t>(count) > in.remaining() / 4)
+    int32_t count = 0;
+    field_reader io{in};
+    io.i32(count);
+    if (!io.ok) return set_codec_error(error, "oracle index: cut short");
+    if (count < 0 || static_cast<size_t>(count) > io.r.remaining() / 4)
         return set_codec_error(error, "oracle index: a count of %d does not fit", count);
     std::vector<int32_t> offsets(static_cast<size_t>(count));
-    for (int32_t &offset : offsets)
-        if (!in.get_i32(&offset) || offset < 0) return set_codec_error(error, "oracle index: a damaged offset");
+    for (int32_t &offset : offsets) {
+        io.i32(offset);
+        if (!io.ok || offset < 0) return set_codec_error(error, "oracle index: a damaged offset");
+    }
+    in = io.r;
     oracle_offsets = std::move(offsets);
     oracle_state = count ? 1 : 0;
     return true;

@@ -37,11 +37,17 @@
 // The turn of the last "Didn't you forget to pay?", over all keepers.
 int32_t last_pay_reminder_turn = 0;
 
-void save_pay_reminder(byte_writer &out) { out.put_u32(static_cast<uint32_t>(last_pay_reminder_turn)); }
+void save_pay_reminder(byte_writer &out) {
+    field_writer io{out};
+    io.u32(static_cast<uint32_t>(last_pay_reminder_turn));
+}
 
 bool restore_pay_reminder(byte_reader &in, std::string *error) {
-    uint32_t turn;
-    if (!in.get_u32(&turn)) return set_codec_error(error, "pay reminder turn: cut short");
+    uint32_t turn = 0;
+    field_reader io{in};
+    io.u32(turn);
+    if (!io.ok) return set_codec_error(error, "pay reminder turn: cut short");
+    in = io.r;
     last_pay_reminder_turn = static_cast<int32_t>(turn);
     return true;
 }

@@ -317,42 +317,56 @@ void free_all_worms() {
     }
 }
 
+namespace {
+
+// A segment's square, as stored: x then y, one byte each.
+struct stored_segment {
+    uint8_t x, y;
+};
+template <class IO, class R>
+constexpr void walk_segment_fields(IO &io, R &r) {
+    io.u8(r.x);
+    io.u8(r.y);
+}
+static_assert(walked_size<stored_segment>([](auto &io, auto &r) { walk_segment_fields(io, r); }) == 2);
+
+}  // namespace
+
 void save_worms(byte_writer &out) {
+    field_writer io{out};
     for (int w = 1; w < worm_number_limit; ++w) {
-        out.put_u32(static_cast<uint32_t>(worm_tails[w] ? segment_count(w) : 0));
+        io.u32(static_cast<uint32_t>(worm_tails[w] ? segment_count(w) : 0));
         for (worm_segment *s = worm_tails[w]; s; s = s->next) {
-            out.put_u8(s->x);
-            out.put_u8(s->y);
+            const stored_segment stored{static_cast<uint8_t>(s->x), static_cast<uint8_t>(s->y)};
+            walk_segment_fields(io, stored);
         }
     }
-    for (int w = 0; w < worm_number_limit; ++w) out.put_i32(worm_grow_time[w]);
+    for (int w = 0; w < worm_number_limit; ++w) io.i32(worm_grow_time[w]);
 }
 
 bool restore_worms(byte_reader &in, std::string *error) {
     free_all_worms();
+    field_reader io{in};
+    auto fail = [error](const char *what) {
+        free_all_worms();
+        return set_codec_error(error, "damaged worm %s", what);
+    };
     for (int w = 1; w < worm_number_limit; ++w) {
         uint32_t count = 0;
-        if (!in.get_u32(&count) || count > static_cast<uint32_t>(map_columns * map_rows)) {
-            free_all_worms();
-            return set_codec_error(error, "damaged worm segments");
-        }
+        io.u32(count);
+        if (!io.ok || count > static_cast<uint32_t>(map_columns * map_rows)) return fail("segments");
         for (uint32_t i = 0; i < count; ++i) {
-            uint8_t x = 0, y = 0;
-            if (!in.get_u8(&x) || !in.get_u8(&y) || x >= map_columns || y >= map_rows) {
-                free_all_worms();
-                return set_codec_error(error, "damaged worm segments");
-            }
-            worm_segment *s = new_segment(x, y);
+            stored_segment stored{};
+            walk_segment_fields(io, stored);
+            if (!io.ok || stored.x >= map_columns || stored.y >= map_rows) return fail("segments");
+            worm_segment *s = new_segment(stored.x, stored.y);
             if (worm_heads[w]) worm_heads[w]->next = s;
             else worm_tails[w] = s;
             worm_heads[w] = s;
         }
     }
-    for (int w = 0; w < worm_number_limit; ++w) {
-        if (!in.get_i32(&worm_grow_time[w])) {
-            free_all_worms();
-            return set_codec_error(error, "damaged worm grow times");
-        }
-    }
+    for (int w = 0; w < worm_number_limit; ++w) io.i32(worm_grow_time[w]);
+    if (!io.ok) return fail("grow times");
+    in = io.r;
     return true;
 }

@@ -79,17 +79,17 @@ void reset_artifact_state() {
 }
 
 void write_artifact_state(byte_writer &out) {
-    for (uint8_t made : artifact_made_flags) out.put_u8(made);
-    for (uint8_t found : discovered_artifacts) out.put_u8(found);
+    field_writer io{out};
+    io.bytes(artifact_made_flags, sizeof artifact_made_flags);
+    io.bytes(discovered_artifacts, sizeof discovered_artifacts);
 }
 
 bool read_artifact_state(byte_reader &in, std::string *error) {
     uint8_t made[artifact_rows], found[artifact_count];
-    if (in.remaining() < static_cast<size_t>(artifact_state_size)) {
-        return set_codec_error(error, "the artifact record is cut short");
-    }
-    in.get_bytes(made, sizeof made);
-    in.get_bytes(found, sizeof found);
+    field_reader io{in};
+    io.bytes(made, sizeof made);
+    io.bytes(found, sizeof found);
+    if (!io.ok) return set_codec_error(error, "the artifact record is cut short");
     for (int a = 0; a < artifact_rows; ++a) {
         bool outside = a == 0 || a == artifact_rows - 1;
         if (made[a] > 1 || (outside && made[a])) {
@@ -110,6 +110,7 @@ bool read_artifact_state(byte_reader &in, std::string *error) {
     }
     std::memcpy(artifact_made_flags, made, sizeof made);
     std::memcpy(discovered_artifacts, found, sizeof found);
+    in = io.r;
     return true;
 }
 

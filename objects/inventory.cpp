@@ -34,6 +34,7 @@ object blank_object = {};
 
 void reset_inventory_state() {
     last_inventory_slot = 51;
+    bashing_pending = false;
     reset_worn_slots();
 }
 

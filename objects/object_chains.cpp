@@ -433,6 +433,7 @@ bool restore_inventory(byte_reader &in, std::string *error) {
     if (!restore_chain(in, &invent, loc_invent, "inventory", error)) return false;
     reset_inventory_state();
     rebuild_worn_slots();
+    settle_restored_weapon();
     return true;
 }
 // The game is put away: the objects are unlinked without the effects of

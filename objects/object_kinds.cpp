@@ -18,6 +18,7 @@
 #include "core/options.h"
 #include "core/random.h"
 #include "core/turn_cycle.h"
+#include "core/record_codec.h"
 #include "dungeon/dungeon.h"
 #include "frontend/system_glue.h"
 #include "frontend/window_port.h"
@@ -315,51 +316,69 @@ int discoveries_command() {
 
 // ---- The stored form ----
 
+namespace {
+
+// A kind row as stored; in place of the player's name, a mark that says
+// whether one follows the rows.
+template <class IO, class K, class M>
+constexpr void walk_object_kind_fields(IO &io, K &k, M &name_mark) {
+    io.i16(k.name_index);
+    io.i16(k.appearance_index);
+    io.u32(name_mark);
+    io.u8(k.flags);
+    io.u16(k.bits);
+    io.i8(k.skill);
+    io.u8(k.property);
+    io.i8(k.object_class);
+    io.i8(k.delay);
+    io.u8(k.colour);
+    io.i16(k.probability);
+    io.u16(k.weight);
+    io.i16(k.cost);
+    io.i8(k.small_damage);
+    io.i8(k.large_damage);
+    io.i8(k.bonus);
+    io.i8(k.aux_level);
+    io.u16(k.nutrition);
+}
+static_assert(walked_size<object_kind>([](auto &io, auto &k) {
+                  uint32_t mark = 0;
+                  walk_object_kind_fields(io, k, mark);
+              }) == object_kind_image_size);
+
+}  // namespace
+
 void write_object_kind_row(byte_writer &out, const object_kind &k) {
-    out.put_i16(k.name_index);
-    out.put_i16(k.appearance_index);
-    out.put_u32(k.user_name ? 1u : 0u);  // only tells whether a name follows
-    out.put_u8(k.flags);
-    out.put_u16(k.bits);
-    out.put_i8(k.skill);
-    out.put_u8(k.property);
-    out.put_i8(k.object_class);
-    out.put_i8(k.delay);
-    out.put_u8(k.colour);
-    out.put_i16(k.probability);
-    out.put_u16(k.weight);
-    out.put_i16(k.cost);
-    out.put_i8(k.small_damage);
-    out.put_i8(k.large_damage);
-    out.put_i8(k.bonus);
-    out.put_i8(k.aux_level);
-    out.put_u16(k.nutrition);
+    field_writer io{out};
+    const uint32_t name_mark = k.user_name ? 1u : 0u;
+    walk_object_kind_fields(io, k, name_mark);
 }
 
 bool read_object_kind_row(byte_reader &in, object_kind *k, bool *has_user_name) {
-    uint32_t name_mark;
-    bool ok = in.get_i16(&k->name_index) && in.get_i16(&k->appearance_index) && in.get_u32(&name_mark) &&
-              in.get_u8(&k->flags) && in.get_u16(&k->bits) && in.get_i8(&k->skill) && in.get_u8(&k->property) &&
-              in.get_i8(&k->object_class) && in.get_i8(&k->delay) && in.get_u8(&k->colour) &&
-              in.get_i16(&k->probability) && in.get_u16(&k->weight) && in.get_i16(&k->cost) &&
-              in.get_i8(&k->small_damage) && in.get_i8(&k->large_damage) && in.get_i8(&k->bonus) &&
-              in.get_i8(&k->aux_level) && in.get_u16(&k->nutrition);
+    uint32_t name_mark = 0;
+    field_reader io{in};
+    walk_object_kind_fields(io, *k, name_mark);
+    in = io.r;
     k->user_name = nullptr;
     *has_user_name = name_mark != 0;
-    return ok;
+    return io.ok;
 }
 
 void save_object_kinds(byte_writer &out, int mode) {
     if (mode & save_mode_write) {
-        for (int c = 0; c < class_count; ++c) out.put_i32(class_first_kind[c]);
-        for (int i = 0; i < object_kind_count; ++i) out.put_i16(disco[i]);
-        for (int k = 0; k < object_kind_count; ++k) write_object_kind_row(out, object_kinds[k]);
+        field_writer io{out};
+        for (int c = 0; c < class_count; ++c) io.i32(class_first_kind[c]);
+        for (int i = 0; i < object_kind_count; ++i) io.i16(disco[i]);
+        for (int k = 0; k < object_kind_count; ++k) {
+            const uint32_t name_mark = object_kinds[k].user_name ? 1u : 0u;
+            walk_object_kind_fields(io, object_kinds[k], name_mark);
+        }
         for (int k = 0; k < object_kind_count; ++k) {
             const char *name = object_kinds[k].user_name;
             if (!name) continue;
             size_t length = std::strlen(name) + 1;
-            out.put_i32(static_cast<int32_t>(length));
-            out.put_bytes(name, length);
+            io.i32(static_cast<int32_t>(length));
+            io.bytes(name, length);
         }
     }
     if (mode & save_mode_free) {
@@ -400,23 +419,26 @@ constexpr int32_t user_name_limit = 256;  // with the zero
 }  // namespace
 
 bool restore_object_kinds(byte_reader &in, std::string *error) {
-    auto fail = [&](const char *why) {
-        if (error) *error = why;
-        return false;
-    };
+    auto fail = [&](const char *why) { return set_codec_error(error, "%s", why); };
     const std::array<int32_t, class_count> expected_first = table_class_starts();
+    field_reader io{in};
     int32_t first[class_count];
     for (int c = 0; c < class_count; ++c) {
-        if (!in.get_i32(&first[c])) return fail("kind data: the class rows are cut short");
+        io.i32(first[c]);
+        if (!io.ok) return fail("kind data: the class rows are cut short");
         if (first[c] != expected_first[c]) return fail("kind data: a class starts at a wrong row");
     }
     int16_t list[object_kind_count];
-    for (int i = 0; i < object_kind_count; ++i)
-        if (!in.get_i16(&list[i])) return fail("kind data: the discoveries are cut short");
+    for (int i = 0; i < object_kind_count; ++i) io.i16(list[i]);
+    if (!io.ok) return fail("kind data: the discoveries are cut short");
     std::vector<object_kind> rows(object_kind_count);
     bool named[object_kind_count];
     for (int k = 0; k < object_kind_count; ++k) {
-        if (!read_object_kind_row(in, &rows[k], &named[k])) return fail("kind data: the kinds are cut short");
+        uint32_t name_mark = 0;
+        walk_object_kind_fields(io, rows[k], name_mark);
+        if (!io.ok) return fail("kind data: the kinds are cut short");
+        rows[k].user_name = nullptr;
+        named[k] = name_mark != 0;
         const object_kind &p = pristine_object_kinds[k];
         if (rows[k].name_index != k) return fail("kind data: a kind names another row");
         if (rows[k].object_class != p.object_class) return fail("kind data: a kind changed its class");
@@ -446,23 +468,25 @@ bool restore_object_kinds(byte_reader &in, std::string *error) {
     for (int k = 0; k < object_kind_count; ++k) {
         names[k] = nullptr;
         if (!named[k]) continue;
-        int32_t length;
-        if (!in.get_i32(&length)) {
+        int32_t length = 0;
+        io.i32(length);
+        if (!io.ok) {
             drop_names();
             return fail("kind data: a kind's name is cut short");
         }
-        if (length < 2 || length > user_name_limit || static_cast<size_t>(length) > in.remaining()) {
+        if (length < 2 || length > user_name_limit || static_cast<size_t>(length) > io.r.remaining()) {
             drop_names();
             return fail("kind data: a kind's name has a bad length");
         }
         names[k] = static_cast<char *>(std::malloc(static_cast<size_t>(length)));
-        in.get_bytes(names[k], static_cast<size_t>(length));
+        io.bytes(names[k], static_cast<size_t>(length));
         if (names[k][length - 1] != '\0' || std::strlen(names[k]) != static_cast<size_t>(length - 1)) {
             drop_names();
             return fail("kind data: a kind's name is not a text");
         }
     }
     // Everything checked: take it over.
+    in = io.r;
     for (int c = 0; c < class_count; ++c) class_first_kind[c] = first[c];
     std::memcpy(disco, list, sizeof disco);
     for (int k = 0; k < object_kind_count; ++k) {

@@ -72,6 +72,9 @@ void discover_egg_kind(int monster_kind);
 // free); the three weapon slots.
 object *addinv(object *o);
 void set_primary_weapon(object *o);
+// After a restore has put the worn slots back: whether the hero is to be told
+// anew how it fights (bashing_pending), as wielding the weapon again would.
+void settle_restored_weapon();
 // Whether the object is the primary weapon stuck to the hero's hands by its
 // curse; the message that says so.
 bool weapon_is_welded(object *o);

@@ -117,6 +117,14 @@ void set_primary_weapon(object *o) {
     bashing_pending = non_weapon_in_hand(o);
 }
 
+// The weapon put back in the hand by a restore is taken up again as the
+// wielding above would: what serves as no melee weapon, and a pick-axe or a
+// grappling hook too, leave the hero to be told how it now fights.
+void settle_restored_weapon() {
+    const object *o = worn_weapon;
+    bashing_pending = non_weapon_in_hand(o) || o->kind == kind_pick_axe || o->kind == kind_grappling_hook;
+}
+
 void set_secondary_weapon(object *o) { Setworn(o, worn_bit_secondary_weapon); }
 void set_quiver(object *o) { Setworn(o, worn_bit_quiver); }
 

@@ -4,6 +4,7 @@
 
 #include "core/regions.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,41 @@ TEST_F(Regions, ASavedCloudLosesTheTurnsTheLevelWasLeft) {
         }
     }
     EXPECT_EQ(again, bytes);  // read and written again unchanged
+}
+
+// A region with two rectangles, both messages and a monster inside, stored
+// field by field as the level file lays it out.
+TEST_F(Regions, ARegionIsStoredFieldByField) {
+    turn_count = 0x0102;
+    const region_rect rects[] = {{20, 6, 22, 8}, {24, 7, 25, 7}};
+    region_info *r = create_region(rects, 2);
+    r->attached_monster = 0x0A0B0C0D;
+    r->enter_message = strdup("in");
+    r->leave_message = strdup("out");
+    r->ttl = 7;
+    r->inside_action = 1;
+    r->visible = true;
+    r->glyph = 0x1234;
+    r->region_argument = -2;
+    add_region(r);
+    add_mon_to_region(r, put_monster(mk_jackal, 21, 7));
+    const uint32_t id = r->monsters_inside[0];
+    const uint8_t flags = r->region_flags;
+    const std::vector<uint8_t> want = {
+        0x02, 0x01, 0, 0,  1, 0, 0, 0,                   // turn, count
+        20, 6, 25, 8,  2, 0,  20, 6, 22, 8,  24, 7, 25, 7,  // box, rectangles
+        0,  0x0D, 0x0C, 0x0B, 0x0A,                      // attached to hero, monster
+        2, 0, 0, 0, 'i', 'n',  3, 0, 0, 0, 'o', 'u', 't',  // messages
+        7, 0,  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0,  // ttl, actions
+        flags,  1, 0,                                    // flags, monsters inside
+        static_cast<uint8_t>(id), static_cast<uint8_t>(id >> 8), static_cast<uint8_t>(id >> 16),
+        static_cast<uint8_t>(id >> 24),
+        1,  0x34, 0x12, 0, 0,  0xFE, 0xFF, 0xFF, 0xFF,   // visible, glyph, argument
+    };
+    EXPECT_EQ(saved(), want);
+    std::string error;
+    ASSERT_TRUE(load(want, &error)) << error;
+    EXPECT_EQ(saved(), want);
 }
 
 TEST_F(Regions, DamagedRegionBytesAreRefused) {

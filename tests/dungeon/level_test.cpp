@@ -350,6 +350,30 @@ TEST_F(RoomFile, RoomsWithSubroomsComeBackWithTheirBoxesKindsDoorsAndLinks) {
     EXPECT_EQ(room_table[subroom_start + 3].hx, -1);
 }
 
+// The stored bytes of a room with one subroom, field by field: the count,
+// then each 112-byte record (box, kind, lit, doors, first door, subrooms,
+// irregular, two padding bytes, the 100 bytes of references stored as zero).
+TEST_F(RoomFile, ARoomAndItsSubroomAreStoredAsTheirFixedImages) {
+    static monster keeper;
+    room_info *a = add_room(2, 3, 20, 12);
+    a->kind = room_shop_base + 1;
+    a->lit = true;
+    a->resident = &keeper;
+    room_info *s = add_subroom(a, 4, 5, 9, 9);
+    s->irregular = true;
+    add_door_to_room(21, 5, a);
+    add_door_to_room(21, 7, a);
+    save();
+    std::vector<uint8_t> want = {1, 0, 0, 0};
+    auto record = [&](std::initializer_list<uint8_t> head) {
+        want.insert(want.end(), head);
+        want.insert(want.end(), stored_room_size - head.size(), 0);
+    };
+    record({2, 20, 3, 12, static_cast<uint8_t>(room_shop_base + 1), 1, 2, 0, 1, 0});
+    record({4, 9, 5, 9, 0, 0, 0, static_cast<uint8_t>(s->first_door), 0, 1});
+    EXPECT_EQ(bytes, want);
+}
+
 TEST_F(RoomFile, ADamagedSectionIsRefusedAndLeavesNoRooms) {
     add_room(2, 2, 6, 6);
     save();

@@ -30,6 +30,8 @@
 #include "monsters/monster.h"
 #include "monsters/monster_death.h"
 #include "objects/object.h"
+#include "objects/object_kinds.h"
+#include "objects/objects.h"
 #include "platform/headless/headless.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/in_process_game.h"
@@ -182,6 +184,45 @@ TEST_F(PlayedGame, PuttingAwayLitObjectsIsNoInternalError) {
     }
     reset_whole_game();
     byte_reader in(bytes.data(), bytes.size());
+    std::string error;
+    ASSERT_TRUE(read_level_section(in, nullptr, nullptr, &error)) << error;
+    ASSERT_TRUE(read_game_state(in, &error)) << error;
+}
+
+// The save keeps no word of whether the hero has been told how it fights:
+// a restore takes the weapon in hand up again, so that empty hands, a
+// launcher and a digging tool are told anew and a melee weapon is not.
+TEST_F(PlayedGame, ARestoreTakesUpTheWeaponInHandAgain) {
+    const std::vector<uint8_t> before = saved_state();
+    for (int kind : {kind_dagger, kind_bow, kind_pick_axe}) addinv(make_object(kind, false, false));
+    struct {
+        const char *name;
+        int kind;  // of the object in hand; -1 none
+        bool told_anew;
+    } cases[] = {
+        {"empty hands", -1, true},
+        {"a dagger", kind_dagger, false},
+        {"a bow", kind_bow, true},
+        {"a pick-axe", kind_pick_axe, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        object *in_hand = c.kind < 0 ? nullptr : carried_object_of_kind(c.kind);
+        ASSERT_TRUE(c.kind < 0 || in_hand);
+        set_primary_weapon(in_hand);
+        bashing_pending = !c.told_anew;
+        const std::vector<uint8_t> bytes = saved_state();
+        reset_whole_game();
+        EXPECT_FALSE(bashing_pending);
+        byte_reader in(bytes.data(), bytes.size());
+        std::string error;
+        ASSERT_TRUE(read_level_section(in, nullptr, nullptr, &error)) << error;
+        ASSERT_TRUE(read_game_state(in, &error)) << error;
+        EXPECT_EQ(hero_wielded_weapon() ? hero_wielded_weapon()->kind : -1, c.kind);
+        EXPECT_EQ(bashing_pending, c.told_anew);
+    }
+    reset_whole_game();
+    byte_reader in(before.data(), before.size());
     std::string error;
     ASSERT_TRUE(read_level_section(in, nullptr, nullptr, &error)) << error;
     ASSERT_TRUE(read_game_state(in, &error)) << error;
