@@ -236,6 +236,23 @@ TEST_F(Reading, GenocideByNameAndItsReverse) {
     EXPECT_LE(newts, 6);
 }
 
+TEST_F(Reading, ABlessedGenocideTakesAWholeClass) {
+    put_monster(mk_jackal, hero.x + 2, hero.y);
+    port_state.lines_typed.push_back("d");
+    read(scroll(kind_scroll_genocide, 1));
+    EXPECT_TRUE(kind_genocided(mk_jackal) && kind_genocided(mk_coyote));
+    EXPECT_TRUE(said("Wiped out all jackals.")) << all_said();
+    EXPECT_EQ(monster_at(hero.x + 2, hero.y), nullptr) << "the level's jackal is gone";
+
+    // Asked again: a symbol of no monster, then the class already gone.
+    port_state.lines_typed.push_back("(");
+    port_state.lines_typed.push_back("d");
+    port_state.lines_typed.push_back("none");
+    read(scroll(kind_scroll_genocide, 1));
+    EXPECT_TRUE(said("That symbol does not represent any monster.")) << all_said();
+    EXPECT_TRUE(said("All such monsters are already nonexistent.")) << all_said();
+}
+
 TEST_F(Reading, AClosedWindowEndsTheGenocideQuestionAfterFiveTries) {
     read(scroll(kind_scroll_genocide, 1));
     EXPECT_EQ(port_state.line_questions.size(), 5u);
@@ -282,6 +299,78 @@ TEST_F(Reading, TheScrollOfEarthDropsBouldersAroundOrOnTheReaderByItsBlessing) {
         EXPECT_EQ(hero.hp < 100, c.on_hero == 1) << c.what;
     }
     dungeon_landmarks.rogue = {};
+}
+
+TEST_F(Reading, ScareMonsterPutsTheMonstersInSightToFlightAndACursedOneCallsThemBack) {
+    monster *near = put_monster(mk_jackal, hero.x + 1, hero.y);
+    monster *far = put_monster(mk_newt, hero.x + 6, hero.y + 2);
+    read(scroll(kind_scroll_scare_monster, 0));
+    EXPECT_TRUE(near->fleeing && far->fleeing) << "both in sight flee";
+    EXPECT_EQ(near->flee_timer, 0) << "with no time limit";
+    EXPECT_TRUE(said("You hear maniacal laughter close by.")) << all_said();
+
+    near->asleep = true;
+    read(scroll(kind_scroll_scare_monster, -1));
+    EXPECT_FALSE(near->fleeing || far->fleeing) << "a cursed scroll ends the flight";
+    EXPECT_FALSE(near->asleep);
+    EXPECT_TRUE(said("You hear sad wailing close by.")) << all_said();
+
+    far->tameness = near->tameness = 5;
+    read(scroll(kind_scroll_scare_monster, 0));
+    EXPECT_TRUE(said("You hear maniacal laughter in the distance.")) << "pets are not counted: " << all_said();
+}
+
+TEST_F(Reading, TamingReachesOneSquareOrFiveWhenConfused) {
+    // Taming gives the record its pet part, so the monsters are looked up anew.
+    auto tame_at = [](int x, int y) {
+        const monster *m = monster_at(x, y);
+        return m && m->tameness > 0;
+    };
+    put_monster(mk_jackal, hero.x + 1, hero.y + 1);
+    put_monster(mk_jackal, hero.x + 3, hero.y);
+    put_monster(mk_jackal, hero.x - 6, hero.y);
+    read(scroll(kind_scroll_taming, 0));
+    EXPECT_TRUE(tame_at(hero.x + 1, hero.y + 1));
+    EXPECT_FALSE(tame_at(hero.x + 3, hero.y));
+
+    hero.properties[prop_confused].intrinsic = 20;
+    read(scroll(kind_scroll_taming, 0));
+    EXPECT_TRUE(tame_at(hero.x + 3, hero.y));
+    EXPECT_FALSE(tame_at(hero.x - 6, hero.y));
+}
+
+TEST_F(Reading, MagicMappingMapsTheLevelButACursedScrollOnlyPartsOfIt) {
+    auto mapped = [] {
+        int n = 0;
+        for (int x = 1; x < map_columns; ++x)
+            for (int y = 0; y < map_rows; ++y) n += level_cell(x, y).seen_from == 0xFF;
+        return n;
+    };
+    auto forget = [] {
+        for (int x = 1; x < map_columns; ++x)
+            for (int y = 0; y < map_rows; ++y) level_cell(x, y).seen_from = 0;
+    };
+    const int squares = (map_columns - 1) * map_rows;
+    forget();
+    read(scroll(kind_scroll_magic_mapping, 0));
+    EXPECT_TRUE(said("A map coalesces in your mind!")) << all_said();
+    EXPECT_EQ(mapped(), squares);
+
+    forget();
+    read(scroll(kind_scroll_magic_mapping, -1));
+    EXPECT_TRUE(said("Unfortunately, you can't grasp the details.")) << all_said();
+    EXPECT_GT(mapped(), 0);
+    EXPECT_LT(mapped(), squares / 3) << "about one square in seven";
+    EXPECT_FALSE(hero_confused()) << "the confusion lasts only while it maps";
+
+    forget();
+    current_level.level_flags.features |= level_no_magic_map;
+    read(scroll(kind_scroll_magic_mapping, 0));
+    current_level.level_flags.features &= ~level_no_magic_map;
+    EXPECT_TRUE(said("Your mind is filled with crazy lines!")) << all_said();
+    EXPECT_TRUE(said("Your head spins in bewilderment.")) << all_said();
+    EXPECT_EQ(mapped(), 0);
+    EXPECT_TRUE(hero_confused());
 }
 
 TEST_F(Reading, AFortuneCookieAndAShirt) {

@@ -180,6 +180,72 @@ TEST_F(Spellbooks, AmnesiaTakesTheLastSpellsLearnt) {
     }
 }
 
+TEST_F(Spellbooks, ACursedBookHurtsByARollBelowItsLevel) {
+    struct cursed_case {
+        int roll;
+        const char *text;  // a line the effect shows, or empty
+        bool destroys;
+    } cases[] = {
+        {0, "You feel a wrenching sensation.", false},
+        {1, "You feel threatened.", false},
+        {2, "", false},
+        {3, "", false},
+        {4, "These runes were just too much to comprehend.", false},
+        {5, "", false},
+        {6, "As you read the book, it radiates explosive energy in your face!", true},
+    };
+    object *o = book(kind_spellbook_finger_of_death, -1);  // level 7: rolls 0..6
+    gflags.debug_mode = false;  // a debug hero controls the teleport
+    for (const cursed_case &c : cases) {
+        shown_lines().clear();
+        hero.x = 10, hero.y = 5;
+        hero.hp = hero.hp_max = 100;
+        hero.attributes.attr_current[attr_str] = hero.attributes.attr_max[attr_str] = 16;
+        hero.properties[prop_blinded].intrinsic = 0;
+        hero.properties[prop_confused].intrinsic = 0;
+        object *gold = c.roll == 3 ? carry(kind_gold_piece, 50) : nullptr;
+        seed_until(7, [&](int roll) { return roll == c.roll; });
+        EXPECT_EQ(cursed_book_effect(o), c.destroys) << c.roll;
+        if (*c.text) {
+            EXPECT_TRUE(said(c.text)) << c.roll << ": " << all_said();
+        }
+        switch (c.roll) {
+            case 0: EXPECT_FALSE(hero.x == 10 && hero.y == 5) << "teleported"; break;
+            case 2: EXPECT_GE(property_timeout(prop_blinded), 250u); break;
+            case 3:
+                for (const object *i = invent; i; i = i->next) EXPECT_NE(i, gold) << "the gold is gone";
+                break;
+            case 4: EXPECT_GE(property_timeout(prop_confused), 16u); break;
+            case 5:
+                EXPECT_LT(hero.attributes.attr_current[attr_str], 16) << "no gloves: the poison takes strength";
+                EXPECT_LT(hero.hp, 100);
+                break;
+            case 6: EXPECT_LE(hero.hp, 100 - 7); break;
+            default: break;
+        }
+    }
+}
+
+TEST_F(Spellbooks, TheBookOfTheDeadAwayFromTheInvocationSquare) {
+    // Uncursed: one of three lines, nothing else.
+    object *dead = book(kind_book_of_the_dead, 0);
+    read_dead_book(dead);
+    EXPECT_TRUE(said("You turn the pages of the Book of the Dead...")) << all_said();
+    EXPECT_TRUE(said("Your ancestors are annoyed with you!") || said("The headstones in the cemetery begin to move!") ||
+                said("Oh my!  Your name appears in the book!"))
+        << all_said();
+    EXPECT_TRUE(kind_has(kind_book_of_the_dead, kf_name_known));
+    EXPECT_FALSE(said("You raised the dead!"));
+
+    // Cursed: the dead rise around the reader.
+    dead->cursed = true;
+    read_dead_book(dead);
+    EXPECT_TRUE(said("You raised the dead!")) << all_said();
+    int undead = 0;
+    for (const monster *m = fmon; m; m = m->next) undead += kind_has2(m->kind, mf2::undead) || m->kind == kind_of(mk_nalfeshnee);
+    EXPECT_GT(undead, 0);
+}
+
 TEST_F(Spellbooks, SchoolNames) {
     EXPECT_STREQ(spell_school_name(spell_school_of(kind_spellbook_force_bolt)), "attack");
     EXPECT_STREQ(spell_school_name(spell_school_of(kind_spellbook_jumping)), "escape");
