@@ -169,8 +169,14 @@ const char *check_stored_guard_ext(const uint8_t *ext) {
     return nullptr;
 }
 
-// Reads one record; *wielded_mark tells whether it stored a wielded weapon.
-monster *read_record(byte_reader &in, int32_t tail_length, uint32_t kinds_base, bool *wielded_mark,
+// What a stored record says of the links that follow it in a chain.
+struct stored_links {
+    bool inventory;  // its inventory's object chain follows the record
+    bool wielded;    // one of those objects is its wielded weapon
+};
+
+// Reads one record; *links (when given) tells what it stored of its links.
+monster *read_record(byte_reader &in, int32_t tail_length, uint32_t kinds_base, stored_links *links,
                      std::string *error) {
     if (tail_length < 0 || tail_length > max_tail_length) return fail(error, "its stored size is out of range"), nullptr;
     size_t image = monster_image_head_size + static_cast<size_t>(tail_length) + monster_image_slack;
@@ -198,7 +204,7 @@ monster *read_record(byte_reader &in, int32_t tail_length, uint32_t kinds_base, 
     in.get_bytes(monster_extension(m), static_cast<size_t>(tail_length));
     in.skip(monster_image_slack);
     if (m->shopkeeper) rebuild_keeper_ext(m);
-    if (wielded_mark) *wielded_mark = marks.wielded != 0;
+    if (links) *links = {marks.inventory != 0, marks.wielded != 0};
     return m;
 }
 
@@ -229,7 +235,9 @@ void write_monster_chain(byte_writer &out, const monster *head) {
     for (const monster *m = head; m; m = m->next) {
         out.put_i32(m->extension_length + m->name_length);
         write_monster_image(out, m, kinds_table_stored_address);
-        write_object_chain(out, m->minvent);
+        // A monster that carries nothing has no chain after it, not even an
+        // end mark: its record's inventory mark says so.
+        if (m->minvent) write_object_chain(out, m->minvent);
     }
     out.put_i32(-1);
 }
@@ -247,8 +255,8 @@ bool read_monster_chain(byte_reader &in, monster **head, std::string *error) {
             return fail(error, "the monster chain is cut short");
         }
         if (tail_length == -1) break;
-        bool wielded_mark = false;
-        monster *m = read_record(in, tail_length, kinds_base, &wielded_mark, error);
+        stored_links links{};
+        monster *m = read_record(in, tail_length, kinds_base, &links, error);
         if (!m) {
             discard_chain(first);
             return false;
@@ -262,11 +270,16 @@ bool read_monster_chain(byte_reader &in, monster **head, std::string *error) {
             if (!count_birth(monsndx(m->kind), true, true)) m->max_hit_points = bones_vanished_hit_points;
         }
         std::string why;
-        if (!read_object_chain(in, &m->minvent, loc_minvent, m, &why)) {
+        if (links.inventory && !read_object_chain(in, &m->minvent, loc_minvent, m, &why)) {
             discard_chain(first);
             return set_codec_error(error, "damaged monster record: its inventory is damaged (%s)", why.c_str());
         }
-        if (wielded_mark) {
+        if (links.inventory && !m->minvent) {
+            // A chain promised and found empty: the bytes of another layout.
+            discard_chain(first);
+            return fail(error, "its inventory mark stands before an empty chain");
+        }
+        if (links.wielded) {
             for (object *o = m->minvent; o; o = o->next)
                 if (o->worn_mask & worn_weapon_bit) {
                     m->wielded = o;

@@ -107,6 +107,21 @@ TEST_F(SaveGame, ADamagedSaveIsKeptAndANewGameBegins) {
     }
 }
 
+// A save of the layout before monsters carrying nothing lost their empty
+// inventory chains is refused with the reader's message, never misread.
+TEST_F(SaveGame, ASaveOfTheEarlierMonsterLayoutIsRefused) {
+    new_game_saved();
+    const std::string head = read_file(save_file()).substr(0, 16);  // this build's version record
+    const std::string older =
+        read_file(fs::path(TROX_SOURCE_DIR) / "tests/fuzz/corpus/save_game/damaged_end_marks_of_empty_inventories");
+    ASSERT_FALSE(older.empty());
+    std::ofstream(save_file(), std::ios::binary | std::ios::trunc) << head << older;
+    ASSERT_EQ(play("snap told\nchar esc\nchar y\nchar esc\nsnap fresh\nalt q\nchar y\nchar q\nchar x\n"), 0) << output();
+    EXPECT_TRUE(shows("told", "Cannot restore")) << screen("told");
+    EXPECT_TRUE(shows("fresh", "welcome to Murkdelve!")) << screen("fresh");
+    EXPECT_EQ(read_file(save_file()), head + older) << "the refused save stays as it was";
+}
+
 TEST_F(SaveGame, AGameKilledDuringPlayIsRecoveredFromItsCheckpoint) {
     std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,checkpoint\n";
     pid_t first = start("char y\nchar esc\nhold never\n", {"-uSaver"});

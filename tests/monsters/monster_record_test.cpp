@@ -183,7 +183,8 @@ TEST_F(MonsterRecords, APlainRecordIsStoredAsTheDocumentedBytes) {
     ASSERT_EQ(sample_gremlin_image.size(), 100u);
     std::vector<uint8_t> expected = {0x00, 0x00, 0x40, 0x00, 0, 0, 0, 0};  // the kinds base, the sum 0
     expected.insert(expected.end(), sample_gremlin_image.begin(), sample_gremlin_image.end());
-    for (int end = 0; end < 2; ++end) expected.insert(expected.end(), {0xff, 0xff, 0xff, 0xff});  // no inventory; the end
+    // No inventory, so no chain at all after the record: only the chain's end.
+    expected.insert(expected.end(), {0xff, 0xff, 0xff, 0xff});
     EXPECT_EQ(bytes, expected);
 
     std::string error;
@@ -297,7 +298,7 @@ TEST_F(MonsterRecords, DamagedChainsAreRefusedWithAReason) {
         {"kind number", [&](auto &b) { b[head + 12] = 0x90, b[head + 13] = 0x01; }, "kind number"},
         {"off the map", [&](auto &b) { b[head + 18] = 80; }, "off the map"},
         {"level", [&](auto &b) { b[head + 16] = 51; }, "level"},
-        {"sum without tail", [&](auto &b) { put32(b, 4, 5); }, "add up"},
+        {"sum without tail", [&](auto &b) { put32(b, 4, 5), b.insert(b.end(), 8, 0); }, "add up"},
         {"sum out of range", [&](auto &b) { put32(b, 4, 0x7fffffff); }, "stored size"},
         {"negative sum", [&](auto &b) { put32(b, 4, 0xfffffffe); }, "stored size"},
         {"negative extension", [&](auto &b) { b[head + 90] = 0xff, b[head + 91] = 0xff; }, "negative"},
@@ -308,7 +309,9 @@ TEST_F(MonsterRecords, DamagedChainsAreRefusedWithAReason) {
         {"unknown speed", [&](auto &b) { b[head + 53] |= 0x0c; }, "speed"},
         {"cut in the record", [&](auto &b) { b.resize(head + 50); }, "ends inside"},
         {"cut before the end mark", [&](auto &b) { b.resize(b.size() - 4); }, "cut short"},
-        {"cut in the inventory", [&](auto &b) { b.resize(b.size() - 6); }, "inventory"},
+        {"cut in the inventory", [&](auto &b) { b[head + 76] = 1, b.resize(b.size() - 4); }, "inventory"},
+        // The layout that wrote an end mark for every empty inventory.
+        {"an inventory mark before no chain", [&](auto &b) { b[head + 76] = 1; }, "inventory mark"},
     };
     for (const auto &c : cases) {
         std::vector<uint8_t> bytes = good;
