@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "combat/combat.h"
 #include "core/attributes.h"
+#include "core/bones_load.h"
 #include "core/bytes.h"
 #include "core/record_codec.h"
 #include "core/flags.h"
@@ -773,33 +775,54 @@ void save_shop_damage(byte_writer &out) {
     }
 }
 
+namespace {
+
+// Whether a keeper at home in one of the shops holding the damaged square
+// has repaired it in the time the level was left (a catch-up repair, with
+// no display work).
+bool repaired_while_away(shop_damage *d) {
+    char rooms[room_table_size + 1];
+    std::snprintf(rooms, sizeof rooms, "%s", rooms_at_square(d->x, d->y, room_shop_base));
+    for (const char *room = rooms; *room; ++room) {
+        monster *keeper = shopkeeper_of_room(static_cast<unsigned char>(*room));
+        if (keeper && in_own_shop(keeper) && repair_one_square(keeper, d, true)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Read back, each record goes in front of the list (so the list comes back
+// reversed), a bones level's records shifted by the time since it was saved.
+// With a game in play, a keeper at home in its shop repairs what it would
+// have repaired while the hero was away, and that record is dropped.
 bool restore_shop_damage(byte_reader &in, std::string *error) {
     free_shop_damage();
-    int32_t count;
-    if (!in.get_i32(&count)) return set_codec_error(error, "cut short");
-    if (count < 0 || static_cast<size_t>(count) > in.remaining() / shop_damage_image_size)
-        return set_codec_error(error, "%ld records do not fit the bytes left", static_cast<long>(count));
-    shop_damage **tail = &current_level.damage;
     field_reader io{in};
+    int32_t count = 0;
+    io.i32(count);
+    if (!io.ok) return set_codec_error(error, "cut short");
+    if (count < 0 || static_cast<size_t>(count) > io.r.remaining() / shop_damage_image_size)
+        return set_codec_error(error, "%ld records do not fit the bytes left", static_cast<long>(count));
+    std::vector<shop_damage> read;
     for (int32_t i = 0; i < count; ++i) {
         shop_damage d{};
         uint32_t link = 0;
         walk_shop_damage_fields(io, d, link);
-        if (!io.ok) {
-            free_shop_damage();
-            return set_codec_error(error, "cut short");
-        }
-        if (!on_playable_map(d.x, d.y)) {
-            free_shop_damage();
-            return set_codec_error(error, "a square off the map");
-        }
-        auto *record = static_cast<shop_damage *>(checked_alloc(sizeof(shop_damage)));
-        *record = d;
-        record->next = nullptr;
-        *tail = record;
-        tail = &record->next;
+        if (!io.ok) return set_codec_error(error, "cut short");
+        if (!on_playable_map(d.x, d.y)) return set_codec_error(error, "a square off the map");
+        read.push_back(d);
     }
     in = io.r;
+    const bool game_in_play = hero.level.level != 0;
+    for (shop_damage &d : read) {
+        d.turn = static_cast<int32_t>(d.turn + bones_time_shift());
+        if (game_in_play && repaired_while_away(&d)) continue;
+        auto *record = static_cast<shop_damage *>(checked_alloc(sizeof(shop_damage)));
+        *record = d;
+        record->next = current_level.damage;
+        current_level.damage = record;
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bones_load.h"
 #include "core/bytes.h"
 #include "core/messages.h"
 #include "monsters/monster_turn.h"
@@ -439,6 +440,61 @@ TEST_F(ShopTest, TheShopDamageListComesBackAndACountBeyondTheBytesIsRefused) {
     EXPECT_FALSE(restore_shop_damage(cut, &error));
     EXPECT_NE(error.find("do not fit"), std::string::npos) << error;
     EXPECT_EQ(current_level.damage, nullptr);
+}
+
+// A level read back with its keeper at home: the damage old enough is
+// repaired as it would have been while the hero was away and dropped; the
+// rest comes back in front of the list, so in the reverse order, and a
+// bones level's records are shifted by the time since it was saved.
+TEST_F(ShopTest, ALevelReadBackHasItsOldDamageRepairedAndTheRestReversed) {
+    turn_count = 1000;
+    // A game in play: the hero and the shop on level 1.
+    const level_id before = hero.level;
+    hero.level = {0, 1};
+    ext()->shop_level_number = 1;
+    const int wall_x = hx + 1;
+    auto damage = [](int32_t turn, int x, int y) {
+        auto *d = static_cast<shop_damage *>(checked_alloc(sizeof(shop_damage)));
+        *d = shop_damage{nullptr, turn, 10, static_cast<int8_t>(x), static_cast<int8_t>(y), terrain_hwall};
+        level_cell(x, y).terrain = terrain_room;  // the hole in the wall
+        return d;
+    };
+    shop_damage *old = damage(100, wall_x, 4);
+    old->next = damage(998, wall_x, 6);
+    old->next->next = damage(999, wall_x, 7);
+    current_level.damage = old;
+    std::vector<uint8_t> bytes;
+    byte_writer out{&bytes};
+    save_shop_damage(out);
+
+    std::string error;
+    byte_reader in(bytes.data(), bytes.size());
+    ASSERT_TRUE(restore_shop_damage(in, &error)) << error;
+    EXPECT_EQ(in.remaining(), 0u);
+    EXPECT_EQ(level_cell(wall_x, 4).terrain, terrain_hwall) << "repaired while the hero was away";
+    const shop_damage *first = current_level.damage;
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->next, nullptr);
+    EXPECT_EQ(first->next->next, nullptr);
+    EXPECT_EQ(first->y, 7);
+    EXPECT_EQ(first->next->y, 6);
+    EXPECT_EQ(level_cell(wall_x, 6).terrain, terrain_room);
+
+    // The same bytes as a bones level's, with no keeper left to mend them.
+    room_table[0].resident = nullptr;
+    begin_bones_load(nullptr);
+    set_bones_time_shift(500);
+    byte_reader ghostly(bytes.data(), bytes.size());
+    ASSERT_TRUE(restore_shop_damage(ghostly, &error)) << error;
+    end_bones_load();
+    room_table[0].resident = keeper;
+    int turns[3] = {}, n = 0;
+    for (const shop_damage *d = current_level.damage; d && n < 3; d = d->next) turns[n++] = d->turn;
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(turns[0], 1499);
+    EXPECT_EQ(turns[1], 1498);
+    EXPECT_EQ(turns[2], 600);
+    hero.level = before;
 }
 
 }  // namespace
