@@ -590,8 +590,8 @@ const char *scheduled_before_text();
 const char *scheduled_after_text();
 // A monster without a square may arrive at x, y: valid for it and, on the
 // wizard's tower levels and in the arrival areas, on its side of the
-// borders (its migration flags, in track[0].y); a monster on the map may
-// not cross a border.
+// borders (its migration flags, held in its row while its column is 0); a
+// monster on the map may not cross a border.
 bool relocation_spot_ok(int x, int y, const monster *m);
 constexpr uint8_t migrant_moving_up = 0x01;
 constexpr uint8_t migrant_in_tower = 0x02;

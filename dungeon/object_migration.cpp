@@ -232,6 +232,10 @@ void deliver_migrated_objects() {
         place_object(o, square.x, square.y);
         object *kept = o;
         merge_with_floor_pile(o, &kept);
-        scatter_objects(square.x, square.y, roll_die(2), 0, kept);
+        // What already lay there is pushed aside; the arrival stays.
+        obj_extract_self(kept);
+        scatter_objects(square.x, square.y, roll_die(2), 0, nullptr);
+        place_object(kept, square.x, square.y);
+        merge_with_floor_pile(kept, &kept);
     }
 }

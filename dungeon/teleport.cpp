@@ -598,8 +598,8 @@ bool relocation_spot_ok(int x, int y, const monster *m) {
     // Arriving from elsewhere.
     const arrival_area &above = arrival_from_above, &below = arrival_from_below;
     if (above.exclude_lx && on_tower_levels(hero.level))
-        return inside_exclusion(above, x, y) == ((m->track[0].y & migrant_in_tower) != 0);
-    bool up = (m->track[0].y & migrant_moving_up) != 0;
+        return inside_exclusion(above, x, y) == ((m->y & migrant_in_tower) != 0);
+    bool up = (m->y & migrant_moving_up) != 0;
     if (up && below.lx) return inside_area_outside_exclusion(below, x, y);
     if (!up && above.lx) return inside_area_outside_exclusion(above, x, y);
     return true;

@@ -48,8 +48,6 @@
 
 namespace {
 
-constexpr int source_burning_oil = 19;
-constexpr int source_monster = 20;
 
 // What each square of the burst holds.
 enum : uint8_t { square_hit = 0, square_resisted = 1, square_skipped = 2 };
@@ -65,7 +63,9 @@ bool burst_element(int type, int source, int *element, const char **name) {
         case ray_magic_missile: *element = damage_magic_missile; *name = "magical blast"; return true;
         case ray_fire:
             *element = damage_fire;
-            *name = source == source_burning_oil ? "burning oil" : source == scroll_class ? "tower of flame" : "fireball";
+            *name = source == explosion_source_burning_oil ? "burning oil"
+                    : source == scroll_class                ? "tower of flame"
+                                                            : "fireball";
             return true;
         case ray_cold: *element = damage_cold; *name = "ball of cold"; return true;
         case ray_death:
@@ -183,7 +183,7 @@ void mark_squares(burst &b) {
 
 void show_burst(burst &b) {
     if (!b.seen) {
-        if (b.source == source_monster) std::snprintf(b.name, sizeof b.name, "%s", "explosion");
+        if (b.source == explosion_source_monster) std::snprintf(b.name, sizeof b.name, "%s", "explosion");
         if (gflags.sound) msg_you_hear("a blast.");
         return;
     }
@@ -261,7 +261,7 @@ void burst_on_monster(burst &b, monster *m, int x, int y, uint8_t mask) {
 
 void hero_killed_by_burst(burst &b) {
     killer_format = 0;
-    if (b.source == source_monster) {
+    if (b.source == explosion_source_monster) {
         std::snprintf(killer_text, sizeof killer_text, "%s", b.name);
     } else if (b.type >= 0 && b.source != scroll_class) {
         bool female = hero_is_female_own_form();
@@ -331,7 +331,7 @@ void explode_at(int x, int y, int type, int damage, int source_class, int displa
         if (hero_role_is(role_priest) || hero_role_is(role_monk) || hero_role_is(role_wizard)) hero_damage /= 5;
         else if (hero_role_is(role_healer) || hero_role_is(role_knight)) hero_damage /= 2;
     }
-    if (source_class == source_monster) {
+    if (source_class == explosion_source_monster) {
         b.element = 0;
         std::snprintf(b.name, sizeof b.name, "%s", killer_text);
         killer_text[0] = 0;

@@ -498,7 +498,11 @@ struct monster *divide_monster(struct monster *m, struct monster *source);
 // the three riders always.
 bool object_resist_roll(const struct object *o, int percent, int artifact_percent);
 // A 3 by 3 explosion at x, y: type 0 magic missile, 1 fire, 2 cold, 4 death,
-// 5 lightning (-1 a monster's own blast); kind 4 magical, 5 fiery, 6 frosty.
+// 5 lightning (-1 a monster's own blast); kind 1 a monster's, 4 magical,
+// 5 fiery, 6 frosty. The source is an object class, or one of these two:
+constexpr int explosion_source_burning_oil = 19;
+constexpr int explosion_source_monster = 20;  // named by killer_text
+constexpr int explosion_shows_monster = 1;
 void explode_at(int x, int y, int type, int damage, int source_class, int kind);
 // Scrolls and spellbooks lying at x, y burn (with messages when feedback);
 // the number burnt.

@@ -235,7 +235,7 @@ const char *random_bottle_word() {
     return words[rand_below(7)];
 }
 
-void burning_oil_splash(int x, int y) { explode_at(x, y, 11, roll_dice(4, 4), 19, 5); }
+void burning_oil_splash(int x, int y) { explode_at(x, y, 11, roll_dice(4, 4), explosion_source_burning_oil, 5); }
 
 void inhale_potion_vapour(object *potion) {
     bool known = false;

@@ -293,7 +293,7 @@ bool death_leaves_corpse(monster *m, monster *engulfer, bool swallowed) {
         if (!swallowed || !engulfer) {
             killer_format = 0;
             std::snprintf(killer_text, killer_text_size, "%s", cause);
-            explode_at(m->x, m->y, -1, damage, 0, 4);
+            explode_at(m->x, m->y, -1, damage, explosion_source_monster, explosion_shows_monster);
         } else if (engulfer == &hero_monster) {
             queue_map_effect(hero.x, hero.y, map_effect_hero_hurt);
             msg_there("is an explosion in your %s!", hero_body_part(18));

@@ -16,6 +16,7 @@
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"
 #include "monsters/monster_kinds.h"
+#include "monsters/pets.h"
 #include "monsters/shops.h"
 #include "objects/grammar.h"
 
@@ -96,9 +97,7 @@ monster *clone_monster(monster *m, int x, int y) {
         copy->tameness = 0;
         if (monster *pet = tame_monster(copy, nullptr)) {
             copy = pet;
-            if (copy->extension_length >= pet_extension_size && m->extension_length >= pet_extension_size &&
-                !m->minion)
-                std::memcpy(monster_extension(copy), monster_extension(m), pet_extension_size);
+            copy_pet_extension(copy, m);
         }
     }
     // Without its extension a copy cannot be a minion.

@@ -152,6 +152,7 @@ map_pos wander_from(map_pos spot, int wander) {
 // No square for the arriving monster: its goods and a corpse stay at the
 // spot (a random square when it has none) and the monster leaves play.
 void arrival_failed(monster *m, map_pos spot) {
+    m->y = 0;  // no longer the migration flags
     auto place_spot = [&spot, m]() {
         if (spot.x) return;
         for (int tries = 0; tries < 1000 && !spot.x; ++tries) {
@@ -257,6 +258,7 @@ void mon_arrive(monster *m, bool with_hero) {
     m->believed_x = static_cast<uint8_t>(hero.x);
     m->believed_y = static_cast<uint8_t>(hero.y);
     int kind = m->track[0].x;
+    uint8_t flags = m->track[0].y;
     map_pos stored = {static_cast<int8_t>(m->track[1].x), static_cast<int8_t>(m->track[1].y)};
     m->track[0] = m->track[1] = {};
 
@@ -270,7 +272,9 @@ void mon_arrive(monster *m, bool with_hero) {
         if (!unburied_monster_at(hero.x, hero.y) && !rand_below(chance)) move_monster_to(m, hero.x, hero.y);
         else move_monster_near_hero(m);
         if (!m->x) {
-            // Nowhere near the hero: anywhere on the level.
+            // Nowhere near the hero: anywhere on the level, on its side of
+            // the arrival borders.
+            m->y = flags;
             if (!rloc(m, true)) arrival_failed(m, {0, 0});
         }
         if (m->x && m->worm_number) place_worm_tail_randomly(m, m->x, m->y);
@@ -291,7 +295,10 @@ void mon_arrive(monster *m, bool with_hero) {
     if (no_wander) wander = 0;
     if (spot.x && wander > 0) spot = wander_from(spot, wander);
 
-    m->x = m->y = 0;
+    // Without a square its row holds the migration flags, by which a random
+    // placement picks the arrival area and the tower's side.
+    m->x = 0;
+    m->y = flags;
     bool placed = false;
     if (spot.x) {
         if (spot_is_valid_for(spot.x, spot.y, m, 0)) {

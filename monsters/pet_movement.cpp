@@ -388,8 +388,10 @@ int pet_step(monster *pet, int after) {
             if (after) return step_stayed;
             int result = monster_attacks_monster(pet, other);
             if (result & 4) return step_died;
-            if ((result & 1) && !(result & 2) && rand_below(4) && !square_scares_monster(pet->x, pet->y, other) &&
-                monster_adjacent_to(other, pet->x, pet->y)) {
+            // The other strikes back only with a turn of its own still unused
+            // (a monster's last_move_turn is stamped when it fights).
+            if ((result & 1) && !(result & 2) && rand_below(4) && other->last_move_turn != turn_count &&
+                !square_scares_monster(pet->x, pet->y, other) && monster_adjacent_to(other, pet->x, pet->y)) {
                 int back = monster_attacks_monster(other, pet);
                 if (back & 2) return step_died;
             }

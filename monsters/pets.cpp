@@ -5,6 +5,7 @@
 #include "monsters/pets.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "combat/combat.h"
 #include "core/calendar.h"
@@ -78,6 +79,10 @@ int pet_goal_y(const monster *m) { return static_cast<int8_t>(pet_bytes(m)[pet_g
 void set_pet_goal(monster *m, int x, int y) {
     pet_bytes(m)[pet_goal_x_offset] = static_cast<uint8_t>(static_cast<int8_t>(x));
     pet_bytes(m)[pet_goal_y_offset] = static_cast<uint8_t>(static_cast<int8_t>(y));
+}
+void copy_pet_extension(monster *to, const monster *from) {
+    if (has_pet_extension(to) && has_pet_extension(from))
+        std::memcpy(pet_bytes(to), pet_bytes(from), pet_extension_size);
 }
 bool pet_killed_by_hero_mark(const monster *m) { return pet_bytes(m)[pet_flags_offset] & pet_killed_by_hero; }
 void set_pet_killed_by_hero(monster *m, bool on) {

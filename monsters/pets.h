@@ -40,6 +40,9 @@ void set_pet_field(monster *m, int offset, int32_t value);
 int pet_goal_x(const monster *m);
 int pet_goal_y(const monster *m);
 void set_pet_goal(monster *m, int x, int y);
+// The source's pet extension into the other's, where each keeps its own
+// (the last 40 bytes of the record's extension).
+void copy_pet_extension(monster *to, const monster *from);
 bool pet_killed_by_hero_mark(const monster *m);
 void set_pet_killed_by_hero(monster *m, bool on);
 

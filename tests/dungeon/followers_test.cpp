@@ -244,4 +244,31 @@ TEST_F(Followers, ALeashedMonsterSentAwayLosesATamenessPointAndItsLeash) {
     EXPECT_EQ(m->track[0].y & migrant_moving_up, 0) << "level 2 lies below";
 }
 
+TEST_F(Followers, ARandomMigrantArrivesInTheAreaOfItsDirection) {
+    open_floor_level();
+    // Arrivals from below (moving up) on the right, from above on the left.
+    arrival_from_below = arrival_area{60, 2, 75, 18, 0, 0, 0, 0};
+    arrival_from_above = arrival_area{3, 2, 18, 18, 8, 8, 12, 12};
+    struct area_case {
+        uint8_t flags;
+        int lx, hx;  // the columns it must arrive in
+    };
+    for (const area_case &c : {area_case{migrant_moving_up, 60, 75}, area_case{0, 3, 18}}) {
+        for (int round = 0; round < 20; ++round) {
+            monster *m = spawn_monster(mk_jackal, 40, 10, spawn::no_inventory);
+            ASSERT_NE(m, nullptr);
+            send_monster_to_level(m, ledger_number(hero.level), monster_arrives_random, nullptr);
+            m->track[0].y = c.flags;
+            arrive_followers();
+            ASSERT_NE(m->x, 0);
+            EXPECT_GE(m->x, c.lx) << "flags " << int(c.flags);
+            EXPECT_LE(m->x, c.hx) << "flags " << int(c.flags);
+            EXPECT_FALSE(c.flags == 0 && m->x >= 8 && m->x <= 12 && m->y >= 8 && m->y <= 12)
+                << "never in the area's inner box";
+            remove_monster_no_corpse(m);
+            dmonsfree();
+        }
+    }
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/map_geometry.h"
+#include "dungeon/dungeon.h"
+#include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "tests/dungeon/level_change_fixture.h"
 
@@ -167,6 +169,49 @@ TEST_F(ObjectMigration, AFallingHeroTakesPartOfThePileAlong) {
         EXPECT_EQ(o->y, 5);
         EXPECT_EQ(o->worn_mask, uint32_t(arrival_with_hero));
     }
+}
+
+TEST_F(ObjectMigration, AnArrivalStaysOnItsSquareAndPushesWhatLayThereAside) {
+    // The hero's square, as for objects falling with the hero.
+    put_hero_at(down_stairs.x, down_stairs.y);
+    int sx = hero.x, sy = hero.y;
+    ASSERT_NE(sx, 0);
+    while (object *o = current_level.objects[sx][sy]) {
+        obj_extract_self(o);
+        dealloc_obj(o);
+    }
+    int pushed_aside = 0, arrival_stayed = 0;
+    for (int round = 0; round < 10; ++round) {
+        for (int i = 0; i < 6; ++i) place_object(make_object(kind_dagger, true, false), sx, sy);
+        object *arrival = make_object(kind_crystal_ball, true, false);
+        add_to_migration(arrival);
+        arrival->x = hero.level.dungeon;
+        arrival->y = hero.level.level;
+        arrival->worn_mask = uint32_t(arrival_with_hero);
+        deliver_migrated_objects();
+        EXPECT_EQ(migrating_count(), 0);
+        bool found = false;
+        for (object *o = current_level.objects[sx][sy]; o; o = o->nexthere) {
+            if (o == arrival) found = true;
+            else if (o->kind == kind_dagger) --pushed_aside;
+        }
+        EXPECT_TRUE(found) << "the arrival is never scattered";
+        arrival_stayed += found;
+        pushed_aside += 6;
+        // Clear the stairs and the squares around for the next round.
+        for (int x = sx - 2; x <= sx + 2; ++x)
+            for (int y = sy - 2; y <= sy + 2; ++y)
+                if (within_map_array(x, y))
+                    for (object *o = current_level.objects[x][y], *next; o; o = next) {
+                        next = o->nexthere;
+                        if (o == arrival || o->kind == kind_dagger) {
+                            obj_extract_self(o);
+                            dealloc_obj(o);
+                        }
+                    }
+    }
+    EXPECT_EQ(arrival_stayed, 10);
+    EXPECT_GT(pushed_aside, 0) << "what lay there is flung aside";
 }
 
 }  // namespace

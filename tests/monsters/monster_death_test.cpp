@@ -144,17 +144,24 @@ TEST_F(MonsterDeath, NoCorpseOnTheTributeLevelOrFromMostGraveyardUndead) {
 // Explosions
 
 TEST_F(MonsterDeath, AGasSporeExplodesForFourD6AndLeavesNoCorpse) {
+    // Its blast is its own, not fire: a fire-resistant neighbour is hurt too,
+    // and the burst is named by the cause it was given.
+    monster *mold = put_monster(mk_red_mold, 14, 8);
+    ASSERT_TRUE(mold->resistances & mres::fire);
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         seed_random(seed);
         hero.hp = hero.hp_max = 100;
+        mold->hit_points = mold->max_hit_points = 100;
         monster *spore = put_monster(mk_gas_spore, 13, 7);
         monster_dies_maybe_corpse(spore);
         EXPECT_EQ(count_at(13, 7, kind_corpse), 0);
         int lost = 100 - hero.hp;
         EXPECT_GE(lost, 4);
         EXPECT_LE(lost, 24);
-        EXPECT_STREQ(killer_text, "gas spore's explosion");
+        EXPECT_GE(100 - mold->hit_points, 4) << "fire resistance does not help";
+        EXPECT_STREQ(killer_text, "") << "the burst takes the cause";
     }
+    EXPECT_FALSE(said("You are caught in the fireball!"));
 }
 
 TEST_F(MonsterDeath, AShapeChangerKilledInALightGivingFormTakesItsLightAlong) {

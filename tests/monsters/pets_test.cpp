@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/flags.h"
 #include "core/random.h"
 #include "core/text_utils.h"
 #include "core/turn_cycle.h"
@@ -341,6 +342,58 @@ TEST_F(Pets, AStarvedPetReportsItsDeathToTheMoveAndIsNotMovedOn) {
     EXPECT_LE(m->hit_points, 0);
     EXPECT_EQ(m->x, x);
     EXPECT_EQ(m->y, y);
+}
+
+TEST_F(Pets, AStruckMonsterStrikesBackOnlyWithItsTurnUnused) {
+    monster *m = pet(mk_kitten, hero.x + 3, hero.y);
+    m->level = 6;
+    struct back_case {
+        int64_t last_fight;  // the foe's last fight, against the turn counter
+        bool strikes_back;
+    };
+    for (const back_case &c : {back_case{-1, true}, back_case{0, false}}) {
+        monster *foe = put_monster(mk_newt, m->x + 1, m->y);
+        foe->hit_points = foe->max_hit_points = 1000;
+        int struck = 0;
+        for (int i = 0; i < 60; ++i) {
+            m->hit_points = m->max_hit_points = 1000;
+            m->eating_turns = 0;
+            foe->last_move_turn = static_cast<int32_t>(turn_count + c.last_fight);
+            foe->can_move = true;
+            foe->asleep = false;
+            ASSERT_EQ(pet_step(m, 0), step_stayed);
+            if (m->hit_points < 1000) ++struck;
+        }
+        if (c.strikes_back) EXPECT_GT(struck, 0) << "a foe that has not fought this turn";
+        else EXPECT_EQ(struck, 0) << "a foe that fought this turn";
+        remove_monster_no_corpse(foe);
+        dmonsfree();
+    }
+}
+
+TEST_F(Pets, ASplitPetKeepsItsPetDataWhereverItsExtensionLies) {
+    const bool moving = gflags.monsters_moving;
+    gflags.monsters_moving = true;  // a split of the monsters' own making keeps the bond
+    // An Angel's pet data lies behind its own alignment bytes.
+    monster *angel = spawn_monster(mk_angel, 24, 5, spawn::no_inventory);
+    ASSERT_NE(angel, nullptr);
+    angel->minion = false;
+    angel = tame_monster(angel, nullptr);
+    ASSERT_NE(angel, nullptr);
+    ASSERT_GT(angel->extension_length, pet_extension_size);
+    angel->hit_points = angel->max_hit_points = 40;
+    set_pet_field(angel, pet_training, 17);
+    set_pet_field(angel, pet_abuse_count, 2);
+    set_pet_field(angel, pet_hunger_time, 4321);
+    monster *copy = clone_monster(angel, 0, 0);
+    gflags.monsters_moving = moving;
+    ASSERT_NE(copy, nullptr);
+    ASSERT_GT(copy->tameness, 0);
+    ASSERT_TRUE(has_pet_extension(copy));
+    EXPECT_EQ(pet_field(copy, pet_training), 17);
+    EXPECT_EQ(pet_field(copy, pet_abuse_count), 2);
+    EXPECT_EQ(pet_field(copy, pet_hunger_time), 4321);
+    EXPECT_EQ(pet_field(copy, pet_drop_distance), 10000);
 }
 
 }  // namespace
