@@ -145,10 +145,27 @@ int polyself_command() {
     return 0;
 }
 
+namespace {
+
+// The text window is 40 characters wide: a map listing shows the stretch of
+// columns around the hero that fills it, from first (the listing's first
+// column) to the map's last, each column taking per_column characters.
+constexpr int listing_width = 40;
+
+void listed_columns(int first, int per_column, int *x0, int *x1) {
+    const int count = listing_width / per_column;
+    int start = hero.x - count / 2;
+    if (start > map_columns - count) start = map_columns - count;
+    if (start < first) start = first;
+    *x0 = start;
+    *x1 = start + count < map_columns ? start + count : map_columns;
+}
+
+}  // namespace
+
 int show_seen_vectors() {
-    int x0 = hero.x - 20 > 1 ? hero.x - 20 : 1;
-    int x1 = x0 + 40 < map_columns ? x0 + 40 : map_columns;
-    if (x1 - x0 == 40) ++x0;
+    int x0, x1;
+    listed_columns(1, 2, &x0, &x1);
     listing out;
     char row[2 * map_columns + 1];
     for (int y = 0; y < map_rows; ++y) {
@@ -174,9 +191,11 @@ int show_vision_array() {
                   sight_in_sight, sight_lit);
     out.put(row);
     out.put("");
+    int x0, x1;
+    listed_columns(1, 1, &x0, &x1);
     for (int y = 0; y < map_rows; ++y) {
         int n = 0;
-        for (int x = 1; x < map_columns; ++x) {
+        for (int x = x0; x < x1; ++x) {
             uint8_t bits = current_sight.rows ? current_sight.rows[y][x] : 0;
             row[n++] = x == hero.x && y == hero.y ? '@' : bits ? static_cast<char>('0' + bits) : ' ';
         }
@@ -191,8 +210,11 @@ int show_vision_array() {
 int show_wall_modes() {
     listing out;
     char row[map_columns + 1];
+    int x0, x1;
+    listed_columns(0, 1, &x0, &x1);
     for (int y = 0; y < map_rows; ++y) {
-        for (int x = 0; x < map_columns; ++x) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x) {
             const map_cell &cell = level_cell(x, y);
             char c;
             if (x == hero.x && y == hero.y) c = '@';
@@ -201,9 +223,9 @@ int show_wall_modes() {
             else if (cell.terrain == terrain_corridor) c = '#';
             else if (cell.terrain == terrain_door || cell.terrain > terrain_corridor) c = '.';
             else c = 'x';
-            row[x] = c;
+            row[n++] = c;
         }
-        row[map_columns] = 0;
+        row[n] = 0;
         out.put(row);
     }
     out.finish();

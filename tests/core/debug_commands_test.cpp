@@ -167,21 +167,59 @@ TEST_F(DebugCommands, WallModesMarkEachKindOfSquare) {
     const std::vector<std::string> &rows = last_window();
     ASSERT_EQ(rows.size(), 21u);
     EXPECT_EQ(rows[2].substr(0, 11), "x..50#.x.@.");
-    EXPECT_EQ(rows[2].size(), 80u);
-    EXPECT_EQ(rows[0], std::string(80, 'x'));
+    EXPECT_EQ(rows[2].size(), 40u) << "the text window's width";
+    EXPECT_EQ(rows[0], std::string(40, 'x'));
 }
 
-TEST_F(DebugCommands, SeenVectorsCoverFortyColumnsAroundTheHero) {
+TEST_F(DebugCommands, SeenVectorsCoverTwentyColumnsAroundTheHero) {
     hero.x = 10;
     hero.y = 3;
+    level_cell(1, 3).seen_from = 0xff;
     level_cell(2, 3).seen_from = 0x81;
     level_cell(12, 3).seen_from = 0x0f;
-    level_cell(1, 3).seen_from = 0xff;  // left of the window: a span of exactly 40 moves it right
+    level_cell(21, 3).seen_from = 0x11;  // past the window's twenty columns
     show_seen_vectors();
     const std::vector<std::string> &rows = last_window();
     ASSERT_EQ(rows.size(), 21u);
-    EXPECT_EQ(rows[3], "81              @@  0f");
+    EXPECT_EQ(rows[3], "ff81              @@  0f");
     EXPECT_EQ(rows[0], "") << "trailing blanks are cut";
+}
+
+// The map listings fit the 40-character text window: the columns shown
+// are those around the hero, held inside the map at its edges.
+TEST_F(DebugCommands, TheMapListingsFitTheTextWindowAroundTheHero) {
+    for (int y = 0; y < map_rows; ++y)
+        for (int x = 0; x < map_columns; ++x) level_cell(x, y).seen_from = 0x01;
+    struct {
+        const char *name;
+        int (*show)();
+        int hero_x;
+        size_t hero_at;  // the hero's character in its row
+    } cases[] = {
+        {"wall modes, at the left edge", show_wall_modes, 3, 3},
+        {"wall modes, mid-map", show_wall_modes, 45, 20},
+        {"wall modes, at the right edge", show_wall_modes, 78, 38},
+        {"vision, at the left edge", show_vision_array, 3, 2},
+        {"vision, mid-map", show_vision_array, 45, 20},
+        {"vision, at the right edge", show_vision_array, 78, 38},
+        {"seen vectors, at the left edge", show_seen_vectors, 3, 4},
+        {"seen vectors, mid-map", show_seen_vectors, 45, 20},
+        {"seen vectors, at the right edge", show_seen_vectors, 78, 36},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        hero.x = c.hero_x;
+        hero.y = 4;
+        c.show();
+        const std::vector<std::string> &rows = last_window();
+        const std::string &hero_row = rows[rows.size() - map_rows + 4];
+        for (const std::string &row : rows) {
+            if (row.rfind("Flags:", 0) != 0) {
+                EXPECT_LE(row.size(), 40u) << row;
+            }
+        }
+        EXPECT_EQ(hero_row.find('@'), c.hero_at) << hero_row;
+    }
 }
 
 TEST_F(DebugCommands, MemoryStatisticsCountChainsAndContents) {
