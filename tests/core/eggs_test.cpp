@@ -69,4 +69,48 @@ TEST_F(Eggs, AnEggOfAGenocidedKindNeverHatches) {
     EXPECT_TRUE(movement_lines().empty()) << all_lines();
 }
 
+// An egg hatching in the pack: the hero's own young are tamed and call for
+// their parent, a dragon's young is tamed by being carried, and the young
+// of a hatching the hero was not there for are wild.
+TEST_F(Eggs, ACarriedEggsYoungAreTamedByWhoseTheyAre) {
+    struct {
+        const char *name;
+        int kind;
+        bool laid_by_hero, late;
+        int tameness;  // 0 wild
+        const char *line;
+    } cases[] = {
+        {"the heroine's own egg", mk_newt, true, false, 20, "Its cries sound like \"mommy.\""},
+        {"a dragon's egg", mk_red_dragon, false, false, -1, "Gleep!"},
+        {"the heroine's own egg hatching late", mk_newt, true, true, 0, "from your pack!"},
+    };
+    const uint32_t state = hero.state_bits;
+    hero.state_bits |= state_female_own_form;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        object *egg = carry(kind_egg);
+        drop_object_timers(egg);
+        egg->corpse_kind = c.kind;
+        egg->enchantment = c.laid_by_hero ? 1 : 0;
+        start_timer(3, timer_kind_object, timer_hatch_egg, egg);
+        world_clock += c.late ? 10 : 3;
+        fire_due_timers();
+        ASSERT_NE(fmon, nullptr);
+        monster *young = fmon;
+        EXPECT_EQ(young->kind, kind_of(little_kind(c.kind)));
+        if (c.tameness < 0) {
+            EXPECT_GT(young->tameness, 0);
+        } else {
+            EXPECT_EQ(young->tameness, c.tameness);
+        }
+        EXPECT_NE(all_lines().find(c.line), std::string::npos) << all_lines();
+        EXPECT_EQ(carried_object_of_kind(kind_egg), nullptr) << "the egg is used up";
+        monsters.push_back(young);
+        fmon = young->next;
+        young->next = nullptr;
+        remove_monster_at(young->x, young->y);
+    }
+    hero.state_bits = state;
+}
+
 }  // namespace
