@@ -79,25 +79,6 @@ bool burst_element(int type, int source, int *element, const char **name) {
     }
 }
 
-bool death_immune(const monster_kind *k) { return k && (kind_is_nonliving(k) || kind_has2(k, mf2::demon)); }
-
-bool hero_resists_element(int element, int source) {
-    switch (element) {
-        case damage_magic_missile: return has_property(prop_magic_resistance) || resists_magic(&hero_monster);
-        case damage_fire: return hero_resists(prop_fire_resistance, mres::fire);
-        case damage_cold: return hero_resists(prop_cold_resistance, mres::cold);
-        case damage_shock: return hero_resists(prop_shock_resistance, mres::electricity);
-        case damage_poison_str: return hero_resists(prop_poison_resistance, mres::poison);
-        case damage_acid:
-            return hero.properties[prop_acid_resistance].extrinsic ||
-                   (hero_monster.kind && (hero_monster.kind->resistances & mres::acid));
-        case damage_disintegrate:
-            if (source == wand_class) return death_immune(hero_monster.kind);
-            return hero_resists(prop_disintegration_resistance, mres::disintegration);
-        default: return false;
-    }
-}
-
 bool monster_resists_element(const monster *m, int element, int source) {
     switch (element) {
         case damage_magic_missile: return resists_magic(m);
@@ -107,7 +88,7 @@ bool monster_resists_element(const monster *m, int element, int source) {
         case damage_poison_str: return m->resistances & mres::poison;
         case damage_acid: return m->resistances & mres::acid;
         case damage_disintegrate:
-            if (source == wand_class) return death_immune(m->kind);
+            if (source == wand_class) return immune_to_death(m->kind);
             return m->resistances & mres::disintegration;
         default: return false;
     }
@@ -152,6 +133,16 @@ struct burst {
     int hero_hurt = 0;  // 0 untouched, 1 resisted, 2 hurt
 };
 
+// The hero resists the burst: a broken wand's death field only in a form
+// that death spares, the monster's own blast never, the others as a ray of
+// their kind.
+bool hero_resists_burst(const burst &b) {
+    if (b.source == explosion_source_monster) return false;
+    int kind = ray_damage_kind(b.type);
+    if (kind == ray_death && b.source == wand_class) return immune_to_death(hero_monster.kind);
+    return hero_resists_ray_element(kind, kind == ray_death);
+}
+
 void mark_squares(burst &b) {
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
@@ -162,7 +153,7 @@ void mark_squares(burst &b) {
                 continue;
             }
             mask = square_hit;
-            if (x == hero.x && y == hero.y && hero_resists_element(b.element, b.source)) mask = square_resisted;
+            if (x == hero.x && y == hero.y && hero_resists_burst(b)) mask = square_resisted;
             if (monster *m = burst_monster_at(x, y)) {
                 if (m->hit_points <= 0) mask = square_skipped;
                 else if (monster_resists_element(m, b.element, b.source)) mask = square_resisted;

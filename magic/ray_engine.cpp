@@ -107,9 +107,6 @@ int spell_kind_of(int type) {
 }
 bool hero_spell_ray(int type) { return type >= 10 && type <= 19; }
 
-// Golems, the undead, vortices, the manes and demons shrug off death.
-bool immune_to_death(const monster_kind *k) { return k && (kind_is_nonliving(k) || kind_has2(k, mf2::demon)); }
-
 bool hero_has_reflection() {
     return hero.properties[prop_reflection].extrinsic || hero_monster.kind == kind_of(mk_silver_dragon);
 }
@@ -118,20 +115,9 @@ bool hero_magic_resistant() { return has_property(prop_magic_resistance) || resi
 
 // Whether the hero shrugs off a ray of the kind (the flash is not shown).
 bool hero_resists_ray(int type) {
-    switch (ray_damage_kind(type)) {
-        case ray_magic_missile: return hero_magic_resistant();
-        case ray_fire: return hero_resists(prop_fire_resistance, mres::fire);
-        case ray_cold: return hero_resists(prop_cold_resistance, mres::cold);
-        case ray_lightning: return hero_resists(prop_shock_resistance, mres::electricity);
-        case ray_poison_gas: return hero_resists(prop_poison_resistance, mres::poison);
-        case ray_acid:
-            return hero.properties[prop_acid_resistance].extrinsic ||
-                   (hero_monster.kind && (hero_monster.kind->resistances & mres::acid));
-        case ray_death:
-            if (is_disintegration(type)) return hero_resists(prop_disintegration_resistance, mres::disintegration);
-            return immune_to_death(hero_monster.kind) || hero_magic_resistant();
-        default: return false;
-    }
+    if (ray_damage_kind(type) == ray_death && !is_disintegration(type))
+        return immune_to_death(hero_monster.kind) || hero_magic_resistant();
+    return hero_resists_ray_element(ray_damage_kind(type), is_disintegration(type));
 }
 
 void pause_one_step() {
@@ -143,6 +129,24 @@ bool monster_resists_element(const monster *m, uint16_t bit) { return (m->resist
 int spell_bonus_for(int type) { return hero_spell_ray(type) ? spell_damage_bonus() : 0; }
 
 }  // namespace
+
+bool immune_to_death(const monster_kind *k) { return k && (kind_is_nonliving(k) || kind_has2(k, mf2::demon)); }
+
+bool hero_resists_ray_element(int kind, bool disintegration) {
+    switch (kind) {
+        case ray_magic_missile: return hero_magic_resistant();
+        case ray_fire: return hero_resists(prop_fire_resistance, mres::fire);
+        case ray_cold: return hero_resists(prop_cold_resistance, mres::cold);
+        case ray_lightning: return hero_resists(prop_shock_resistance, mres::electricity);
+        case ray_poison_gas: return hero_resists(prop_poison_resistance, mres::poison);
+        case ray_acid:
+            return hero.properties[prop_acid_resistance].extrinsic ||
+                   (hero_monster.kind && (hero_monster.kind->resistances & mres::acid));
+        case ray_death:
+            return disintegration && hero_resists(prop_disintegration_resistance, mres::disintegration);
+        default: return false;
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Hit rolls

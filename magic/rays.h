@@ -5,6 +5,7 @@
 // share with it (fire_ray and burn_paper_at are declared in magic/magic.h).
 
 struct monster;
+struct monster_kind;
 struct object;
 
 // Ray types. The hero's are 0..29 (wands 0..9, spells 10..19, breath
@@ -27,6 +28,14 @@ constexpr int ray_name_count = 30;
 extern const char *const ray_names[ray_name_count];
 
 inline int ray_damage_kind(int type) { return (type < 0 ? -type : type) % 10; }
+// Whether the hero resists the damage kind (ray_magic_missile..ray_acid) by
+// what it wears, its intrinsics or its form: magic resistance for magic
+// missiles, the element's resistance for the others, disintegration
+// resistance for ray_death with disintegration (death itself: never here;
+// its callers decide). Rays and explosions both ask it.
+bool hero_resists_ray_element(int kind, bool disintegration);
+// Golems, the undead, vortices, the manes and demons shrug off death.
+bool immune_to_death(const monster_kind *k);
 // The ray's name ("bolt of fire", "blast of frost"); empty for the types
 // without an effect.
 const char *ray_name(int type);

@@ -99,6 +99,30 @@ TEST_F(Explosions, TheHerosShareAndTheDeathItNames) {
     EXPECT_EQ(death_format, 0);
 }
 
+TEST_F(Explosions, WhatTheHeroShrugsOffByTypeAndSource) {
+    struct shrug_case {
+        int type, source, property;
+        bool resisted;
+        const char *what;
+    };
+    const shrug_case cases[] = {
+        {11, 0, prop_fire_resistance, true, "fire resistance against a fireball"},
+        {-2, 0, prop_cold_resistance, true, "cold resistance against a monster's ball of cold"},
+        {0, 0, prop_magic_resistance, true, "magic resistance against a magical blast"},
+        {4, 0, prop_disintegration_resistance, true, "disintegration resistance against its field"},
+        {4, wand_class, prop_disintegration_resistance, false, "a broken wand's death field"},
+        {4, wand_class, prop_magic_resistance, false, "magic resistance does not stop the death field"},
+        {-1, explosion_source_monster, prop_fire_resistance, false, "a monster's own blast is not fire"},
+    };
+    for (const shrug_case &c : cases) {
+        hero.properties[c.property].extrinsic = worn_bit_amulet;
+        hero.hp = hero.hp_max = 100;
+        explode_at(hero.x, hero.y, c.type, 10, c.source, 5);
+        EXPECT_EQ(hero.hp == 100, c.resisted) << c.what;
+        hero.properties[c.property].extrinsic = 0;
+    }
+}
+
 TEST_F(Explosions, AFormThatTheBurstExhaustsGivesWayToTheOwnForm) {
     ASSERT_TRUE(take_monster_form(mk_jackal));
     hero.polyform_hp = 3;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "core/flags.h"
 #include "core/random.h"
@@ -262,6 +263,10 @@ TEST_F(Pets, AbuseAndDistrustAfterADeath) {
     abuse_pet(m);
     EXPECT_EQ(m->tameness, 0) << "untamed at tameness 1";
     EXPECT_FALSE(m->leashed);
+    int growls = 0;
+    for (const std::string &line : shown_lines())
+        growls += line.size() > 8 && line.compare(line.size() - 8, 8, " hisses!") == 0;
+    EXPECT_EQ(growls, 1) << "a kitten's growl is a hiss";
 
     // Tameness 1, neither killed by the hero nor much abused: always hostile.
     for (int i = 0; i < 20; ++i) {
