@@ -4,10 +4,12 @@
 
 #include "frontend/screen.h"
 
+#include <bit>
 #include <cstring>
 
 #include "core/flags.h"
 #include "frontend/font.h"
+#include "frontend/status_panel.h"
 #include "frontend/tile_map.h"
 #include "frontend/window_port.h"
 #include "platform/platform.h"
@@ -36,16 +38,26 @@ void draw_cells(const char *text, int count, int byte_column, int pixel_row, int
     if (byte_column < 0 || pixel_row < 0 || pixel_row >= screen_height) return;
     int drawn = static_cast<int>(strnlen(text, count > 0 ? static_cast<size_t>(count) : 0));
     if (drawn > 0) mark_planes_changed(pixel_row, pixel_row + cell_height - 1, byte_column, byte_column + 2 * drawn - 1);
+    // The planes drawn: those of the value mask get the glyph, the others 0.
+    int planes[3], valued[3], plane_count = 0;
+    for (int p = 0; p < 3; ++p)
+        if (plane_mask & (1 << p)) {
+            planes[plane_count] = p;
+            valued[plane_count++] = value_mask & (1 << p);
+        }
+    int rows = screen_height - pixel_row < cell_height ? screen_height - pixel_row : cell_height;
     for (int i = 0; i < count && text[i]; ++i, byte_column += 2) {
         if (byte_column + 1 >= plane_row_bytes) break;
         const uint8_t *glyph = glyph_of(static_cast<unsigned char>(text[i]));
-        for (int r = 0; r < cell_height && pixel_row + r < screen_height; ++r) {
-            int at = (pixel_row + r) * plane_row_bytes + byte_column;
-            for (int p = 0; p < 3; ++p) {
-                if (!(plane_mask & (1 << p))) continue;
-                bool value = value_mask & (1 << p);
-                screen_planes[p][at] = value ? static_cast<uint8_t>(glyph[2 * r] ^ invert) : 0;
-                screen_planes[p][at + 1] = value ? static_cast<uint8_t>(glyph[2 * r + 1] ^ invert) : 0;
+        for (int k = 0; k < plane_count; ++k) {
+            uint8_t *at = screen_planes[planes[k]] + pixel_row * plane_row_bytes + byte_column;
+            if (valued[k]) {
+                for (int r = 0; r < rows; ++r, at += plane_row_bytes) {
+                    at[0] = static_cast<uint8_t>(glyph[2 * r] ^ invert);
+                    at[1] = static_cast<uint8_t>(glyph[2 * r + 1] ^ invert);
+                }
+            } else {
+                for (int r = 0; r < rows; ++r, at += plane_row_bytes) at[0] = at[1] = 0;
             }
         }
     }
@@ -118,19 +130,29 @@ struct converted_record {
 };
 converted_record converted = {};
 
+// The planes as the bitmap shows them, while converted is valid: a byte
+// marked changed that equals its copy here needs no converting.
+uint8_t converted_planes[3][plane_bytes];
+
 // The bytes of each pixel row marked changed since the last present, one
 // bit a byte (bytes 0..63 in the first word, 64..79 in the second), so that
 // changes far apart on one row (a tile of the view and a number of the
 // status panel) are converted apart.
+// The rows with marks have their bit in `rows`, one a row.
+constexpr int row_words = (screen_height + 63) / 64;
 struct changed_bytes_record {
     bool any;
-    int first_row, last_row;  // the rows with marks lie within these
+    uint64_t rows[row_words];
     uint64_t bits[screen_height][2];
 };
 changed_bytes_record changed_bytes = {};
 
-// Anything but the tile view drew into the tile view's area.
+// Anything but the tile view drew into the tile view's area; anything but
+// the status panel into the panel's text area.
 bool view_overdrawn = true;
+bool panel_overdrawn = true;
+// The status panel is drawing its own text.
+bool panel_drawing = false;
 
 // The tile view's area in pixel rows and plane bytes.
 constexpr int view_first_row = view_top;
@@ -138,18 +160,14 @@ constexpr int view_last_row = view_top + view_squares * tile_height - 1;
 constexpr int view_first_byte = view_left / 8;
 constexpr int view_last_byte = (view_left + view_squares * tile_width - 1) / 8;
 
-// The area being drawn anew between begin_area_redraw and end_area_redraw,
-// with its bytes as they were before.
-struct area_redraw_record {
-    bool open;
-    int first_row, last_row, first_byte, last_byte;
-    uint8_t before[3][plane_bytes];
-};
-area_redraw_record area_redraw = {};
-
-bool inside_area_redraw(int first_row, int last_row, int first_byte, int last_byte) {
-    return area_redraw.open && first_row >= area_redraw.first_row && last_row <= area_redraw.last_row &&
-           first_byte >= area_redraw.first_byte && last_byte <= area_redraw.last_byte;
+// Whether the box reaches into the tile view's area, or the panel's text area.
+bool reaches_view(int first_row, int last_row, int first_byte, int last_byte) {
+    return first_row <= view_last_row && last_row >= view_first_row && first_byte <= view_last_byte &&
+           last_byte >= view_first_byte;
+}
+bool reaches_panel(int first_row, int last_row, int first_byte, int last_byte) {
+    return first_row <= status_panel_bottom && last_row >= status_panel_top &&
+           first_byte <= status_panel_right / 8 && last_byte >= status_panel_left / 8;
 }
 
 // Clips the marked box to the screen; false when nothing of it is left.
@@ -176,46 +194,123 @@ void note_changed_bytes(int first_row, int last_row, int first_byte, int last_by
     for (int row = first_row; row <= last_row; ++row) {
         changed_bytes.bits[row][0] |= low;
         changed_bytes.bits[row][1] |= high;
+        changed_bytes.rows[row / 64] |= uint64_t{1} << (row % 64);
     }
-    if (!changed_bytes.any || first_row < changed_bytes.first_row) changed_bytes.first_row = first_row;
-    if (!changed_bytes.any || last_row > changed_bytes.last_row) changed_bytes.last_row = last_row;
     changed_bytes.any = true;
 }
 
 void forget_changed_bytes() {
     for (auto &row : changed_bytes.bits) row[0] = row[1] = 0;
+    for (uint64_t &w : changed_bytes.rows) w = 0;
     changed_bytes.any = false;
 }
 
-// The first byte at or after `from` whose bit is `set`; plane_row_bytes when none.
-int next_byte(const uint64_t bits[2], int from, bool set) {
-    for (int w = from / 64; w < 2; ++w) {
-        uint64_t word = set ? bits[w] : ~bits[w];
-        if (w == from / 64) word &= ~uint64_t{0} << (from % 64);
-        if (word) {
-            int at = 64 * w + __builtin_ctzll(word);
-            return at < plane_row_bytes ? at : plane_row_bytes;
-        }
+// Converts bytes first..end-1 of the row and keeps them as converted.
+void convert_run(size_t base, int row, int first, int end) {
+    size_t at = base + static_cast<size_t>(first), n = static_cast<size_t>(end - first);
+    for (int p = 0; p < 3; ++p) {
+        const uint8_t *from = screen_planes[p] + at;
+        uint8_t *to = converted_planes[p] + at;
+        size_t k = 0;
+        for (; k + 8 <= n; k += 8) std::memcpy(to + k, from + k, 8);
+        for (; k < n; ++k) to[k] = from[k];
     }
-    return plane_row_bytes;
+    convert_plane_bytes(screen_planes, screen_bitmap.pixels, converted.palette_mode, converted.skip, row, first,
+                        end - first);
 }
 
-// Converts the bytes marked changed, run by run; false when none were.
+uint64_t load_word(const uint8_t *at) {
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// The runs of bytes of one row that differ from what the bitmap shows, each
+// converted as it closes. Equal bytes between two that differ, no more than
+// a few, are converted with them rather than ending the run.
+struct differing_runs {
+    size_t base;
+    int row;
+    int first = -1, end = -1;
+
+    void add(int from, int to) {
+        constexpr int longest_gap = 2;
+        if (first >= 0 && from - end <= longest_gap) {
+            end = to;
+            return;
+        }
+        close();
+        first = from;
+        end = to;
+    }
+    void close() {
+        if (first < 0) return;
+        convert_run(base, row, first, end);
+        first = -1;
+    }
+};
+
+// One bit for each of the eight bytes of the word that is not zero, the
+// byte at the lowest address first.
+static_assert(std::endian::native == std::endian::little, "the byte masks read words as little-endian");
+uint64_t nonzero_bytes(uint64_t word) {
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    uint64_t high = (word | ((word & low7) + low7)) & ~low7;  // the high bit of each non-zero byte
+    return ((high >> 7) * 0x0102040810204080ULL) >> 56;
+}
+
+// Converts the bytes of the row marked changed that differ from what the
+// bitmap shows, and clears the row's marks; false when none differed. The
+// row is looked at in its ten aligned words of eight bytes, each word with
+// marks compared at once.
+bool convert_changed_row(int row) {
+    static_assert(plane_row_bytes % 8 == 0, "a row is whole words");
+    uint64_t *bits = changed_bytes.bits[row];
+    size_t base = static_cast<size_t>(row) * plane_row_bytes;
+    uint64_t differ[2] = {0, 0};
+    for (int w = 0; w < 2; ++w)
+        for (uint64_t marks = bits[w]; marks;) {
+            int shift = __builtin_ctzll(marks) & ~7;
+            size_t at = base + static_cast<size_t>(64 * w + shift);
+            uint64_t d = (load_word(screen_planes[0] + at) ^ load_word(converted_planes[0] + at)) |
+                         (load_word(screen_planes[1] + at) ^ load_word(converted_planes[1] + at)) |
+                         (load_word(screen_planes[2] + at) ^ load_word(converted_planes[2] + at));
+            uint64_t word_marks = (marks >> shift) & 0xFF;
+            differ[w] |= (nonzero_bytes(d) & word_marks) << shift;
+            marks &= ~(uint64_t{0xFF} << shift);
+        }
+    bits[0] = bits[1] = 0;
+    if (!(differ[0] | differ[1])) return false;
+    differing_runs runs;
+    runs.base = base;
+    runs.row = row;
+    for (int w = 0; w < 2; ++w) {
+        uint64_t word = differ[w];
+        while (word) {
+            int start = __builtin_ctzll(word);
+            uint64_t rest = ~(word >> start);
+            int length = rest ? __builtin_ctzll(rest) : 64 - start;
+            runs.add(64 * w + start, 64 * w + start + length);
+            word = start + length >= 64 ? 0 : word & (~uint64_t{0} << (start + length));
+        }
+    }
+    runs.close();
+    return true;
+}
+
+// Converts the bytes marked changed that differ from what the bitmap shows
+// (a square drawn again with much of it as before, a text line redrawn for
+// one changed number); false when none did.
 bool convert_changed_bytes() {
     if (!changed_bytes.any) return false;
-    for (int row = changed_bytes.first_row; row <= changed_bytes.last_row; ++row) {
-        uint64_t *bits = changed_bytes.bits[row];
-        if (!(bits[0] | bits[1])) continue;
-        for (int first = next_byte(bits, 0, true); first < plane_row_bytes;) {
-            int end = next_byte(bits, first, false);
-            convert_plane_bytes(screen_planes, screen_bitmap.pixels, converted.palette_mode, converted.skip, row, first,
-                                end - first);
-            first = end < plane_row_bytes ? next_byte(bits, end, true) : plane_row_bytes;
-        }
-        bits[0] = bits[1] = 0;
+    bool any = false;
+    for (int w = 0; w < row_words; ++w) {
+        for (uint64_t marked = changed_bytes.rows[w]; marked; marked &= marked - 1)
+            if (convert_changed_row(64 * w + __builtin_ctzll(marked))) any = true;
+        changed_bytes.rows[w] = 0;
     }
     changed_bytes.any = false;
-    return true;
+    return any;
 }
 
 }  // namespace
@@ -224,11 +319,9 @@ screen_bitmap_record screen_bitmap = {false, bitmap_storage};
 
 void mark_planes_changed(int first_row, int last_row, int first_byte, int last_byte) {
     if (!clip_box(&first_row, &last_row, &first_byte, &last_byte)) return;
-    if (inside_area_redraw(first_row, last_row, first_byte, last_byte)) return;  // the comparison will tell
+    if (!panel_drawing && reaches_panel(first_row, last_row, first_byte, last_byte)) panel_overdrawn = true;
     note_changed_bytes(first_row, last_row, first_byte, last_byte);
-    if (first_row <= view_last_row && last_row >= view_first_row && first_byte <= view_last_byte &&
-        last_byte >= view_first_byte)
-        view_overdrawn = true;
+    if (reaches_view(first_row, last_row, first_byte, last_byte)) view_overdrawn = true;
 }
 
 void mark_view_drawn(int first_row, int last_row, int first_byte, int last_byte) {
@@ -236,56 +329,18 @@ void mark_view_drawn(int first_row, int last_row, int first_byte, int last_byte)
         note_changed_bytes(first_row, last_row, first_byte, last_byte);
 }
 
-void end_area_redraw();
-
-void begin_area_redraw(int first_row, int last_row, int first_byte, int last_byte) {
-    end_area_redraw();
-    if (!clip_box(&first_row, &last_row, &first_byte, &last_byte)) return;
-    // Whatever is drawn there counts as drawn over the tile view, as a mark would.
-    if (first_row <= view_last_row && last_row >= view_first_row && first_byte <= view_last_byte &&
-        last_byte >= view_first_byte)
-        view_overdrawn = true;
-    area_redraw.first_row = first_row;
-    area_redraw.last_row = last_row;
-    area_redraw.first_byte = first_byte;
-    area_redraw.last_byte = last_byte;
-    size_t n = static_cast<size_t>(last_byte - first_byte + 1);
-    for (int p = 0; p < 3; ++p)
-        for (int row = first_row; row <= last_row; ++row) {
-            size_t at = static_cast<size_t>(row) * plane_row_bytes + first_byte;
-            std::memcpy(area_redraw.before[p] + at, screen_planes[p] + at, n);
-        }
-    area_redraw.open = true;
-}
-
-// Marks the bytes of the open area that differ from what they were.
-void end_area_redraw() {
-    if (!area_redraw.open) return;
-    area_redraw.open = false;
-    size_t n = static_cast<size_t>(area_redraw.last_byte - area_redraw.first_byte + 1);
-    for (int row = area_redraw.first_row; row <= area_redraw.last_row; ++row) {
-        size_t at = static_cast<size_t>(row) * plane_row_bytes;
-        size_t from = at + area_redraw.first_byte;
-        if (std::memcmp(screen_planes[0] + from, area_redraw.before[0] + from, n) == 0 &&
-            std::memcmp(screen_planes[1] + from, area_redraw.before[1] + from, n) == 0 &&
-            std::memcmp(screen_planes[2] + from, area_redraw.before[2] + from, n) == 0)
-            continue;
-        int first = -1, last = -1;
-        for (int b = area_redraw.first_byte; b <= area_redraw.last_byte; ++b) {
-            bool same = screen_planes[0][at + b] == area_redraw.before[0][at + b] &&
-                        screen_planes[1][at + b] == area_redraw.before[1][at + b] &&
-                        screen_planes[2][at + b] == area_redraw.before[2][at + b];
-            if (same) continue;
-            if (first < 0) first = b;
-            last = b;
-        }
-        if (first >= 0) mark_planes_changed(row, row, first, last);
-    }
-}
-
 bool take_view_overdrawn() {
     bool was = view_overdrawn;
     view_overdrawn = false;
+    return was;
+}
+
+void begin_panel_drawing() { panel_drawing = true; }
+void end_panel_drawing() { panel_drawing = false; }
+
+bool take_panel_overdrawn() {
+    bool was = panel_overdrawn;
+    panel_overdrawn = false;
     return was;
 }
 
@@ -362,7 +417,6 @@ void clear_screen() {
 }
 
 void clear_message_rows() {
-    begin_area_redraw(0, 2 * cell_height - 1, 0, plane_row_bytes - 1);
     clear_rows(0, 2 * cell_height - 1);
     text_cursor.byte_column = 0;
     text_cursor.row = 0;
@@ -414,7 +468,6 @@ void clear_screen_bitmap() {
 }
 
 void present() {
-    end_area_redraw();
     if (!screen_bitmap.exists) return;
     bool skip = iflags.rasterskip;
     bool changed;
@@ -424,6 +477,7 @@ void present() {
         if (converted.clear_first) std::memset(bitmap_storage, 0, sizeof bitmap_storage);
         converted.clear_first = false;
         convert_planes(screen_planes, screen_bitmap.pixels, palette_mode, skip);
+        std::memcpy(converted_planes, screen_planes, sizeof converted_planes);
         forget_changed_bytes();
         converted.palette_mode = palette_mode;
         converted.skip = skip;

@@ -67,33 +67,35 @@ void draw_map_frame();
 // Every writer into the planes marks what it changed: pixel rows
 // first_row..last_row, plane bytes first_byte..last_byte of each row
 // (inclusive; clipped to the screen). The next present converts only those
-// bytes. A change that reaches into the tile view's area also tells the tile
-// view that its picture there is gone, so that it draws every square at its
-// next show.
+// of them that differ from what the bitmap shows. A change that reaches into
+// the tile view's area also tells the tile view that its picture there is
+// gone, so that it draws every square at its next show (the status panel's
+// text area likewise).
 void mark_planes_changed(int first_row, int last_row, int first_byte, int last_byte);
 inline void mark_rows_changed(int first_row, int last_row) {
     mark_planes_changed(first_row, last_row, 0, plane_row_bytes - 1);
 }
 inline void mark_screen_changed() { mark_rows_changed(0, screen_height - 1); }
-// A writer that clears an area to draw it anew, most of it as it was (the
-// status panel redrawn whole for one changed number, the message rows for a
-// new message), calls this before it clears: until the next present (or the
-// next area begun), what is marked inside the area is left to a comparison
-// with the area as it was, and only the bytes that differ are converted.
-void begin_area_redraw(int first_row, int last_row, int first_byte, int last_byte);
 // The tile view's own drawing into its area: marked for the present only.
 void mark_view_drawn(int first_row, int last_row, int first_byte, int last_byte);
 // Whether anything but the tile view drew into the tile view's area since
 // the last call.
 bool take_view_overdrawn();
+// The status panel's own drawing of its text, between these two, is not
+// drawing over it; whether anything else drew into the panel's text area
+// since the last call.
+void begin_panel_drawing();
+void end_panel_drawing();
+bool take_panel_overdrawn();
 
 void create_bitmap();
 void free_bitmap();
 void clear_screen_bitmap();
 // Converts the planes into the bitmap and shows it. While palette mode and
 // raster mode are those of the last present, only the bytes marked changed
-// since are converted, and a bitmap with no change is shown as it is (the
-// backend is told, so it need not copy or repaint it).
+// since that differ from what the bitmap shows are converted, and a bitmap
+// with no change is shown as it is (the backend is told, so it need not copy
+// or repaint it).
 void present();
 
 // Converts the planes into pixels for one palette mode and raster mode

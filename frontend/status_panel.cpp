@@ -1,10 +1,12 @@
 // The status panel: name, title, hit points, power, gold, experience, the six
 // attributes, armour class, alignment and two lines of status words, drawn in
-// the panel to the right of the tile view. Every write redraws it whole from
-// the game's status report, which says what to show; the panel lays it out.
+// the panel to the right of the tile view. Every write lays it out whole from
+// the game's status report, which says what to show, and draws again the
+// text lines that come out otherwise than the panel shows them.
 
 #include "frontend/status_panel.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -18,18 +20,54 @@ status_word_lines status_words = {};
 
 namespace {
 
-// The panel's text area in pixels.
-constexpr int panel_left = 400;
-constexpr int panel_right = 623;
-constexpr int panel_top = 24;
-constexpr int panel_bottom = 159;
+constexpr int panel_left = status_panel_left;
+constexpr int panel_right = status_panel_right;
+constexpr int panel_top = status_panel_top;
+constexpr int panel_bottom = status_panel_bottom;
 constexpr int panel_cells = status_word_line_size;  // 14
+constexpr int panel_lines = (panel_bottom + 1 - panel_top) / cell_height;  // 17
 
 // How text is coloured: only the glyph's own pixels are drawn in P1 and P2,
 // the rest lets the ground in P0 show. The panel's ground is yellow, on which
 // the black labels and the red names read well; the white values each sit on
 // a blue ground of their own, as far as their last letter.
-enum class ink { label, value, name };
+enum class ink : uint8_t { label, value, name };
+
+// One text of the panel: where it starts, its ink, and the characters drawn
+// (the text as far as its end or its count of cells). Every text lies within
+// one text line of the panel, so a line's texts alone make its picture.
+struct panel_text {
+    int16_t x;
+    ink colour;
+    uint8_t length;
+    char text[panel_cells];
+    bool operator==(const panel_text &o) const {
+        return x == o.x && colour == o.colour && length == o.length && std::memcmp(text, o.text, length) == 0;
+    }
+};
+
+// The texts of one line in the order they are drawn (four at most: two
+// attributes with their labels).
+constexpr int line_texts_max = 4;
+struct panel_line {
+    int count;
+    panel_text texts[line_texts_max];
+    bool operator==(const panel_line &o) const {
+        if (count != o.count) return false;
+        for (int i = 0; i < count; ++i)
+            if (!(texts[i] == o.texts[i])) return false;
+        return true;
+    }
+};
+
+struct panel_picture {
+    panel_line lines[panel_lines];
+};
+
+// What the panel shows, while shown_known: the picture its last write drew,
+// not drawn over since.
+panel_picture shown_panel;
+bool shown_known = false;
 
 void set_ground(int x, int y, int cells, bool yellow) {
     mark_planes_changed(y, y + cell_height - 1, x / 8, x / 8 + 2 * cells - 1);
@@ -38,36 +76,59 @@ void set_ground(int x, int y, int cells, bool yellow) {
                     static_cast<size_t>(2 * cells));
 }
 
-void draw_at(int x, int y, const char *text, ink colour, int count = panel_cells) {
-    int value_mask = colour == ink::label ? plane_p1 : colour == ink::value ? (plane_p1 | plane_p2) : plane_p2;
-    int cells = (panel_right + 1 - x) / 16;
-    if (count > cells) count = cells;
-    if (colour == ink::value) {
-        int shown = static_cast<int>(strnlen(text, static_cast<size_t>(count)));
-        while (shown > 0 && text[shown - 1] == ' ') --shown;
-        set_ground(x, y, shown, false);
+void draw_text(int y, const panel_text &t) {
+    int value_mask = t.colour == ink::label ? plane_p1 : t.colour == ink::value ? (plane_p1 | plane_p2) : plane_p2;
+    if (t.colour == ink::value) {
+        int shown = t.length;
+        while (shown > 0 && t.text[shown - 1] == ' ') --shown;
+        set_ground(t.x, y, shown, false);
     }
-    draw_text_cells(text, count, x / 8, y, plane_p1 | plane_p2, value_mask);
+    draw_text_cells(t.text, t.length, t.x / 8, y, plane_p1 | plane_p2, value_mask);
 }
 
-void draw_number(int x, int y, const char *format, int value, ink colour) {
-    char text[24];
-    std::snprintf(text, sizeof text, format, value);
-    draw_at(x, y, text, colour);
-}
-
-// Blanks the text and brings back the yellow ground.
-void clear_panel() {
-    // Most of the panel comes out as it was: only what changed is presented.
-    begin_area_redraw(panel_top, panel_bottom, panel_left / 8, panel_right / 8);
-    mark_planes_changed(panel_top, panel_bottom, panel_left / 8, panel_right / 8);
-    for (int y = panel_top; y <= panel_bottom; ++y) {
+// Blanks rows first..last of the text area to the yellow ground.
+void clear_rows(int first, int last) {
+    mark_planes_changed(first, last, panel_left / 8, panel_right / 8);
+    for (int y = first; y <= last; ++y) {
         size_t at = static_cast<size_t>(y) * plane_row_bytes + panel_left / 8;
         size_t n = (panel_right + 1 - panel_left) / 8;
         std::memset(screen_planes[0] + at, 0xFF, n);
         std::memset(screen_planes[1] + at, 0, n);
         std::memset(screen_planes[2] + at, 0, n);
     }
+}
+
+// Draws the line anew on its cleared ground (the present converts only the
+// bytes that come out otherwise than before).
+void draw_line(int index, const panel_line &line) {
+    int top = panel_top + cell_height * index;
+    clear_rows(top, top + cell_height - 1);
+    for (int i = 0; i < line.count; ++i) draw_text(top, line.texts[i]);
+}
+
+// The picture being laid out by the drawing functions below.
+panel_picture *laying_out = nullptr;
+
+// Adds the text at (x, y) to the picture: at most count cells of it, and
+// no further than the text area's right edge.
+void draw_at(int x, int y, const char *text, ink colour, int count = panel_cells) {
+    int cells = (panel_right + 1 - x) / 16;
+    if (count > cells) count = cells;
+    int index = (y - panel_top) / cell_height;
+    if (!laying_out || index < 0 || index >= panel_lines) return;
+    panel_line &line = laying_out->lines[index];
+    if (line.count == line_texts_max) return;
+    panel_text &t = line.texts[line.count++];
+    t.x = static_cast<int16_t>(x);
+    t.colour = colour;
+    t.length = static_cast<uint8_t>(strnlen(text, static_cast<size_t>(count > 0 ? count : 0)));
+    std::memcpy(t.text, text, t.length);
+}
+
+void draw_number(int x, int y, const char *format, int value, ink colour) {
+    char text[24];
+    std::snprintf(text, sizeof text, format, value);
+    draw_at(x, y, text, colour);
 }
 
 void draw_name_and_title(const status_report &r) {
@@ -183,7 +244,10 @@ int status_word_add(const char *word) {
     return 0;
 }
 
-void status_panel_blank() { clear_panel(); }
+void status_panel_blank() {
+    clear_rows(panel_top, panel_bottom);
+    shown_known = false;
+}
 
 void status_panel_write(int, const char *) {
     // The panel is part of the map screen: before the game runs, and while
@@ -191,11 +255,20 @@ void status_panel_write(int, const char *) {
     if (!game_running || !map_frame_drawn) return;
     status_report report;
     build_status_report(&report);
-    clear_panel();
+    panel_picture wanted{};
+    laying_out = &wanted;
     draw_name_and_title(report);
     draw_points(report);
     draw_attributes(report);
     place_status_words(report);
     draw_status_words(report);
+    laying_out = nullptr;
+    if (take_panel_overdrawn()) shown_known = false;
+    begin_panel_drawing();
+    for (int i = 0; i < panel_lines; ++i)
+        if (!shown_known || !(wanted.lines[i] == shown_panel.lines[i])) draw_line(i, wanted.lines[i]);
+    end_panel_drawing();
+    shown_panel = wanted;
+    shown_known = true;
     present();
 }

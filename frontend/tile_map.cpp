@@ -61,27 +61,47 @@ void mark_position_drawn(int i, int j) {
     mark_view_drawn(top, top + tile_rows - 1, first, first + tile_bytes - 1);
 }
 
-void draw_square_at(int i, int j, const square_tile &t) {
-    const uint8_t *fg = foreground_image(t.foreground);
-    const uint8_t *bg = background_image(t.background);
-    int base = view_offset(i, j);
+// A square's planes from its images, for one combination of the look flags
+// (chosen once a square, not once a byte): the colour swap exchanges white
+// and red, the statue look draws red white, the dark look has no background
+// and draws the black lines blue.
+template <bool swap, bool statue, bool dark>
+void draw_tile_planes(int base, const uint8_t *fg, const uint8_t *bg) {
     for (int r = 0; r < tile_rows; ++r) {
+        uint8_t *q0 = screen_planes[0] + base + r * plane_row_bytes;
+        uint8_t *q1 = screen_planes[1] + base + r * plane_row_bytes;
+        uint8_t *q2 = screen_planes[2] + base + r * plane_row_bytes;
+        const uint8_t *first = fg + r * tile_bytes, *second = fg + tile_plane_bytes + r * tile_bytes;
+        const uint8_t *back = bg + r * tile_bytes;
         for (int b = 0; b < tile_bytes; ++b) {
-            int k = r * tile_bytes + b;
-            uint8_t a = fg[k], bb = fg[tile_plane_bytes + k];
-            if (t.flags & tile_colour_swap) a ^= bb;
-            if (t.flags & tile_statue_look) a |= bb;
-            int at = base + r * plane_row_bytes + b;
-            if (t.flags & tile_dark_look) {
-                screen_planes[0][at] = 0;
-                screen_planes[1][at] = static_cast<uint8_t>(~a ^ bb);
+            uint8_t a = first[b], bb = second[b];
+            if constexpr (swap) a ^= bb;
+            if constexpr (statue) a |= bb;
+            if constexpr (dark) {
+                q0[b] = 0;
+                q1[b] = static_cast<uint8_t>(~a ^ bb);
             } else {
-                screen_planes[0][at] = bg[k];
-                screen_planes[1][at] = a;
+                q0[b] = back[b];
+                q1[b] = a;
             }
-            screen_planes[2][at] = bb;
+            q2[b] = bb;
         }
     }
+}
+
+using tile_planes_drawer = void (*)(int, const uint8_t *, const uint8_t *);
+// By swap, statue and dark look: bit 0, 1 and 2 of the index.
+constexpr tile_planes_drawer tile_planes_drawers[8] = {
+    draw_tile_planes<false, false, false>, draw_tile_planes<true, false, false>,
+    draw_tile_planes<false, true, false>,  draw_tile_planes<true, true, false>,
+    draw_tile_planes<false, false, true>,  draw_tile_planes<true, false, true>,
+    draw_tile_planes<false, true, true>,   draw_tile_planes<true, true, true>,
+};
+
+void draw_square_at(int i, int j, const square_tile &t) {
+    int look = ((t.flags & tile_colour_swap) ? 1 : 0) | ((t.flags & tile_statue_look) ? 2 : 0) |
+               ((t.flags & tile_dark_look) ? 4 : 0);
+    tile_planes_drawers[look](view_offset(i, j), foreground_image(t.foreground), background_image(t.background));
     mark_position_drawn(i, j);
 }
 
@@ -119,39 +139,51 @@ bool is_cursor_square(int x, int y) { return x == tile_view.cursor_x && y == til
 // tiles with the flags that change how they are drawn, and the cursor box.
 // Two positions with the same make-up look the same, so a show draws only the
 // positions whose make-up differs from the one they were last drawn with.
+// The make-up is three words, compared at once: the foreground and
+// background tiles, and the look flags with the bits below.
 struct position_picture {
-    bool known;  // false: not drawn as a show draws it, or drawn over since
-    bool outside;
-    bool cursor;
     uint32_t foreground, background, look;
     bool operator==(const position_picture &) const = default;
 };
 constexpr uint32_t look_flags = tile_colour_swap | tile_statue_look | tile_dark_look;
+constexpr uint32_t picture_known = 0x10000;  // absent: not drawn as a show draws it, or drawn over since
+constexpr uint32_t picture_outside = 0x20000;
+constexpr uint32_t picture_cursor = 0x40000;
+static_assert(((picture_known | picture_outside | picture_cursor) & look_flags) == 0);
 position_picture shown_pictures[view_squares][view_squares] = {};  // [j][i]
+
+bool picture_is_outside(const position_picture &p) { return p.look & picture_outside; }
+bool picture_has_cursor(const position_picture &p) { return p.look & picture_cursor; }
+
+position_picture square_picture(const square_tile &t) {
+    return position_picture{t.foreground, t.background, picture_known | (t.flags & look_flags)};
+}
 
 position_picture wanted_picture(int i, int j) {
     int x = tile_view.x0 + i, y = tile_view.y0 + j;
-    if (!on_playable_map(x, y)) return position_picture{true, true, false, 0, 0, 0};
-    const square_tile &t = square_tiles[x][y];
-    return position_picture{true, false, is_cursor_square(x, y) && !is_hero_square(x, y), t.foreground, t.background,
-                            t.flags & look_flags};
+    if (!on_playable_map(x, y)) return position_picture{0, 0, picture_known | picture_outside};
+    position_picture p = square_picture(square_tiles[x][y]);
+    if (is_cursor_square(x, y) && !is_hero_square(x, y)) p.look |= picture_cursor;
+    return p;
 }
 
 // Draws the view position as a show does and remembers its make-up.
 void draw_position(int i, int j, const position_picture &picture) {
-    if (picture.outside) {
+    if (picture_is_outside(picture)) {
         draw_outside_at(i, j);
     } else {
         int x = tile_view.x0 + i, y = tile_view.y0 + j;
         draw_square_at(i, j, square_tiles[x][y]);
-        if (picture.cursor) invert_cursor_at(i, j);
+        if (picture_has_cursor(picture)) invert_cursor_at(i, j);
     }
     shown_pictures[j][i] = picture;
 }
 
+void forget_position(int i, int j) { shown_pictures[j][i].look &= ~picture_known; }
+
 void forget_shown_pictures() {
-    for (auto &row : shown_pictures)
-        for (position_picture &p : row) p.known = false;
+    for (int j = 0; j < view_squares; ++j)
+        for (int i = 0; i < view_squares; ++i) forget_position(i, j);
 }
 
 // ---------------------------------------------------------------------------
@@ -339,15 +371,16 @@ bool square_in_view(int x, int y) {
 void draw_view_square(int x, int y) {
     if (!map_frame_drawn || !on_playable_map(x, y) || !square_in_view(x, y)) return;
     int i = x - tile_view.x0, j = y - tile_view.y0;
+    // What a show draws for the square without the cursor box.
     draw_square_at(i, j, square_tiles[x][y]);
-    shown_pictures[j][i].known = false;
+    shown_pictures[j][i] = square_picture(square_tiles[x][y]);
 }
 
 void invert_cursor_box(int x, int y) {
     if (!map_frame_drawn || !square_in_view(x, y)) return;
     int i = x - tile_view.x0, j = y - tile_view.y0;
     invert_cursor_at(i, j);
-    shown_pictures[j][i].known = false;
+    forget_position(i, j);
 }
 
 void set_minimap_colour(int x, int y, int colour) {
@@ -386,11 +419,29 @@ void tile_map_open() {
 void tile_map_show() {
     if (!map_frame_drawn) draw_frame_and_minimap();
     if (take_view_overdrawn()) forget_shown_pictures();
-    for (int j = 0; j < view_squares; ++j)
+    int x0 = tile_view.x0, y0 = tile_view.y0;
+    if (on_playable_map(x0, y0) && on_playable_map(x0 + view_squares - 1, y0 + view_squares - 1)) {
+        // The whole view on the map (nearly every show): the squares' tiles
+        // compared straight from the tile map.
+        int cx = tile_view.cursor_x - x0, cy = tile_view.cursor_y - y0;
+        uint32_t cursor_look = is_hero_square(tile_view.cursor_x, tile_view.cursor_y) ? 0 : picture_cursor;
         for (int i = 0; i < view_squares; ++i) {
-            position_picture picture = wanted_picture(i, j);
-            if (!(shown_pictures[j][i] == picture)) draw_position(i, j, picture);
+            const square_tile *column = square_tiles[x0 + i] + y0;
+            for (int j = 0; j < view_squares; ++j) {
+                const square_tile &t = column[j];
+                const position_picture &shown = shown_pictures[j][i];
+                uint32_t look = picture_known | (t.flags & look_flags) | (i == cx && j == cy ? cursor_look : 0);
+                if (t.foreground == shown.foreground && t.background == shown.background && look == shown.look) continue;
+                draw_position(i, j, position_picture{t.foreground, t.background, look});
+            }
         }
+    } else {
+        for (int j = 0; j < view_squares; ++j)
+            for (int i = 0; i < view_squares; ++i) {
+                position_picture picture = wanted_picture(i, j);
+                if (!(shown_pictures[j][i] == picture)) draw_position(i, j, picture);
+            }
+    }
     present();
 }
 

@@ -16,6 +16,7 @@
 #include "core/roles.h"
 #include "frontend/font.h"
 #include "frontend/status_panel.h"
+#include "frontend/tile_map.h"
 #include "monsters/monster_kinds.h"
 #include "tests/frontend/text_ui_fixture.h"
 #include "tests/support/fresh_game.h"
@@ -308,6 +309,82 @@ TEST_F(Panel, BlankingClearsThePanelToItsBackground) {
     EXPECT_EQ(text_at(400, 24, 3), "   ");
     EXPECT_EQ(ink_at(400, 24, 14), ink::none);
     EXPECT_EQ(ink_at(400, 136, 14), ink::none);
+}
+
+// A write draws again only the panel's lines that come out otherwise than it
+// shows them, and all of them after anything else drew over the panel. Each
+// row changes what the panel should show or draws over it its own way, then
+// the panel is written: the planes must be those of a redraw from a blanked
+// panel.
+TEST_F(Panel, AWriteAfterAnythingDrawnOverThePanelEqualsAFullRedraw) {
+    struct overdraw_case {
+        const char *what;
+        void (*draw)();
+    };
+    static const overdraw_case cases[] = {
+        {"nothing changed", [] {}},
+        {"hit points and gold changed", [] {
+             hero.hp = 3;
+             hero.gold = 12345;
+         }},
+        {"a shorter name and title", [] {
+             std::snprintf(player_name, sizeof player_name, "%s", "al");
+             hero.experience_level = 14;
+         }},
+        {"status words on both lines, then fewer", [] {
+             hero.hunger_state = hunger_satiated;
+             hero.properties[prop_sick].intrinsic = 20;
+             hero.sickness_kinds = sick_food_poisoning;
+             hero.properties[prop_confused].intrinsic = 5;
+             redraw();
+             hero.properties[prop_sick].intrinsic = 0;
+             hero.sickness_kinds = 0;
+         }},
+        {"a menu over the panel", [] {
+             int id = active_port.open_window(window_type_menu);
+             menu_id identifier = 1;
+             active_port.menu_append_item(id, 0, &identifier, 'a', 0, 0, "a line as wide as the whole box is", false);
+             active_port.menu_finish(id, "Pick one of these");
+             keys("char esc\n");
+             menu_pick *picks = nullptr;
+             active_port.menu_run_pager(id, 0, &picks);
+             std::free(picks);
+             active_port.close_window(id);
+         }},
+        {"a text window", [] {
+             int id = active_port.open_window(window_type_text);
+             for (int i = 0; i < 30; ++i) active_port.write_text(id, 0, "some text across the whole width of the screen");
+             keys("char space\nchar esc\n");
+             active_port.show_window(id, true);
+             active_port.close_window(id);
+         }},
+        {"the overview map", [] {
+             keys("char x\n");
+             show_overview_map();
+         }},
+        {"a restored screen that showed other points", [] {
+             save_screen();
+             hero.hp = 7;
+             redraw();
+             restore_screen();
+         }},
+        {"the text screen, then the map frame again", [] {
+             active_port.blank_window(text_screen_id);
+             text_out("a line of the text screen", text_new_line);
+             active_port.open_window(window_type_map);
+         }},
+    };
+    for (const overdraw_case &c : cases) {
+        redraw();
+        c.draw();
+        redraw();
+        std::vector<uint8_t> shown(&screen_planes[0][0], &screen_planes[0][0] + sizeof screen_planes);
+        std::vector<uint32_t> frame(headless_last_frame(), headless_last_frame() + bitmap_pixels);
+        active_port.blank_window(status_window_id);
+        redraw();
+        EXPECT_EQ(std::memcmp(shown.data(), screen_planes, sizeof screen_planes), 0) << c.what;
+        EXPECT_EQ(std::memcmp(frame.data(), headless_last_frame(), frame.size() * sizeof(uint32_t)), 0) << c.what;
+    }
 }
 
 }  // namespace
