@@ -22,7 +22,10 @@
 //   (the mysterious force meets them as it meets the stairs), then straight
 //   to the first level, whose stairs lead into the planes; the elemental
 //   planes, which let no one teleport beyond their arrival areas, are passed
-//   by level teleports in their order.
+//   by level teleports in their order;
+// - the arch-villain, who follows the Amulet into the planes and arrives
+//   beside the hero on the earth plane, is killed there with a wished-for
+//   wand of death before it can take the Amulet back.
 // Levels are generated, so the walk finds its way by looking first: a probe
 // run plays the walk so far and then asks the what-is command about
 // squares, and the walk takes the next step from the answers. Every run
@@ -97,6 +100,8 @@ protected:
     // The wand of death the walk kills with.
     char wand = '?';
     char amulet = '?';
+    // The wand of death the arch-villain is killed with on the earth plane.
+    char death_wand = '?';
 
     void SetUp() override {
         game_run_fixture::SetUp();
@@ -545,6 +550,27 @@ protected:
         return true;
     }
 
+    // An arch-villain that was made and is not left sleeping in its tower
+    // follows the Amulet into the planes and stands beside the hero on the
+    // earth plane's arrival: the what-is command finds it among the eight
+    // squares around, and a wand of death kills it before it can take the
+    // Amulet back. False when it is not there.
+    bool kill_the_arch_villain() {
+        std::vector<std::string> probes;
+        for (const direction &d : directions) probes.push_back(key(d.key));
+        std::vector<std::string> answers = what_is(probes);
+        for (size_t i = 0; i < probes.size(); ++i) {
+            if (answers[i].find("Wizard of Vadova") == std::string::npos) continue;
+            death_wand = wish("wand of death");
+            std::string zap = "char z\n" + key(death_wand) + key(directions[i].key);
+            std::string journal = play(zap);
+            EXPECT_TRUE(said(journal, "You kill the Wizard of Vadova!")) << journal;
+            take(zap);
+            return true;
+        }
+        return false;
+    }
+
     // Through the elemental planes to the astral plane. Each plane lets no
     // one teleport beyond its arrival area, and its portal lies at the far
     // end: the planes are passed by level teleports in their order.
@@ -601,10 +627,13 @@ protected:
             at = end;
         }
         if (!hops) {
-            // The plane's guardians stand in the way: the walk to the altar
-            // fights nobody yet.
+            // Travel stops beside any monster that is not tame and takes no
+            // step into one, and the plane's hostile guardians, the
+            // player-monsters made on arrival and the nasties its spellcasters
+            // summon soon stand all around the hero.
             waiting.push_back(std::string("reaching the ") + alignment +
-                              " altar through the astral plane's guardians, which the walk does not fight yet");
+                              " altar through the crowd of the astral plane's guardians, player-monsters and "
+                              "summoned nasties, which the walk does not fight its way through");
             return false;
         }
         for (int n = 0; n < hops; ++n) take(travel_to_next_altar());
@@ -629,7 +658,12 @@ TEST_F(Ascension, TheAmuletOfferedAtACrossAlignedAltarEndsTheGameAsAnEscape) {
     std::string journal = play(earth);
     EXPECT_TRUE(said(journal, "Destination is earth level.")) << journal;
     EXPECT_TRUE(said(journal, "You are surrounded by solid rock.")) << journal;
+    EXPECT_TRUE(said(journal, "A voice booms out...")) << "the arch-villain follows the Amulet: " << journal;
     take(earth);
+    // Never made before, the arch-villain is made anew and comes.
+    ASSERT_TRUE(kill_the_arch_villain()) << "the arch-villain is not beside the hero on the earth plane";
+    journal = play(level_teleport("-5"));
+    EXPECT_TRUE(said(journal, "You arrive on the astral plane.")) << journal;
     take(level_teleport("-5"));
     bool offered = false;
     for (const char *other : {"lawful", "chaotic"})
@@ -658,6 +692,9 @@ TEST_F(Ascension, TheAmuletIsTakenFromTheSanctumAndCarriedToTheAstralPlane) {
     if (!enter_the_sanctum(invoked, &why)) FAIL() << why;
     take_the_amulet();
     if (!climb_to_the_planes(&why)) FAIL() << why;
+    // The arch-villain was made in its tower as the climb passed it, and
+    // sleeps there: it stays behind with the dungeon's levels.
+    EXPECT_FALSE(kill_the_arch_villain()) << "an arch-villain left sleeping in its tower follows the hero";
     cross_the_planes();
     std::string journal;
     if (offer_the_amulet("neutral", &journal)) {
