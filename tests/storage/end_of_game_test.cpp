@@ -21,6 +21,10 @@
 #include "core/hero.h"
 #include "core/roles.h"
 #include "core/turn_cycle.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/level.h"
+#include "magic/magic.h"
+#include "objects/objects.h"
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
@@ -555,6 +559,69 @@ TEST_F(EndFiles, ADeathOnTheFirstTurnIsNotPassingGo) {
     // Without windows the message is raw text; the child tells it on stderr.
     active_port.raw_text = [](const char *text) { std::fprintf(stderr, "%s\n", text); };
     EXPECT_EXIT(end_game(cause_died), ::testing::ExitedWithCode(0), "Do not pass go.  Do not collect 200 zorkmids?.");
+}
+
+// The Amulet offered on the astral plane ends the game. At the altar of the
+// hero's own god the hero ascends: the choir, the god's words, the new
+// status, the disclosure questions, the farewell to the demigoddess and her
+// account, and the logfile and score list lines of an ascension; at another
+// god's altar that god takes the Amulet and the game ends as an escape. The
+// child game tells what it showed on stderr.
+TEST_F(EndFiles, TheAmuletOfferedOnTheAstralPlaneAscendsOrEndsAsAnEscape) {
+    struct offering_case {
+        uint8_t altar;
+        const char *shown, *log;
+    };
+    const offering_case cases[] = {
+        {altar_neutral | altar_shrine,
+         "You offer the Amulet of Vadova to Odin\\.\\.\\..*An invisible choir sings, and you are bathed in "
+         "radiance\\.\\.\\..*You ascend to the status of Demigoddess\\.\\.\\..*Do you want to see your "
+         "attributes\\?.*Tester the Demigoddess\\.\\.\\..*You went to your reward with [0-9]+ points,.*when you "
+         "ascended\\..*ascended to demigoddess-hood",
+         ",ascended\n"},
+        {altar_lawful | altar_shrine,
+         "You offer the Amulet of Vadova to Tyr\\.\\.\\..*Tyr accepts your gift, and gains dominion over "
+         "Odin\\.\\.\\..*Odin is enraged\\.\\.\\..*Fortunately, Tyr permits you to live\\.\\.\\..*A cloud of orange "
+         "smoke surrounds you\\.\\.\\..*You escaped from the dungeon with [0-9]+ points,.*when you escaped\\.",
+         ",escaped (in celestial disgrace)\n"},
+    };
+    for (const offering_case &c : cases) {
+        SCOPED_TRACE(c.log);
+        write_record("");
+        fs::remove(dir / "logfile");
+        hero.level = {0, 1};
+        dungeon_landmarks.astral = hero.level;
+        hero.alignment_type = hero.alignment_base = hero.alignment_at_birth = 0;
+        hero.hp = hero.hp_max;
+        gflags.female = true;
+        turn_count = 5000;
+        hero.x = 10;
+        hero.y = 5;
+        level_cell(hero.x, hero.y).terrain = terrain_altar;
+        level_cell(hero.x, hero.y).flags = c.altar;
+        hero.score_experience = 5000;
+        hero.carried_specials = 0;
+        object *amulet = addinv(make_object(kind_amulet_of_vadova, false, false));
+        ASSERT_NE(amulet, nullptr);
+        // The only thing carried, it is the first letter's.
+        answers = {'a'};
+        active_port.raw_text = [](const char *text) { std::fprintf(stderr, "%s\n", text); };
+        active_port.raw_text_bold = active_port.raw_text;
+        active_port.write_text = [](int, int, const char *text) { std::fprintf(stderr, "%s\n", text); };
+        active_port.query_answer_key = [](const char *prompt, const char *, int def) {
+            std::fprintf(stderr, "%s\n", prompt);
+            if (answers.empty()) return def;
+            int a = answers.front();
+            answers.erase(answers.begin());
+            return a;
+        };
+        // With the windows up the farewell and the account are shown too.
+        EXPECT_EXIT((windows_up = true, offer_command()), ::testing::ExitedWithCode(0), c.shown);
+        std::string log = read("logfile");
+        EXPECT_NE(log.find(c.log), std::string::npos) << log;
+        EXPECT_NE(read("record").find(c.log), std::string::npos) << read("record");
+        free_inventory();
+    }
 }
 
 }  // namespace
