@@ -237,13 +237,17 @@ bool confirm_attack_target(monster *m, object *weapon);
 void knight_conduct_check(monster *m);
 // The hero's to-hit value against the monster (a signed byte).
 int hero_to_hit_target(monster *m);
-// "You miss ..." and the monster wakes.
-void hero_miss_message(monster *m);
+// "You miss ..." (or, for a form that could seduce it with the attack, the
+// hero pretends to be friendly) and the monster wakes. The attack may be none.
+void hero_miss_message(monster *m, const struct attack_spec *attack);
 // One hit with the object (none: bare hands), hand-held or thrown; whether
 // the monster is still alive.
 bool hero_hits_monster_with(monster *m, object *o, bool thrown);
 // The damage pipeline of one hit; the same result.
 bool hero_hit_damage(monster *m, object *o, bool thrown);
+// Whether a lance blow of a riding hero jousts: 0 no, 1 yes, -1 a joust
+// that breaks the lance.
+int joust_outcome(monster *m, object *o);
 // "?" below 0, "." for 0 to 4, "!" above.
 const char *damage_punctuation(int damage);
 // The monster's passive response to the hero's blow of the attack type (hit
@@ -282,8 +286,9 @@ bool grab_slips_off(monster *m, const struct attack_spec *attack);
 // (damage_corrode) or rots (any other).
 void erode_monster_armor(monster *m, int damage_type);
 // Strikes the monster once with the weapon in hand (and the second weapon);
-// whether it lives on. *hit is cleared when the blow did no harm.
-bool resolve_hero_hit(monster *m, bool *hit);
+// whether it lives on. *hit is cleared when the blow did no harm. The
+// attack names the miss.
+bool resolve_hero_hit(monster *m, bool *hit, const struct attack_spec *attack);
 // One of the hero's confusing touches is used up, with its message.
 void hands_glow_fade(monster *m);
 // Flips the hero's swing pose shown by the front end.

@@ -87,7 +87,7 @@ void sparkle_at(const monster *m) { shield_effect_at(m->x, m->y); }
 // The hero's claw, bite or other touch lands or misses; the slot result.
 int touch_slot(monster *m, const attack_spec *a, int to_hit) {
     if (!(to_hit > roll_die(20) || hero_engulfed())) {
-        hero_miss_message(m);
+        hero_miss_message(m, a);
         return 0;
     }
     int seduce = hero_engulfed() ? 0 : can_seduce(&hero_monster, m, a);
@@ -122,7 +122,7 @@ int weapon_slot(monster *m, const attack_spec *a, int to_hit, bool *worm_cut) {
     if (worn_weapon) to_hit += weapon_hit_value(worn_weapon, m) + weapon_hit_bonus(worn_weapon);
     melee_die_roll = roll_die(20);
     bool hit = to_hit > melee_die_roll || hero_engulfed();
-    bool alive = resolve_hero_hit(m, &hit);
+    bool alive = resolve_hero_hit(m, &hit, a);
     if (!alive) return 2;
     int result = hit ? 1 : 0;
     if (!attacked_square_holds(m)) {
@@ -156,7 +156,7 @@ int hug_slot(monster *m, const attack_spec *a, int slot, const int *results) {
 
 int engulf_slot(monster *m, const attack_spec *a, int slot, int to_hit) {
     if (!(roll_die(20 + slot) < to_hit)) {
-        hero_miss_message(m);
+        hero_miss_message(m, a);
         return 0;
     }
     wake_monster(m);

@@ -563,7 +563,7 @@ void form_kicks(monster *m) {
             defender_passive_response(m, r > 0, r != 2, attack_kick);
             if (r == 2) return;
         } else {
-            hero_miss_message(m);
+            hero_miss_message(m, &slot);
             no_damage_response(m);
         }
     }

@@ -31,7 +31,12 @@
 #include "monsters/monster_kinds.h"
 #include "monsters/monster_turn.h"
 #include "monsters/worms.h"
+#include "magic/beams.h"
 #include "magic/magic.h"
+#include "core/timers.h"
+#include "core/turn_cycle.h"
+#include "combat/monster_combat.h"
+#include "monsters/monster_reactions.h"
 #include "objects/grammar.h"
 #include "objects/object_kinds.h"
 #include "objects/object_names.h"
@@ -124,11 +129,11 @@ int protect_pet(monster *m) {
     return 0;
 }
 
-bool hero_weapon_round(monster *m, int to_hit) {
+bool hero_weapon_round(monster *m, int to_hit, const attack_spec *attack) {
     melee_die_roll = roll_die(20);
     bool hit = to_hit > melee_die_roll || hero_engulfed();
     if (to_hit > melee_die_roll) record_exercise(attr_dex, true);
-    bool alive = resolve_hero_hit(m, &hit);
+    bool alive = resolve_hero_hit(m, &hit, attack);
     defender_passive_response(m, hit, alive, attack_weapon);
     return alive;
 }
@@ -158,10 +163,10 @@ void silver_sears_message(monster *m, int rings, const char *saved_name) {
 
 }  // namespace
 
-bool resolve_hero_hit(monster *m, bool *hit) {
+bool resolve_hero_hit(monster *m, bool *hit, const attack_spec *attack) {
     if (bloodthirsty_override && gflags.verbose) msg_your("bloodthirsty blade attacks!");
     if (!*hit) {
-        hero_miss_message(m);
+        hero_miss_message(m, attack);
         return true;
     }
     int hit_points_before = m->hit_points;
@@ -240,7 +245,7 @@ int hero_attacks_monster(monster *m) {
         }
         int to_hit = hero_to_hit_target(m);
         if (hero_polymorphed()) hero_form_attacks(m, to_hit);
-        else hero_weapon_round(m, to_hit);
+        else hero_weapon_round(m, to_hit, &kind_of(hero.own_kind)->attacks[0]);
         m->strategy &= ~strategy_waiting;
     }
     if (gflags.fight_prefix && m->hit_points > 0 && !hero_spots_monster(m) &&
@@ -336,7 +341,7 @@ bool confirm_attack_target(monster *m, object *weapon) {
 
 void knight_conduct_check(monster *m) {
     if (hero_role_is(role_knight) && hero.alignment_type == 1 && hero.alignment_record > -10 &&
-        (!m->can_move || m->asleep || m->fleeing)) {
+        (!m->can_move || m->asleep || (m->fleeing && !m->provoked))) {
         msg_you("caitiff!");
         change_alignment_record(-1);
     }
@@ -383,8 +388,9 @@ int hero_to_hit_target(monster *m) {
     return to_hit;
 }
 
-void hero_miss_message(monster *m) {
-    if (hero_spots_monster(m) && gflags.verbose) msg_you("miss %s.", monster_the_name(m));
+void hero_miss_message(monster *m, const attack_spec *attack) {
+    if (attack && can_seduce(&hero_monster, m, attack)) msg_you("pretend to be friendly to %s.", monster_the_name(m));
+    else if (hero_spots_monster(m) && gflags.verbose) msg_you("miss %s.", monster_the_name(m));
     else msg_you("miss it.");
     if (!m->asleep && m->can_move) wake_monster(m);
 }
@@ -398,6 +404,259 @@ bool hero_hits_monster_with(monster *m, object *o, bool thrown) {
     return alive;
 }
 
+
+namespace {
+
+// The working state of one hit that the odd weapons change.
+struct hit_state {
+    monster *m;
+    object *o;  // none once the object that struck is used up
+    bool thrown;
+    int damage = 0;
+    bool text_shown = false;
+    bool damage_bonus_applies = true;
+    bool unarmoured = false;
+    bool silver_seared = false;
+    bool ends = false;  // the blow ended early; `alive` holds its result
+    bool alive = true;
+};
+
+bool is_cockatrice_kind(int kind) { return kind == mk_cockatrice || kind == mk_chickatrice; }
+
+// The object that struck is used up: a thrown one is freed, a held one
+// leaves the inventory (the whole stack, or one item of it).
+void use_up_struck(hit_state &h, bool whole_stack) {
+    object *o = h.o;
+    h.o = nullptr;
+    if (h.thrown || o->location != loc_invent) obfree(o, nullptr);
+    else if (whole_stack) destroy_inventory_object(o);
+    else use_up_one(o);
+}
+
+// The monster struck with something petrifying: unless it resists stoning
+// it cures itself or turns to stone, and the blow ends there.
+void petrify_struck(hit_state &h) {
+    monster *m = h.m;
+    if (m->resistances & mres::stoning) return;
+    if (!monster_cures_stoning(m, true)) monster_turns_to_stone(m, true);
+    h.ends = true;
+    h.alive = m->hit_points > 0;
+}
+
+// The monster's weapon shatters under a strong two-handed blow of a skilled
+// hero on a die roll of exactly 2.
+bool shatters_monster_weapon(monster *m, object *o) {
+    if (melee_die_roll != 2 || o != hero_wielded_weapon() || o->object_class != weapon_class) return false;
+    if (!kind_is_big(o->kind) && !(hero_role_is(role_samurai) && o->kind == kind_katana && !worn_shield)) return false;
+    int skill = wielded_skill_index();
+    if (skill == skill_none || hero.skills[skill].level < skill_skilled) return false;
+    object *theirs = m->wielded;
+    if (!theirs || kind_material(theirs->kind) <= mat_leather || theirs->kind == kind_rubber_hose) return false;
+    int erosion = o->erosion > o->erosion2 ? o->erosion : o->erosion2;
+    if (object_resist_roll(theirs, 50 + 15 * erosion, 100)) return false;
+    monster_unwields_object(m, theirs);
+    m->wielded = nullptr;
+    m->weapon_check = weapon_check_any;
+    char owner[message_line_size];
+    std::snprintf(owner, sizeof owner, "%s", make_possessive(monster_the_name_cap(m)));
+    show_message("%s %s %s from the force of your blow!", owner, object_short_name(theirs),
+                 verb_for_object(theirs, "shatter"));
+    monster_uses_up_object(m, theirs);
+    if (rand_below(4)) make_monster_flee(m, roll_dice(2, 3), true, true);
+    return true;
+}
+
+// A potion held in the hand breaks on the monster.
+void potion_blow(hit_state &h) {
+    object *potion = h.o;
+    h.o = nullptr;
+    if (potion->location == loc_invent) {
+        if (potion->quantity > 1) {
+            potion = splitobj(potion, 1);
+        } else if (potion == hero_wielded_weapon()) {
+            set_primary_weapon(nullptr);
+        } else {
+            clear_worn_object(potion);
+        }
+        remove_from_inventory(potion);
+    }
+    potion_shatters_on(h.m, potion, true);
+    if (h.m->hit_points <= 0) {
+        h.ends = true;
+        h.alive = false;
+        return;
+    }
+    h.text_shown = true;
+    h.damage = is_shade(h.m) ? 0 : 1;
+}
+
+void egg_blow(hit_state &h) {
+    object *o = h.o;
+    monster *m = h.m;
+    h.damage = 1;
+    h.damage_bonus_applies = false;
+    h.text_shown = true;
+    if (o == hero_wielded_weapon()) bashing_pending = true;
+    int kind = o->corpse_kind;
+    bool kind_set = valid_kind_number(kind);
+    bool known = kind_set && (o->known || egg_kind_seen(kind));
+    int count = o->quantity;
+    const char *plural = count > 1 ? "s" : "";
+    if (o->enchantment && kind_set) adjust_luck(-(count < 5 ? count : 5));
+    if (kind_set && is_cockatrice_kind(kind)) {
+        show_message("Splat! You hit %s with %s %s egg%s!", monster_the_name(m),
+                     known ? "the" : count > 1 ? "some" : "a", known ? kind_of(kind)->name : "petrifying", plural);
+        o->known = true;
+        discover_egg_kind(kind);
+        use_up_struck(h, true);
+        petrify_struck(h);
+        return;
+    }
+    char what[message_line_size];
+    if (kind_set && known) std::snprintf(what, sizeof what, "the %s", kind_of(kind)->name);
+    else std::snprintf(what, sizeof what, "%s", count > 1 ? "some" : "an");
+    msg_you("hit %s with %s egg%s.", monster_the_name(m), what, plural);
+    if (is_cockatrice_kind(m->kind_number) && world_clock - o->age <= 400) {
+        msg_the("egg%s %s alive any more...", plural, count > 1 ? "aren't" : "isn't");
+        drop_object_timers(o);
+        o->kind = kind_rock;
+        o->object_class = gem_class;
+        o->artifact = 0;
+        o->enchantment = 0;
+        o->known = o->appearance_seen = o->blessing_known = false;
+        o->weight = static_cast<uint32_t>(object_weight(o));
+        if (h.thrown) place_object(o, m->x, m->y);
+        else notify_inventory_changed();
+        h.o = nullptr;
+        return;
+    }
+    show_message("Splat!");
+    use_up_struck(h, true);
+    record_exercise(attr_wis, false);
+}
+
+// A cream pie or blinding venom in the face.
+void splash_blow(hit_state &h) {
+    object *o = h.o;
+    monster *m = h.m;
+    bool venom = o->kind == kind_blinding_venom;
+    const char *sound = venom ? "Splash!" : "Splat!";
+    m->asleep = false;
+    if (blindable_by_attack(&hero_monster, m, venom ? attack_spit : attack_weapon, o)) {
+        if (hero_blind()) {
+            show_message("%s", sound);
+        } else if (venom) {
+            msg_the("venom blinds %s%s!", monster_the_name(m), m->can_see ? "" : " further");
+        } else {
+            char pie[message_line_size], target[message_line_size];
+            if (o->quantity > 1 && !h.thrown)
+                std::snprintf(pie, sizeof pie, "%s", with_article_a_cap(name_as_single(o, object_short_name)));
+            else
+                std::snprintf(pie, sizeof pie, "%s", with_article_the_cap(object_short_name(o)));
+            const char *name = monster_the_name(m);
+            if (!kind_has1(m->kind, mf1::no_eyes) && m->kind_number != mk_floating_eye)
+                std::snprintf(target, sizeof target, "%s %s", make_possessive(name), monster_body_part(m, 2));
+            else
+                std::snprintf(target, sizeof target, "%s", name);
+            show_message("%s %s over %s!", pie, verb_for_subject(pie, "splash"), target);
+        }
+        anger_monster(m);
+        m->can_see = false;
+        int blind = m->blind_timer + 21 + rand_below(25);
+        m->blind_timer = static_cast<uint8_t>(blind > 127 ? 127 : blind);
+    } else {
+        show_message("%s", sound);
+        anger_monster(m);
+    }
+    use_up_struck(h, false);
+    h.text_shown = true;
+    h.damage_bonus_applies = false;
+    h.damage = 0;
+}
+
+// What strikes when it is no weapon, weapon-tool or gem.
+void odd_object_blow(hit_state &h) {
+    object *o = h.o;
+    monster *m = h.m;
+    switch (o->kind) {
+        case kind_expensive_camera:
+            msg_you("succeed in destroying %s camera.  Congratulations!", object_owner_word(o));
+            use_up_struck(h, false);
+            h.ends = true;
+            h.alive = true;
+            return;
+        case kind_mirror:
+            if (object_is_breakable(o)) {
+                msg_you("break %s mirror.  That's bad luck!", object_owner_word(o));
+                adjust_luck(-2);
+                use_up_struck(h, false);
+                h.unarmoured = false;
+                h.damage_bonus_applies = false;
+                h.text_shown = true;
+            }
+            h.damage = 1;
+            return;
+        case kind_corpse:
+            if (is_cockatrice_kind(o->corpse_kind)) {
+                h.damage = 1;
+                const char *kind_name = kind_of(o->corpse_kind)->name;
+                char which[message_line_size];
+                if (o->appearance_seen) std::snprintf(which, sizeof which, "the %s", kind_name);
+                else std::snprintf(which, sizeof which, "%s", with_article_a(kind_name));
+                msg_you("hit %s with %s %s.", monster_the_name(m), which, o->quantity > 1 ? "corpses" : "corpse");
+                petrify_struck(h);
+                return;
+            }
+            h.damage = valid_kind_number(o->corpse_kind) ? kind_of(o->corpse_kind)->size + 1 : 1;
+            return;
+        case kind_egg: egg_blow(h); return;
+        case kind_clove_of_garlic:
+            if (kind_has2(m->kind, mf2::undead)) make_monster_flee(m, roll_dice(2, 4), false, true);
+            h.damage = 1;
+            return;
+        case kind_cream_pie: case kind_blinding_venom: splash_blow(h); return;
+        case kind_boulder: case kind_heavy_iron_ball: case kind_iron_chain:
+            h.damage = weapon_damage_roll(o, m);
+            return;
+        case kind_acid_venom:
+            if (m->resistances & mres::acid) {
+                msg_your("venom hits %s harmlessly.", monster_the_name(m));
+                h.damage = 0;
+            } else {
+                msg_your("venom burns %s!", monster_the_name(m));
+                h.damage = weapon_damage_roll(o, m);
+            }
+            use_up_struck(h, false);
+            h.text_shown = true;
+            h.damage_bonus_applies = false;
+            return;
+        default: break;
+    }
+    int w = static_cast<int>(o->weight) / 100;
+    h.damage = w == 0 ? 1 : roll_die(w);
+    if (h.damage > 6) h.damage = 6;
+    if (kind_material(o->kind) == mat_silver && silver_sensitive(m->kind)) {
+        h.damage += roll_die(20);
+        h.silver_seared = true;
+    }
+}
+
+}  // namespace
+
+int joust_outcome(monster *m, object *o) {
+    if (has_property(prop_fumbling) || hero_stunned()) return 0;
+    if (o != hero_wielded_weapon() && !(hero.two_weapon && o == worn_alt_weapon)) return 0;
+    int rating = hero.skills[object_skill_index(o)].level;
+    if (hero.two_weapon && hero.skills[skill_two_weapon].level < rating) rating = hero.skills[skill_two_weapon].level;
+    if (rating == skill_restricted) rating = 1;
+    int roll = rand_below(5);
+    if (roll >= rating) return 0;
+    if (roll == 0 && luck_adjusted_random(50) == 49 && !kind_has1(m->kind, mf1::unsolid) &&
+        !object_resist_roll(o, 0, 100))
+        return -1;
+    return 1;
+}
+
 bool hero_hit_damage(monster *m, object *o, bool thrown) {
     if (hero_engulfed()) queue_map_effect(hero.x, hero.y + 1, map_effect_hit);
     else queue_map_effect(m->x, m->y, map_effect_hit);
@@ -406,25 +665,32 @@ bool hero_hit_damage(monster *m, object *o, bool thrown) {
     const monster_kind *k = m->kind;
     bool shade = is_shade(m);
     const bool bare_handed = !o;
-    int damage = 0;
-    bool text_shown = false, hp_gone = false, damage_bonus_applies = true;
-    bool silver_seared = false, trains_skill = false, strong_blow_possible = hero_unarmoured();
+    hit_state h{m, o, thrown};
+    h.unarmoured = hero_unarmoured();
+    bool hp_gone = false, killed_during_hit = false;
+    bool silver_seared = false, trains_skill = false;
     bool from_launcher = false, poison_applies = false, poison_resisted = false, poison_fatal = false;
+    bool was_primary = o && o == hero_wielded_weapon();
+    int joust_result = 0;
     int silver_rings = 0;
     char saved_name[message_line_size] = "";
     char unharmful_name[message_line_size] = "";
+    // A volley of several missiles still reports the hit that kills.
+    bool volley_hit = thrown && o && volley_state.count > 1 && volley_state.kind == o->kind;
+    char volley_name[message_line_size] = "";
+    if (thrown && o) std::snprintf(volley_name, sizeof volley_name, "%s", volley_item_name(o));
 
     if (!o) {
         if (!shade) {
-            damage = hero_role_is(role_samurai) || hero_role_is(role_monk) ? roll_die(4) : roll_die(2);
-            trains_skill = damage > 1;
+            h.damage = hero_role_is(role_samurai) || hero_role_is(role_monk) ? roll_die(4) : roll_die(2);
+            trains_skill = h.damage > 1;
             object *gloves = worn_gloves;
-            if (gloves && gloves->blessed && kind_has2(k, mf2::undead | mf2::demon)) damage += roll_die(4);
+            if (gloves && gloves->blessed && kind_has2(k, mf2::undead | mf2::demon)) h.damage += roll_die(4);
             if (!gloves) {
                 for (object *r : {worn_left_ring, worn_right_ring})
                     if (r && kind_material(r->kind) == mat_silver) ++silver_rings;
                 if (silver_rings && silver_sensitive(k)) {
-                    damage += roll_die(20);
+                    h.damage += roll_die(20);
                     silver_seared = true;
                 }
             }
@@ -432,33 +698,40 @@ bool hero_hit_damage(monster *m, object *o, bool thrown) {
     } else if (o->object_class == weapon_class || is_weapon_tool_object(o) || o->object_class == gem_class) {
         std::snprintf(saved_name, sizeof saved_name, "%s", short_name_or_corpse(o));
         if (non_melee_use(o, thrown)) {
-            damage = shade && o->kind != kind_silver_arrow ? 0 : roll_die(2);
+            h.damage = shade && o->kind != kind_silver_arrow ? 0 : roll_die(2);
             if (o->kind == kind_boomerang && o == hero_wielded_weapon() && !thrown && luck_adjusted_random(4) == 3) {
                 show_message("As you hit %s, %s%s %s breaks into splinters.", monster_the_name(m),
                              o->quantity > 1 ? "one of " : "", object_owner_word(o), saved_name);
                 if (o->quantity == 1) set_primary_weapon(nullptr);
                 use_up_one(o);
-                o = nullptr;
-                text_shown = true;
-                if (!shade) ++damage;
+                h.o = o = nullptr;
+                h.text_shown = true;
+                if (!shade) ++h.damage;
             }
         } else {
-            damage = weapon_damage_roll(o, m);
-            trains_skill = damage > 1;
-            if (trains_skill && hero.holder != m && !hero.two_weapon && hero_role_is(role_rogue) &&
-                !hero_polymorphed() && m->fleeing) {
-                msg_you("strike %s from behind!", monster_the_name(m));
-                damage += roll_die(hero.experience_level);
-                text_shown = true;
+            h.damage = weapon_damage_roll(o, m);
+            trains_skill = h.damage > 1;
+            if (trains_skill && hero.holder != m && !hero.two_weapon) {
+                if (hero_role_is(role_rogue) && !hero_polymorphed() && m->fleeing) {
+                    msg_you("strike %s from behind!", monster_the_name(m));
+                    h.damage += roll_die(hero.experience_level);
+                    h.text_shown = true;
+                } else if (shatters_monster_weapon(m, o)) {
+                    h.text_shown = true;
+                }
             }
             if (o->artifact) {
-                if (artifact_special_hit(&hero_monster, m, o, &damage, melee_die_roll)) {
+                if (artifact_special_hit(&hero_monster, m, o, &h.damage, melee_die_roll)) {
                     if (m->hit_points <= 0) return false;
-                    if (damage == 0) return true;
-                    text_shown = true;
+                    if (h.damage == 0) return true;
+                    h.text_shown = true;
                 }
             }
             if (kind_material(o->kind) == mat_silver && silver_sensitive(k)) silver_seared = true;
+            if (hero.steed && !thrown && h.damage > 0 && object_kinds[o->kind].skill == skill_lance && hero.holder != m) {
+                joust_result = joust_outcome(m, o);
+                if (joust_result) trains_skill = true;
+            }
             int skill = object_kinds[o->kind].skill;
             if (thrown && skill < 0) {
                 object *launcher = hero_wielded_weapon();
@@ -466,41 +739,34 @@ bool hero_hit_damage(monster *m, object *o, bool thrown) {
                 bool elf = hero_race.monster_kind == race_table[race_elf].monster_kind;
                 if (from_launcher && ((hero_role_is(role_samurai) && o->kind == kind_ya && launcher->kind == kind_yumi) ||
                                       (elf && o->kind == kind_elven_arrow && launcher->kind == kind_elven_bow)))
-                    ++damage;
+                    ++h.damage;
                 if (o->object_class == weapon_class && o->trapped && skill >= -skill_shuriken && skill <= -skill_bow)
                     poison_applies = true;
             }
         }
+    } else if (o->object_class == potion_class) {
+        potion_blow(h);
+        if (h.ends) return h.alive;
+        o = nullptr;
     } else if (!shade || object_harms_shades(o)) {
-        if (o->kind == kind_boulder || o->kind == kind_heavy_iron_ball || o->kind == kind_iron_chain) {
-            damage = weapon_damage_roll(o, m);
-        } else if (o->kind == kind_clove_of_garlic) {
-            if (kind_has2(k, mf2::undead)) make_monster_flee(m, roll_dice(2, 4), false, true);
-            damage = 1;
-        } else if (o->object_class == food_class && o->kind == kind_cream_pie) {
-            damage = 0;
-            damage_bonus_applies = false;
-        } else {
-            int w = static_cast<int>(o->weight) / 100;
-            damage = w == 0 ? 1 : roll_die(w);
-            if (damage > 6) damage = 6;
-            if (kind_material(o->kind) == mat_silver && silver_sensitive(k)) {
-                damage += roll_die(20);
-                silver_seared = true;
-            }
-        }
+        odd_object_blow(h);
+        if (h.ends) return h.alive;
+        o = h.o;
+        if (h.silver_seared) silver_seared = true;
     } else {
-        damage = 0;
+        h.damage = 0;
         std::snprintf(unharmful_name, sizeof unharmful_name, "%s", object_short_name(o));
     }
+    int damage = h.damage;
+    bool text_shown = h.text_shown;
 
-    if (damage_bonus_applies && damage > 0) {
+    if (h.damage_bonus_applies && damage > 0) {
         damage += hero.damage_bonus;
         if (!from_launcher) damage += strength_damage_bonus();
     }
     if (trains_skill && o) {
         object *counts = o;
-        if (o && (o->object_class == weapon_class || o->object_class == gem_class) &&
+        if ((o->object_class == weapon_class || o->object_class == gem_class) &&
             object_kinds[o->kind].skill >= -skill_crossbow && object_kinds[o->kind].skill <= -skill_bow)
             counts = hero_wielded_weapon();
         damage += weapon_dam_bonus(counts);
@@ -535,23 +801,42 @@ bool hero_hit_damage(monster *m, object *o, bool thrown) {
                          monster_the_name(m));
                 text_shown = true;
             }
-        } else if (damage_bonus_applies) {
+        } else if (h.damage_bonus_applies) {
             damage = 1;
         }
     }
-    if (strong_blow_possible && damage > 1 && !thrown && bare_handed && !hero_polymorphed() &&
-        roll_die(100) < hero.skills[skill_bare_hands].level && k->size < size_large && !kind_has1(k, mf1::thick_hide)) {
-        if (hero_spots_monster(m)) show_message("%s %s from your powerful strike!", monster_the_name_cap(m), "staggers");
+    if (joust_result) {
+        damage += was_primary ? roll_dice(2, 10) : roll_dice(2, 2);
+        msg_you("joust %s%s", monster_the_name(m), hero_sees_monster(m) ? damage_punctuation(damage) : ".");
+        if (joust_result < 0) {
+            msg_your("%s shatters on impact!", saved_name);
+            hero.two_weapon = false;
+            if (was_primary) set_primary_weapon(nullptr);
+            use_up_one(o);
+            o = nullptr;
+        }
+        if (damage < m->hit_points) {
+            monster_hurtles(m, hero.dx, hero.dy, 1);
+            if (m->hit_points <= 0) killed_during_hit = true;
+        }
         text_shown = true;
+    } else if (h.unarmoured && damage > 1 && !thrown && bare_handed && !hero_polymorphed() &&
+               roll_die(100) < hero.skills[skill_bare_hands].level && k->size < size_large &&
+               !kind_has1(k, mf1::thick_hide)) {
+        if (hero_spots_monster(m))
+            show_message("%s %s from your powerful strike!", monster_the_name_cap(m),
+                         plural_of(stagger_verb(k, "stagger")));
         if (damage < m->hit_points) {
             // Knocked a square back: a trap there may kill it first.
             monster_hurtles(m, hero.dx, hero.dy, 1);
-            if (m->hit_points <= 0) return false;
+            if (m->hit_points <= 0) killed_during_hit = true;
         }
+        text_shown = true;
     }
-    m->hit_points -= damage;
+    if (!killed_during_hit) m->hit_points -= damage;
     if (m->hit_points > m->max_hit_points) m->hit_points = m->max_hit_points;
     if (m->hit_points < 1) hp_gone = true;
+    if (killed_during_hit) return false;
     if (m->tameness > 0 && (!m->fleeing || m->flee_timer) && damage > 0) {
         abuse_pet(m);
         make_monster_flee(m, 10 * roll_die(damage), false, false);
@@ -563,14 +848,16 @@ bool hero_hit_damage(monster *m, object *o, bool thrown) {
             text_shown = true;
         }
     }
-    if (!text_shown && !hp_gone) {
-        if (gflags.verbose)
+    if (!text_shown && (!hp_gone || volley_hit)) {
+        if (thrown && volley_name[0])
+            report_hit(volley_name, m, damage_punctuation(damage));
+        else if (gflags.verbose)
             msg_you("%s %s%s", hero_role_is(role_barbarian) ? "smite" : "hit", monster_the_name(m),
                     hero_sees_monster(m) ? damage_punctuation(damage) : ".");
         else
             msg_you("hit it.");
     }
-    if (silver_seared) silver_sears_message(m, silver_rings, o ? saved_name : nullptr);
+    if (silver_seared) silver_sears_message(m, silver_rings, saved_name[0] ? saved_name : nullptr);
     if (poison_resisted) msg_the("poison doesn't seem to affect %s.", monster_the_name(m));
     if (poison_fatal) {
         msg_the("poison was deadly...");

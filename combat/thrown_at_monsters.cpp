@@ -253,6 +253,11 @@ bool thrown_object_meets_monster(monster *m, object *o) {
         return false;
     }
     if (splatters(o->kind) && (into_engulfer || effective_attribute(attr_dex) > roll_die(25))) {
+        // A shade lets it pass through, and it lands beyond.
+        if (m->kind_number == mk_shade) {
+            hero_hits_monster_with(m, o, true);
+            return false;
+        }
         object_in_flight = nullptr;
         hero_hits_monster_with(m, o, true);
         return true;
@@ -295,6 +300,7 @@ bool unicorn_receives_gem(monster *unicorn, object *gem) {
     bool identified = gem->appearance_seen && kind_has(gem->kind, kf_name_known);
     bool named = gem->name_length || object_kinds[gem->kind].user_name;
     unicorn->peaceful = true;
+    unicorn->provoked = false;
     const char *how;
     bool accepted = true;
     if (!real_gem && (identified || named)) {

@@ -410,10 +410,7 @@ int pick_up_command() {
 
     if (hero_engulfed() && hero.holder) {
         monster *engulfer = hero.holder;
-        if (engulfer->minvent) {
-            int taken = -count;
-            return loot_monster_inventory(engulfer, &taken);
-        }
+        if (engulfer->minvent) return pick_up_objects(-count);
         if (kind_has1(engulfer->kind, mf1::animal)) {
             msg_you("pick up %s tongue.", make_possessive(monster_the_name(engulfer)));
             show_message("But it's kind of slimy, so you drop it.");

@@ -140,7 +140,7 @@ bool take_from_floor(monster *m, int bit, int x, int y) {
 
 // The heal strategy; true when it regained hit points.
 bool retreat_to_heal(monster *m) {
-    m->grudge = true;
+    m->provoked = true;
     if (inside_tower(m->x, m->y, hero.level) || (m->arch_villain && !up_stairs.x && !carries_the_amulet(m))) {
         if (!rand_below(m->hit_points / 10 + 3)) rloc(m, false);
     } else if (up_stairs.x && (m->x != up_stairs.x || m->y != up_stairs.y)) {

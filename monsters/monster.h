@@ -74,7 +74,7 @@ struct monster {
     uint8_t speed;              // speed_*
     uint8_t permanent_speed;
     bool revived;
-    bool grudge;                // has robbed the hero
+    bool provoked;              // has robbed the hero: a Knight may strike it fleeing
     // flee, sight and move states: a flag and a 7-bit timer each
     bool fleeing;
     uint8_t flee_timer;         // 0: flees until told otherwise

@@ -533,7 +533,7 @@ monster *spawn_monster(int kind_number, int x, int y, int flags) {
     if (kind->sound == sound_bribe && kind_has2(kind, mf2::demon) && kind_has2(kind, mf2::prince)) {
         m->invisible = m->permanently_invisible = true;
         m->peaceful = true;
-        m->grudge = false;
+        m->provoked = false;
         if (hero_wields_excalibur()) {
             m->peaceful = false;
             m->tameness = 0;
@@ -594,7 +594,7 @@ void make_group(const monster_kind *leader, int x, int y, int n) {
         monster *member = spawn_monster(kind, spot.x, spot.y, 0);
         if (!member) continue;
         member->peaceful = false;
-        member->grudge = false;
+        member->provoked = false;
         set_kill_alignment_value(member);
     }
 }

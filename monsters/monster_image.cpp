@@ -72,7 +72,7 @@ constexpr void walk_monster_fields(IO &io, M &m, monster_link_marks &marks) {
     io.packed_u8(bit(m.female), bit(m.invisible), bit(m.invisibility_blocked), bit(m.permanently_invisible),
                  bits(m.shape_changer, 3), bit(m.hidden));
     io.packed_u8(bit(m.cancelled), bit(m.buried), bits(m.speed, 2), bits(m.permanent_speed, 2), bit(m.revived),
-                 bit(m.grudge));
+                 bit(m.provoked));
     io.packed_u8(bit(m.fleeing), bits(m.flee_timer, 7));
     io.packed_u8(bit(m.can_see), bits(m.blind_timer, 7));
     io.packed_u8(bit(m.can_move), bits(m.paralysis_timer, 7));

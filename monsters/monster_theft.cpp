@@ -193,7 +193,7 @@ int steal_from_hero(monster *thief, char *stolen, size_t size) {
     }
 
     if (stolen && size) std::snprintf(stolen, size, "%s", possessive_object_name(o));
-    thief->grudge = true;
+    thief->provoked = true;
     remove_from_inventory(o);
     char who[monster_phrase_size];
     std::snprintf(who, sizeof who, "%s", seduced ? "She" : monster_the_name_cap(thief));
@@ -264,7 +264,7 @@ void steal_gold(monster *thief) {
     msg_your("purse feels lighter.");
     thief->gold += amount;
     if (!teleport_forbidden_for(thief)) rloc(thief, false);
-    thief->grudge = true;
+    thief->provoked = true;
     make_monster_flee(thief, 0, false, false);
     gflags.status_redraw = true;
 }

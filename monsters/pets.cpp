@@ -93,7 +93,7 @@ void set_pet_killed_by_hero(monster *m, bool on) {
 void init_pet_ext(monster *m) {
     m->tameness = kind_has2(m->kind, mf2::domestic) ? 10 : 5;
     m->peaceful = true;
-    m->grudge = false;
+    m->provoked = false;
     set_kill_alignment_value(m);
     m->leashed = false;
     m->eating_turns = 0;

@@ -26,6 +26,7 @@
 #include "objects/inventory.h"
 #include "objects/object.h"
 #include "objects/object_names.h"
+#include "core/light_sources.h"
 #include "objects/objects.h"
 #include "objects/tools.h"
 
@@ -512,7 +513,7 @@ void move_possessions_to_spot() {
     clear_all_leashes();
     while (object *o = invent) {
         if (o->worn_mask) clear_worn_object(o);
-        if (o->lit) end_burning(o);
+        if (o->lit) end_burn(o, true);
         if (rand_below(5)) curse_object(o);
         remove_from_inventory(o);
         if (on_playable_map(inheritance_spot.x, inheritance_spot.y)) place_object(o, inheritance_spot.x, inheritance_spot.y);

@@ -449,8 +449,7 @@ int open_container(object *c, bool verbose) {
 
 int ask_container_action(const char *prompt, object *container, bool can_take_out, bool can_put_in) {
     const char *letters = iflags.lootabc ? "abc" : "oib";
-    // The menu's prompt stands on the message line: what was asked before goes.
-    if (active_port.blank_window) active_port.blank_window(message_window_id);
+    // What was said before (the opening line) stays: the menu waits for it.
     int window = active_port.open_window(window_type_menu);
     active_port.menu_reset(window);
     char text[message_line_size];
@@ -597,8 +596,9 @@ int in_container(object *o) {
         return 0;
     }
 
-    remove_from_inventory(o);
+    // Put out while still carried, so the flame-out message names it as the hero's.
     if (o->lit) end_burning(o);
+    remove_from_inventory(o);
     bool was_unpaid = o->unpaid;
     if (on_floor_for_sale(c)) {
         if (c->no_charge && !o->unpaid) {

@@ -299,7 +299,7 @@ void charm_nearby_snakes(int distance) {
         bool was_peaceful = m->peaceful;
         bool was_seen = hero_sees_monster(m);
         m->peaceful = true;
-        m->grudge = false;
+        m->provoked = false;
         m->hidden = false;
         update_square(m->x, m->y);
         if (!hero_sees_monster(m)) continue;
@@ -316,7 +316,7 @@ void calm_nearby_nymphs(int distance) {
         if (!living(m) || m->kind->mclass != mclass_nymph || !m->can_move || distance_to_hero(m) >= distance) continue;
         m->asleep = false;
         m->peaceful = true;
-        m->grudge = false;
+        m->provoked = false;
         if (hero_sees_monster(m))
             show_message("%s listens cheerfully to the music, then seems quieter.", monster_the_name_cap(m));
     }

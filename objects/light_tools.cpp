@@ -270,6 +270,11 @@ bool extinguish_candles(object *o) {
     return true;
 }
 
+void end_burning(object *o) {
+    if (!o->lit) return;
+    if (!extinguish_light_source(o)) end_burn(o, true);
+}
+
 int extinguish_light_source(object *o) {
     if (!o->lit) return 0;
     if (is_lamp_kind(o->kind) || o->kind == kind_potion_oil) {

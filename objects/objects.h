@@ -146,10 +146,6 @@ int boulder_into_pool(object *boulder, int x, int y, bool pushing);
 bool object_cuts_webs(const object *o);
 // Takes the worn item off the hero, with its taking-off message.
 void take_off_worn_item(object *o);
-// Lets the hero take objects from the monster's inventory (the engulfer's);
-// *count limits how many (0: ask). Nonzero when time passed.
-int loot_monster_inventory(monster *m, int *count);
-
 // The hero's iron ball or chain comes off the chain (a monster ate it).
 void unchain_ball_or_chain(object *o);
 
@@ -160,7 +156,8 @@ void arm_cursed_figurine(object *o);
 void mon_worn_property(monster *m, object *o, bool on, bool silently);
 // The monster stops wielding the object.
 void monster_unwields_object(monster *m, object *o);
-// A burning object goes out.
+// A burning object goes out: a lamp, lantern, potion of oil or candles with
+// the flame-out message when seen, anything else (a light artifact) quietly.
 void end_burning(object *o);
 // The timer action of a figurine (the argument is the object): it turns
 // into its monster.

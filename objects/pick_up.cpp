@@ -330,6 +330,8 @@ int lift_check(object *o, object *container, int32_t *count, bool telekinesis) {
 }
 
 object *take_from_floor(object *o) {
+    // From an engulfer's inventory: what it wields leaves its hand first.
+    if (o->location == loc_minvent && o->carrier && o->carrier->wielded == o) monster_unwields_object(o->carrier, o);
     obj_extract_self(o);
     if (!hero_engulfed() && o != worn_ball && on_shop_floor_for_sale(o->x, o->y)) {
         // Goods taken from afar are billed as if the hero stood in their shop.

@@ -68,7 +68,7 @@ bool handless_form() {
 
 void end_weapon_light(object *weapon) {
     if (!weapon || !artifact_gives_light(weapon) || !weapon->lit) return;
-    end_burning(weapon);
+    end_burn(weapon, true);
     if (!hero_blind()) show_message("%s glowing.", the_name_with_verb(weapon, "stop"));
 }
 

@@ -8,6 +8,10 @@
 #include "combat/combat.h"
 #include "core/roles.h"
 #include "display/glyphs.h"
+#include "monsters/monster_turn.h"
+#include "objects/inventory.h"
+#include "objects/objects.h"
+#include "core/turn_cycle.h"
 #include "objects/object_kinds.h"
 #include "tests/core/movement_fixture.h"
 
@@ -42,6 +46,11 @@ protected:
     // Every blow lands (the to-hit is far above 20) or none does.
     void sure_hit() { hero.luck = 10, hero.experience_level = 20; }
     void sure_miss() { hero.luck = -10, hero.extra_luck = -3, hero.experience_level = 1; }
+    bool joust_told() const {
+        for (const std::string &l : movement_lines())
+            if (l.rfind("You joust the hill orc", 0) == 0) return true;
+        return false;
+    }
 };
 
 TEST_F(Melee, AVisiblePetIsSwappedOrInTheWayButNeverHit) {
@@ -277,6 +286,241 @@ TEST_F(Melee, BumpingIntoADisguisedMimicTellsWhatItReallyWas) {
         monsters.erase(std::find(monsters.begin(), monsters.end(), m));
         free_monster_record(m);
     }
+}
+
+
+// Things that are no weapons, wielded and swung: what each does to the
+// monster, what becomes of the thing, and the line told.
+TEST_F(Melee, OddThingsSwungDoWhatTheyAre) {
+    struct Case {
+        const char *what;
+        int kind;
+        int target;
+        void (*prepare)(object *, monster *);
+        const char *line;
+        bool used_up;
+        void (*check)(monster *);
+    };
+    const Case cases[] = {
+        {"a cream pie", kind_cream_pie, mk_jackal, nullptr, "The cream pie splashes over the jackal's face!", true,
+         [](monster *m) {
+             EXPECT_FALSE(m->can_see);
+             EXPECT_GE(m->blind_timer, 21);
+             EXPECT_LE(m->blind_timer, 45);
+             EXPECT_EQ(m->hit_points, 10) << "a pie does no damage";
+         }},
+        {"blinding venom", kind_blinding_venom, mk_jackal, nullptr, "The venom blinds the jackal!", true,
+         [](monster *m) {
+             EXPECT_FALSE(m->can_see);
+             EXPECT_EQ(m->hit_points, 10);
+         }},
+        {"acid venom", kind_acid_venom, mk_hill_giant, nullptr, "Your venom burns the hill giant!", true,
+         [](monster *m) { EXPECT_LT(m->hit_points, 10); }},
+        {"acid venom on the resistant", kind_acid_venom, mk_hill_giant,
+         [](object *, monster *m) { m->resistances |= mres::acid; }, "Your venom hits the hill giant harmlessly.", true,
+         [](monster *m) { EXPECT_EQ(m->hit_points, 10); }},
+        {"a camera", kind_expensive_camera, mk_jackal, nullptr,
+         "You succeed in destroying your camera.  Congratulations!", true,
+         [](monster *m) { EXPECT_EQ(m->hit_points, 10); }},
+        {"a mirror", kind_mirror, mk_jackal, nullptr, "You break your mirror.  That's bad luck!", true,
+         [](monster *m) {
+             EXPECT_EQ(hero.luck, 8);
+             EXPECT_EQ(m->hit_points, 9) << "one point, no bonus";
+         }},
+        {"an egg", kind_egg, mk_jackal, [](object *o, monster *) { o->corpse_kind = -1; }, "You hit the jackal with an egg.",
+         true, [](monster *m) { EXPECT_EQ(m->hit_points, 9); }},
+        {"a cockatrice egg", kind_egg, mk_jackal, [](object *o, monster *) { o->corpse_kind = mk_cockatrice; },
+         "Splat! You hit the jackal with a petrifying egg!", true,
+         [](monster *) {
+             EXPECT_EQ(monster_at(13, 7), nullptr) << "turned to stone";
+             EXPECT_TRUE(egg_kind_seen(mk_cockatrice));
+         }},
+        {"a cockatrice corpse", kind_corpse, mk_jackal,
+         [](object *o, monster *) {
+             o->corpse_kind = mk_cockatrice;
+             o->appearance_seen = true;
+         },
+         "You hit the jackal with the cockatrice corpse.", false,
+         [](monster *) { EXPECT_EQ(monster_at(13, 7), nullptr) << "turned to stone"; }},
+        {"a cockatrice corpse on the resistant", kind_corpse, mk_jackal,
+         [](object *o, monster *m) {
+             o->corpse_kind = mk_cockatrice;
+             m->resistances |= mres::stoning;
+         },
+         "You hit the jackal with the cockatrice corpse.", false,
+         [](monster *m) { EXPECT_EQ(m->hit_points, 9 - strength_damage_bonus()) << "one point and the bonus"; }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        sure_hit();
+        object *gloves = carry(kind_leather_gloves);
+        Setworn(gloves, worn_bit_gloves);
+        monster *m = foe(c.target);
+        object *o = carry(c.kind);
+        if (c.prepare) c.prepare(o, m);
+        Setworn(o, worn_bit_weapon);
+        uint32_t id = o->id;
+        seed_random(3);
+        step(1, 0);
+        EXPECT_TRUE(said(c.line)) << all_lines();
+        bool still_carried = false;
+        for (object *i = invent; i; i = i->next) still_carried |= i->id == id;
+        EXPECT_EQ(still_carried, !c.used_up);
+        if (c.check) c.check(monster_at(13, 7) ? monster_at(13, 7) : m);
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(Melee, AFreshEggStruckOnACockatriceTurnsToStone) {
+    sure_hit();
+    hero.properties[prop_stoning_resistance].intrinsic = 1;
+    monster *m = foe(mk_cockatrice);
+    object *egg = carry(kind_egg);
+    egg->corpse_kind = -1;
+    egg->age = world_clock;
+    Setworn(egg, worn_bit_weapon);
+    step(1, 0);
+    EXPECT_TRUE(said("The egg isn't alive any more...")) << all_lines();
+    EXPECT_EQ(egg->kind, kind_rock);
+    EXPECT_EQ(egg->object_class, gem_class);
+    EXPECT_EQ(egg->location, loc_invent);
+    EXPECT_EQ(m->hit_points, 9);
+}
+
+TEST_F(Melee, AWieldedPotionBreaksOnTheMonsterOneOfTheStack) {
+    sure_hit();
+    monster *m = foe();
+    object *potions = carry(kind_potion_water);
+    potions->quantity = 3;
+    Setworn(potions, worn_bit_weapon);
+    step(1, 0);
+    EXPECT_EQ(potions->quantity, 2) << all_lines();
+    EXPECT_EQ(hero_wielded_weapon(), potions) << "the rest of the stack stays in hand" << all_lines();
+    EXPECT_LT(m->hit_points, 10) << "one point of damage";
+
+    potions->quantity = 1;
+    step(1, 0);
+    EXPECT_EQ(hero_wielded_weapon(), nullptr) << "the last one leaves the hand";
+}
+
+// A two-handed weapon at Skilled shatters the monster's weapon on a die roll
+// of exactly 2, when the weapon fails its roll; at Basic it never does.
+TEST_F(Melee, ASkilledTwoHandedBlowShattersTheMonstersWeapon) {
+    for (int level : {skill_basic, skill_skilled}) {
+        int shattered = 0;
+        for (uint32_t seed = 1; seed <= 300; ++seed) {
+            SetUp();
+            sure_hit();
+            object *sword = carry(kind_two_handed_sword);
+            hero.skills[object_skill_index(sword)].level = static_cast<uint8_t>(level);
+            Setworn(sword, worn_bit_weapon);
+            monster *m = foe(mk_hill_orc);
+            m->hit_points = m->max_hit_points = 500;
+            object *theirs = make_object(kind_long_sword, false, false);
+            add_to_minv(m, theirs);
+            m->wielded = theirs;
+            theirs->worn_mask = worn_weapon_bit;
+            seed_random(seed);
+            step(1, 0);
+            if (!m->wielded) {
+                ++shattered;
+                EXPECT_EQ(melee_die_roll, 2);
+                EXPECT_TRUE(said("The hill orc's long sword shatters from the force of your blow!")) << all_lines();
+                EXPECT_EQ(m->minvent, nullptr) << "the pieces are gone";
+                EXPECT_EQ(m->weapon_check, weapon_check_any);
+            }
+            TearDown();
+        }
+        if (level == skill_basic) EXPECT_EQ(shattered, 0);
+        else EXPECT_GT(shattered, 0);
+    }
+    SetUp();
+}
+
+TEST_F(Melee, ALanceFromTheSaddleJoustsAndKnocksBack) {
+    int jousts = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SetUp();
+        sure_hit();
+        hero.skills[skill_lance].level = skill_expert;
+        object *lance = carry(kind_lance);
+        Setworn(lance, worn_bit_weapon);
+        monster *pony = put_monster(mk_pony, 11, 9);
+        hero.steed = pony;
+        monster *m = foe(mk_hill_orc);
+        m->hit_points = m->max_hit_points = 200;
+        seed_random(seed);
+        step(1, 0);
+        if (joust_told()) {
+            ++jousts;
+            EXPECT_EQ(m->x, 14) << "knocked a square back: " << all_lines();
+        }
+        hero.steed = nullptr;
+        TearDown();
+    }
+    EXPECT_GT(jousts, 20) << "an expert jousts four times in five";
+    EXPECT_LT(jousts, 40);
+    SetUp();
+}
+
+TEST_F(Melee, JoustingNeedsTheLanceInHandAndAClearHead) {
+    object *lance = carry(kind_lance);
+    monster *m = foe();
+    hero.skills[skill_lance].level = skill_expert;
+    EXPECT_EQ(joust_outcome(m, lance), 0) << "a lance not in hand";
+    Setworn(lance, worn_bit_weapon);
+    int rolls[3] = {0, 0, 0};
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        seed_random(seed);
+        ++rolls[joust_outcome(m, lance) + 1];
+    }
+    EXPECT_GT(rolls[2], 130);
+    EXPECT_LT(rolls[2], 190);
+    hero.properties[prop_fumbling].intrinsic = 1;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        seed_random(seed);
+        EXPECT_EQ(joust_outcome(m, lance), 0) << "a fumbling hero never jousts";
+    }
+}
+
+TEST_F(Melee, AKnightMayStrikeAFleeingThiefThatProvokedHim) {
+    hero_role = role_table[role_knight];
+    hero.alignment_type = 1;
+    hero.alignment_record = 10;
+    monster *m = foe();
+    m->fleeing = true;
+    knight_conduct_check(m);
+    EXPECT_TRUE(said("You caitiff!"));
+    EXPECT_EQ(hero.alignment_record, 9);
+    movement_lines().clear();
+    m->provoked = true;
+    knight_conduct_check(m);
+    EXPECT_FALSE(said("You caitiff!")) << all_lines();
+    EXPECT_EQ(hero.alignment_record, 9);
+}
+
+TEST_F(Melee, AFormThatCouldSeduceMissesByPretendingFriendship) {
+    monster *m = foe(mk_hill_orc);
+    m->female = false;
+    hero.polyform_kind = mk_water_nymph;
+    hero_monster.kind = kind_of(mk_water_nymph);
+    gflags.female = true;
+    hero_miss_message(m, &kind_of(mk_water_nymph)->attacks[0]);
+    EXPECT_TRUE(said("You pretend to be friendly to the hill orc.")) << all_lines();
+    hero_miss_message(m, nullptr);
+    EXPECT_TRUE(said("You miss the hill orc.")) << all_lines();
+}
+
+TEST_F(Melee, AThrownObjectThatHitsIsNamedAsTheHitter) {
+    sure_hit();
+    monster *m = foe();
+    m->hit_points = m->max_hit_points = 100;
+    object *dagger = carry(kind_dagger);
+    EXPECT_TRUE(hero_hits_monster_with(m, dagger, true));
+    EXPECT_TRUE(said("The dagger hits the jackal.") || said("The dagger hits the jackal!")) << all_lines();
+    EXPECT_FALSE(said("You hit the jackal.")) << all_lines();
 }
 
 }  // namespace

@@ -226,7 +226,7 @@ TEST_F(MonsterCreation, GroupSizeFollowsTheHeroLevel) {
             for (monster *m = fmon; m; m = m->next) {
                 EXPECT_EQ(m->kind_number, mk_jackal);
                 EXPECT_FALSE(m->peaceful);
-                EXPECT_FALSE(m->grudge);
+                EXPECT_FALSE(m->provoked);
             }
             if (made < fewest) fewest = made;
             if (made > most) most = made;

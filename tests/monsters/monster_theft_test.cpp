@@ -133,7 +133,7 @@ TEST_F(Theft, ThePurseLosesAllOfASmallSumAndAtMostTenThousand) {
     steal_gold(leprechaun);
     EXPECT_EQ(hero.gold, 0);
     EXPECT_EQ(leprechaun->gold, 50);
-    EXPECT_TRUE(leprechaun->grudge);
+    EXPECT_TRUE(leprechaun->provoked);
     EXPECT_TRUE(said("Your purse feels lighter."));
 }
 

@@ -3,6 +3,7 @@
 // the loot command's questions, the cursed bag's losses, the box with the
 // cat and taking a saddle off a creature.
 
+#include "core/light_sources.h"
 #include "core/timers.h"
 #include "display/monster_names.h"
 #include "dungeon/level.h"
@@ -259,6 +260,19 @@ TEST_F(Containers, TheIceBoxLeavesLampsAndOilAlone) {
     }
 }
 
+TEST_F(Containers, ALitLampPutAwayGoesOutAndSaysSo) {
+    object *sack = floor_container(kind_sack);
+    current_container = sack;
+    object *lamp = carry(kind_oil_lamp);
+    lamp->age = 400;
+    begin_burn(lamp, false);
+    ASSERT_TRUE(lamp->lit);
+    EXPECT_EQ(in_container(lamp), 1);
+    EXPECT_FALSE(lamp->lit);
+    EXPECT_TRUE(said("Your lamp goes out!")) << all_said();
+    EXPECT_EQ(lamp->container, sack);
+}
+
 // ---- Taking out ----
 
 TEST_F(Containers, TakingOutAgainstTheLoadTellsOfTheTrouble) {
@@ -460,6 +474,29 @@ TEST_F(Containers, LootingOpensTheContainerAndQuitStops) {
     EXPECT_EQ(sack->contents, nullptr);
     ASSERT_NE(invent, nullptr);
     EXPECT_EQ(invent->kind, kind_dagger);
+}
+
+// The opening line is still to be read when the action menu comes up: the
+// menu waits for it rather than wiping the message line first.
+TEST_F(Containers, TheOpeningLineIsNotWipedByTheActionMenu) {
+    static bool wiped, wiped_before_menu;
+    wiped = wiped_before_menu = false;
+    active_port.blank_window = [](int) { wiped = true; };
+    auto record_menu = active_port.menu_reset;
+    static void (*recorded_menu)(int);
+    recorded_menu = record_menu;
+    active_port.menu_reset = [](int id) {
+        wiped_before_menu = wiped_before_menu || wiped;
+        recorded_menu(id);
+    };
+    object *box = floor_container(kind_large_box);
+    inside(box, kind_dagger);
+    answer("y");
+    port_state.menu_picks.push_back({});
+    loot_command();
+    EXPECT_TRUE(said("You carefully open the large box...")) << all_said();
+    ASSERT_FALSE(port_state.menus.empty());
+    EXPECT_FALSE(wiped_before_menu);
 }
 
 TEST_F(Containers, LootingWithNothingHere) {

@@ -2,6 +2,7 @@
 // a full knapsack, the burden question, autopickup by class, the
 // traditional style's questions and the load messages.
 
+#include "core/movement.h"
 #include "objects/object_names.h"
 #include "tests/objects/floor_fixture.h"
 
@@ -265,6 +266,29 @@ TEST_F(PickUp, ARiderCorpseMovesAtTheTouchAndEndsThePickUp) {
     pick_up_objects(0);
     EXPECT_TRUE(said("At your touch, the corpse suddenly moves...")) << all_said();
     EXPECT_EQ(stone->location, loc_floor) << "the pick-up ended";
+}
+
+
+// ',' inside an engulfer: the pick-up menu offers what it carries, and what
+// is chosen leaves it for the pack.
+TEST_F(PickUp, InsideAnEngulferThePickUpOffersWhatItCarries) {
+    monster *engulfer = create_monster_record(kind_of(mk_dust_vortex), 0);
+    object *dagger = plain(kind_dagger);
+    add_to_minv(engulfer, dagger);
+    object *apple = plain(kind_apple);
+    add_to_minv(engulfer, apple);
+    hero.holder = engulfer;
+    hero.state_bits |= state_engulfed;
+    port_state.menu_picks.push_back({2});
+    EXPECT_EQ(pick_up_command(), 1);
+    ASSERT_EQ(port_state.menus.size(), 1u);
+    EXPECT_EQ(port_state.menus[0].prompt, "Pick up what?");
+    EXPECT_EQ(apple->location, loc_invent);
+    EXPECT_EQ(engulfer->minvent, dagger) << "what was not chosen stays inside";
+    hero.holder = nullptr;
+    hero.state_bits &= static_cast<uint8_t>(~state_engulfed);
+    free_monster_items(engulfer);
+    free_monster_record(engulfer);
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ void list_monster(listing &l, const char *where, const monster *m) {
         .f("speed", m->speed)
         .f("permanent_speed", m->permanent_speed)
         .f("revived", m->revived)
-        .f("grudge", m->grudge)
+        .f("provoked", m->provoked)
         .f("fleeing", m->fleeing)
         .f("flee_timer", m->flee_timer)
         .f("can_see", m->can_see)
