@@ -1,6 +1,9 @@
 // Attacks of their own against the hero: swallowing the hero and acting on
 // it from inside, letting it go again, exploding at it, and gazing.
 
+#include "objects/inventory.h"
+#include "dungeon/traps.h"
+#include "dungeon/ball_and_chain.h"
 #include "combat/combat.h"
 #include "combat/monster_combat.h"
 #include "core/attributes.h"
@@ -46,6 +49,10 @@ int engulf_hero(monster *m, const attack_spec *a) {
     int damage = roll_dice(a->dice, a->sides);
     if (!hero_engulfed()) {
         if (hero_monster.kind->size >= size_huge) return blow_nothing;
+        level_trap *pit = trap_at_spot(hero.x, hero.y);
+        if (pit && (pit->kind == trap_pit || pit->kind == trap_spiked_pit) && object_of_kind_at(kind_boulder, hero.x, hero.y))
+            return blow_nothing;
+        if (worn_ball) lift_ball_and_chain();
         remove_monster_at(m->x, m->y);
         m->trapped = false;
         put_monster_at(m, hero.x, hero.y);
@@ -120,6 +127,7 @@ int engulf_hero(monster *m, const attack_spec *a) {
             if (hero_resists(prop_shock_resistance, mres::electricity)) {
                 shield_effect_at(hero.x, hero.y);
                 msg_you("seem unhurt.");
+                golem_elemental_effect(damage_shock, damage);
                 damage = 0;
             }
             break;
@@ -131,6 +139,7 @@ int engulf_hero(monster *m, const attack_spec *a) {
             if (hero_resists(prop_cold_resistance, mres::cold)) {
                 shield_effect_at(hero.x, hero.y);
                 msg_you_feel("mildly chilly.");
+                golem_elemental_effect(damage_cold, damage);
                 damage = 0;
             } else {
                 hurt_flash();
@@ -145,11 +154,13 @@ int engulf_hero(monster *m, const attack_spec *a) {
             if (hero_resists(prop_fire_resistance, mres::fire)) {
                 shield_effect_at(hero.x, hero.y);
                 msg_you_feel("mildly hot.");
+                golem_elemental_effect(damage_fire, damage);
                 damage = 0;
             } else {
                 hurt_flash();
                 msg_you("are burning to a crisp!");
             }
+            slime_burned_off();
             break;
         case damage_digest:
             if (has_property(prop_slow_digestion)) {
@@ -247,6 +258,7 @@ int monster_explodes_at_hero(monster *m, const attack_spec *a, bool aims_true) {
                 } else if (gflags.verbose) {
                     msg_you("get blasted!");
                 }
+                if (a->damage == damage_fire) slime_burned_off();
                 if (has_property(prop_half_physical_damage)) damage = (damage + 1) / 2;
                 monster_damages_hero(m, damage);
                 break;
@@ -278,7 +290,10 @@ int monster_explodes_at_hero(monster *m, const attack_spec *a, bool aims_true) {
             }
             default: break;
         }
-        if (shielded) msg_you("seem unaffected by it.");
+        if (shielded) {
+            msg_you("seem unaffected by it.");
+            golem_elemental_effect(a->damage, damage);
+        }
     }
     monster_dies(m);
     wake_monsters_around(m->x, m->y, 49);
@@ -365,6 +380,7 @@ int gaze_at_hero(monster *m, const attack_spec *a) {
                     msg_the("fire doesn't feel hot!");
                     f = 0;
                 }
+                slime_burned_off();
                 if (rand_below(20) < m->level) destroy_hero_items(scroll_class, damage_fire);
                 if (rand_below(20) < m->level) destroy_hero_items(potion_class, damage_fire);
                 if (rand_below(25) < m->level) destroy_hero_items(spellbook_class, damage_fire);

@@ -2,6 +2,7 @@
 // decision and the corpse or remains, petrification, and the hero's kill
 // with its experience, luck and alignment.
 
+#include "dungeon/ball_and_chain.h"
 #include "monsters/monster_death.h"
 #include "monsters/pets.h"
 
@@ -414,6 +415,14 @@ void monster_turns_to_statue(monster *m) {
     int k = kind_number_of(m);
     int x = m->x, y = m->y;
     object *statue = nullptr;
+    // Worn things lose their effect before the record goes with the statue.
+    for (object *o = m->minvent; o; o = o->next) {
+        uint32_t worn = o->worn_mask & ~worn_weapon_bit;
+        if (!worn) continue;
+        m->worn_mask &= ~worn;
+        o->worn_mask &= ~worn;
+        mon_worn_property(m, o, false, true);
+    }
     bool tiny = m->kind->size == size_tiny;
     if (tiny && rand_below(kind_frequency(m->kind) > 2 ? 3 : 2)) {
         statue = remains_at(kind_rock, x, y);
@@ -486,6 +495,8 @@ void monster_killed_by_hero(monster *m, int flags) {
         if (trap && (trap->kind == trap_pit || trap->kind == trap_spiked_pit) && boulder_on_square(x, y))
             no_remains = true;
     }
+    // A pet of the hero's own killing keeps that mark for its revival.
+    if (was_tame && has_pet_extension(m)) set_pet_killed_by_hero(m, true);
     bool petrified = stoning_kill_pending;
     if (petrified) monster_turns_to_statue(m);
     else monster_dies(m);
@@ -561,6 +572,7 @@ void release_held_hero(monster *m) {
         hero.y = static_cast<int8_t>(m->y);
         hero.engulfed_turns = 0;
         hero.holder = nullptr;
+        if (worn_ball) lay_ball_and_chain();
         recompute_vision(0);
         redraw_map();
         return;

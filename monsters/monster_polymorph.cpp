@@ -1,6 +1,7 @@
 // Monsters changing kind, shape-changers' forms, eggs, genocided kinds and
 // the golems' elemental effects.
 
+#include "frontend/window_port.h"
 #include "monsters/monster_polymorph.h"
 
 #include <cstdio>
@@ -92,7 +93,10 @@ int random_animal_kind() {
 
 void free_animal_kinds_list() { std::vector<int>().swap(animal_kinds_list); }
 
-int choose_shape_changer_form(monster *m) {
+namespace {
+
+// The form the shape-changer code picks, or -1 for any kind at all.
+int form_by_code(monster *m) {
     switch (m->shape_changer) {
     case shape_changer_none:
         for (object *o = m->minvent; o; o = o->next) {
@@ -117,7 +121,30 @@ int choose_shape_changer_form(monster *m) {
         if (rand_below(7)) return random_nasty_kind();
         break;
     }
-    return rand_below(random_kind_limit);
+    return -1;
+}
+
+}  // namespace
+
+int choose_shape_changer_form(monster *m) {
+    int form = form_by_code(m);
+    // The debug mode's control: the form is typed, five tries at most.
+    if (gflags.debug_mode && iflags.debug_choose_polymorph && active_port.read_line) {
+        for (int tries = 1; tries <= 5; ++tries) {
+            char prompt[message_line_size], answer[message_line_size] = "";
+            std::snprintf(prompt, sizeof prompt, "Change %s into what kind of monster? [type the name]",
+                          monster_the_name(m));
+            active_port.read_line(prompt, answer, sizeof answer);
+            int chosen = kind_from_name(answer);
+            if (valid_kind_number(chosen)) {
+                form = chosen;
+                break;
+            }
+            msg_you("cannot polymorph %s into that.", monster_the_name(m));
+            if (tries == 5) show_message("That's enough tries!");
+        }
+    }
+    return form >= 0 ? form : rand_below(random_kind_limit);
 }
 
 bool change_monster_form(monster *m, const monster_kind *kind, bool silent, bool tell) {

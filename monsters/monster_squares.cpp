@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "objects/random_objects.h"
+#include "core/turn_cycle.h"
 #include "combat/combat.h"
 #include "core/commands.h"
 #include "core/flags.h"
@@ -418,7 +420,12 @@ int monster_engulfs_objects(monster *m) {
             gain_hit_points(m, object_kinds[o->kind].weight);
             while (object *inside = o->contents) {
                 obj_extract_self(inside);
-                if (add_to_minv(m, inside)) continue;
+                // Out of the ice box a corpse takes up its age and its rot again.
+                if (o->kind == kind_ice_box && inside->kind == kind_corpse) {
+                    inside->age = world_clock - inside->age;
+                    set_corpse_timer(inside);
+                }
+                add_to_minv(m, inside);
             }
             int corpse_kind = o->corpse_kind, object_kind = o->kind;
             obj_extract_self(o);

@@ -14,6 +14,7 @@
 #include "core/flags.h"
 #include "core/hero.h"
 #include "core/messages.h"
+#include "display/monster_names.h"
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
@@ -304,9 +305,28 @@ void list_valuables(int cause, int window) {
         if (window >= 0) active_port.write_text(window, 0, line);
         else raw_print_formatted("%s", line);
     };
+    // The followers next to the hero come along; off the map now, they are
+    // still named plainly, as every monster is once the game is over.
+    gather_followers(true);
     if (disclosure_stopped) return;
     char line[message_line_size];
-    std::snprintf(line, sizeof line, "You %s with %ld point%s,",
+    std::snprintf(line, sizeof line, "You");
+    bool followers = false;
+    for (monster *m = followers_list; m; m = m->next) {
+        size_t used = std::strlen(line);
+        std::snprintf(line + used, sizeof line - used, " and %s", monster_the_name(m));
+        if (m->tameness > 0) score += m->hit_points;
+        followers = true;
+    }
+    hero.score_experience = static_cast<int32_t>(score > INT32_MAX ? INT32_MAX : score);
+    if (followers) {
+        out(line);
+        line[0] = '\0';
+    } else {
+        std::strncat(line, " ", sizeof line - std::strlen(line) - 1);
+    }
+    size_t used = std::strlen(line);
+    std::snprintf(line + used, sizeof line - used, "%s with %ld point%s,",
                   cause == cause_ascended ? "went to your reward" : "escaped from the dungeon",
                   static_cast<long>(hero.score_experience), hero.score_experience == 1 ? "" : "s");
     out(line);

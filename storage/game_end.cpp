@@ -310,7 +310,7 @@ void end_game(int cause) {
         settle_vault_gold();
         remove_offlevel_priests();
     }
-    level_files_delete_all();
+    if (!panic_keeps_level_files()) level_files_delete_all();
     bool port = windows_up;
     if (port) active_port.show_window(message_window_id, false);
     if (std::strncmp(reinterpret_cast<const char *>(gflags.disclose), "-----", 5) != 0 && cause != cause_panicked)

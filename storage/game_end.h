@@ -78,6 +78,8 @@ object *name_from_score_file(object *o);
 extern bool game_over;
 // Whether panic is reporting and ending the game right now.
 bool panic_in_progress();
+// A panic whose emergency save failed: the end leaves the level files.
+bool panic_keeps_level_files();
 // A game is in play that an emergency save would keep: the dungeon and the
 // hero's level exist, a save name is set and the game has not ended.
 bool game_worth_saving();

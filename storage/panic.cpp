@@ -17,6 +17,8 @@
 namespace {
 
 int panic_entries = 0;
+// The emergency save failed: the level files are all that is left of the game.
+bool emergency_save_failed = false;
 
 // Where the report of a panic is to be sent.
 constexpr const char *bug_report_address = "the Troxdelve developers";
@@ -28,6 +30,8 @@ bool game_worth_saving() {
 }
 
 bool panic_in_progress() { return panic_entries > 0; }
+
+bool panic_keeps_level_files() { return panic_entries > 0 && emergency_save_failed; }
 
 void panic(const char *format, ...) {
     // A panic inside the panic (the emergency save failing hard, say) ends
@@ -51,6 +55,7 @@ void panic(const char *format, ...) {
     if (worth) {
         mark_emergency_save_name();
         saved = save_game_file() == 1;
+        emergency_save_failed = !saved;
     }
     char line[256];
     va_list args;
@@ -64,7 +69,9 @@ void panic(const char *format, ...) {
         else raw_print_formatted("The game could not be saved; its level files are kept for the next start.");
     }
     print_temp_folder_hint(0);
-    // The level files are not deleted here: after a failed save they are
-    // what the next start rebuilds the game from.
+    if (gflags.debug_mode) abort_game_process();
+    // The end writes the log line; after a failed save it keeps the level
+    // files, which the next start rebuilds the game from.
+    end_game(cause_panicked);
     finish_and_exit(1);
 }

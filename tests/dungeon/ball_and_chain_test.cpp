@@ -20,7 +20,10 @@
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
 #include "frontend/window_port.h"
+#include "combat/monster_combat.h"
 #include "monsters/monster.h"
+#include "monsters/monster_creation.h"
+#include "monsters/monster_death.h"
 #include "monsters/monster_kinds.h"
 #include "objects/inventory.h"
 #include "objects/object.h"
@@ -274,6 +277,35 @@ TEST_F(BallAndChain, LiftingAndLayingKeepTheOrder) {
     remove_object(worn_ball);
     place_object(worn_ball, hx, hy);
     EXPECT_EQ(bc_order(), ball_on_chain);
+}
+
+// Swallowed, the punished hero's ball and chain leave the floor; let go,
+// the hero lands on the engulfer's square and they are laid out there.
+TEST_F(BallAndChain, AnEngulferLiftsTheBallAndChainAndTheReleaseLaysThemAgain) {
+    punish(41, 10, 42, 10);
+    monster *vortex = create_monster_record(kind_of(mk_fog_cloud), 0);
+    vortex->hit_points = vortex->max_hit_points = 20;
+    put_monster_at(vortex, 39, 10);
+    const attack_spec *engulf = nullptr;
+    for (const attack_spec &a : vortex->kind->attacks)
+        if (a.type == attack_engulf) engulf = &a;
+    ASSERT_NE(engulf, nullptr);
+    engulf_hero(vortex, engulf);
+    ASSERT_TRUE(hero_engulfed());
+    EXPECT_EQ(worn_ball->location, loc_free);
+    EXPECT_EQ(worn_chain->location, loc_free);
+    EXPECT_EQ(object_piles[41][10], nullptr);
+    EXPECT_EQ(object_piles[42][10], nullptr);
+
+    remove_monster_at(vortex->x, vortex->y);
+    put_monster_at(vortex, 38, 11);
+    release_held_hero(vortex);
+    EXPECT_FALSE(hero_engulfed());
+    EXPECT_EQ(hero.x, 38);
+    expect_at(worn_chain, 38, 11);
+    expect_at(worn_ball, 38, 11);
+    remove_monster_at(vortex->x, vortex->y);
+    free_monster_record(vortex);
 }
 
 TEST_F(LevelChange, ThePunishedHeroFallsDownTheStairsWithTheBall) {

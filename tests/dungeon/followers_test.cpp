@@ -16,6 +16,9 @@
 #include "monsters/monster_turn.h"
 #include "monsters/pets.h"
 #include "monsters/worms.h"
+#include "storage/disclosure.h"
+#include "storage/game_end.h"
+#include "frontend/window_port.h"
 #include "tests/dungeon/level_change_fixture.h"
 
 namespace {
@@ -269,6 +272,32 @@ TEST_F(Followers, ARandomMigrantArrivesInTheAreaOfItsDirection) {
             dmonsfree();
         }
     }
+}
+
+// Out of the dungeon with the hero: the pet next to the hero comes along,
+// is named on the end line and brings its hit points to the score.
+TEST_F(Followers, AnEscapingHeroIsFollowedByThePetNextToIt) {
+    static std::vector<std::string> lines;
+    lines.clear();
+    active_port.write_text = [](int, int, const char *text) { lines.push_back(text); };
+    put_hero_at(down_stairs.x, down_stairs.y);
+    map_pos next = square_next_to_hero();
+    ASSERT_NE(next.x, 0);
+    monster *pet = pet_at(next.x, next.y);
+    ASSERT_NE(pet, nullptr);
+    pet->hit_points = 7;
+    hero.score_experience = 100;
+    disclosure_stopped = false;
+    game_over = true;  // as the end of the game has it
+    list_valuables(cause_escaped, 3);
+    game_over = false;
+    EXPECT_EQ(followers_list, pet);
+    EXPECT_EQ(pet->next, nullptr) << "the pet alone came along";
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "You and the kitten");
+    EXPECT_EQ(lines[1], "escaped from the dungeon with 107 points,");
+    EXPECT_EQ(hero.score_experience, 107);
+    arrive_followers();  // back on the level, to go with it
 }
 
 }  // namespace

@@ -411,6 +411,38 @@ TEST_F(MonsterDeath, APetrifiedMonsterBecomesAStatueHoldingItsThings) {
     EXPECT_EQ(count_at(20, 8, kind_pick_axe), 0);
 }
 
+// The statue keeps the troll's record as it was without its worn things:
+// speed boots leave no speed behind.
+TEST_F(MonsterDeath, AStatuesRecordKeepsNothingOfWhatTheMonsterWore) {
+    monster *m = put_monster(mk_troll, 20, 8);
+    object *boots = make_object(kind_speed_boots, false, false);
+    add_to_minv(m, boots);
+    boots->worn_mask = worn_bit_boots;
+    m->worn_mask = worn_bit_boots;
+    mon_worn_property(m, boots, true, true);
+    ASSERT_EQ(m->speed, speed_fast);
+    monster_turns_to_statue(m);
+    object *statue = first_at(20, 8, kind_statue);
+    ASSERT_NE(statue, nullptr);
+    ASSERT_EQ(statue->attached_kind, attached_monster_record);
+    monster *record = monster_from_record_copy(object_data(statue), static_cast<size_t>(statue->data_length), false);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->speed, record->permanent_speed) << "the boots' speed went with the boots";
+    EXPECT_EQ(record->worn_mask, 0u);
+    EXPECT_EQ(boots->worn_mask, 0u);
+    EXPECT_EQ(boots->container, statue);
+}
+
+TEST_F(MonsterDeath, APetTheHeroKillsIsMarkedSo) {
+    monster *m = spawn_monster(mk_little_dog, 14, 7, spawn::pet_extension | spawn::no_inventory);
+    ASSERT_NE(m, nullptr);
+    init_pet_ext(m);
+    monsters.push_back(m);
+    ASSERT_FALSE(pet_killed_by_hero_mark(m));
+    monster_killed_by_hero(m, 0);
+    EXPECT_TRUE(pet_killed_by_hero_mark(m));
+}
+
 // ---------------------------------------------------------------------------
 // Object transfers
 

@@ -1,7 +1,14 @@
 // Monsters changing kind: the hit-point rule, the forms shape-changers take,
 // eggs, kinds gone by genocide, and the golems' elemental effects.
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "core/hero.h"
+#include "core/flags.h"
+#include "display/monster_names.h"
+#include "frontend/window_port.h"
 #include "core/light_sources.h"
 #include "monsters/worms.h"
 #include "monsters/monster_creation.h"
@@ -271,6 +278,42 @@ TEST_F(MonsterPolymorph, ElementsOnFleshAndIronGolems) {
         EXPECT_EQ(g->speed, row.slows ? speed_slow : speed_normal) << row.golem << " " << row.damage_type;
         remove_monster_at(20, 8);
     }
+}
+
+
+// Monster polymorph control in debug mode: the form is typed, a name that
+// is no kind is refused, and the fifth refusal gives up for a random form.
+TEST_F(MonsterPolymorph, DebugPolymorphControlAsksForTheForm) {
+    static std::vector<std::string> typed, asked;
+    gflags.debug_mode = true;
+    iflags.debug_choose_polymorph = true;
+    active_port.read_line = [](const char *prompt, char *buffer, size_t size) {
+        asked.push_back(prompt);
+        std::string answer = typed.empty() ? "" : typed.front();
+        if (!typed.empty()) typed.erase(typed.begin());
+        std::snprintf(buffer, size, "%s", answer.c_str());
+    };
+    monster *m = put_monster(mk_jackal, 14, 7);
+    typed = {"no such thing", "hill orc"};
+    asked.clear();
+    EXPECT_EQ(choose_shape_changer_form(m), mk_hill_orc);
+    ASSERT_EQ(asked.size(), 2u);
+    const std::string name = monster_the_name(m);
+    EXPECT_EQ(asked[0], "Change " + name + " into what kind of monster? [type the name]");
+    EXPECT_TRUE(said("You cannot polymorph " + name + " into that.")) << all_lines();
+
+    typed = {"x", "x", "x", "x", "x", "hill orc"};
+    asked.clear();
+    int form = choose_shape_changer_form(m);
+    EXPECT_EQ(asked.size(), 5u) << "five tries at most";
+    EXPECT_TRUE(said("That's enough tries!"));
+    EXPECT_GE(form, 0);
+
+    iflags.debug_choose_polymorph = false;
+    asked.clear();
+    choose_shape_changer_form(m);
+    EXPECT_TRUE(asked.empty()) << "without the control nothing is asked";
+    gflags.debug_mode = false;
 }
 
 }  // namespace

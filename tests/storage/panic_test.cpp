@@ -50,4 +50,14 @@ TEST_F(Panic, ThePanicLogNamesTheReason) {
     EXPECT_NE(text.find("the reason 42"), std::string::npos) << text;
 }
 
+// The panic ends through the end of the game; when the emergency save could
+// not be written, the level files are left for the next start to rebuild
+// the game from.
+TEST_F(Panic, AFailedEmergencySaveLeavesTheLevelFiles) {
+    set_area_prefix((dir / "no such folder" / "").string().c_str(), save_area);
+    EXPECT_EXIT(panic("no room to save"), testing::ExitedWithCode(1), "");
+    EXPECT_TRUE(level_file_there(1)) << "what is left of the game stays";
+    clear_area_prefix(save_area);
+}
+
 }  // namespace
