@@ -22,6 +22,8 @@
 #include "display/monster_names.h"
 #include "display/vision.h"
 #include "dungeon/dungeon.h"
+#include "dungeon/level.h"
+#include "core/movement.h"
 #include "frontend/map_effects.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
@@ -31,6 +33,12 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "objects/object_names.h"
+#include "objects/grammar.h"
+#include "objects/objects.h"
+#include "objects/worn_items.h"
+#include "monsters/monster_death.h"
+#include "monsters/worms.h"
+#include "core/calendar.h"
 
 object *blow_weapon = nullptr;
 int blow_roll = 0;
@@ -297,6 +305,141 @@ int slot_action(monster *m, const attack_spec *a, int slot, int to_hit, const in
 
 }  // namespace
 
+namespace {
+
+// The hero hid on the ceiling (a clinging form) and falls on the attacker:
+// the round's result.
+int hero_falls_from_ceiling(monster *m) {
+    msg_you("fall from the %s!", ceiling_word(hero.x, hero.y));
+    const monster_kind *form = hero_monster.kind;
+    map_pos spot;
+    if (!nearest_free_spot(&spot, hero.x, hero.y, form)) {
+        show_message("%s is killed by a falling %s (you)!", monster_the_name_cap(m), form->name);
+        hero_kills_monster(m);
+        update_square(hero.x, hero.y);
+        return m->hit_points <= 0 ? 1 : 0;
+    }
+    int old_x = m->x, old_y = m->y;
+    remove_monster_at(old_x, old_y);
+    update_square(old_x, old_y);
+    put_monster_at(m, hero.x, hero.y);
+    if (m->worm_number) worm_moved(m);
+    move_hero_to_spot(spot.x, spot.y, true);
+    guess_hero_position(m);
+    update_square(hero.x, hero.y);
+    if (form->mclass != mclass_piercer) return 0;
+    object *helmet = mon_worn_in_slot(m, worn_bit_helmet);
+    if (helmet && kind_is_metallic(helmet->kind)) {
+        msg_your("blow glances off %s helmet.", make_possessive(monster_the_name(m)));
+    } else if (roll_die(20) < mon_armor_class(m) + 3) {
+        show_message("%s is almost hit by a falling piercer (you)!", monster_the_name_cap(m));
+    } else {
+        show_message("%s is hit by a falling piercer (you)!", monster_the_name_cap(m));
+        m->hit_points -= roll_dice(3, 6);
+        if (m->hit_points < 1) hero_kills_monster(m);
+    }
+    return 0;
+}
+
+// The hiding hero is found: the round ends here.
+int hiding_hero_found(monster *m, bool attacker_seen) {
+    hero.state_bits &= static_cast<uint8_t>(~state_hiding);
+    if (kind_has1(hero_monster.kind, mf1::clings)) return hero_falls_from_ceiling(m);
+    object *top = object_piles[hero.x][hero.y];
+    if (!attacker_seen) {
+        show_message("It tries to move where you are hiding.");
+    } else if (top || (hero_monster.kind->mclass == mclass_sea && is_water_square(hero.x, hero.y))) {
+        char attacker[128];
+        std::snprintf(attacker, sizeof attacker, "%s", monster_bare_name(m));
+        if (hero_monster.kind->mclass == mclass_sea) {
+            show_message("Wait, %s!  There's a hidden %s named %s there!", attacker, hero_monster.kind->name,
+                         player_name);
+        } else {
+            // The hero's own egg is not told as laid by the hero here.
+            int8_t laid = top->kind == kind_egg ? top->enchantment : 0;
+            if (top->kind == kind_egg) top->enchantment = 0;
+            show_message("Wait, %s!  There's a %s named %s hiding under %s!", attacker, hero_monster.kind->name,
+                         player_name, object_full_name(top));
+            if (top->kind == kind_egg) top->enchantment = laid;
+        }
+    } else {
+        impossible("hiding under nothing?");
+    }
+    update_square(hero.x, hero.y);
+    return 0;
+}
+
+// A mimic-form hero disguised as a monster: the attacker sticks to it.
+void disguised_hero_found(monster *m, bool attacker_seen) {
+    if (attacker_seen)
+        show_message("Wait, %s!  That's a %s named %s!", monster_bare_name(m), hero_monster.kind->name, player_name);
+    else
+        show_message("It gets stuck on you.");
+    hero.holder = m;
+    hero_monster.disguise_type = disguise_none;
+    hero_monster.disguise = 0;
+    update_square(hero.x, hero.y);
+}
+
+// A hero disguised as an object: the attacker finds out, and a helpless
+// hero drops the disguise at once.
+void object_hero_found(monster *m, bool attacker_seen) {
+    if (attacker_seen) {
+        char attacker[128], imitated[128];
+        std::snprintf(attacker, sizeof attacker, "%s", monster_bare_name(m));
+        std::snprintf(imitated, sizeof imitated, "%s", mimicked_object_name(&hero_monster));
+        show_message("Wait, %s!  That %s is really %s named %s!", attacker, imitated,
+                     with_article_a(hero_monster.kind->name), player_name);
+    } else {
+        bool gold = kind_has2(m->kind, mf2::likes_gold) && hero_monster.disguise == kind_gold_piece;
+        show_message("%s %s!", "Something", gold ? "tries to pick you up" : "disturbs you");
+    }
+    if (multi_turns < 0) {
+        static char text[message_line_size];
+        std::snprintf(text, sizeof text, "You appear to be %s again.",
+                      hero_polymorphed() ? with_article_a(hero_monster.kind->name) : "yourself");
+        resume_movement(text);
+    }
+}
+
+// A lycanthrope at close quarters may change its shape and call its kind.
+void lycanthrope_in_the_fight(monster *m, bool attacker_seen) {
+    if (!m->cancelled) {
+        bool human_form = m->kind->mclass == mclass_human;
+        int chance = human_form ? (is_night() ? 3 : 5) : 30;
+        if (rand_below(chance) == 0) lycanthrope_change_form(m);
+    }
+    if (m->cancelled || rand_below(10)) return;
+    char animals[64] = "creature";
+    int seen = 0;
+    const char *ending = "";
+    if (attacker_seen) {
+        show_message("%s summons help!", monster_the_name_cap(m));
+    } else if (gflags.sound) {
+        show_message("%s %s!", "Something", plural_of(growl_word(m)));
+    } else {
+        ending = " from nowhere";
+    }
+    int came = summon_were_animals(monsndx(m->kind), false, &seen, animals, sizeof animals);
+    if (attacker_seen) {
+        if (!came) show_message("But none comes.");
+        else if (!seen) msg_you_feel("hemmed in.");
+        return;
+    }
+    if (!came) return;
+    if (!seen) {
+        msg_you_feel("hemmed in.");
+        return;
+    }
+    char line[message_line_size];
+    if (seen == 1) std::snprintf(line, sizeof line, "%s appears", with_article_a(animals));
+    else std::snprintf(line, sizeof line, "%s appear", plural_of(animals));
+    capitalize_first(line);
+    show_message("%s%s!", line, ending);
+}
+
+}  // namespace
+
 int monster_attacks_hero(monster *m) {
     bool hero_far = squared_distance(m->x, m->y, hero.x, hero.y) > 3;
     bool target_far = !monster_adjacent_to(m, m->believed_x, m->believed_y);
@@ -329,25 +472,15 @@ int monster_attacks_hero(monster *m) {
     if (m->x < m->believed_x) m->facing_right = true;
     else if (m->x > m->believed_x) m->facing_right = false;
 
-    if (hero_hiding() && !target_far && aims_true && !hero_engulfed()) {
-        hero.state_bits &= static_cast<uint8_t>(~state_hiding);
-        object *top = object_piles[hero.x][hero.y];
-        if (!attacker_seen) {
-            show_message("It tries to move where you are hiding.");
-        } else if (top || (hero_monster.kind->mclass == mclass_sea && is_water_square(hero.x, hero.y))) {
-            char attacker[128];
-            std::snprintf(attacker, sizeof attacker, "%s", monster_bare_name(m));
-            if (hero_monster.kind->mclass == mclass_sea) {
-                show_message("Wait, %s!  There's a hidden %s named %s there!", attacker, hero_monster.kind->name,
-                             player_name);
-            } else {
-                show_message("Wait, %s!  There's a %s named %s hiding under %s!", attacker, hero_monster.kind->name,
-                             player_name, object_full_name(top));
-            }
-        } else {
-            impossible("hiding under nothing?");
-        }
-        update_square(hero.x, hero.y);
+    bool found_where_it_is = !target_far && aims_true && !hero_engulfed();
+    if (hero_hiding() && found_where_it_is) return hiding_hero_found(m, attacker_seen);
+    if (hero_monster.kind->mclass == mclass_mimic && hero_monster.disguise_type == disguise_monster &&
+        found_where_it_is) {
+        disguised_hero_found(m, attacker_seen);
+        return 0;
+    }
+    if (hero_monster.disguise_type == disguise_object && found_where_it_is) {
+        object_hero_found(m, attacker_seen);
         return 0;
     }
 
@@ -363,6 +496,7 @@ int monster_attacks_hero(monster *m) {
                            !(m->kind == kind_of(mk_incubus));
     if (!m->shape_changer && summoning_demon && !target_far && !m->cancelled && !rand_below(13))
         summon_minion_help(m);
+    if (!m->shape_changer && kind_has2(m->kind, mf2::were) && !target_far) lycanthrope_in_the_fight(m, attacker_seen);
 
     if (hero_invulnerable()) {
         if (m == hero.holder) show_message("%s loosens its grip slightly.", monster_the_name_cap(m));

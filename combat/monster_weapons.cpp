@@ -6,6 +6,7 @@
 #include "combat/combat.h"
 #include "combat/monster_combat.h"
 #include "core/hero.h"
+#include "core/light_sources.h"
 #include "core/messages.h"
 #include "display/map_memory.h"
 #include "display/monster_names.h"
@@ -143,6 +144,13 @@ int monster_wields_chosen(monster *m) {
             choice->blessing_known = true;
         }
     }
+    // A light-giving artifact lights up in the hand.
+    if (artifact_gives_light(choice) && !choice->lit) {
+        begin_burn(choice, false);
+        if (hero_sees_monster(m))
+            show_message("%s brilliantly in %s %s!", the_name_with_verb(choice, "glow"), monster_possessive(m),
+                         hand_word(m, choice));
+    }
     choice->worn_mask = worn_weapon_bit;
     return 1;
 }
@@ -177,6 +185,15 @@ void drop_weapon_if_unholdable(monster *m, bool from_polymorph_zap) {
 
 void monster_unwields_object(monster *m, object *o) {
     if (!o) return;
+    if (o->lit && artifact_gives_light(o)) {
+        end_burn(o, true);
+        if (hero_sees_monster(m)) {
+            char weapon[message_line_size];
+            std::snprintf(weapon, sizeof weapon, "%s", with_article_the_cap(object_short_name(o)));
+            show_message("%s in %s %s %s glowing.", weapon, monster_possessive(m), hand_word(m, o),
+                         verb_for_object(o, "stop"));
+        }
+    }
     if (m->wielded == o) m->wielded = nullptr;
     o->worn_mask &= ~worn_weapon_bit;
 }

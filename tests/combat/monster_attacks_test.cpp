@@ -13,6 +13,9 @@
 #include "magic/magic.h"
 #include "monsters/monster_turn.h"
 #include "objects/object_names.h"
+#include "objects/artifacts.h"
+#include "core/game.h"
+#include "core/random.h"
 #include "tests/core/movement_fixture.h"
 
 namespace {
@@ -511,6 +514,101 @@ TEST_F(MonsterAttacks, ACancelledExploderNeitherExplodesNorDies) {
     EXPECT_EQ(monster_attacks_hero(m), 0);
     EXPECT_GT(m->hit_points, 0);
     EXPECT_EQ(hero.hp, 30);
+}
+
+
+// A hero in a mimic's form, disguised as a monster or as a thing, is found
+// out by the monster that comes at it: nothing is struck.
+TEST_F(MonsterAttacks, AMonsterFindsOutTheDisguisedHero) {
+    hero.polyform_kind = mk_large_mimic;
+    hero_monster.kind = kind_of(mk_large_mimic);
+    monster *m = attacker({{attack_bite, damage_physical, 1, 4}}, 20);
+    const std::string who = monster_bare_name(m);
+
+    hero_monster.disguise_type = disguise_monster;
+    hero_monster.disguise = mk_jackal;
+    EXPECT_EQ(monster_attacks_hero(m), 0);
+    EXPECT_TRUE(said("Wait, " + who + "!  That's a large mimic named " + player_name + "!")) << all_lines();
+    EXPECT_EQ(hero.holder, m) << "it sticks to the hero";
+    EXPECT_EQ(hero_monster.disguise_type, disguise_none);
+    EXPECT_EQ(hero.hp, 30);
+    hero.holder = nullptr;
+
+    hero_monster.disguise_type = disguise_object;
+    hero_monster.disguise = kind_gold_piece;
+    const std::string thing = mimicked_object_name(&hero_monster);
+    multi_turns = -5;
+    EXPECT_EQ(monster_attacks_hero(m), 0);
+    EXPECT_TRUE(said("Wait, " + who + "!  That " + thing + " is really a large mimic named " + player_name + "!"))
+        << all_lines();
+    EXPECT_GE(multi_turns, 0) << "the helpless hero drops the disguise at once";
+    EXPECT_EQ(hero.hp, 30);
+    hero_monster.disguise_type = disguise_none;
+}
+
+// A piercer hiding on the ceiling drops on the monster below: the hero
+// lands beside it, and the monster stands where the hero hung.
+TEST_F(MonsterAttacks, AHiddenPiercerFallsOnItsAttacker) {
+    hero.polyform_kind = mk_rock_piercer;
+    hero_monster.kind = kind_of(mk_rock_piercer);
+    hero.state_bits |= state_hiding;
+    monster *m = attacker({{attack_bite, damage_physical, 1, 4}}, 20);
+    EXPECT_EQ(monster_attacks_hero(m), 0);
+    EXPECT_TRUE(said("You fall from the ceiling!")) << all_lines();
+    EXPECT_FALSE(hero_hiding());
+    EXPECT_EQ(m->x, 15);
+    EXPECT_EQ(m->y, 8);
+    EXPECT_FALSE(hero.x == 15 && hero.y == 8) << "the hero landed elsewhere";
+    bool told = false;
+    for (const std::string &l : movement_lines()) told |= l.find("falling piercer (you)!") != std::string::npos;
+    EXPECT_TRUE(told) << all_lines();
+    EXPECT_EQ(hero.hp, 30);
+}
+
+// A were-creature at close quarters changes its shape now and then and
+// calls for help; under protection from shape changers none comes.
+TEST_F(MonsterAttacks, AWereCreatureInTheFightChangesAndCallsForHelp) {
+    hero.properties[prop_protection_from_shape_changers].extrinsic = 1;
+    monster *m = put_monster(mk_human_werejackal, 16, 8);
+    m->believed_x = 15;
+    m->believed_y = 8;
+    int calls = 0, changes = 0;
+    for (uint32_t seed = 1; seed <= 80; ++seed) {
+        seed_random(seed);
+        hero.hp = hero.hp_max = 500;
+        m->hit_points = m->max_hit_points = 50;
+        const monster_kind *before = m->kind;
+        movement_lines().clear();
+        monster_attacks_hero(m);
+        if (m->kind != before) ++changes;
+        if (said(std::string(monster_the_name_cap(m)) + " summons help!")) {
+            ++calls;
+            EXPECT_TRUE(said("But none comes.")) << all_lines();
+        }
+    }
+    EXPECT_GT(calls, 0);
+    EXPECT_LT(calls, 30) << "one round in ten";
+    EXPECT_GT(changes, 0);
+}
+
+// A light-giving artifact shines while a monster wields it and goes dark
+// when the monster lets go of it.
+TEST_F(MonsterAttacks, ALightGivingArtifactGlowsInAMonstersHand) {
+    monster *m = put_monster(mk_dwarf, 20, 8);
+    object *sword = make_object(kind_long_sword, false, false);
+    sword->cursed = false;
+    set_artifact_by_name(sword, "Sunsword", true);
+    ASSERT_EQ(sword->artifact, art_sunsword);
+    add_to_minv(m, sword);
+    m->weapon_check = 3;
+    ASSERT_EQ(monster_wields_chosen(m), 1) << all_lines();
+    ASSERT_EQ(m->wielded, sword);
+    EXPECT_TRUE(sword->lit);
+    EXPECT_NE(last_message[0], '\0');
+    EXPECT_NE(std::string(last_message).find("brilliantly in"), std::string::npos) << all_lines();
+    monster_unwields_object(m, sword);
+    EXPECT_FALSE(sword->lit);
+    EXPECT_NE(std::string(last_message).find("glowing."), std::string::npos) << all_lines();
 }
 
 }  // namespace
