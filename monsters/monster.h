@@ -350,6 +350,8 @@ int summon_were_animals(int were_kind, bool tame, int *seen, char *name, int nam
 // Each turn: the fountains', sinks' and special rooms' sounds (one room
 // line at most), none while the sound option is off.
 void level_ambient_sounds();
+// Whether the room of the monster's square is of that room type.
+bool monster_in_room_type(const monster *m, int type);
 // What the monster says when talked to: 1 when that took the hero's time.
 int monster_speaks(monster *m);
 // Asks for a direction and talks to whoever is there; the time taken.

@@ -7,9 +7,6 @@
 #include "monsters/worms.h"
 
 
-// Will play the level's ambient sounds.
-void level_ambient_sounds() {}
-
 #include "monsters/monster_life.h"
 #include "monsters/shops.h"
 #include "objects/object.h"

@@ -421,16 +421,14 @@ bool read_bones_level(const std::vector<uint8_t> &bytes, const char *expected_id
 
 bool load_bones() {
     if (gflags.explore_mode) return false;
-    // The one draw in three is made only where a bones file waits, so that
-    // a level with none is built from the same numbers as before.
+    // Bones are looked for one time in three, a draw made on every level
+    // built, whether or not a bones file waits for it.
+    if (rand_below(3) && !gflags.debug_mode) return false;
+    if (no_bones_level(hero.level)) return false;
     int ledger = ledger_number(hero.level);
     const char *stored_id = nullptr;
     int fd = open_bones_file(ledger, &stored_id);
     if (fd < 0) return false;
-    if ((rand_below(3) && !gflags.debug_mode) || no_bones_level(hero.level)) {
-        close(fd);
-        return false;
-    }
     char expected_id[bones_id_size];
     std::snprintf(expected_id, sizeof expected_id, "%s", stored_id);
     char name[bones_name_size + 8];

@@ -109,7 +109,11 @@ protected:
         // the walk goes; the short form of messages keeps a prompt alone on
         // the message lines, without a --more-- before the keys that answer it.
         std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,!verbose,pettype:none\n";
-        extra_environment = {"TROXDELVE_JOURNAL=" + (dir / "journal.txt").string()};
+        // A minute past the other whole games' start: on that calendar's
+        // invocation level no master lich comes for the Book of the Dead
+        // while the hero reads it.
+        extra_environment = {"TROXDELVE_JOURNAL=" + (dir / "journal.txt").string(),
+                             "TROXDELVE_TIME=" + std::to_string(1773144000 + 60)};
     }
 
     // Plays the walk, then the extra keys, then quits. Returns the messages

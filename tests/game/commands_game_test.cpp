@@ -56,8 +56,10 @@ TEST_F(Commands, FightingAnEmptySquareAttacksThinAir) {
 }
 
 TEST_F(Commands, AValkyrieEatsTheFoodRationOfHerKit) {
-    // The newt beside her is fought off first, so that nothing interrupts the meal.
-    ASSERT_EQ(run("char y\nchar esc\nchar F\nchar l\nchar F\nchar l\nchar F\nchar l\nsnap fought\n"
+    // Eight minutes past the usual start roll a first level where nothing comes
+    // to interrupt the meal.
+    extra_environment = {"TROXDELVE_TIME=" + std::to_string(1773144000 + 480)};
+    ASSERT_EQ(run("char y\nchar esc\n"
                   "char i\nsnap pack\nchar esc\nchar e\nsnap asked\nchar d\nsnap eating\n"
                   "char space\nsnap full\nchar space\nsnap done\nchar i\nsnap after\nchar esc\n"
                   "alt q\nchar y\nchar q\nchar x\n",

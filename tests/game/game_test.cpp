@@ -231,7 +231,7 @@ TEST_F(Game, EightGamesEndingAtOnceAreAllLoggedAndListed) {
     // Each game earns its points by digging down to the second level, which
     // the hour chosen here lets the archeologist do undisturbed.
     constexpr int games = 8;
-    extra_environment = {"TROXDELVE_TIME=" + std::to_string(1773144000 + 2 * 3600)};
+    extra_environment = {"TROXDELVE_TIME=" + std::to_string(1773144000 + 7 * 3600)};
     const std::string dig = "char a\nchar e\nchar >\nchar esc\nchar esc\n";
     const std::string script = "char space\nchar l\nchar a\nchar e\nchar space\nchar space\nchar >\nchar esc\n" + dig +
                                dig + "hold go\nalt q\nchar y\nchar q\nchar x\n";

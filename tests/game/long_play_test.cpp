@@ -28,6 +28,7 @@ TEST_F(LongPlay, AFixedGameOfSeveralHundredTurns) {
     // The script was played without a starting pet, which would take and
     // block what the script expects to reach.
     std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,pettype:none\n";
+    extra_environment = {std::string("TROXDELVE_TIME=") + play_calendar_time};
     std::string script = "char y\nchar esc\n";
     int step = 0;
     for (const char *keys : play_steps) {

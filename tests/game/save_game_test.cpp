@@ -234,6 +234,9 @@ protected:
 
 TEST_F(SaveTail, EveryStateAKillLeavesStartsWithTheSave) {
     std::ofstream(dir / "defaults.md") << "OPTIONS=!news,checkpoint\n";
+    // Two minutes past the usual start, nothing interrupts the searching on
+    // either last level, so the script's save key comes to the command line.
+    extra_environment = {"TROXDELVE_TIME=" + std::to_string(1773144000 + 120)};
     struct row {
         const char *what;
         std::vector<int> levels;  // visited in this order; the hero stays on the last
@@ -273,7 +276,9 @@ TEST_F(SaveTail, EveryStateAKillLeavesStartsWithTheSave) {
         }
         ASSERT_EQ(play("snap back\nchar esc\nsnap keep\nchar n\nchar esc\nchar S\nchar y\nchar esc\nchar x\n", "-uquorin"), 0)
             << output();
-        EXPECT_TRUE(shows("back", "welcome back to Murkdelve!")) << screen("back");
+        // The greeting names the restored hero, so where its line breaks
+        // depends on the role; its end is the same for every one.
+        EXPECT_TRUE(shows("back", "back to Murkdelve!")) << screen("back");
         for (int level = 0; level <= 5; ++level)
             EXPECT_FALSE(fs::exists(player("." + std::to_string(level)))) << "level file " << level << " is left";
         // Saved again at once, the game is the one the save held: the same

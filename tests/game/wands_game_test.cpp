@@ -18,6 +18,9 @@ class Wands : public game_run_fixture {};
 TEST_F(Wands, TheHeroZapsAWandOfStrikingFromTheDebugKitAtAMonster) {
     std::ofstream(dir / "kit.txt") << "wand of striking (0:8)\n";
     extra_environment = {"WIZKIT=" + (dir / "kit.txt").string()};
+    // Without a starting pet, which could kill the jackal before the beam
+    // finds it.
+    std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,pettype:none\n";
     // The wand is the pack's fifth object; the jackal comes next to the hero.
     std::string script = "char y\nchar esc\nchar ^G\ntext jackal\nchar enter\nsnap made\nchar esc\n";
     const std::string directions = "hjklyubn";

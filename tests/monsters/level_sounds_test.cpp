@@ -1,5 +1,6 @@
-// The monsters' noises and the chat: the noises and the chat command speak
-// with the sound option off, and who says what.
+// The level's ambient sounds, the monsters' noises and the chat: one room
+// line a turn at most, silence with the sound option off except for the
+// noises and the chat command, and who says what.
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,31 @@ protected:
         lit_room(5, 3, 15, 10);
         place_hero(8, 6);
     }
+    size_t heard() const { return movement_lines().size(); }
     bool said(const std::string &text) const {
         for (const std::string &l : movement_lines())
             if (l == text) return true;
         return false;
     }
+    static bool fountain_or_sink(const std::string &l) {
+        for (const char *t : {"bubbling water.", "water falling on coins.", "the splashing of a naiad.",
+                              "a slow drip.", "a gurgling noise."})
+            if (l.find(t) != std::string::npos) return true;
+        return false;
+    }
 };
 
-TEST_F(LevelSounds, WithTheOptionOffNoisesAndTheChatCommandStillSpeak) {
+TEST_F(LevelSounds, WithTheOptionOffTheLevelIsSilentButNoisesAndChatStay) {
+    current_level.level_flags.fountain_count = 3;
+    current_level.level_flags.sink_count = 2;
+    gflags.sound = false;
+    for (int i = 0; i < 3000; ++i) level_ambient_sounds();
+    EXPECT_EQ(heard(), 0u);
+    gflags.sound = true;
+    for (int i = 0; i < 3000; ++i) level_ambient_sounds();
+    EXPECT_GT(heard(), 5u);
+
+    movement_lines().clear();
     gflags.sound = false;
     monster *dog = put_monster(mk_jackal, 9, 6);
     monster_growls(dog);
@@ -40,6 +58,43 @@ TEST_F(LevelSounds, WithTheOptionOffNoisesAndTheChatCommandStillSpeak) {
     EXPECT_EQ(chat_command(), 1);
     EXPECT_TRUE(said("The jackal growls.")) << "the chat turns the option on while it runs";
     EXPECT_FALSE(gflags.sound);
+}
+
+TEST_F(LevelSounds, AtMostOneRoomLineComesInATurn) {
+    room_info *zoo = room(20, 3, 30, 8, room_zoo);
+    room_info *court = room(40, 3, 50, 8, room_throne);
+    room_info *graves = room(60, 3, 70, 8, room_graveyard);
+    ASSERT_TRUE(zoo && court && graves);
+    current_level.level_flags.fountain_count = 1;
+    current_level.level_flags.sink_count = 1;
+    current_level.level_flags.special_rooms = level_has_zoo | level_has_throne_room | level_has_graveyard_room;
+    current_level.level_flags.features = level_has_swamp;
+    put_monster(mk_jackal, 22, 5)->asleep = true;
+    put_monster(mk_gnome_lord, 42, 5)->asleep = true;
+    put_monster(mk_human_zombie, 62, 5);
+    int room_lines_seen = 0;
+    for (int turn = 0; turn < 20000; ++turn) {
+        movement_lines().clear();
+        level_ambient_sounds();
+        int room_lines = 0;
+        for (const std::string &l : movement_lines())
+            if (!fountain_or_sink(l)) ++room_lines;
+        ASSERT_LE(room_lines, 1) << "turn " << turn;
+        room_lines_seen += room_lines;
+    }
+    EXPECT_GT(room_lines_seen, 100);
+}
+
+TEST_F(LevelSounds, TheCourtShoutsAtIndexTwoAndTheCatsOnlyWhileHallucinating) {
+    room(20, 3, 30, 8, room_throne);
+    current_level.level_flags.special_rooms = level_has_throne_room;
+    put_monster(mk_gnome_lord, 22, 5)->asleep = true;
+    for (int i = 0; i < 30000; ++i) level_ambient_sounds();
+    EXPECT_TRUE(said("Someone shouts \"Off with his head!\""));
+    EXPECT_FALSE(said("You hear Queen Beruthiel's cats!"));
+    hero.properties[prop_hallucination].intrinsic = 1000;
+    for (int i = 0; i < 30000; ++i) level_ambient_sounds();
+    EXPECT_TRUE(said("You hear Queen Beruthiel's cats!"));
 }
 
 TEST_F(LevelSounds, TheNoisesFitTheKind) {

@@ -270,6 +270,43 @@ TEST_F(Bones, AnArtifactTheLoadingGameHasIsOrdinaryAndAnotherComesIntoBeing) {
 
 // Every way a file can be wrong ends in an ordinary level, the game going
 // on and the file gone.
+// The draw that looks for bones comes first: every level built makes it,
+// whether or not a file waits, and a failed draw leaves a waiting file alone.
+TEST_F(Bones, TheOneDrawInThreeComesBeforeTheFileIsLookedFor) {
+    stand_on_level(5, 15);
+    ASSERT_FALSE(fs::exists(bones_path(5)));
+    auto next_after = [](bool call_load) {
+        seed_random(77);
+        if (call_load) EXPECT_FALSE(load_bones());
+        else rand_below(3);
+        return rand_below(1000000);
+    };
+    EXPECT_EQ(next_after(true), next_after(false)) << "no file: the draw is still made";
+
+    gflags.explore_mode = true;
+    seed_random(77);
+    int untouched = rand_below(1000000);
+    seed_random(77);
+    EXPECT_FALSE(load_bones());
+    EXPECT_EQ(rand_below(1000000), untouched) << "explore mode looks for nothing";
+    gflags.explore_mode = false;
+
+    carry(kind_long_sword);
+    savebones(nullptr);
+    ASSERT_TRUE(fs::exists(bones_path(5)));
+    free_level_contents();
+    uint32_t failing = 1;
+    for (;; ++failing) {
+        seed_random(failing);
+        if (rand_below(3)) break;
+    }
+    seed_random(failing);
+    EXPECT_FALSE(load_bones());
+    EXPECT_TRUE(fs::exists(bones_path(5))) << "a failed draw keeps the file for a later game";
+    EXPECT_TRUE(load_with_some_seed());
+    EXPECT_FALSE(fs::exists(bones_path(5)));
+}
+
 TEST_F(Bones, ADamagedOrMismatchedFileIsDiscardedAndTheLevelBuiltAsAnyOther) {
     stand_on_level(5, 15);
     carry(kind_long_sword);

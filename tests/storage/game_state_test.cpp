@@ -72,7 +72,7 @@ protected:
         end_the_game_in_this_process();
         dir = fs::temp_directory_path() / ("troxdelve_state_" + std::to_string(getpid()));
         prepare_in_process_game(dir, fs::path(TROX_GAME_EXECUTABLE).parent_path() / "mddat");
-        point_in_process_game_at(dir, "1773144000");  // the whole-game test's calendar, so its seed
+        point_in_process_game_at(dir, play_calendar_time);  // the whole-game test's calendar, so its seed
 
         std::string script = "char y\nchar esc\n";
         for (const char *keys : play_steps) {

@@ -4,7 +4,8 @@
 // manifest and a restore leaves behind: the game flags the character choice
 // and the options set, the settled role and race, the folders the file areas
 // were given and the hold on a game's level file 0, the vision's buffers,
-// and the message window's being ready. The calendar is fixed at noon of an
+// the message window's being ready, and what was learnt of the rumors file
+// (a test without the data archive leaves it unreadable for the next game). The calendar is fixed at noon of an
 // ordinary day (no full or new moon, no Friday the 13th), so that what the
 // hour and the moon change does not depend on when the tests run.
 // A fixture sets what its tests need on top of this.
@@ -16,6 +17,7 @@
 #include "core/flags.h"
 #include "core/roles.h"
 #include "display/vision.h"
+#include "monsters/rumors.h"
 #include "storage/game_state.h"
 
 // Noon of 10 June 2026, local time.
@@ -40,4 +42,5 @@ inline void reset_game_for_test() {
     setup_vision();
     iflags.vision_ready = false;
     iflags.windows_ready = false;
+    forget_rumor_file();
 }

@@ -4,6 +4,11 @@
 // and looking at messages. The whole-game test plays it in the real
 // executable; the game-state test plays it in its own process.
 
+// The calendar time both play it at, so the same seed: twelve minutes past
+// the other whole games' start, where the hero lives through the whole
+// script on a level with a fountain.
+inline const char *const play_calendar_time = "1773144720";
+
 // Each step: the keys (headless script lines) and then a snap of the screen.
 inline const char *const play_steps[] = {
     "text 20s\n",
