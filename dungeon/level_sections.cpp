@@ -124,11 +124,17 @@ void clear_level_map() {
 
 // ---- The level's saved time: the clock when the level was written ----
 
-void save_level_time(byte_writer &out) { out.put_i32(static_cast<int32_t>(world_clock)); }
+void save_level_time(byte_writer &out) {
+    field_writer io{out};
+    io.i32(static_cast<int32_t>(world_clock));
+}
 
 bool restore_level_time(byte_reader &in, std::string *error) {
-    int32_t when;
-    if (!in.get_i32(&when)) return set_codec_error(error, "level time: cut short");
+    int32_t when = 0;
+    field_reader io{in};
+    io.i32(when);
+    if (!io.ok) return set_codec_error(error, "level time: cut short");
+    in = io.r;
     if (when < 0) return set_codec_error(error, "level time: %d is before the game began", when);
     current_level.saved_time = when;
     set_bones_time_shift(world_clock - when);
@@ -218,21 +224,28 @@ void clear_level_flags() {
 
 // ---- The door table: every entry, used or not ----
 
+namespace {
+template <class IO, class P>
+constexpr void walk_door_fields(IO &io, P &d) {
+    io.i8(d.x);
+    io.i8(d.y);
+}
+static_assert(walked_size<map_pos>([](auto &io, auto &d) { walk_door_fields(io, d); }) == 2);
+}  // namespace
+
 void save_door_table(byte_writer &out) {
-    for (const map_pos &d : door_table) {
-        out.put_i8(d.x);
-        out.put_i8(d.y);
-    }
+    field_writer io{out};
+    for (const map_pos &d : door_table) walk_door_fields(io, d);
 }
 
 bool restore_door_table(byte_reader &in, std::string *error) {
     map_pos read[DOORMAX];
-    if (in.remaining() < 2 * static_cast<size_t>(DOORMAX)) return set_codec_error(error, "door table: cut short");
-    for (map_pos &d : read) {
-        in.get_i8(&d.x);
-        in.get_i8(&d.y);
+    field_reader io{in};
+    for (map_pos &d : read) walk_door_fields(io, d);
+    if (!io.ok) return set_codec_error(error, "door table: cut short");
+    for (const map_pos &d : read)
         if (!within_map_array(d.x, d.y)) return set_codec_error(error, "door table: %d,%d is off the map", d.x, d.y);
-    }
+    in = io.r;
     std::memcpy(door_table, read, sizeof read);
     // The doors in use are the rooms' slices; rooms are read after the table.
     door_count = 0;
