@@ -395,8 +395,19 @@ void level_files_delete_all() {
     for (int level = ledger_count(); level >= 0; --level) level_file_delete(level);
 }
 
+// The level a ledger number stands for: its dungeon and its level within
+// that dungeon; a number no dungeon holds is taken as a level of the first.
+namespace {
+level_id level_of_ledger(int ledger) {
+    for (int d = 0; d < dungeon_count; ++d)
+        if (ledger > dungeons[d].ledger_start && ledger <= dungeons[d].ledger_start + dungeons[d].level_count)
+            return {static_cast<int8_t>(d), static_cast<int8_t>(ledger - dungeons[d].ledger_start)};
+    return {0, static_cast<int8_t>(ledger)};
+}
+}  // namespace
+
 const char *bones_file_name(char *buffer, size_t size, int ledger, const char **identifier) {
-    level_id level = {0, static_cast<int8_t>(ledger)};
+    level_id level = level_of_ledger(ledger);
     char dungeon_part[8];
     std::snprintf(dungeon_part, sizeof dungeon_part, "%c%s", dungeon_bones_letter(level.dungeon),
                   in_quest_dungeon(level) && hero_role.file_code ? hero_role.file_code : "0");

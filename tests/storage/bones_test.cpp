@@ -270,6 +270,27 @@ TEST_F(Bones, AnArtifactTheLoadingGameHasIsOrdinaryAndAnotherComesIntoBeing) {
 
 // Every way a file can be wrong ends in an ordinary level, the game going
 // on and the file gone.
+// A level of a later dungeon is named by that dungeon's letter and its own
+// level number, not by its place in the numbering of all levels.
+TEST_F(Bones, ALevelOfAnotherDungeonIsNamedByItsDungeonAndItsOwnNumber) {
+    set_up_single_dungeon(25);
+    dungeon_count = 2;
+    dungeons[1] = dungeon_info{};
+    dungeons[1].bones_letter = 'M';
+    dungeons[1].level_count = 8;
+    dungeons[1].ledger_start = 25;
+    struct {
+        int ledger;
+        const char *name, *id;
+    } rows[] = {{5, "bonD0.5", "D0.5"}, {25, "bonD0.25", "D0.25"}, {26, "bonM0.1", "M0.1"}, {29, "bonM0.4", "M0.4"}};
+    for (const auto &r : rows) {
+        char name[32];
+        const char *id = nullptr;
+        EXPECT_STREQ(bones_file_name(name, sizeof name, r.ledger, &id), r.name) << r.ledger;
+        EXPECT_STREQ(id, r.id) << r.ledger;
+    }
+}
+
 // The draw that looks for bones comes first: every level built makes it,
 // whether or not a file waits, and a failed draw leaves a waiting file alone.
 TEST_F(Bones, TheOneDrawInThreeComesBeforeTheFileIsLookedFor) {
