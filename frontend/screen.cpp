@@ -81,13 +81,30 @@ void blink_cursor(int) {
 }
 
 // Clears pixel rows first..last of all planes to black (P1 set).
+// A black pixel row of each plane (P1 set).
+struct black_row_planes {
+    uint8_t rows[3][plane_row_bytes];
+};
+constexpr black_row_planes make_black_rows() {
+    black_row_planes t{};
+    for (uint8_t &b : t.rows[1]) b = 0xFF;
+    return t;
+}
+constexpr black_row_planes black_planes = make_black_rows();
+constexpr auto &black_rows = black_planes.rows;
+
+// Rows that are black already are left unmarked (the message rows are
+// cleared for every message, and the second is mostly empty).
 void clear_rows(int first, int last) {
-    size_t at = static_cast<size_t>(first) * plane_row_bytes;
-    size_t n = static_cast<size_t>(last - first + 1) * plane_row_bytes;
-    std::memset(screen_planes[0] + at, 0x00, n);
-    std::memset(screen_planes[1] + at, 0xFF, n);
-    std::memset(screen_planes[2] + at, 0x00, n);
-    mark_rows_changed(first, last);
+    for (int row = first; row <= last; ++row) {
+        size_t at = static_cast<size_t>(row) * plane_row_bytes;
+        if (std::memcmp(screen_planes[0] + at, black_rows[0], plane_row_bytes) == 0 &&
+            std::memcmp(screen_planes[1] + at, black_rows[1], plane_row_bytes) == 0 &&
+            std::memcmp(screen_planes[2] + at, black_rows[2], plane_row_bytes) == 0)
+            continue;
+        for (int p = 0; p < 3; ++p) std::memcpy(screen_planes[p] + at, black_rows[p], plane_row_bytes);
+        mark_rows_changed(row, row);
+    }
 }
 
 void new_text_line() {
@@ -205,50 +222,28 @@ void forget_changed_bytes() {
     changed_bytes.any = false;
 }
 
-// Converts bytes first..end-1 of the row and keeps them as converted.
-void convert_run(size_t base, int row, int first, int end) {
-    size_t at = base + static_cast<size_t>(first), n = static_cast<size_t>(end - first);
-    for (int p = 0; p < 3; ++p) {
-        const uint8_t *from = screen_planes[p] + at;
-        uint8_t *to = converted_planes[p] + at;
-        size_t k = 0;
-        for (; k + 8 <= n; k += 8) std::memcpy(to + k, from + k, 8);
-        for (; k < n; ++k) to[k] = from[k];
-    }
-    convert_plane_bytes(screen_planes, screen_bitmap.pixels, converted.palette_mode, converted.skip, row, first,
-                        end - first);
-}
-
 uint64_t load_word(const uint8_t *at) {
     uint64_t word;
     std::memcpy(&word, at, sizeof word);
     return word;
 }
 
-// The runs of bytes of one row that differ from what the bitmap shows, each
-// converted as it closes. Equal bytes between two that differ, no more than
-// a few, are converted with them rather than ending the run.
-struct differing_runs {
-    size_t base;
-    int row;
-    int first = -1, end = -1;
+void store_word(uint8_t *at, uint64_t word) { std::memcpy(at, &word, sizeof word); }
 
-    void add(int from, int to) {
-        constexpr int longest_gap = 2;
-        if (first >= 0 && from - end <= longest_gap) {
-            end = to;
-            return;
-        }
-        close();
-        first = from;
-        end = to;
-    }
-    void close() {
-        if (first < 0) return;
-        convert_run(base, row, first, end);
-        first = -1;
-    }
+// The eight bits of an index spread to the eight bytes of a word: 0xFF
+// where set, bit 0 the byte at the lowest address.
+struct byte_mask_table {
+    uint64_t masks[256];
 };
+constexpr byte_mask_table make_byte_masks() {
+    byte_mask_table t{};
+    for (int bits = 0; bits < 256; ++bits)
+        for (int k = 0; k < 8; ++k)
+            if (bits & (1 << k)) t.masks[bits] |= uint64_t{0xFF} << (8 * k);
+    return t;
+}
+constexpr byte_mask_table byte_masks = make_byte_masks();
+uint64_t byte_mask(uint64_t bits) { return byte_masks.masks[bits & 0xFF]; }
 
 // One bit for each of the eight bytes of the word that is not zero, the
 // byte at the lowest address first.
@@ -260,9 +255,9 @@ uint64_t nonzero_bytes(uint64_t word) {
 }
 
 // Converts the bytes of the row marked changed that differ from what the
-// bitmap shows, and clears the row's marks; false when none differed. The
-// row is looked at in its ten aligned words of eight bytes, each word with
-// marks compared at once.
+// bitmap shows, keeps them as converted, and clears the row's marks; false
+// when none differed. The row is looked at in its ten aligned words of eight
+// bytes, each word with marks compared at once.
 bool convert_changed_row(int row) {
     static_assert(plane_row_bytes % 8 == 0, "a row is whole words");
     uint64_t *bits = changed_bytes.bits[row];
@@ -272,29 +267,22 @@ bool convert_changed_row(int row) {
         for (uint64_t marks = bits[w]; marks;) {
             int shift = __builtin_ctzll(marks) & ~7;
             size_t at = base + static_cast<size_t>(64 * w + shift);
-            uint64_t d = (load_word(screen_planes[0] + at) ^ load_word(converted_planes[0] + at)) |
-                         (load_word(screen_planes[1] + at) ^ load_word(converted_planes[1] + at)) |
-                         (load_word(screen_planes[2] + at) ^ load_word(converted_planes[2] + at));
-            uint64_t word_marks = (marks >> shift) & 0xFF;
-            differ[w] |= (nonzero_bytes(d) & word_marks) << shift;
+            uint64_t now[3], was[3];
+            for (int p = 0; p < 3; ++p) {
+                now[p] = load_word(screen_planes[p] + at);
+                was[p] = load_word(converted_planes[p] + at);
+            }
+            uint64_t found = nonzero_bytes((now[0] ^ was[0]) | (now[1] ^ was[1]) | (now[2] ^ was[2])) &
+                             ((marks >> shift) & 0xFF);
             marks &= ~(uint64_t{0xFF} << shift);
+            if (!found) continue;
+            differ[w] |= found << shift;
+            uint64_t m = byte_mask(found);
+            for (int p = 0; p < 3; ++p) store_word(converted_planes[p] + at, (was[p] & ~m) | (now[p] & m));
         }
     bits[0] = bits[1] = 0;
     if (!(differ[0] | differ[1])) return false;
-    differing_runs runs;
-    runs.base = base;
-    runs.row = row;
-    for (int w = 0; w < 2; ++w) {
-        uint64_t word = differ[w];
-        while (word) {
-            int start = __builtin_ctzll(word);
-            uint64_t rest = ~(word >> start);
-            int length = rest ? __builtin_ctzll(rest) : 64 - start;
-            runs.add(64 * w + start, 64 * w + start + length);
-            word = start + length >= 64 ? 0 : word & (~uint64_t{0} << (start + length));
-        }
-    }
-    runs.close();
+    convert_plane_byte_set(screen_planes, screen_bitmap.pixels, converted.palette_mode, converted.skip, row, differ);
     return true;
 }
 

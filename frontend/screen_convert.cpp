@@ -98,6 +98,44 @@ void convert_plane_bytes(const uint8_t planes[3][plane_bytes], uint32_t *pixels,
     else convert_bytes<true>(planes[0] + at, planes[1] + at, planes[2] + at, count, tables.pairs[mode], out);
 }
 
+void convert_plane_byte_set(const uint8_t planes[3][plane_bytes], uint32_t *pixels, int mode, bool skip, int row,
+                            const uint64_t bytes[2]) {
+    if (mode < 0 || mode > 2) mode = 0;
+    if (row < 0 || row >= screen_height) return;
+    size_t base = static_cast<size_t>(row) * plane_row_bytes;
+    uint32_t *out = pixels + static_cast<size_t>(2 * row) * bitmap_width;
+    const uint32_t(*pairs)[2] = tables.pairs[mode];
+    // The bytes of the set, as runs; a gap of two bytes or less is converted
+    // with the runs beside it, cheaper than starting a run anew.
+    constexpr int longest_gap = 2;
+    int first = -1, end = -1;
+    auto convert = [&] {
+        if (first < 0) return;
+        size_t at = base + static_cast<size_t>(first);
+        if (skip) convert_bytes<false>(planes[0] + at, planes[1] + at, planes[2] + at, end - first, pairs, out + 8 * first);
+        else convert_bytes<true>(planes[0] + at, planes[1] + at, planes[2] + at, end - first, pairs, out + 8 * first);
+    };
+    for (int w = 0; w < 2; ++w) {
+        uint64_t word = bytes[w];
+        if (w == 1) word &= (uint64_t{1} << (plane_row_bytes - 64)) - 1;
+        while (word) {
+            int start = __builtin_ctzll(word);
+            uint64_t rest = ~(word >> start);
+            int length = rest ? __builtin_ctzll(rest) : 64 - start;
+            int from = 64 * w + start, to = from + length;
+            if (first >= 0 && from - end <= longest_gap) {
+                end = to;
+            } else {
+                convert();
+                first = from;
+                end = to;
+            }
+            word = start + length >= 64 ? 0 : word & (~uint64_t{0} << (start + length));
+        }
+    }
+    convert();
+}
+
 void convert_planes(const uint8_t planes[3][plane_bytes], uint32_t *pixels, int mode, bool skip) {
     for (int row = 0; row < screen_height; ++row) convert_plane_bytes(planes, pixels, mode, skip, row, 0, plane_row_bytes);
 }

@@ -4,6 +4,8 @@
 
 #include "frontend/tile_map.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "core/game.h"
@@ -64,32 +66,70 @@ void mark_position_drawn(int i, int j) {
 // A square's planes from its images, for one combination of the look flags
 // (chosen once a square, not once a byte): the colour swap exchanges white
 // and red, the statue look draws red white, the dark look has no background
-// and draws the black lines blue.
+// and draws the black lines blue. The result has bit r set for each pixel
+// row r of the square that came out otherwise than it was.
+//
+// The three planes are made from the images eight bytes at a time, then put
+// in place a pixel row (five bytes) at a time, each row written as a word
+// whose other bytes keep what they hold. The view lies well inside every
+// plane row, so a word from any of its bytes stays within the row.
+uint64_t load_word(const uint8_t *at) {
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+void store_word(uint8_t *at, uint64_t word) { std::memcpy(at, &word, sizeof word); }
+
+static_assert(view_left / 8 + view_squares * tile_bytes + 8 <= plane_row_bytes, "a word at a view byte stays in its row");
+static_assert(std::endian::native == std::endian::little, "a row's five bytes are a word's low bytes");
+constexpr int image_words = (tile_plane_bytes + 7) / 8;
+
 template <bool swap, bool statue, bool dark>
-void draw_tile_planes(int base, const uint8_t *fg, const uint8_t *bg) {
-    for (int r = 0; r < tile_rows; ++r) {
-        uint8_t *q0 = screen_planes[0] + base + r * plane_row_bytes;
-        uint8_t *q1 = screen_planes[1] + base + r * plane_row_bytes;
-        uint8_t *q2 = screen_planes[2] + base + r * plane_row_bytes;
-        const uint8_t *first = fg + r * tile_bytes, *second = fg + tile_plane_bytes + r * tile_bytes;
-        const uint8_t *back = bg + r * tile_bytes;
-        for (int b = 0; b < tile_bytes; ++b) {
-            uint8_t a = first[b], bb = second[b];
-            if constexpr (swap) a ^= bb;
-            if constexpr (statue) a |= bb;
-            if constexpr (dark) {
-                q0[b] = 0;
-                q1[b] = static_cast<uint8_t>(~a ^ bb);
-            } else {
-                q0[b] = back[b];
-                q1[b] = a;
-            }
-            q2[b] = bb;
+uint32_t draw_tile_planes(int base, const uint8_t *fg, const uint8_t *bg) {
+    uint8_t planes[3][8 * image_words + 8] = {};
+    static_assert(tile_plane_bytes % 4 == 0, "an image ends on a half word");
+    for (int w = 0; w < image_words; ++w) {
+        int k = 8 * w;
+        uint64_t a = 0, bb = 0, back = 0;
+        if (k + 8 <= tile_plane_bytes) {
+            a = load_word(fg + k);
+            bb = load_word(fg + tile_plane_bytes + k);
+            if constexpr (!dark) back = load_word(bg + k);
+        } else {  // the last four bytes
+            std::memcpy(&a, fg + k, 4);
+            std::memcpy(&bb, fg + tile_plane_bytes + k, 4);
+            if constexpr (!dark) std::memcpy(&back, bg + k, 4);
         }
+        if constexpr (swap) a ^= bb;
+        if constexpr (statue) a |= bb;
+        uint64_t v0, v1;
+        if constexpr (dark) {
+            v0 = 0;
+            v1 = ~a ^ bb;
+        } else {
+            v0 = back;
+            v1 = a;
+        }
+        store_word(planes[0] + k, v0);
+        store_word(planes[1] + k, v1);
+        store_word(planes[2] + k, bb);
     }
+    constexpr uint64_t row_mask = (uint64_t{1} << (8 * tile_bytes)) - 1;
+    uint32_t changed = 0;
+    for (int r = 0; r < tile_rows; ++r) {
+        uint64_t differ = 0;
+        for (int p = 0; p < 3; ++p) {
+            uint8_t *q = screen_planes[p] + base + r * plane_row_bytes;
+            uint64_t old = load_word(q), now = load_word(planes[p] + r * tile_bytes) & row_mask;
+            differ |= (old ^ now) & row_mask;
+            store_word(q, (old & ~row_mask) | now);
+        }
+        if (differ) changed |= 1u << r;
+    }
+    return changed;
 }
 
-using tile_planes_drawer = void (*)(int, const uint8_t *, const uint8_t *);
+using tile_planes_drawer = uint32_t (*)(int, const uint8_t *, const uint8_t *);
 // By swap, statue and dark look: bit 0, 1 and 2 of the index.
 constexpr tile_planes_drawer tile_planes_drawers[8] = {
     draw_tile_planes<false, false, false>, draw_tile_planes<true, false, false>,
@@ -98,11 +138,25 @@ constexpr tile_planes_drawer tile_planes_drawers[8] = {
     draw_tile_planes<false, true, true>,   draw_tile_planes<true, true, true>,
 };
 
+// Marks for the present the pixel rows of the view position whose bits are
+// set in `rows` (a square drawn over itself changes only some of them).
+void mark_position_rows_drawn(int i, int j, uint32_t rows) {
+    int top = view_top + tile_height * j, first = view_left / 8 + tile_bytes * i;
+    while (rows) {
+        int start = __builtin_ctz(rows);
+        uint32_t rest = ~(rows >> start);
+        int length = __builtin_ctz(rest);  // rows has fewer than 32 bits
+        mark_view_drawn(top + start, top + start + length - 1, first, first + tile_bytes - 1);
+        rows &= ~((length == 32 ? ~0u : (1u << length) - 1) << start);
+    }
+}
+
 void draw_square_at(int i, int j, const square_tile &t) {
     int look = ((t.flags & tile_colour_swap) ? 1 : 0) | ((t.flags & tile_statue_look) ? 2 : 0) |
                ((t.flags & tile_dark_look) ? 4 : 0);
-    tile_planes_drawers[look](view_offset(i, j), foreground_image(t.foreground), background_image(t.background));
-    mark_position_drawn(i, j);
+    uint32_t changed =
+        tile_planes_drawers[look](view_offset(i, j), foreground_image(t.foreground), background_image(t.background));
+    mark_position_rows_drawn(i, j, changed);
 }
 
 // The outside of the map on a ground of its own (P0 set), so that every
@@ -142,9 +196,10 @@ bool is_cursor_square(int x, int y) { return x == tile_view.cursor_x && y == til
 // The make-up is three words, compared at once: the foreground and
 // background tiles, and the look flags with the bits below.
 struct position_picture {
-    uint32_t foreground, background, look;
+    uint32_t foreground, background, look;  // the two tiles side by side, as in square_tile
     bool operator==(const position_picture &) const = default;
 };
+static_assert(offsetof(position_picture, background) == 4 && offsetof(square_tile, background) == 4);
 constexpr uint32_t look_flags = tile_colour_swap | tile_statue_look | tile_dark_look;
 constexpr uint32_t picture_known = 0x10000;  // absent: not drawn as a show draws it, or drawn over since
 constexpr uint32_t picture_outside = 0x20000;
@@ -431,7 +486,10 @@ void tile_map_show() {
                 const square_tile &t = column[j];
                 const position_picture &shown = shown_pictures[j][i];
                 uint32_t look = picture_known | (t.flags & look_flags) | (i == cx && j == cy ? cursor_look : 0);
-                if (t.foreground == shown.foreground && t.background == shown.background && look == shown.look) continue;
+                uint64_t tiles, shown_tiles;  // foreground and background together
+                std::memcpy(&tiles, &t.foreground, sizeof tiles);
+                std::memcpy(&shown_tiles, &shown.foreground, sizeof shown_tiles);
+                if (tiles == shown_tiles && look == shown.look) continue;
                 draw_position(i, j, position_picture{t.foreground, t.background, look});
             }
         }
