@@ -105,6 +105,7 @@ void convert_planes(const uint8_t planes[3][plane_bytes], uint32_t *pixels, int 
 void convert_plane_bytes(const uint8_t planes[3][plane_bytes], uint32_t *pixels, int mode, bool skip, int row,
                          int first, int count);
 // The same for the bytes of one plane row whose bits are set (bytes 0..63 in
-// the first word, 64..79 in the second).
+// the first word, 64..79 in the second); the bytes between set ones close
+// together are converted with them.
 void convert_plane_byte_set(const uint8_t planes[3][plane_bytes], uint32_t *pixels, int mode, bool skip, int row,
                             const uint64_t bytes[2]);

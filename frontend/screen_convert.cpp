@@ -115,9 +115,20 @@ void convert_plane_byte_set(const uint8_t planes[3][plane_bytes], uint32_t *pixe
         if (skip) convert_bytes<false>(planes[0] + at, planes[1] + at, planes[2] + at, end - first, pairs, out + 8 * first);
         else convert_bytes<true>(planes[0] + at, planes[1] + at, planes[2] + at, end - first, pairs, out + 8 * first);
     };
+    uint64_t low = bytes[0], high = bytes[1] & ((uint64_t{1} << (plane_row_bytes - 64)) - 1);
+    if (!(low | high)) return;
+    // Bytes close together (a tile's row, a number) make one run, whatever lies between.
+    constexpr int one_run_span = 16;
+    int lowest = low ? __builtin_ctzll(low) : 64 + __builtin_ctzll(high);
+    int highest = high ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(low);
+    if (highest - lowest < one_run_span) {
+        first = lowest;
+        end = highest + 1;
+        convert();
+        return;
+    }
     for (int w = 0; w < 2; ++w) {
-        uint64_t word = bytes[w];
-        if (w == 1) word &= (uint64_t{1} << (plane_row_bytes - 64)) - 1;
+        uint64_t word = w == 0 ? low : high;
         while (word) {
             int start = __builtin_ctzll(word);
             uint64_t rest = ~(word >> start);

@@ -69,10 +69,10 @@ void mark_position_drawn(int i, int j) {
 // and draws the black lines blue. The result has bit r set for each pixel
 // row r of the square that came out otherwise than it was.
 //
-// The three planes are made from the images eight bytes at a time, then put
-// in place a pixel row (five bytes) at a time, each row written as a word
-// whose other bytes keep what they hold. The view lies well inside every
-// plane row, so a word from any of its bytes stays within the row.
+// The planes are made and put in place a pixel row (five bytes) at a time,
+// each row read from the images and written into the planes as a word whose
+// other bytes keep what they hold. The view lies well inside every plane
+// row, so a word from any of its bytes stays within the row.
 uint64_t load_word(const uint8_t *at) {
     uint64_t word;
     std::memcpy(&word, at, sizeof word);
@@ -82,45 +82,38 @@ void store_word(uint8_t *at, uint64_t word) { std::memcpy(at, &word, sizeof word
 
 static_assert(view_left / 8 + view_squares * tile_bytes + 8 <= plane_row_bytes, "a word at a view byte stays in its row");
 static_assert(std::endian::native == std::endian::little, "a row's five bytes are a word's low bytes");
-constexpr int image_words = (tile_plane_bytes + 7) / 8;
+static_assert(tile_plane_bytes == tile_rows * tile_bytes);
+
+// The five bytes of an image row; the last row is read without reading past
+// the image.
+uint64_t image_row(const uint8_t *image, int r) {
+    if (r + 1 < tile_rows) return load_word(image + r * tile_bytes);
+    uint64_t word = 0;
+    std::memcpy(&word, image + r * tile_bytes, tile_bytes);
+    return word;
+}
 
 template <bool swap, bool statue, bool dark>
 uint32_t draw_tile_planes(int base, const uint8_t *fg, const uint8_t *bg) {
-    uint8_t planes[3][8 * image_words + 8] = {};
-    static_assert(tile_plane_bytes % 4 == 0, "an image ends on a half word");
-    for (int w = 0; w < image_words; ++w) {
-        int k = 8 * w;
-        uint64_t a = 0, bb = 0, back = 0;
-        if (k + 8 <= tile_plane_bytes) {
-            a = load_word(fg + k);
-            bb = load_word(fg + tile_plane_bytes + k);
-            if constexpr (!dark) back = load_word(bg + k);
-        } else {  // the last four bytes
-            std::memcpy(&a, fg + k, 4);
-            std::memcpy(&bb, fg + tile_plane_bytes + k, 4);
-            if constexpr (!dark) std::memcpy(&back, bg + k, 4);
-        }
-        if constexpr (swap) a ^= bb;
-        if constexpr (statue) a |= bb;
-        uint64_t v0, v1;
-        if constexpr (dark) {
-            v0 = 0;
-            v1 = ~a ^ bb;
-        } else {
-            v0 = back;
-            v1 = a;
-        }
-        store_word(planes[0] + k, v0);
-        store_word(planes[1] + k, v1);
-        store_word(planes[2] + k, bb);
-    }
     constexpr uint64_t row_mask = (uint64_t{1} << (8 * tile_bytes)) - 1;
     uint32_t changed = 0;
     for (int r = 0; r < tile_rows; ++r) {
+        uint64_t a = image_row(fg, r), bb = image_row(fg + tile_plane_bytes, r);
+        if constexpr (swap) a ^= bb;
+        if constexpr (statue) a |= bb;
+        uint64_t rows[3];
+        if constexpr (dark) {
+            rows[0] = 0;
+            rows[1] = ~a ^ bb;
+        } else {
+            rows[0] = image_row(bg, r);
+            rows[1] = a;
+        }
+        rows[2] = bb;
         uint64_t differ = 0;
         for (int p = 0; p < 3; ++p) {
             uint8_t *q = screen_planes[p] + base + r * plane_row_bytes;
-            uint64_t old = load_word(q), now = load_word(planes[p] + r * tile_bytes) & row_mask;
+            uint64_t old = load_word(q), now = rows[p] & row_mask;
             differ |= (old ^ now) & row_mask;
             store_word(q, (old & ~row_mask) | now);
         }
