@@ -83,13 +83,15 @@ protected:
     }
 
     void TearDown() override {
+        // With what they hold (a statue holds its monster's things, whose
+        // timers name the statue they lie in).
         while (object *o = fobj) {
             obj_extract_self(o);
-            dealloc_obj(o);
+            free_object_tree(o);
         }
         while (object *o = invent) {
             extract_nobj(o, &invent);
-            dealloc_obj(o);
+            free_object_tree(o);
         }
         reset_inventory_state();
         for (monster *m : monsters) {

@@ -189,7 +189,7 @@ TEST_F(Spellbooks, ACursedBookHurtsByARollBelowItsLevel) {
         {0, "You feel a wrenching sensation.", false},
         {1, "You feel threatened.", false},
         {2, "", false},
-        {3, "", false},
+        {3, "You notice you have no gold!", false},
         {4, "These runes were just too much to comprehend.", false},
         {5, "", false},
         {6, "As you read the book, it radiates explosive energy in your face!", true},
@@ -203,7 +203,7 @@ TEST_F(Spellbooks, ACursedBookHurtsByARollBelowItsLevel) {
         hero.attributes.attr_current[attr_str] = hero.attributes.attr_max[attr_str] = 16;
         hero.properties[prop_blinded].intrinsic = 0;
         hero.properties[prop_confused].intrinsic = 0;
-        object *gold = c.roll == 3 ? carry(kind_gold_piece, 50) : nullptr;
+        hero.gold = 50;
         seed_until(7, [&](int roll) { return roll == c.roll; });
         EXPECT_EQ(cursed_book_effect(o), c.destroys) << c.roll;
         if (*c.text) {
@@ -212,9 +212,7 @@ TEST_F(Spellbooks, ACursedBookHurtsByARollBelowItsLevel) {
         switch (c.roll) {
             case 0: EXPECT_FALSE(hero.x == 10 && hero.y == 5) << "teleported"; break;
             case 2: EXPECT_GE(property_timeout(prop_blinded), 250u); break;
-            case 3:
-                for (const object *i = invent; i; i = i->next) EXPECT_NE(i, gold) << "the gold is gone";
-                break;
+            case 3: EXPECT_EQ(hero.gold, 0); break;
             case 4: EXPECT_GE(property_timeout(prop_confused), 16u); break;
             case 5:
                 EXPECT_LT(hero.attributes.attr_current[attr_str], 16) << "no gloves: the poison takes strength";
