@@ -144,9 +144,29 @@ const char *ordinal_suffix(int n) {
     return "rd";
 }
 
+void copy_text(char *buffer, size_t size, const char *text) {
+    if (size == 0) return;
+    if (!text) text = "(null)";  // as the formatted copy wrote it
+    size_t n = strnlen(text, size - 1);
+    std::memmove(buffer, text, n);
+    buffer[n] = '\0';
+}
+
 const char *signed_number_text(int n) {
+    // "%d" for a negative number, "+%d" for the rest (names and lists show
+    // many of them; the digits are written here rather than formatted).
     static char result[16];
-    std::snprintf(result, sizeof result, n < 0 ? "%d" : "+%d", n);
+    char digits[12];
+    int count = 0;
+    unsigned long magnitude = n < 0 ? 0UL - static_cast<unsigned long>(static_cast<long>(n)) : static_cast<unsigned long>(n);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    int at = 0;
+    result[at++] = n < 0 ? '-' : '+';
+    while (count) result[at++] = digits[--count];
+    result[at] = '\0';
     return result;
 }
 

@@ -29,6 +29,9 @@ const char *string_end(const char *s);
 // Appends c to the text in a buffer of `size` bytes when there is room for it
 // and the terminator; a full buffer is left as it is. Returns s.
 char *append_char(char *s, size_t size, char c);
+// Copies the text into the buffer of `size` bytes, cut to fit and ended:
+// what snprintf(buffer, size, "%s", text) writes, without the formatting.
+void copy_text(char *buffer, size_t size, const char *text);
 // True when s holds only blanks and tabs, or nothing.
 bool is_blank_text(const char *s);
 // Replaces each tab by blanks up to the next multiple of 8 columns, in a

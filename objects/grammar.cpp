@@ -45,13 +45,13 @@ bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
 // Copies the text into the next ring buffer.
 const char *in_ring(const char *text) {
     char *buffer = next_name_buffer();
-    std::snprintf(buffer, name_buffer_size, "%s", text);
+    copy_text(buffer, name_buffer_size, text);
     return buffer;
 }
 
 const char *capitalised(const char *text) {
     char *buffer = next_name_buffer();
-    std::snprintf(buffer, name_buffer_size, "%s", text);
+    copy_text(buffer, name_buffer_size, text);
     capitalize_first(buffer);
     return buffer;
 }
@@ -212,7 +212,7 @@ const char *with_article_the(const char *text) {
     if (!text) text = "";
     if (starts_with_nocase(text, "the ")) {
         char *buffer = next_name_buffer();
-        std::snprintf(buffer, name_buffer_size, "%s", text);
+        copy_text(buffer, name_buffer_size, text);
         buffer[0] = to_lower_char(buffer[0]);
         return buffer;
     }

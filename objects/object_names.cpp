@@ -34,7 +34,7 @@ void append(char *buffer, const char *end, const char *text) {
     size_t room = static_cast<size_t>(end - buffer);
     size_t used = std::strlen(buffer);
     if (used + 1 >= room || !text) return;
-    std::snprintf(buffer + used, room - used, "%s", text);
+    copy_text(buffer + used, room - used, text);
 }
 
 void append_format_long(char *buffer, const char *end, const char *format, long value) {
@@ -420,7 +420,7 @@ char *object_short_name(object *o) {
     name_by_class(o, buf, end);
     if (o->quantity != 1) {
         char single[name_buffer_size];
-        std::snprintf(single, sizeof single, "%s", buf);
+        copy_text(single, sizeof single, buf);
         buf[0] = '\0';
         append(buf, end, plural_of(single));
     }
@@ -569,7 +569,7 @@ char *object_full_name(object *o) {
                     char rewritten[name_buffer_size];
                     std::snprintf(rewritten, sizeof rewritten, "%s%s %s", kind_has2(mk, mf2::proper_name) ? "" : "the ",
                                   make_possessive(mk->name), o->eaten ? "partly eaten " : "");
-                    std::snprintf(prefix, sizeof prefix, "%s", rewritten);
+                    copy_text(prefix, sizeof prefix, rewritten);
                 } else {
                     append(prefix, end, mk->name);
                     append(prefix, end, " ");
@@ -648,7 +648,7 @@ char *object_full_name(object *o) {
         char next = prefix[2];
         if (next && std::strchr("aeiouAEIOU", next)) {
             char rest[name_buffer_size];
-            std::snprintf(rest, sizeof rest, "%s", prefix + 2);
+            copy_text(rest, sizeof rest, prefix + 2);
             std::snprintf(prefix, sizeof prefix, "an %s", rest);
         }
     }
@@ -736,7 +736,7 @@ const char *kind_base_name(int kind) {
     const char *text = kind_name_text(kind);
     object_kinds[kind].user_name = kept;
     char *buffer = next_name_buffer();
-    std::snprintf(buffer, name_buffer_size, "%s", text);
+    copy_text(buffer, name_buffer_size, text);
     char *paren = std::strstr(buffer, " (");
     if (paren) *paren = '\0';
     return buffer;
