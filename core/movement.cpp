@@ -291,12 +291,6 @@ void toggle_step_pose() {
     update_square(hero.x, hero.y);
 }
 
-// The steed's name with a capital, in a buffer of the caller.
-const char *steed_name(char *buffer, size_t size) {
-    std::snprintf(buffer, size, "%s", monster_the_name(hero.steed));
-    capitalize_first(buffer);
-    return buffer;
-}
 
 object *worn_object(uint32_t slot) {
     for (object *o = invent; o; o = o->next)
@@ -829,6 +823,13 @@ void show_run_progress() {
 }
 
 }  // namespace
+
+// The steed's name with a capital, in a buffer of the caller.
+const char *steed_name(char *buffer, size_t size) {
+    std::snprintf(buffer, size, "%s", monster_the_name(hero.steed));
+    capitalize_first(buffer);
+    return buffer;
+}
 
 void invocation_check() {
     if (!is_invocation_square(hero.x, hero.y)) return;

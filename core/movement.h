@@ -2,6 +2,7 @@
 // The hero's step, running and travel, boulders and chewing, and what
 // happens when the hero arrives on a square.
 
+#include <cstddef>
 #include <cstdint>
 
 struct object;
@@ -22,6 +23,8 @@ constexpr int step_for_real = 0;
 constexpr int step_test = 1;
 constexpr int step_travel_test = 2;
 bool can_step_to(int x, int y, int dx, int dy, int mode);
+// The ridden steed's name with a capital, in a buffer of the caller.
+const char *steed_name(char *buffer, size_t size);
 // A boulder on a Dovarod level, or rock or wall that the kind can neither
 // tunnel through (without a pick) nor pass through.
 bool is_blocking_rock(const monster_kind *kind, int x, int y);

@@ -253,6 +253,11 @@ void go_to_first_endgame_level(bool at_stairs, bool falling);
 
 // Moves the hero to another level; the destination may be adjusted.
 void goto_level(level_id destination, bool at_stairs, bool falling, bool portal);
+// The map symbols and the front end's tile set follow the hero's level: the
+// rogue level's own symbols there and the previous ones elsewhere; caves,
+// the planes, the tower and the rest each in their tiles. Called on every
+// arrival and after a restore.
+void show_level_in_its_style();
 // Arrival on the astral level: the other gods' priests and Angels turn
 // hostile, rival player-monsters appear, and the hero's god answers a
 // hero with conflict with hostile Angels and a worthy one with a guardian

@@ -59,6 +59,36 @@ const char *held_word() {
     return hero_engulfed() ? "engulfed" : "being held";
 }
 
+// A steed that cannot move or is still eating keeps the hero off the stairs;
+// no time passes. False when it does.
+bool steed_willing() {
+    if (!hero.steed) return true;
+    char name[message_line_size];
+    if (!hero.steed->can_move) {
+        show_message("%s won't move!", steed_name(name, sizeof name));
+        return false;
+    }
+    if (hero.steed->eating_turns > 0) {
+        show_message("%s is still eating.", steed_name(name, sizeof name));
+        return false;
+    }
+    return true;
+}
+
+// At the valley's way down the hero is asked before entering Gehennom for
+// the first time. False when the hero turns back.
+bool willing_to_enter_gehennom() {
+    if (!dungeon_landmarks.valley.level || !same_level(hero.level, dungeon_landmarks.valley) ||
+        (hero.event_bits2 & event2_entered_gate))
+        return true;
+    msg_you("are standing at the gate to Gehennom.");
+    show_message("Unspeakable cruelty and harm lurk down there.");
+    if (ask_choice("Are you sure you want to enter?", "yn", 'n') != 'y') return false;
+    show_message("So be it.");
+    hero.event_bits2 |= event2_entered_gate;
+    return true;
+}
+
 // A hero climbing into the castle from below arrives on the east bank: a
 // square of x 73..77, y 3..19 that is plain ground. The draws are bounded so
 // that a damaged level cannot hold the hero in the loop.
@@ -231,10 +261,12 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     hero.pending_level_flags = 0;
     if (dungeons[destination.dungeon].deepest_reached < destination.level)
         dungeons[destination.dungeon].deepest_reached = destination.level;
+    show_level_in_its_style();
     // The kinds made at random depend on where the hero is: worked out anew.
     reset_kind_weight_cache(-1);
     clear_arrival_areas();
 
+    bool newly_made = false;
     if (ledger_flags[ledger] & ledger_file_exists) {
         if (!read_level_file(ledger, &why)) {
             show_message("%s", why.c_str());
@@ -258,6 +290,7 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
             ledger_flags[ledger] &= static_cast<uint8_t>(~(ledger_visited | ledger_forgotten));
         }
         create_level();
+        newly_made = true;
     }
     reset_sight_map();
 
@@ -312,6 +345,7 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
         const char *text = (hero_hallucinating() ? dazed : sober)[rand_below(4)];
         if (text) show_message(text, hero_blind() ? "seems" : "looks");
     }
+    if (newly_made && on_rogue_level()) msg_you("enter what seems to be an older, more primitive world.");
     // The arch-villain follows the Amulet into the planes.
     if (entering_endgame && (hero.carried_specials & carry_amulet)) arch_villain_returns();
     quest_portal_call();
@@ -319,6 +353,11 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     else quest_arrival_messages();
     hero.prev_level = hero.level;
     save_checkpoint();
+}
+
+void show_level_in_its_style() {
+    rogue_level_symbols(on_rogue_level());
+    level_tileset_changed();
 }
 
 void arrive_on_astral_level() {
@@ -373,6 +412,7 @@ int go_down_command() {
     level_trap *trap = trap_at_spot(hero.x, hero.y);
     bool through_trap = !stairs && !ladder && trap && (trap->kind == trap_hole || trap->kind == trap_trap_door) &&
                         trap->seen && fall_through_allowed(hero.level);
+    if (!steed_willing()) return 0;
     if (hero_levitating()) {
         msg_you("are floating high above the %s.", stairs ? "stairs" : ladder ? "ladder" : surface_word(hero.x, hero.y));
         return 0;
@@ -391,6 +431,7 @@ int go_down_command() {
         msg_you("are %s, and cannot go down.", word);
         return 1;
     }
+    if (!willing_to_enter_gehennom()) return 0;
     if (!leashed_pets_keep_up()) {
         msg_you("are held back by your pet!");
         return 0;
@@ -417,6 +458,7 @@ int go_up_command() {
         msg_you_cant("go up here.");
         return 0;
     }
+    if (!steed_willing()) return 0;
     if (const char *word = held_word()) {
         msg_you("are %s, and cannot go up.", word);
         return 1;

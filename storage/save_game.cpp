@@ -421,6 +421,7 @@ int restore_game(int fd) {
     journal_census("restore");
     write_checkpoint();
     if (!gflags.debug_mode && !gflags.explore_mode) delete_save_file();
+    show_level_in_its_style();
     reset_sight_map();
     redraw_map();
     greet_player(false);

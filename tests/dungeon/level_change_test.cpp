@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 
 #include <filesystem>
 #include <string>
@@ -14,6 +19,7 @@
 #include "core/file_areas.h"
 #include "core/game.h"
 #include "storage/game_state.h"
+#include "storage/game_end.h"
 #include "storage/save_game.h"
 #include "core/encumbrance.h"
 #include "objects/inventory.h"
@@ -23,6 +29,9 @@
 #include "monsters/monster_life.h"
 #include "core/random.h"
 #include "display/glyphs.h"
+#include "display/map_memory.h"
+#include "frontend/screen.h"
+#include "frontend/tile_selection.h"
 #include "dungeon/traps.h"
 #include "tests/dungeon/level_change_fixture.h"
 
@@ -359,4 +368,169 @@ TEST_F(LevelChange, TheMysteriousForceHoldsBackOrPushesDownAHeroClimbingWithTheA
             EXPECT_EQ(climbed, 40) << c.what;
         }
     }
+}
+
+namespace {
+
+bool said(const std::string &text) {
+    for (const std::string &line : level_messages())
+        if (line == text) return true;
+    return false;
+}
+
+}  // namespace
+
+// Each arrival draws the level in its own style, whether it is made anew or
+// read back from its file: the mines in cave walls, the rogue level in its
+// own symbols, tiles and palette, and every other level in the standard set
+// again.
+TEST_F(LevelChange, EachArrivalDrawsTheLevelInItsOwnStyle) {
+    const char up_symbol = current_map_symbols[symbol_up_stairs];
+    goto_level({0, 2}, false, false, false);
+    EXPECT_EQ(background_tile_table[symbol_tlcorner], 64);
+    goto_level({0, 1}, false, false, false);
+
+    // Level 2, read back from its file, now lies in the mines.
+    dungeon_landmarks.mines_dungeon = 0;
+    goto_level({0, 2}, false, false, false);
+    ASSERT_EQ(hero.level.level, 2);
+    EXPECT_EQ(background_tile(symbol_tlcorner, 5, 5, nullptr, nullptr, nullptr), 68);
+    EXPECT_EQ(background_tile_table[symbol_vwall], cave_wall_tile);
+    EXPECT_EQ(background_tile_table[symbol_lit_corridor], 126);
+    dungeon_landmarks.mines_dungeon = 11;
+    goto_level({0, 1}, false, false, false);
+    EXPECT_EQ(background_tile_table[symbol_tlcorner], 64);
+    EXPECT_EQ(background_tile_table[symbol_lit_corridor], 8);
+
+    const std::string primitive = "You enter what seems to be an older, more primitive world.";
+    dungeon_landmarks.rogue = {0, 3};
+    level_messages().clear();
+    goto_level({0, 3}, false, false, false);
+    ASSERT_EQ(hero.level.level, 3);
+    EXPECT_TRUE(said(primitive));
+    EXPECT_EQ(current_map_symbols[symbol_up_stairs], '%');
+    EXPECT_EQ(background_tile_table[symbol_tlcorner], 63);
+    EXPECT_EQ(palette_mode, 1);
+
+    goto_level({0, 2}, false, false, false);
+    EXPECT_EQ(current_map_symbols[symbol_up_stairs], up_symbol) << "the symbols from before come back";
+    EXPECT_EQ(background_tile_table[symbol_tlcorner], 64);
+    EXPECT_EQ(palette_mode, 0);
+
+    level_messages().clear();
+    goto_level({0, 3}, false, false, false);
+    EXPECT_EQ(current_map_symbols[symbol_up_stairs], '%');
+    EXPECT_FALSE(said(primitive)) << "only a newly made rogue level greets the hero so";
+    goto_level({0, 2}, false, false, false);
+    EXPECT_EQ(current_map_symbols[symbol_up_stairs], up_symbol);
+}
+
+// A restored game shows its level in that level's style, not in the style
+// of whatever was on the screen before.
+TEST_F(LevelChange, ARestoredGameShowsItsLevelInItsStyle) {
+    const char up_symbol = current_map_symbols[symbol_up_stairs];
+    dungeon_landmarks.rogue = {0, 3};
+    goto_level({0, 3}, false, false, false);
+    ASSERT_EQ(current_map_symbols[symbol_up_stairs], '%');
+    goto_level({0, 2}, false, false, false);
+    hero.hp = hero.hp_max = 10;
+    drop_missing_landmark_dungeons();  // the main dungeon is the mines' number now
+    dungeon_landmarks.rogue = {0, 3};
+
+    auto restore_from_file = [&](const char *what) {
+        std::vector<uint8_t> image;
+        std::string why;
+        ASSERT_TRUE(build_save_image(&image, &why)) << why;
+        const std::string path = (dir / "saved").string();
+        FILE *f = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(f);
+        ASSERT_EQ(std::fwrite(image.data(), 1, image.size(), f), image.size());
+        std::fclose(f);
+        int fd = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::lseek(fd, 16, SEEK_SET), 16);
+        EXPECT_EQ(restore_game(fd), 1) << what;
+        ::close(fd);
+    };
+    select_level_tileset(dungeon_landmarks.rogue);
+    restore_from_file("on level 2");
+    EXPECT_EQ(hero.level.level, 2);
+    EXPECT_EQ(background_tile_table[symbol_vwall], cave_wall_tile) << "level 2 lies in the mines";
+    EXPECT_EQ(palette_mode, 0);
+    EXPECT_EQ(current_map_symbols[symbol_up_stairs], up_symbol);
+
+    goto_level({0, 3}, false, false, false);
+    rogue_level_symbols(false);  // as a new game's options would leave them
+    restore_from_file("on the rogue level");
+    EXPECT_EQ(hero.level.level, 3);
+    EXPECT_EQ(current_map_symbols[symbol_up_stairs], '%');
+    EXPECT_EQ(palette_mode, 1);
+    goto_level({0, 2}, false, false, false);
+    EXPECT_EQ(current_map_symbols[symbol_up_stairs], up_symbol);
+}
+
+// A steed that cannot move, or is still eating, keeps the hero off the
+// stairs either way, and no time passes.
+TEST_F(LevelChange, AnUnwillingSteedKeepsTheHeroOffTheStairs) {
+    monster *steed = nullptr;
+    for (monster *each = fmon; each && !steed; each = each->next)
+        if (each->hit_points > 0) steed = each;
+    ASSERT_NE(steed, nullptr);
+    if (!up_stairs.x) up_stairs = stairway{static_cast<int8_t>(down_stairs.x + 1), down_stairs.y, {}, false, nullptr};
+    hero.steed = steed;
+    struct case_row {
+        bool can_move;
+        int eating;
+        const char *why;
+    };
+    for (const case_row &c : {case_row{false, 0, " won't move!"}, case_row{true, 3, " is still eating."}}) {
+        steed->can_move = c.can_move;
+        steed->eating_turns = c.eating;
+        for (bool down : {true, false}) {
+            const stairway &s = down ? down_stairs : up_stairs;
+            put_hero_at(s.x, s.y);
+            level_messages().clear();
+            EXPECT_EQ(down ? go_down_command() : go_up_command(), 0) << c.why;
+            ASSERT_FALSE(level_messages().empty());
+            const std::string &line = level_messages().back();
+            EXPECT_TRUE(line.size() > std::strlen(c.why) && line.compare(line.size() - std::strlen(c.why), std::string::npos, c.why) == 0)
+                << line;
+            EXPECT_TRUE(std::isupper(static_cast<unsigned char>(line[0]))) << line;
+            EXPECT_EQ(hero.level.level, 1);
+        }
+    }
+    hero.steed = nullptr;
+    steed->can_move = true;
+    steed->eating_turns = 0;
+}
+
+// The way down from the valley asks first, the first time only; turning
+// back takes no time.
+TEST_F(LevelChange, TheValleysGateAsksBeforeTheFirstDescent) {
+    dungeon_landmarks.valley = {0, 1};
+    put_hero_at(down_stairs.x, down_stairs.y);
+    next_answer = 'n';
+    level_messages().clear();
+    last_question.clear();
+    EXPECT_EQ(go_down_command(), 0);
+    EXPECT_EQ(last_question, "Are you sure you want to enter?");
+    const std::vector<std::string> warning = {"You are standing at the gate to Gehennom.",
+                                              "Unspeakable cruelty and harm lurk down there."};
+    EXPECT_EQ(level_messages(), warning);
+    EXPECT_EQ(hero.level.level, 1);
+    EXPECT_FALSE(hero.event_bits2 & event2_entered_gate);
+
+    next_answer = 'y';
+    level_messages().clear();
+    EXPECT_EQ(go_down_command(), 1);
+    EXPECT_EQ(hero.level.level, 2);
+    EXPECT_TRUE(said("So be it."));
+    EXPECT_TRUE(hero.event_bits2 & event2_entered_gate);
+
+    put_hero_at(up_stairs.x, up_stairs.y);
+    ASSERT_EQ(go_up_command(), 1);
+    last_question.clear();
+    EXPECT_EQ(go_down_command(), 1);
+    EXPECT_EQ(last_question, "") << "asked once only";
+    EXPECT_EQ(hero.level.level, 2);
 }
