@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "core/random.h"
 #include "core/text_utils.h"
+#include "core/timers.h"
 #include "core/trail.h"
 #include "core/turn_cycle.h"
 #include "frontend/map_effects.h"
@@ -311,6 +312,8 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     if (punished) lay_ball_and_chain();
     deliver_migrated_objects();
     arrive_followers();
+    purge_genocided_monsters();
+    fire_due_timers();
     clear_hero_trail();
     if (monster *m = unburied_monster_at(hero.x, hero.y); m && m != hero.steed) move_monster_near_hero(m);
     // The bubbles drift once as the hero arrives among them.
@@ -348,7 +351,17 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     if (newly_made && on_rogue_level()) msg_you("enter what seems to be an older, more primitive world.");
     // The arch-villain follows the Amulet into the planes.
     if (entering_endgame && (hero.carried_specials & carry_amulet)) arch_villain_returns();
+    if (in_tower_dungeon(hero.level) && !in_tower_dungeon(hero.prev_level) && in_hellish_dungeon(hero.prev_level))
+        msg_the("heat and smoke are gone.");
     quest_portal_call();
+    // The treasury's alarm, until its keeper has died.
+    if (dungeon_landmarks.knox.level && same_level(hero.level, dungeon_landmarks.knox) &&
+        (newly_made || kind_vitals[mk_croesus].died == 0)) {
+        msg_you("penetrated a high security area!");
+        show_message("An alarm sounds!");
+        for (monster *m = fmon; m; m = m->next)
+            if (m->hit_points > 0) m->asleep = false;
+    }
     if (on_astral_level()) arrive_on_astral_level();
     else quest_arrival_messages();
     hero.prev_level = hero.level;

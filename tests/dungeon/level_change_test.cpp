@@ -534,3 +534,64 @@ TEST_F(LevelChange, TheValleysGateAsksBeforeTheFirstDescent) {
     EXPECT_EQ(last_question, "") << "asked once only";
     EXPECT_EQ(hero.level.level, 2);
 }
+
+// The treasury sounds its alarm on every arrival until its keeper has died,
+// and the whole level wakes to it; a new treasury always sounds it.
+TEST_F(LevelChange, TheTreasurysAlarmWakesItsLevelUntilItsKeeperDies) {
+    dungeon_landmarks.knox = {0, 2};
+    const std::vector<std::string> alarm = {"You penetrated a high security area!", "An alarm sounds!"};
+    auto alarmed = [&] {
+        bool first = said(alarm[0]), second = said(alarm[1]);
+        EXPECT_EQ(first, second);
+        return first && second;
+    };
+    level_messages().clear();
+    goto_level({0, 2}, false, false, false);
+    EXPECT_TRUE(alarmed()) << "a new treasury";
+    int sleepers = 0;
+    for (monster *m = fmon; m; m = m->next) {
+        EXPECT_FALSE(m->asleep && m->hit_points > 0);
+        m->asleep = true;
+        ++sleepers;
+    }
+    level_messages().clear();
+    goto_level({0, 1}, false, false, false);
+    EXPECT_FALSE(alarmed());
+
+    level_messages().clear();
+    goto_level({0, 2}, false, false, false);
+    EXPECT_TRUE(alarmed()) << "its keeper lives";
+    for (monster *m = fmon; m; m = m->next) {
+        EXPECT_FALSE(m->asleep && m->hit_points > 0);
+        m->asleep = true;
+    }
+    goto_level({0, 1}, false, false, false);
+    kind_vitals[mk_croesus].died = 1;
+    level_messages().clear();
+    goto_level({0, 2}, false, false, false);
+    EXPECT_FALSE(alarmed()) << "its keeper is dead";
+    int still_asleep = 0;
+    for (monster *m = fmon; m; m = m->next) still_asleep += m->asleep;
+    EXPECT_EQ(still_asleep, sleepers);
+}
+
+// Climbing out of a hellish dungeon into the tower's own dungeon leaves the
+// heat behind; coming back into the hellish one brings it again.
+TEST_F(LevelChange, TheTowerIsCoolAfterTheHeatBelow) {
+    dungeons[0].flags |= dungeon_flag_hellish;
+    dungeon_count = 2;
+    dungeons[1] = dungeons[0];
+    dungeons[1].flags = 0;
+    dungeons[1].level_count = 3;
+    dungeons[1].ledger_start = main_levels;
+    dungeon_landmarks.tower_dungeon = 1;
+    level_messages().clear();
+    goto_level({1, 1}, false, false, false);
+    ASSERT_EQ(hero.level.dungeon, 1);
+    EXPECT_TRUE(said("The heat and smoke are gone."));
+    level_messages().clear();
+    goto_level({0, 1}, false, false, false);
+    EXPECT_TRUE(said("It is hot here.  You smell smoke..."));
+    EXPECT_FALSE(said("The heat and smoke are gone."));
+    dungeon_landmarks.tower_dungeon = 9;
+}
