@@ -41,14 +41,15 @@ bool object_is_breakable(const object *o) {
     }
 }
 
+bool hero_laid_egg_with_kind(const object *o) {
+    return o->kind == kind_egg && o->enchantment && o->corpse_kind >= 0;
+}
+
 namespace {
 
 // Every potion breaks as water does.
 int breaking_kind(const object *o) { return o->object_class == potion_class ? kind_potion_water : o->kind; }
 
-bool hero_laid_egg_with_kind(const object *o) {
-    return o->kind == kind_egg && o->enchantment && o->corpse_kind >= 0;
-}
 
 // The shop's memory of this turn's breakage: the turn of its last charge
 // and the keeper's peacefulness at the first charge of that turn, so that

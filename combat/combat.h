@@ -29,6 +29,8 @@ extern bool not_on_head;
 // artifact, not a gem), potions, eggs, melons, cream pies, the expensive
 // camera and the venoms; one in a hundred (artifacts 99 in 100) is spared.
 bool object_is_breakable(const object *o);
+// An egg the hero laid, of a kind the hero knows: breaking it costs luck.
+bool hero_laid_egg_with_kind(const object *o);
 
 // Skill levels.
 enum : uint8_t {

@@ -8,10 +8,12 @@
 #include <cstring>
 
 #include "core/attributes.h"
+#include "core/game.h"
 #include "core/hero.h"
 #include "core/messages.h"
 #include "core/random.h"
 #include "display/map_memory.h"
+#include "display/monster_names.h"
 #include "display/vision.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
@@ -20,6 +22,7 @@
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
+#include "monsters/monster_turn.h"
 #include "monsters/shops.h"
 #include "objects/grammar.h"
 #include "objects/inventory.h"
@@ -59,6 +62,9 @@ map_pos arrival_square(int kind) {
     }
     return {s->x, s->y};
 }
+
+void tell_objects_fell(bool by_missile, long fallen, long pile);
+void tell_shopkeeper_of_loss(monster *keeper, long robbed_before, long debt_before, bool angry_before);
 
 }  // namespace
 
@@ -113,10 +119,21 @@ void drop_objects_below(object *missile, int x, int y, int level_number) {
         destination.level = static_cast<int8_t>(level_number);
         kind = arrival_with_hero;
     }
+    // Goods for sale that fall are charged: as the hero's debt when the hero
+    // stands on that shop's floor, else as a theft; the keeper speaks once,
+    // after the walk.
     bool shop_floor = on_shop_floor_for_sale(x, y);
-    bool hero_in_that_shop = shop_floor && on_shop_floor_for_sale(hero.x, hero.y) &&
-                             shopkeeper_at(hero.x, hero.y) == shopkeeper_at(x, y);
-    (void)hero_in_that_shop;
+    monster *keeper = shop_floor ? shopkeeper_at(x, y) : nullptr;
+    bool hero_in_that_shop = keeper && on_shop_floor_for_sale(hero.x, hero.y) && shopkeeper_at(hero.x, hero.y) == keeper;
+    long robbed_before = 0, debt_before = 0;
+    bool angry_before = false;
+    if (keeper) {
+        const shopkeeper_ext *e = keeper_ext(keeper);
+        robbed_before = e->stolen_goods_value;
+        debt_before = e->debt;
+        angry_before = !keeper->peaceful;
+    }
+    long charged = 0;
     bool rock = missile && missile->kind == kind_rock;
     long pile = 0, fallen = 0;
     object *next = nullptr;
@@ -129,15 +146,21 @@ void drop_objects_below(object *missile, int x, int y, int level_number) {
         if (o->kind == kind_boulder ? rand_below(30) != 0 : rand_below(3) != 0) continue;
         obj_extract_self(o);
         if (shop_floor) {
-            charge_stolen_goods(o, x, y, false, false);
+            charged += charge_stolen_goods(o, x, y, hero_in_that_shop, true);
             clear_no_charge(o);
         }
         send_to_level(o, destination, kind);
         fallen += o->quantity;
     }
-    if (!fallen || !is_in_sight(x, y)) return;
+    if (fallen && is_in_sight(x, y)) tell_objects_fell(missile != nullptr, fallen, pile);
+    if (keeper && charged) tell_shopkeeper_of_loss(keeper, robbed_before, debt_before, angry_before);
+}
+
+namespace {
+
+void tell_objects_fell(bool by_missile, long fallen, long pile) {
     bool whole = fallen == pile;
-    if (missile) {
+    if (by_missile) {
         show_message("From the impact, %sother %s.", whole ? "the " : fallen == 1 ? "an" : "",
                      fallen == 1 ? "object falls" : "objects fall");
     } else if (whole) {
@@ -149,6 +172,31 @@ void drop_objects_below(object *missile, int x, int y, int level_number) {
     }
 }
 
+// What the keeper makes of goods gone down from the shop's floor: a theft
+// angers the keeper, who pursues the hero with the town's watch; a loss by
+// the hero's own customer is the hero's debt.
+void tell_shopkeeper_of_loss(monster *keeper, long robbed_before, long debt_before, bool angry_before) {
+    shopkeeper_ext *e = keeper_ext(keeper);
+    if (e->stolen_goods_value > robbed_before) {
+        long taken = e->stolen_goods_value - robbed_before;
+        msg_you("removed %ld %s worth of goods!", taken, currency_word(taken));
+        if (hero_sees_monster(keeper)) {
+            if (!e->customer_name[0]) std::snprintf(e->customer_name, sizeof e->customer_name, "%s", player_name);
+            if (angry_before) show_message("%s is infuriated!", monster_the_name_sure_cap(keeper));
+            else show_message("\"%s, you are a thief!\"", player_name);
+        } else {
+            msg_you_hear("a scream, \"Thief!\"");
+        }
+        shopkeeper_pursues(keeper);
+        anger_town_guards(false);
+    } else if (e->debt > debt_before) {
+        long owed = e->debt - debt_before;
+        msg_you("owe %s %ld %s for goods lost.", monster_the_name_sure_cap(keeper), owed, currency_word(owed));
+    }
+}
+
+}  // namespace
+
 bool send_object_downstairs(object *o, int x, int y, bool from_shop_floor) {
     if (!o || !on_playable_map(x, y)) return false;
     int kind = down_exit_kind(x, y);
@@ -156,7 +204,7 @@ bool send_object_downstairs(object *o, int x, int y, bool from_shop_floor) {
     if (kind == arrival_nowhere || !where_objects_fall(&destination, kind)) return false;
     bool stays = (o->worn_mask & (worn_bit_ball | worn_bit_chain)) ||
                  (kind != arrival_up_ladder && rand_below(3) != 0);
-    bool unpaid = o->unpaid;
+    bool unpaid = o->unpaid || count_unpaid_objects(o->contents) > 0;
     long others = 0;
     for (object *each = current_level.objects[x][y]; each; each = each->nexthere)
         if (each != o) others += each->quantity;
@@ -188,8 +236,16 @@ bool send_object_downstairs(object *o, int x, int y, bool from_shop_floor) {
         if (impact) drop_objects_below(o, x, y, 0);
         return false;
     }
-    if (unpaid || from_shop_floor) {
-        charge_stolen_goods(o, unpaid ? hero.x : x, unpaid ? hero.y : y, false, false);
+    // Unpaid goods leave the bill and become the customer's debt; goods for
+    // sale on the floor are the debt of a customer in that shop, else a theft.
+    if (unpaid) {
+        remove_from_bill_tree(o);
+        charge_stolen_goods(o, hero.x, hero.y, true, false);
+        clear_no_charge(o);
+    } else if (from_shop_floor) {
+        monster *keeper = shopkeeper_at(x, y);
+        bool customer = keeper && on_shop_floor_for_sale(hero.x, hero.y) && shopkeeper_at(hero.x, hero.y) == keeper;
+        charge_stolen_goods(o, x, y, customer, false);
         clear_no_charge(o);
     }
     if (o == worn_weapon) set_primary_weapon(nullptr);
@@ -199,6 +255,7 @@ bool send_object_downstairs(object *o, int x, int y, bool from_shop_floor) {
     if (object_is_breakable(o)) {
         bool glass = kind_material(o->kind) == mat_glass || o->kind == kind_expensive_camera;
         if (o->kind == kind_mirror) adjust_luck(-2);
+        if (hero_laid_egg_with_kind(o)) adjust_luck(-(o->quantity > 5 ? 5 : o->quantity));
         msg_you_hear("a muffled %s.", glass ? "crash" : "splat");
         if (o->location != loc_free) obj_extract_self(o);
         obfree(o, nullptr);

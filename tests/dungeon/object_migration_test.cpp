@@ -158,6 +158,29 @@ TEST_F(ObjectMigration, WhatBreaksOnTheWayIsHeardAndGone) {
     }
 }
 
+// Eggs the hero laid, of a kind the hero knows, cost luck as they break on
+// the way down: one a egg, at most five.
+TEST_F(ObjectMigration, TheHerosOwnEggsCostLuckAsTheyBreak) {
+    make_down_ladder();
+    struct egg_case {
+        bool laid_by_hero;
+        int quantity;
+        int luck_change;
+    } cases[] = {{true, 3, -3}, {true, 8, -5}, {false, 3, 0}};
+    for (const egg_case &c : cases) {
+        hero.luck = 0;
+        seed_random(5);
+        object *egg = make_object(kind_egg, true, false);
+        egg->quantity = c.quantity;
+        egg->enchantment = c.laid_by_hero ? 1 : 0;
+        egg->corpse_kind = mk_human;
+        level_messages().clear();
+        ASSERT_TRUE(send_object_downstairs(egg, down_ladder.x, down_ladder.y, false));
+        EXPECT_TRUE(said("You hear a muffled splat."));
+        EXPECT_EQ(hero.luck, c.luck_change) << c.quantity << (c.laid_by_hero ? " laid by the hero" : "");
+    }
+}
+
 TEST_F(ObjectMigration, AFallingHeroTakesPartOfThePileAlong) {
     int x = down_stairs.x, y = down_stairs.y;
     for (int i = 0; i < 60; ++i) make_object_at(kind_rock, x, y, true, false);
