@@ -158,6 +158,8 @@ void move_hero_to_spot(int x, int y, bool drag_allowed) {
     }
     if (ball_active && !in_range && !drag_allowed) lay_ball_and_chain();
     clear_hero_trail();
+    // The regions know the hero at the new square, without their actions.
+    update_hero_regions();
     redisplay_monsters();
     vision_recalc_pending = 1;
     set_multi_count(0);

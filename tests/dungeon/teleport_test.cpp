@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/map_geometry.h"
+#include "core/regions.h"
 #include "dungeon/traps.h"
 #include "tests/dungeon/level_change_fixture.h"
 
@@ -88,6 +89,36 @@ TEST_F(Teleport, ARandomTeleportLandsOnAValidSquareOffItsStart) {
     teleport_hero();
     EXPECT_FALSE(hero.x == x && hero.y == y);
     EXPECT_TRUE(spot_is_valid_for(hero.x, hero.y, &hero_monster, 0));
+}
+
+// A teleport tells the regions where the hero now is: the one left no longer
+// holds the hero, the one arrived in does, and neither runs its actions.
+TEST_F(Teleport, TheRegionsKnowWhereTheTeleportedHeroIs) {
+    auto region_around = [](int x, int y) {
+        region_rect r = {static_cast<int8_t>(x), static_cast<int8_t>(y), static_cast<int8_t>(x), static_cast<int8_t>(y)};
+        region_info *region = create_region(&r, 1);
+        add_region(region);
+        return region;
+    };
+    int sx = hero.x, sy = hero.y;
+    region_info *left = region_around(sx, sy);
+    left->region_flags |= region_hero_inside;
+    int tx = 0, ty = 0;
+    for (int x = 1; x < map_columns && !tx; ++x)
+        for (int y = 0; y < map_rows && !tx; ++y)
+            if ((x != sx || y != sy) && level_cell(x, y).terrain == terrain_room && !trap_at_spot(x, y) &&
+                !unburied_monster_at(x, y))
+                tx = x, ty = y;
+    ASSERT_NE(tx, 0);
+    region_info *entered = region_around(tx, ty);
+    move_hero_to_spot(tx, ty, false);
+    ASSERT_EQ(hero.x, tx);
+    EXPECT_FALSE(left->region_flags & region_hero_inside);
+    EXPECT_TRUE(entered->region_flags & region_hero_inside);
+    move_hero_to_spot(sx, sy, false);
+    EXPECT_TRUE(left->region_flags & region_hero_inside);
+    EXPECT_FALSE(entered->region_flags & region_hero_inside);
+    clear_regions();
 }
 
 TEST_F(Teleport, AControlledTeleportOntoATrapBecomesRandom) {
