@@ -399,6 +399,7 @@ bool hero_in_lava() {
                 destroy_inventory_object(o);
             }
             hero.hp = -1;
+            msg_you("burn to a crisp...");
             die_and_come_back(cause_burned, "molten lava", "You're still burning.",
                               (std::string("on solid ") + surface_word(hero.x, hero.y)).c_str());
             return true;

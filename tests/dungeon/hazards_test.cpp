@@ -122,6 +122,34 @@ TEST_F(Hazards, AFireResistantHeroSinksIntoLavaAndIsHeld) {
     EXPECT_EQ(hero.hp, 92) << "one point each time";
 }
 
+// A hero without fire resistance dies in lava: what is organic burns up
+// first, the rest is kept; a survivor of explore mode is put back on land.
+TEST_F(Hazards, LavaBurnsTheHeroToACrispWithWhatCanBurn) {
+    set(hero.x, hero.y, terrain_lava);
+    gflags.explore_mode = true;
+    active_port.query_answer_key = [](const char *, const char *, int) -> int { return 'n'; };
+    object *club = addinv(make_object(kind_club, false, false));
+    object *dagger = addinv(make_object(kind_dagger, false, false));
+    uint32_t club_id = club->id, dagger_id = dagger->id;
+    set_primary_weapon(club);
+    EXPECT_TRUE(hero_in_lava());
+    bool club_kept = false, dagger_kept = false;
+    for (const object *o = invent; o; o = o->next) {
+        club_kept |= o->id == club_id;
+        dagger_kept |= o->id == dagger_id;
+    }
+    EXPECT_FALSE(club_kept) << "wood burns";
+    EXPECT_TRUE(dagger_kept) << "iron does not";
+    EXPECT_EQ(worn_weapon, nullptr);
+    EXPECT_TRUE(said("You fall into the lava!")) << all_lines();
+    EXPECT_TRUE(all_lines().find("into flame!") != std::string::npos) << all_lines();
+    EXPECT_TRUE(said("You burn to a crisp...")) << all_lines();
+    EXPECT_TRUE(said("OK, so you don't die.")) << all_lines();
+    EXPECT_NE(level_cell(hero.x, hero.y).terrain, terrain_lava) << "back on solid ground";
+    gflags.explore_mode = false;
+    free_inventory();
+}
+
 TEST_F(Hazards, AnAmphibiousHeroTouchesBottom) {
     set(hero.x, hero.y, terrain_pool);
     hero.properties[prop_magical_breathing].intrinsic = from_outside;
