@@ -6,6 +6,7 @@
 
 #include "core/attributes.h"
 #include "core/map_geometry.h"
+#include "core/flags.h"
 #include "core/hero.h"
 #include "core/messages.h"
 #include "core/random.h"
@@ -228,7 +229,8 @@ void open_square(int x, int y, void *arg) {
         if (cell.terrain == terrain_sdoor) secret_door_to_door(cell);
         if (cell.flags & door_trapped) {
             if (squared_distance(hero.x, hero.y, x, y) > 2)
-                show_message_once("You %s an explosion!", is_in_sight(x, y) ? "see" : "hear");
+                show_message_once("You %s an explosion!",
+                                  is_in_sight(x, y) ? "see" : gflags.sound ? "hear" : "feel the shock of");
             else
                 booby_trap_blast("door", 0);
             wake_monsters_around(x, y, 121);

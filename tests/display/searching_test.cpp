@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/flags.h"
 #include "core/hero.h"
 #include "core/random.h"
 #include "display/glyph_buffer.h"
@@ -228,6 +229,27 @@ TEST_F(Searching, OpeningUnlocksBoxesOpensDoorsAndBlowsATrappedOne) {
     EXPECT_EQ(level_cell(hero.x, hero.y - 4).flags & (door_state_mask | door_trapped), door_none);
     EXPECT_TRUE(port_recorder::reported("You see an explosion!")) << "far from the hero";
     current_level.objects[hero.x + 2][hero.y] = nullptr;
+}
+
+// A trapped door out of the hero's sight is heard exploding, or felt by a
+// hero who cannot hear.
+TEST_F(Searching, AnUnseenDoorsExplosionIsHeardOrFelt) {
+    struct case_row {
+        bool sound;
+        const char *told;
+    };
+    for (const case_row &c : {case_row{true, "You hear an explosion!"}, case_row{false, "You feel the shock of an explosion!"}}) {
+        gflags.sound = c.sound;
+        const int x = hero.x, y = hero.y - 4;
+        level_cell(x, y).terrain = terrain_door;
+        level_cell(x, y).flags = door_closed | door_trapped;
+        current_sight.rows[y][x] = static_cast<uint8_t>(current_sight.rows[y][x] & ~sight_in_sight);
+        ASSERT_FALSE(is_in_sight(x, y));
+        EXPECT_EQ(open_things_nearby(), 1) << c.told;
+        EXPECT_EQ(level_cell(x, y).flags & (door_state_mask | door_trapped), door_none);
+        EXPECT_TRUE(port_recorder::reported(c.told)) << c.told;
+    }
+    gflags.sound = true;
 }
 
 }  // namespace
