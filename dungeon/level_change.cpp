@@ -12,6 +12,7 @@
 #include "core/hero.h"
 #include "core/messages.h"
 #include "core/random.h"
+#include "core/regions.h"
 #include "core/text_utils.h"
 #include "core/timers.h"
 #include "core/trail.h"
@@ -366,6 +367,10 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     else quest_arrival_messages();
     hero.prev_level = hero.level;
     save_checkpoint();
+    // The regions at the arrival square take the hero in, and what lies
+    // there is picked up as on any arrival.
+    hero_crosses_regions(hero.x, hero.y);
+    pick_up_objects(1);
 }
 
 void show_level_in_its_style() {

@@ -310,6 +310,9 @@ TEST_F(BallAndChain, AnEngulferLiftsTheBallAndChainAndTheReleaseLaysThemAgain) {
 
 TEST_F(LevelChange, ThePunishedHeroFallsDownTheStairsWithTheBall) {
     port_recorder::install();
+    // The ball and chain lie where the hero lands: looking at them opens a window.
+    active_port.open_window = [](int) { return 7; };
+    active_port.close_window = [](int) {};
     put_hero_at(down_stairs.x, down_stairs.y);
     hero.hp = hero.hp_max = 50;
     punish(hero.x, hero.y, hero.x, hero.y);

@@ -13,6 +13,7 @@
 
 #include "core/file_areas.h"
 #include "core/game.h"
+#include "storage/save_game.h"
 #include "tests/dungeon/level_creation_fixture.h"
 
 namespace fs = std::filesystem;
@@ -57,6 +58,16 @@ protected:
             for (int y = 0; y < map_rows; ++y) seen.push_back(level_cell(x, y).terrain);
         for (const monster *m = fmon; m; m = m->next) seen.insert(seen.end(), {int(m->id), m->x, m->y});
         return seen;
+    }
+    // The save of the game as it stands, after its version record, with the
+    // hero fit to be restored and the landmarks naming only this dungeon.
+    bool save_image_after_version(std::vector<uint8_t> *after, std::string *why) {
+        hero.hp = hero.hp_max = 10;
+        drop_missing_landmark_dungeons();
+        std::vector<uint8_t> image;
+        if (!build_save_image(&image, why)) return false;
+        after->assign(image.begin() + 16, image.end());
+        return true;
     }
     bool level_file_there(int ledger) {
         char path[file_name_size];

@@ -17,6 +17,7 @@
 
 #include "core/bytes.h"
 #include "core/file_areas.h"
+#include "core/regions.h"
 #include "core/game.h"
 #include "storage/game_state.h"
 #include "storage/game_end.h"
@@ -104,12 +105,9 @@ TEST_F(LevelChange, ARestoredGameOfAnotherProcessKeepsItsLevelsReachable) {
 TEST_F(LevelChange, ARestoreRenamesItsLevelFilesOnlyOnceAllAreWritten) {
     put_hero_at(down_stairs.x, down_stairs.y);
     ASSERT_EQ(go_down_command(), 1);
-    hero.hp = hero.hp_max = 10;
-    drop_missing_landmark_dungeons();
-    std::vector<uint8_t> image;
+    std::vector<uint8_t> after_version;
     std::string why;
-    ASSERT_TRUE(build_save_image(&image, &why)) << why;
-    std::vector<uint8_t> after_version(image.begin() + 16, image.end());
+    ASSERT_TRUE(save_image_after_version(&after_version, &why)) << why;
     auto temporaries_left = [] {
         char path[file_name_size];
         int left = 0;
@@ -594,4 +592,59 @@ TEST_F(LevelChange, TheTowerIsCoolAfterTheHeatBelow) {
     EXPECT_TRUE(said("It is hot here.  You smell smoke..."));
     EXPECT_FALSE(said("The heat and smoke are gone."));
     dungeon_landmarks.tower_dungeon = 9;
+}
+
+// A level left behind catches up when the hero comes back: its monsters
+// have healed for the turns the hero was away, a twentieth of a point a
+// turn, a regenerating kind a point a turn; a short absence heals less.
+TEST_F(LevelChange, TheMonstersOfALevelLeftBehindHealWhileTheHeroIsAway) {
+    struct absence {
+        int turns;
+        int healed;
+    };
+    for (const absence &a : {absence{500, 25}, absence{100, 5}}) {
+        monster *m = nullptr;
+        for (monster *each = fmon; each && !m; each = each->next)
+            if (each->hit_points > 0 && !kind_has1(each->kind, mf1::regenerates)) m = each;
+        ASSERT_NE(m, nullptr);
+        uint32_t id = m->id;
+        m->max_hit_points = 60;
+        m->hit_points = 10;
+        goto_level({0, 2}, false, false, false);
+        world_clock += a.turns;
+        goto_level({0, 1}, false, false, false);
+        const monster *back = nullptr;
+        for (const monster *each = fmon; each; each = each->next)
+            if (each->id == id) back = each;
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->hit_points, 10 + a.healed) << a.turns << " turns away";
+    }
+}
+
+// The arrival square's regions take the hero in, and what lies there is
+// picked up as on any step.
+TEST_F(LevelChange, TheArrivalSquaresRegionsAndPileMeetTheHero) {
+    put_hero_at(down_stairs.x, down_stairs.y);
+    ASSERT_EQ(go_down_command(), 1);
+    const int ux = hero.x, uy = hero.y;
+    region_rect r = {static_cast<int8_t>(ux), static_cast<int8_t>(uy), static_cast<int8_t>(ux), static_cast<int8_t>(uy)};
+    region_info *region = create_region(&r, 1);
+    add_region(region);
+    make_object_at(kind_gold_piece, ux, uy, false, false);
+    ASSERT_EQ(go_up_command(), 1);
+    gflags.autopickup = true;
+    gflags.pickup_types[0] = coin_class;
+    gflags.pickup_types[1] = 0;
+    const int32_t gold_before = hero.gold;
+    put_hero_at(down_stairs.x, down_stairs.y);
+    ASSERT_EQ(go_down_command(), 1);
+    ASSERT_EQ(hero.x, ux);
+    ASSERT_GT(current_level.region_count, 0);
+    EXPECT_TRUE(current_level.regions[0]->region_flags & region_hero_inside);
+    EXPECT_EQ(hero.gold, gold_before + 1) << "the gold on the stairs is picked up";
+    EXPECT_EQ(current_level.objects[ux][uy], nullptr);
+    gflags.autopickup = false;
+    gflags.pickup_types[0] = 0;
+    clear_regions();
+    free_inventory();
 }

@@ -45,6 +45,10 @@ protected:
         active_port = window_port{};
         active_port.write_text = [](int, int, const char *text) { level_messages().push_back(text); };
         active_port.raw_text = [](const char *text) { std::fprintf(stderr, "%s\n", text); };
+        // A pile met on arrival is listed in a window of its own.
+        active_port.open_window = [](int) { return 7; };
+        active_port.show_window = [](int, bool) {};
+        active_port.close_window = [](int) {};
         reset_game_for_test();
         iflags.windows_ready = true;
         hero.own_kind = hero.polyform_kind = mk_human;
