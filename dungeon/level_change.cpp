@@ -229,8 +229,12 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     int here = ledger_number(hero.level);
     // What lies under a falling hero falls along.
     if (falling) drop_objects_below(nullptr, hero.x, hero.y, destination.level);
+    // The hero leaves every room of this level; a shop warns of unpaid goods.
+    enter_room_messages(1);
 
     hero.trap_turns = 0;
+    settle_boulder_in_pit(hero.x, hero.y);
+    hero.state_bits = static_cast<uint8_t>(hero.state_bits & ~(state_under_water | state_hiding));
     hero.holder = nullptr;
     hero.state_bits = static_cast<uint8_t>(hero.state_bits & ~state_engulfed);
     hero.engulfed_turns = 0;

@@ -23,6 +23,7 @@
 #include "storage/game_end.h"
 #include "storage/save_game.h"
 #include "core/encumbrance.h"
+#include "core/movement.h"
 #include "objects/inventory.h"
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
@@ -647,4 +648,23 @@ TEST_F(LevelChange, TheArrivalSquaresRegionsAndPileMeetTheHero) {
     gflags.pickup_types[0] = 0;
     clear_regions();
     free_inventory();
+}
+
+// A level change leaves every room of the level left: a room of the new
+// level is entered, and greets the hero, even when a room of the old level
+// had the same number.
+TEST_F(LevelChange, ARoomOfTheNewLevelIsEnteredWhateverTheOldRoomsNumber) {
+    put_hero_at(down_stairs.x, down_stairs.y);
+    ASSERT_EQ(go_down_command(), 1);
+    const char *rooms = rooms_at_square(hero.x, hero.y, 0);
+    ASSERT_NE(rooms[0], 0) << "the up stairs lie in a room";
+    const char number = rooms[0];
+    room_table[static_cast<unsigned char>(number) - room_number_offset].kind = room_throne;
+    ASSERT_EQ(go_up_command(), 1);
+    hero.rooms_here[0] = number;
+    hero.rooms_here[1] = 0;
+    level_messages().clear();
+    put_hero_at(down_stairs.x, down_stairs.y);
+    ASSERT_EQ(go_down_command(), 1);
+    EXPECT_TRUE(said("You enter an opulent throne room!"));
 }
