@@ -11,6 +11,7 @@
 #include "core/file_areas.h"
 #include "core/game.h"
 #include "dungeon/special_levels.h"
+#include "storage/save_game.h"
 #include "tests/dungeon/designed_levels.h"
 
 namespace {
@@ -186,6 +187,9 @@ TEST_F(DesignedLevelsTour, TheAmuletTakesTheHeroIntoThePlanesForGood) {
         EXPECT_FALSE(file_there(ledger)) << "ledger " << ledger;
         EXPECT_FALSE(ledger_flags[ledger] & ledger_file_exists) << "ledger " << ledger;
     }
+    std::vector<uint8_t> image;
+    std::string why;
+    EXPECT_TRUE(build_save_image(&image, &why)) << "a game saved in the planes holds no level left behind: " << why;
     bool booms = false, villain = false;
     for (const std::string &m : level_messages()) booms |= m == "A voice booms out...";
     for (monster *m = fmon; m; m = m->next) villain |= m->arch_villain && m->hit_points > 0;
