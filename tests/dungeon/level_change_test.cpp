@@ -35,7 +35,9 @@
 #include "frontend/screen.h"
 #include "frontend/tile_selection.h"
 #include "dungeon/traps.h"
+#include "monsters/shops.h"
 #include "tests/dungeon/level_change_fixture.h"
+#include "tests/support/test_shop.h"
 
 namespace {
 
@@ -668,3 +670,47 @@ TEST_F(LevelChange, ARoomOfTheNewLevelIsEnteredWhateverTheOldRoomsNumber) {
     ASSERT_EQ(go_down_command(), 1);
     EXPECT_TRUE(said("You enter an opulent throne room!"));
 }
+
+namespace {
+
+// A hero who leaves the level standing in a shop with goods unpaid (a level
+// teleport, a trapdoor, a cursed potion) has left the shop: the goods are
+// the hero's, the keeper is robbed of their price, and nothing carried is
+// left marked unpaid with no bill on the new level to name it.
+TEST_F(LevelChange, LeavingTheLevelFromAShopWithUnpaidGoodsIsARobbery) {
+    const room_info *wide = nullptr;
+    for (int i = 0; i < room_count && !wide; ++i)
+        if (room_table[i].hx - room_table[i].lx >= 3 && room_table[i].lx > 1) wide = &room_table[i];
+    ASSERT_NE(wide, nullptr);
+    int lx = wide->lx, hx = wide->hx, ly = wide->ly, hy = wide->hy;
+    monster *keeper = make_test_shop(lx, hx, ly, hy, ly);
+    put_hero_at(hx, hy);
+    object *goods = addinv(make_object(kind_apple, false, false));
+    hero.shops_here[0] = static_cast<char>(room_number_offset);
+    hero.shops_here[1] = 0;
+    long price = bill_object(goods, false);
+    ASSERT_GT(price, 0);
+    ASSERT_TRUE(goods->unpaid);
+    uint32_t keeper_id = keeper->id;
+    level_messages().clear();
+
+    goto_level({0, 2}, false, false, false);
+    ASSERT_EQ(hero.level.level, 2);
+    EXPECT_FALSE(goods->unpaid);
+    EXPECT_EQ(hero.shops_here[0], 0);
+    EXPECT_TRUE(said("You escaped the shop without paying!"));
+    EXPECT_TRUE(said("You stole " + std::to_string(price) + (price == 1 ? " zorkmid" : " zorkmids") +
+                     " worth of merchandise."));
+
+    // The keeper stayed behind (too far to follow) and holds the loss.
+    goto_level({0, 1}, false, false, false);
+    monster *back = nullptr;
+    for (monster *m = fmon; m; m = m->next)
+        if (m->id == keeper_id) back = m;
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(keeper_ext(back)->stolen_goods_value, price);
+    EXPECT_EQ(keeper_ext(back)->bill_count, 0);
+    EXPECT_EQ(keeper_ext(back)->pursuing, 1);
+}
+
+}  // namespace
