@@ -313,8 +313,7 @@ int gaze_at_hero(monster *m, const attack_spec *a) {
                                                                               : "gazes ineffectually");
                 break;
             }
-            if (m->kind == kind_of(mk_medusa) && is_could_see(m->x, m->y) &&
-                (has_property(prop_reflection) || hero_monster.kind == kind_of(mk_silver_dragon))) {
+            if (m->kind == kind_of(mk_medusa) && is_could_see(m->x, m->y) && hero_has_reflection()) {
                 // Her gaze comes back at her.
                 if (sees_it) hero_reflects("%s gaze is reflected by your %s.", monster_possessive_cap(m));
                 if (monster_has_reflection(m, sees_it ? "The gaze is reflected away by %s %s!" : nullptr)) break;

@@ -48,21 +48,6 @@ void hurt_flash() { queue_map_effect(hero.x, hero.y, 2); }
 
 bool carried_by_hero(const object *o) { return o->location == loc_invent; }
 
-// The hero's piece that turns a gaze back, as the reflection message names
-// it: shield, weapon, medallion, armour, or the scales of a silver dragon.
-const char *reflecting_item_word() {
-    uint32_t bits = hero.properties[prop_reflection].extrinsic;
-    if (bits & worn_bit_shield) return "shield";
-    if (bits & worn_bit_weapon) return "weapon";
-    if (bits & worn_bit_amulet) return "medallion";
-    if (bits & worn_bit_armor) return "armor";
-    return "scales";
-}
-
-bool hero_reflects() {
-    return has_property(prop_reflection) || hero_monster.kind == kind_of(mk_silver_dragon);
-}
-
 // Whether the hero's body touched a petrifying skin: the slots that would
 // shield it for this kind of attack, and what the hero has on in them.
 bool hero_exposed_to_touch(int attack_type) {
@@ -246,9 +231,7 @@ int defender_passive_response(monster *m, int hit, int alive, int attack_type) {
                     if (!m->can_see) {
                         show_message("%s cannot defend itself.", monster_adj_name_cap(m, "blind"));
                         if (rand_below(500) == 0) adjust_luck(-1);
-                    } else if (hero_reflects()) {
-                        show_message("%s gaze is reflected by your %s.", monster_possessive_cap(m),
-                                     reflecting_item_word());
+                    } else if (hero_reflects("%s gaze is reflected by your %s.", monster_possessive_cap(m))) {
                     } else if (has_property(prop_free_action)) {
                         msg_you("momentarily stiffen under %s gaze!", monster_possessive(m));
                     } else {

@@ -55,9 +55,6 @@ bool teleport_is_controlled() {
     return (hero_has_teleport_control() && !hero_stunned()) || gflags.debug_mode;
 }
 
-bool hero_resists_magic_now() {
-    return has_property(prop_magic_resistance) || (hero_polymorphed() && resists_magic(&hero_monster));
-}
 
 bool inside_box(int x, int y, int lx, int ly, int hx, int hy) { return x >= lx && x <= hx && y >= ly && y <= hy; }
 
@@ -543,7 +540,7 @@ int debug_level_teleport_command() {
 // The hero's side of the teleporting traps.
 
 void teleport_trap_effect(level_trap *trap) {
-    if (!in_endgame() && !hero_resists_magic_now()) {
+    if (!in_endgame() && !hero_magic_resistant()) {
         if (!leashed_pets_keep_up()) {
             shudder();
             return;
@@ -557,13 +554,13 @@ void teleport_trap_effect(level_trap *trap) {
         }
         return;
     }
-    if (hero_resists_magic_now()) shield_effect_at(hero.x, hero.y);
+    if (hero_magic_resistant()) shield_effect_at(hero.x, hero.y);
     msg_you_feel("a wrenching sensation.");
 }
 
 void level_teleporter_effect(level_trap *trap) {
     msg_you("%s onto a level teleport trap!", hero_levitating() ? "float" : hero_moves("step"));
-    if (hero_resists_magic_now()) {
+    if (hero_magic_resistant()) {
         shield_effect_at(hero.x, hero.y);
     } else if (!in_endgame()) {
         if (hero_blind()) msg_you("are momentarily disoriented.");

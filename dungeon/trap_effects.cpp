@@ -76,7 +76,6 @@ bool form_is(int kind) { return hero_form() == kind_of(kind); }
 
 bool hero_fire_resistant() { return hero_resists(prop_fire_resistance, mres::fire); }
 
-bool hero_antimagic() { return has_property(prop_magic_resistance) || resists_magic(&hero_monster); }
 
 bool hero_passes_walls() { return has_property(prop_passes_walls) || kind_has1(hero_form(), mf1::passes_walls); }
 
@@ -463,7 +462,7 @@ void magic_explosion_or_effect(level_trap *trap) {
 
 void anti_magic_field(level_trap *trap) {
     reveal_trap(trap);
-    if (!hero_antimagic()) {
+    if (!hero_magic_resistant()) {
         drain_hero_energy(roll_die(hero.experience_level > 0 ? hero.experience_level : 1) + 1);
     } else {
         shield_effect_at(hero.x, hero.y);
@@ -479,7 +478,7 @@ void polymorph_trap(level_trap *trap) {
     else
         std::snprintf(verb, sizeof verb, "%s", hero_levitating() ? "float" : locomotion_verb(hero_form(), "step"));
     msg_you("%s onto a polymorph trap!", verb);
-    if (!hero_antimagic() && !has_property(prop_unchanging)) {
+    if (!hero_magic_resistant() && !has_property(prop_unchanging)) {
         steed_springs_trap(trap, nullptr);
         int x = trap->x, y = trap->y;
         remove_trap(trap);

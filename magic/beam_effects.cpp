@@ -484,7 +484,7 @@ int reduce_object_enchantment(object *o) {
 int apply_cancellation(monster *target, object *zapped, bool hero_attacks, bool may_kill, bool cancel_inventory) {
     bool is_hero = target == &hero_monster;
     if (!is_hero && monster_resists_damage(target, zapped ? zapped->object_class : 0, 0, false)) return 0;
-    if (is_hero && !hero_attacks && (has_property(prop_magic_resistance) || resists_magic(&hero_monster)))
+    if (is_hero && !hero_attacks && hero_magic_resistant())
         return 0;
     if (cancel_inventory) {
         object *head = is_hero ? invent : target->minvent;

@@ -368,7 +368,7 @@ void divine_lightning(int alignment) {
         engulfer_struck(hero.holder->resistances & mres::electricity, 0);
     } else {
         show_message("Suddenly, a bolt of lightning strikes you!");
-        if (hero.properties[prop_reflection].extrinsic || hero_form() == kind_of(mk_silver_dragon)) {
+        if (hero_has_reflection()) {
             shield_effect_at(hero.x, hero.y);
             if (!hero_blind()) hero_reflects("%s reflects from your %s.", "It");
             else show_message("For some reason you're unaffected.");

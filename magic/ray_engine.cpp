@@ -107,12 +107,6 @@ int spell_kind_of(int type) {
 }
 bool hero_spell_ray(int type) { return type >= 10 && type <= 19; }
 
-bool hero_has_reflection() {
-    return hero.properties[prop_reflection].extrinsic || hero_monster.kind == kind_of(mk_silver_dragon);
-}
-
-bool hero_magic_resistant() { return has_property(prop_magic_resistance) || resists_magic(&hero_monster); }
-
 // Whether the hero shrugs off a ray of the kind (the flash is not shown).
 bool hero_resists_ray(int type) {
     if (ray_damage_kind(type) == ray_death && !is_disintegration(type))

@@ -139,7 +139,7 @@ bool cursed_book_effect(object *book) {
             }
             break;
         case 6:
-            if (has_property(prop_magic_resistance) || resists_magic(&hero_monster)) {
+            if (hero_magic_resistant()) {
                 shield_effect_at(hero.x, hero.y);
                 msg_the("book %s, but you are unharmed!", "radiates explosive energy");
             } else {

@@ -65,7 +65,6 @@ void hero_hurt_flash() { queue_map_effect(hero.x, hero.y, map_effect_hero_hurt);
 void sparkle() { shield_effect_at(hero.x, hero.y); }
 const char *him_or_her() { return hero_is_female_own_form() ? "her" : "him"; }
 
-bool hero_resists_magic() { return has_property(prop_magic_resistance) || resists_magic(&hero_monster); }
 
 bool form_is_undead() { return kind_has2(hero_monster.kind, mf2::undead); }
 
@@ -301,7 +300,7 @@ int wand_hits_self(object *o, bool ordinary) {
         case kind_wand_striking:
         case kind_spellbook_force_bolt:
             make_known(o->kind);
-            if (hero_resists_magic()) {
+            if (hero_magic_resistant()) {
                 sparkle();
                 show_message("Boing!");
             } else {
@@ -347,7 +346,7 @@ int wand_hits_self(object *o, bool ordinary) {
         case kind_wand_magic_missile:
         case kind_spellbook_magic_missile:
             make_known(o->kind);
-            if (hero_resists_magic()) {
+            if (hero_magic_resistant()) {
                 sparkle();
                 msg_the("missiles bounce!");
             } else {

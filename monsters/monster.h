@@ -422,6 +422,9 @@ void play_message_sounds(const char *text);
 bool resists_level_drain(const monster *m);
 bool resists_magic(const monster *m);
 bool resists_blinding(const monster *m);
+// The hero resists magic: by a worn or carried thing, or by a polymorphed form
+// that resists it.
+bool hero_magic_resistant();
 // Whether the monster carries the Amulet of Vadova.
 bool carries_the_amulet(const monster *m);
 // The monster flees for that many turns (0: until told otherwise); first:
@@ -460,6 +463,8 @@ bool monster_has_reflection(monster *m, const char *format);
 // "armor", "scales"), made known where it shows; none when nothing does.
 const char *monster_reflection_source(monster *m);
 bool hero_reflects(const char *format, const char *subject);
+// Whether the hero reflects (extrinsic reflection or the silver dragon form), with no message.
+bool hero_has_reflection();
 // Makes the monster a pet (food: what tamed it, or none). The record to use
 // from then on, or none when it did not become tame.
 monster *tame_monster(monster *m, object *food);

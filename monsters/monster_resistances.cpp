@@ -2,6 +2,7 @@
 // its kind, its state and what it wields, wears and carries.
 
 #include "core/hero.h"
+#include "core/movement.h"
 #include "core/turn_cycle.h"
 #include "monsters/monster.h"
 #include "objects/artifacts.h"
@@ -50,6 +51,10 @@ bool resists_magic(const monster *m) {
         return true;
     if (artifact_resists_type(damage_magic_missile, wielded_by(m))) return true;
     return items_protect(m, prop_magic_resistance, damage_magic_missile);
+}
+
+bool hero_magic_resistant() {
+    return has_property(prop_magic_resistance) || (hero_polymorphed() && resists_magic(&hero_monster));
 }
 
 bool resists_blinding(const monster *m) {

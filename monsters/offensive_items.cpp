@@ -245,7 +245,7 @@ int step_distance(int x1, int y1, int x2, int y2) { return std::max(std::abs(x1 
 
 bool find_offensive_item(monster *m) {
     bool lined = monster_lined_up_with_hero(m);
-    bool hero_reflective = hero.properties[prop_reflection].extrinsic || hero_monster.kind == kind_of(mk_silver_dragon);
+    bool hero_reflective = hero_has_reflection();
     bool reflect_skip = hero_reflective && rand_below(2);
     object *helmet = mon_worn_in_slot(m, worn_bit_helmet);
     monster_choice.offensive_item = nullptr;
@@ -393,7 +393,7 @@ int monster_beam_hits(monster *target, object *wand) {
         case kind_wand_striking:
             if (is_hero) {
                 if (monster_choice.zap_seen) record_discovery(wand->kind, true, false);
-                if (has_property(prop_magic_resistance) || (hero_polymorphed() && resists_magic(&hero_monster))) {
+                if (hero_magic_resistant()) {
                     shield_effect_at(hero.x, hero.y);
                     show_message("Boing!");
                 } else if (roll_die(20) < 10 + hero.armour_class) {

@@ -41,6 +41,10 @@ bool monster_has_reflection(monster *m, const char *format) {
     return true;
 }
 
+bool hero_has_reflection() {
+    return hero.properties[prop_reflection].extrinsic || hero_monster.kind == kind_of(mk_silver_dragon);
+}
+
 bool hero_reflects(const char *format, const char *subject) {
     uint32_t sources = hero.properties[prop_reflection].extrinsic;
     const char *word = nullptr;

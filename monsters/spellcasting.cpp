@@ -37,7 +37,6 @@ namespace {
 
 bool caster_type(int damage) { return damage == damage_mage_spell || damage == damage_cleric_spell; }
 
-bool hero_magic_resistant_now() { return has_property(prop_magic_resistance) || (hero_polymorphed() && resists_magic(&hero_monster)); }
 
 // The caster aims at a square that is not the hero's.
 bool aims_wrong(const monster *m) { return m->believed_x != hero.x || m->believed_y != hero.y; }
@@ -229,7 +228,7 @@ void cast_mage_spell_effect(monster *caster, int damage, int spell) {
     int level = caster->level;
     switch (spell) {
         case mage_psi_bolt:
-            if (hero_magic_resistant_now()) {
+            if (hero_magic_resistant()) {
                 shield();
                 damage = halved(damage);
             } else {
@@ -244,7 +243,7 @@ void cast_mage_spell_effect(monster *caster, int damage, int spell) {
         case mage_cure_self: cure_self(caster); return;
         case mage_haste_self: change_monster_speed(caster, 1, nullptr); return;
         case mage_stun:
-            if (hero_magic_resistant_now() || has_property(prop_free_action)) {
+            if (hero_magic_resistant() || has_property(prop_free_action)) {
                 shield();
                 if (!hero_already_stunned()) msg_you_feel("momentarily disoriented.");
                 set_stun(1, false);
@@ -267,7 +266,7 @@ void cast_mage_spell_effect(monster *caster, int damage, int spell) {
             make_monster_invisible(caster);
             return;
         case mage_weaken:
-            if (hero_magic_resistant_now()) {
+            if (hero_magic_resistant()) {
                 shield();
                 msg_you_feel("momentarily weakened.");
             } else {
@@ -279,7 +278,7 @@ void cast_mage_spell_effect(monster *caster, int damage, int spell) {
             }
             return;
         case mage_destroy_armor:
-            if (hero_magic_resistant_now()) {
+            if (hero_magic_resistant()) {
                 shield();
                 show_message("A field of force surrounds you!");
             } else if (!destroy_worn_armor(random_worn_armor(nullptr))) {
@@ -305,8 +304,8 @@ void cast_mage_spell_effect(monster *caster, int damage, int spell) {
             const monster_kind *form = hero_monster.kind;
             if (kind_is_nonliving(form) || kind_has2(form, mf2::demon)) {
                 msg_you("seem no deader than before.");
-            } else if (hero_magic_resistant_now() || rand_below(level) < 13) {
-                if (hero_magic_resistant_now()) shield();
+            } else if (hero_magic_resistant() || rand_below(level) < 13) {
+                if (hero_magic_resistant()) shield();
                 show_message("Lucky for you, it didn't work!");
             } else if (hero_hallucinating()) {
                 msg_you("have an out of body experience.");
@@ -329,7 +328,7 @@ void cast_cleric_spell_effect(monster *caster, int damage, int spell) {
     int level = caster->level;
     switch (spell) {
         case cleric_open_wounds:
-            if (hero_magic_resistant_now()) {
+            if (hero_magic_resistant()) {
                 shield();
                 damage = halved(damage);
             } else {
@@ -343,7 +342,7 @@ void cast_cleric_spell_effect(monster *caster, int damage, int spell) {
             return;
         case cleric_cure_self: cure_self(caster); return;
         case cleric_confuse:
-            if (hero_magic_resistant_now()) {
+            if (hero_magic_resistant()) {
                 shield();
                 msg_you_feel("momentarily dizzy.");
             } else {
@@ -356,7 +355,7 @@ void cast_cleric_spell_effect(monster *caster, int damage, int spell) {
             }
             return;
         case cleric_paralyse:
-            if (hero_magic_resistant_now() || has_property(prop_free_action)) {
+            if (hero_magic_resistant() || has_property(prop_free_action)) {
                 shield();
                 if (multi_turns >= 0) msg_you("stiffen briefly.");
                 set_multi_count(-1);
@@ -381,7 +380,7 @@ void cast_cleric_spell_effect(monster *caster, int damage, int spell) {
         case cleric_summon_insects: summon_insects(caster); return;
         case cleric_curse_items: curse_items(); return;
         case cleric_lightning: {
-            bool reflects = hero.properties[prop_reflection].extrinsic || hero_monster.kind == kind_of(mk_silver_dragon);
+            bool reflects = hero_has_reflection();
             bool resists = hero_resists(prop_shock_resistance, mres::electricity);
             if (!reflects && !resists) hurt_flash();
             show_message("A bolt of lightning strikes down at you from above!");
@@ -503,9 +502,9 @@ int monster_casts_spell(monster *caster, const attack_spec *attack, bool thinks_
     // 10. The effect.
     switch (type) {
         case damage_magic_missile:
-            if (!hero_magic_resistant_now()) hurt_flash();
+            if (!hero_magic_resistant()) hurt_flash();
             msg_you("are hit by a shower of missiles!");
-            if (hero_magic_resistant_now()) {
+            if (hero_magic_resistant()) {
                 shield();
                 msg_the("missiles bounce off!");
                 damage = 0;

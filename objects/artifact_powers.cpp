@@ -104,9 +104,6 @@ bool defender_resists(const monster *m, int property, uint8_t resistance_bit) {
 
 // Magic resistance from any source, and the narrower test of the special
 // attacks: from worn or carried things, or from the form.
-bool hero_magic_resistant() {
-    return has_property(prop_magic_resistance) || (hero_polymorphed() && resists_magic(&hero_monster));
-}
 bool hero_shielded_from_magic_attacks() {
     return hero.properties[prop_magic_resistance].extrinsic || (hero_polymorphed() && resists_magic(&hero_monster));
 }
