@@ -2,6 +2,7 @@
 // its choice, fumbles and effects, the defensive, offensive and
 // miscellaneous item searches and their uses, and the stoning cure.
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "core/roles.h"
 #include "display/monster_names.h"
 #include "dungeon/dungeon.h"
+#include "dungeon/traps.h"
 #include "monsters/monster_creation.h"
 #include "monsters/monster_items.h"
 #include "monsters/monster_kinds.h"
@@ -75,6 +77,23 @@ protected:
         add_to_minv(m, o);
         return o;
     }
+    // The scroll of earth chosen (a confused reader always takes it) and
+    // read clear-headed at the hero's believed square east of the reader:
+    // the boulders on the reader's square and around it, -1 when it was not
+    // chosen, -2 when the reader died.
+    int read_earth(monster *m, object *scroll) {
+        int mx = m->x, my = m->y;
+        m->believed_x = static_cast<uint8_t>(mx + 1);
+        m->believed_y = static_cast<uint8_t>(my);
+        m->confused = true;
+        if (!find_offensive_item(m) || monster_choice.offensive_item != scroll) return -1;
+        m->confused = false;
+        if (use_offensive_item(m) != 2) return -2;
+        int boulders = 0;
+        for (int x = mx - 1; x <= mx + 1; ++x)
+            for (int y = my - 1; y <= my + 1; ++y) boulders += object_of_kind_at(kind_boulder, x, y) != nullptr;
+        return boulders;
+    }
     static int count_kind(const monster *m, int kind) {
         int n = 0;
         for (const object *o = m->minvent; o; o = o->next)
@@ -103,6 +122,9 @@ TEST_F(MonsterItems, APrincesWeaponIsAtLeastPlusOneAndItsArmourAtLeastZero) {
         else EXPECT_GE(o->enchantment, 0);
     }
 }
+
+// ---------------------------------------------------------------------------
+// Spellcasting
 
 TEST_F(MonsterItems, SpellChoiceTablesMapTheDrawsAsListed) {
     struct {
@@ -246,6 +268,44 @@ TEST_F(MonsterItems, AGeyserIsHalvedByHalfPhysicalDamageNotHalfSpellDamage) {
     EXPECT_TRUE(said("A sudden geyser slams into you from nowhere!"));
 }
 
+// The shower of missiles rolls its damage again after the halving for half
+// spell damage, so the halving does not hold: a level-12 caster's 7d6 goes
+// above the 21 a halved roll could reach. Magic resistance turns it away.
+TEST_F(MonsterItems, AMagicMissileBlastRollsAgainPastHalfSpellDamage) {
+    const attack_spec missiles = {attack_magic, damage_magic_missile, 0, 0};
+    monster *m = stand(mk_kobold_shaman, 11, 10);
+    hero.properties[prop_half_spell_damage].extrinsic = worn_bit_amulet;
+    int most = 0, hits = 0;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        seed_random(seed);
+        m->level = 12;
+        m->ability_timer = 0;
+        hero.hp = hero.hp_max = 500;
+        monster_casts_spell(m, &missiles, true, true);
+        int damage = 500 - hero.hp;
+        if (!damage) continue;
+        ++hits;
+        EXPECT_GE(damage, 7);
+        EXPECT_LE(damage, 42);
+        most = std::max(most, damage);
+    }
+    EXPECT_GT(hits, 30) << "a level-12 caster fumbles one time in six";
+    EXPECT_GT(most, 21) << "not halved";
+    EXPECT_TRUE(said("You are hit by a shower of missiles!")) << all_lines();
+
+    hero.properties[prop_magic_resistance].extrinsic = worn_bit_cloak;
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        seed_random(seed);
+        m->ability_timer = 0;
+        hero.hp = 500;
+        monster_casts_spell(m, &missiles, true, true);
+        EXPECT_EQ(hero.hp, 500);
+    }
+    EXPECT_TRUE(said("The missiles bounce off!")) << all_lines();
+    hero.properties[prop_magic_resistance].extrinsic = 0;
+    hero.properties[prop_half_spell_damage].extrinsic = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Defensive items
 
@@ -284,6 +344,32 @@ TEST_F(MonsterItems, AHostileMonsterNeverTakesTheUpStairsOfTheFirstLevel) {
         m->hit_points = 2;
         EXPECT_EQ(find_defensive_item(m), row.escapes) << row.what;
         remove_monster_at(row.x, row.y);
+    }
+}
+
+// A trap beside a hurt monster is its way out only off the hero's row and
+// column: one in the hero's row is passed over though it is not the hero's
+// square, and the same trap a row lower is taken.
+TEST_F(MonsterItems, AnEscapeTrapInTheHerosRowOrColumnIsNeverTaken) {
+    struct {
+        int trap_x, trap_y;
+        bool taken;
+        const char *what;
+    } rows[] = {
+        {12, 10, false, "in the hero's row"},
+        {10, 12, false, "in the hero's column"},
+        {12, 12, true, "off both"},
+    };
+    // The hero stands at (10, 10), the monster diagonally next to it.
+    for (const auto &row : rows) {
+        monster *m = stand(mk_hill_orc, 11, 11);
+        m->max_hit_points = 40;
+        m->hit_points = 2;
+        level_trap *t = create_trap_at(row.trap_x, row.trap_y, trap_teleport);
+        ASSERT_NE(t, nullptr) << row.what;
+        EXPECT_EQ(find_defensive_item(m), row.taken) << row.what;
+        remove_trap(t);
+        fresh_level();
     }
 }
 
@@ -362,17 +448,7 @@ TEST_F(MonsterItems, ABlessedScrollOfEarthDropsBouldersAroundTheReaderNotOnIt) {
     monster *m = stand(mk_hill_orc, 30, 10);
     object *scroll = hand(m, kind_scroll_earth);
     scroll->blessed = true;
-    m->believed_x = 31;
-    m->believed_y = 10;
-    m->confused = true;  // the boulders spare a confused reader: always chosen
-    ASSERT_TRUE(find_offensive_item(m));
-    ASSERT_EQ(monster_choice.offensive_item, scroll);
-    m->confused = false;
-    EXPECT_EQ(use_offensive_item(m), 2);
-    int boulders = 0;
-    for (int x = 29; x <= 31; ++x)
-        for (int y = 9; y <= 11; ++y) boulders += object_of_kind_at(kind_boulder, x, y) != nullptr;
-    EXPECT_EQ(boulders, 8);
+    EXPECT_EQ(read_earth(m, scroll), 8);
     EXPECT_EQ(object_of_kind_at(kind_boulder, 30, 10), nullptr) << "none on the reader";
     EXPECT_EQ(m->minvent, nullptr) << "the scroll is used up";
 }
@@ -396,6 +472,21 @@ TEST_F(MonsterItems, AConfusedReaderOfEarthDropsRocks) {
             }
     EXPECT_EQ(rocks, 9) << "uncursed: its own square too";
     EXPECT_EQ(object_of_kind_at(kind_boulder, 30, 10), nullptr);
+}
+
+// A cursed scroll of earth brings down one boulder, on the reader's own
+// head, and none on a hero beside it.
+TEST_F(MonsterItems, ACursedScrollOfEarthDropsOneBoulderOnTheReaderOnly) {
+    monster *m = stand(mk_hill_orc, 30, 10);
+    m->hit_points = m->max_hit_points = 200;
+    object *scroll = hand(m, kind_scroll_earth);
+    scroll->cursed = true;
+    place_hero(31, 10);
+    hero.hp = hero.hp_max = 100;
+    EXPECT_EQ(read_earth(m, scroll), 1);
+    EXPECT_NE(object_of_kind_at(kind_boulder, 30, 10), nullptr) << "on the reader";
+    EXPECT_EQ(hero.hp, 100) << "the hero beside it is spared";
+    EXPECT_LT(m->hit_points, 200);
 }
 
 // ---------------------------------------------------------------------------
