@@ -1,1 +1,0 @@
-// The least objects and the inventory do until they are built: none are left.
