@@ -108,6 +108,18 @@ object *choose_loot() {
 
 void finish_armour_theft() { stealarm(); }
 
+// The thief takes the object out of the pack: "<thief> <verb> <object>!".
+// The object is named before the thief's pack may merge it away.
+void hand_to_thief(monster *thief, object *o, const char *verb) {
+    remove_from_inventory(o);
+    char who[monster_phrase_size];
+    std::snprintf(who, sizeof who, "%s", monster_the_name_cap(thief));
+    char what[256];
+    std::snprintf(what, sizeof what, "%s", object_full_name(o));
+    monster_takes_object(thief, o);
+    show_message("%s %s %s!", who, verb, what);
+}
+
 }  // namespace
 
 const char *armor_slot_word(object *o) {
@@ -221,13 +233,7 @@ int stealarm() {
             if (!has_damage_type(m->kind, damage_steal_item) && !has_damage_type(m->kind, damage_seduce))
                 break;
             if (o->unpaid) remove_from_bill_tree(o, hero_shopkeeper());
-            remove_from_inventory(o);
-            char who[monster_phrase_size];
-            std::snprintf(who, sizeof who, "%s", monster_the_name_cap(m));
-            char what[256];
-            std::snprintf(what, sizeof what, "%s", object_full_name(o));
-            monster_takes_object(m, o);
-            show_message("%s steals %s!", who, what);
+            hand_to_thief(m, o, "steals");
             make_monster_flee(m, 0, false, false);
             if (!teleport_forbidden_for(m)) rloc(m, false);
             break;
@@ -294,14 +300,7 @@ void steal_quest_item(monster *thief) {
         if (p->kind == wanted || (also && p->kind == also)) o = p;
     if (!o) return;
     if (o->worn_mask) take_off_worn_item(o);
-    remove_from_inventory(o);
-    char who[monster_phrase_size];
-    std::snprintf(who, sizeof who, "%s", monster_the_name_cap(thief));
-    // The name before the thief's pack may merge the object away.
-    char what[256];
-    std::snprintf(what, sizeof what, "%s", object_full_name(o));
-    monster_takes_object(thief, o);
-    show_message("%s stole %s!", who, what);
+    hand_to_thief(thief, o, "stole");
     if (kind_has1(thief->kind, mf1::teleports) && !teleport_forbidden_for(thief)) rloc(thief, false);
 }
 
