@@ -87,10 +87,11 @@ void save_fruit_chain(byte_writer &out) {
     out.put_zeros(stored_fruit_size);
 }
 
+// Each fruit read goes in front of those read before it: the chain comes
+// back in the reverse of its stored order.
 bool read_fruit_records(byte_reader &in, fruit_record **list, std::string *error) {
     *list = nullptr;
     fruit_record *first = nullptr;
-    fruit_record **link = &first;
     auto discard = [&first] {
         while (fruit_record *f = first) {
             first = f->next;
@@ -115,9 +116,8 @@ bool read_fruit_records(byte_reader &in, fruit_record **list, std::string *error
         }
         fruit_record *kept = static_cast<fruit_record *>(checked_alloc(sizeof(fruit_record)));
         *kept = f;
-        kept->next = nullptr;
-        *link = kept;
-        link = &kept->next;
+        kept->next = first;
+        first = kept;
     }
     in = io.r;
     *list = first;

@@ -289,7 +289,7 @@ int random_level_trap_kind() {
 
 // ---------------------------------------------------------------------------
 // The traps section of level files: each trap's 16-byte image in list order,
-// then a zero record.
+// then a zero record. The reader builds the list front first, reversing it.
 
 namespace {
 
@@ -325,9 +325,10 @@ void save_traps(byte_writer &out) {
     out.put_zeros(stored_trap_size);
 }
 
+// Each trap read goes in front of those read before it, so the list comes
+// back in the reverse of its stored order (and a second round puts it back).
 bool restore_traps(byte_reader &in, std::string *error) {
     level_trap *first = nullptr;
-    level_trap **link = &first;
     auto fail = [&](const char *why, int x, int y) {
         while (level_trap *t = first) {
             first = t->next;
@@ -346,9 +347,8 @@ bool restore_traps(byte_reader &in, std::string *error) {
         if (!on_playable_map(t.x, t.y)) return fail("a trap off the map", t.x, t.y);
         level_trap *kept = static_cast<level_trap *>(checked_alloc(sizeof(level_trap)));
         *kept = t;
-        kept->next = nullptr;
-        *link = kept;
-        link = &kept->next;
+        kept->next = first;
+        first = kept;
     }
     in = io.r;
     free_level_traps();

@@ -80,9 +80,14 @@ TEST_F(SaveGame, ARestoredGameWelcomesBackAndSavesTheSameBytes) {
     ASSERT_EQ(play("snap back\nchar esc\nchar S\nchar y\nchar esc\nchar esc\nchar x\n"), 0) << output();
     EXPECT_TRUE(shows("back", "welcome back to Murkdelve!")) << screen("back");
     // Apart from the process ids of the level sections, the sections are the
-    // same. They are compared before their coding, which runs of zero bytes
-    // shorten: a process id with a zero byte codes to another length.
-    std::vector<uint8_t> before = decoded_save(first), after = decoded_save(read_file(save_file()));
+    // same once restored and saved twice (a restore reverses the traps of the
+    // hero's level and the fruits; a second puts them back). They are
+    // compared before their coding, which runs of zero bytes shorten: a
+    // process id with a zero byte codes to another length.
+    std::vector<uint8_t> before = decoded_save(first), once = decoded_save(read_file(save_file()));
+    EXPECT_EQ(before.size(), once.size());
+    ASSERT_EQ(play("char esc\nchar S\nchar y\nchar esc\nchar esc\nchar x\n"), 0) << output();
+    std::vector<uint8_t> after = decoded_save(read_file(save_file()));
     ASSERT_EQ(before.size(), after.size());
     size_t differing = 0;
     for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
@@ -282,11 +287,17 @@ TEST_F(SaveTail, EveryStateAKillLeavesStartsWithTheSave) {
         for (int level = 0; level <= 5; ++level)
             EXPECT_FALSE(fs::exists(player("." + std::to_string(level)))) << "level file " << level << " is left";
         // Saved again at once, the game is the one the save held: the same
-        // turn and the same levels, only the process ids differ.
-        std::vector<uint8_t> before = decoded_save(saved), after = decoded_save(read_file(debug_save()));
-        ASSERT_EQ(after.size(), before.size());
+        // turn and the same levels. A restore reads the hero's level's traps
+        // and the fruits each in front of the last, so those come back
+        // reversed, and back as they were after a second round: the bytes
+        // then differ only in the process ids.
+        std::vector<uint8_t> before = decoded_save(saved), once = decoded_save(read_file(debug_save()));
+        EXPECT_EQ(once.size(), before.size());
+        ASSERT_EQ(play("char esc\nchar n\nchar esc\nchar S\nchar y\nchar esc\nchar x\n", "-uquorin"), 0) << output();
+        std::vector<uint8_t> twice = decoded_save(read_file(debug_save()));
+        ASSERT_EQ(twice.size(), before.size());
         size_t differing = 0;
-        for (size_t i = 0; i < before.size(); ++i) differing += before[i] != after[i];
+        for (size_t i = 0; i < before.size(); ++i) differing += before[i] != twice[i];
         EXPECT_LE(differing, 4u * (r.levels.size() + 1));
     }
 }

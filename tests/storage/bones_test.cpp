@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +210,29 @@ TEST_F(Bones, TheGhostKeepsThePossessionsStrippedOfNamesAndKnowledge) {
     for (int cx = 0; cx < map_columns; ++cx)
         for (int cy = 0; cy < map_rows; ++cy)
             ASSERT_EQ(level_cell(cx, cy).remembered, glyph_cmap_base + symbol_stone) << cx << "," << cy;
+}
+
+// A bones level is read as any level is: each trap in front of those read
+// before, so its traps come back in the reverse of the order they were left in.
+TEST_F(Bones, TheTrapsOfABonesLevelComeBackInReverseOrder) {
+    stand_on_level(5, 12);
+    for (int x = 2, made = 0; x < map_columns - 1 && made < 3; ++x)
+        for (int y = 1; y < map_rows - 1 && made < 3; ++y)
+            if (level_cell(x, y).terrain == terrain_room && !trap_at_spot(x, y) && !monster_grid[x][y] &&
+                (x != hero.x || y != hero.y) && create_trap_at(x, y, made % 2 ? trap_squeaky_board : trap_bear)) {
+                ++made;
+                x += 2;
+                break;
+            }
+    std::vector<std::array<int, 3>> left;
+    for (const level_trap *t = current_level.traps; t; t = t->next) left.push_back({t->x, t->y, t->kind});
+    ASSERT_GE(left.size(), 3u);
+    savebones(nullptr);
+    ASSERT_TRUE(load_with_some_seed());
+    std::vector<std::array<int, 3>> found;
+    for (const level_trap *t = current_level.traps; t; t = t->next) found.push_back({t->x, t->y, t->kind});
+    const std::vector<std::array<int, 3>> reversed(left.rbegin(), left.rend());
+    EXPECT_EQ(found, reversed);
 }
 
 TEST_F(Bones, AStonedHeroLeavesAStatueHoldingEverythingAndABurnedOneOnlyAGhost) {

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "core/turn_cycle.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
+#include "dungeon/traps.h"
 #include "frontend/shell.h"
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
@@ -47,6 +49,43 @@ std::vector<uint8_t> saved_state() {
     write_level_section(out, ledger_number(hero.level), section_write);
     write_game_state(out, section_write);
     return bytes;
+}
+
+// The saved bytes of both sections, one piece per row in save order, the
+// level section's head (process id and ledger) first; joined, the pieces
+// are saved_state().
+struct row_piece {
+    std::string name;
+    std::vector<uint8_t> bytes;
+};
+std::vector<row_piece> saved_rows() {
+    std::vector<row_piece> pieces;
+    const std::vector<uint8_t> level = [] {
+        std::vector<uint8_t> bytes;
+        byte_writer out{&bytes};
+        write_level_section(out, ledger_number(hero.level), section_write);
+        return bytes;
+    }();
+    pieces.push_back({"level head", std::vector<uint8_t>(level.begin(), level.begin() + 5)});
+    auto add = [&pieces](const state_row *rows, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            row_piece piece{rows[i].name, {}};
+            byte_writer out{&piece.bytes};
+            rows[i].write(out);
+            pieces.push_back(std::move(piece));
+        }
+    };
+    add(level_section_rows, level_section_row_count);
+    add(game_state_rows, game_state_row_count);
+    return pieces;
+}
+
+// A row's bytes cut into its fixed-size records, the end record last.
+std::vector<std::vector<uint8_t>> records_of(const std::vector<uint8_t> &bytes, size_t size) {
+    std::vector<std::vector<uint8_t>> records;
+    for (size_t at = 0; at + size <= bytes.size(); at += size)
+        records.emplace_back(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + size));
+    return records;
 }
 
 int count_monsters() {
@@ -97,17 +136,32 @@ protected:
     void SetUp() override { ASSERT_TRUE(played) << "the game could not be played"; }
 };
 
-TEST_F(PlayedGame, SavingResettingRestoringAndSavingAgainGivesTheSameBytes) {
+// A restore reads the traps and the fruits each in front of the ones read
+// before: both come back in the reverse of their saved order, and so after
+// two rounds as they were. Every other row comes back byte for byte.
+TEST_F(PlayedGame, ARestoreReversesTheTrapsAndFruitsAndKeepsEveryOtherByte) {
     // A state worth the name: a game well under way with a level full of things.
     ASSERT_GT(turn_count, 200);
     ASSERT_GT(count_monsters(), 0);
     ASSERT_GT(count_objects(invent), 0);
     ASSERT_GT(count_objects(fobj), 0);
+    // At least three traps and three fruits, so that their order shows.
+    int traps = 0;
+    for (const level_trap *t = current_level.traps; t; t = t->next) ++traps;
+    for (int x = 2; x < map_columns - 1 && traps < 3; x += 3)
+        for (int y = 1; y < map_rows - 1 && traps < 3; ++y)
+            if (level_cell(x, y).terrain == terrain_room && !trap_at_spot(x, y) &&
+                create_trap_at(x, y, traps % 2 ? trap_squeaky_board : trap_bear))
+                ++traps;
+    ASSERT_GE(traps, 3);
+    char names[][fruit_name_size] = {"quince", "medlar", "sloe"};
+    for (char *name : names) add_fruit_name(name);
 
     const int64_t turns = turn_count;
     const int hp = hero.hp;
     const int monsters = count_monsters();
     const int carried = count_objects(invent);
+    const std::vector<row_piece> first_rows = saved_rows();
     const std::vector<uint8_t> first = saved_state();
 
     reset_whole_game();
@@ -134,10 +188,45 @@ TEST_F(PlayedGame, SavingResettingRestoringAndSavingAgainGivesTheSameBytes) {
     // The hero's own monster record is of the form the hero record holds.
     EXPECT_EQ(hero_monster.kind, kind_of(hero.polyform_kind));
 
+    const std::vector<row_piece> second_rows = saved_rows();
+    ASSERT_EQ(second_rows.size(), first_rows.size());
+    for (size_t i = 0; i < first_rows.size(); ++i) {
+        const row_piece &was = first_rows[i], &now = second_rows[i];
+        SCOPED_TRACE(was.name);
+        ASSERT_EQ(now.bytes.size(), was.bytes.size());
+        if (was.name == "traps") {
+            // 16-byte records, the zero record last; a record's first four
+            // bytes say whether another follows, so they keep their place.
+            auto before = records_of(was.bytes, 16), after = records_of(now.bytes, 16);
+            ASSERT_EQ(before.size(), static_cast<size_t>(traps) + 1);
+            for (size_t r = 0; r + 1 < before.size(); ++r) {
+                const std::vector<uint8_t> &mirror = before[before.size() - 2 - r];
+                EXPECT_TRUE(std::equal(after[r].begin(), after[r].begin() + 4, before[r].begin())) << "trap " << r;
+                EXPECT_TRUE(std::equal(after[r].begin() + 4, after[r].end(), mirror.begin() + 4)) << "trap " << r;
+            }
+            EXPECT_EQ(after.back(), before.back());
+        } else if (was.name == "fruits") {
+            auto before = records_of(was.bytes, 40), after = records_of(now.bytes, 40);
+            ASSERT_GE(before.size(), 4u);
+            EXPECT_TRUE(std::equal(after.begin(), after.end() - 1, before.rbegin() + 1));
+            EXPECT_EQ(after.back(), before.back());
+        } else {
+            size_t differ = 0;
+            while (differ < was.bytes.size() && was.bytes[differ] == now.bytes[differ]) ++differ;
+            EXPECT_EQ(differ, was.bytes.size()) << "the row's bytes part at byte " << differ;
+        }
+    }
+
+    // A second round puts the traps and the fruits back: the bytes are the first.
     const std::vector<uint8_t> second = saved_state();
-    ASSERT_EQ(second.size(), first.size());
+    reset_whole_game();
+    byte_reader again(second.data(), second.size());
+    ASSERT_TRUE(read_level_section(again, nullptr, nullptr, &error)) << error;
+    ASSERT_TRUE(read_game_state(again, &error)) << error;
+    const std::vector<uint8_t> third = saved_state();
+    ASSERT_EQ(third.size(), first.size());
     size_t differ = 0;
-    while (differ < first.size() && first[differ] == second[differ]) ++differ;
+    while (differ < first.size() && first[differ] == third[differ]) ++differ;
     EXPECT_EQ(differ, first.size()) << "the outputs part at byte " << differ;
 }
 
