@@ -38,6 +38,7 @@
 #include "monsters/monster_reactions.h"
 #include "monsters/monster_transfers.h"
 #include "monsters/temple_priests.h"
+#include "objects/artifacts.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "objects/worn_items.h"
@@ -127,6 +128,23 @@ void come_down_stairs() {
     if (hero.steed) dismount_hero(dismount_fell);
     else take_damage(roll_die(3), "falling downstairs", 1);
     self_touch_check("Falling, you");
+}
+
+// Levitation the hero may end at will: that of the blessed potion or spell
+// (the at-will bit with its timeout) and that of an invoked artifact.
+bool levitation_ends_at_will() {
+    const hero_property &p = hero.properties[prop_levitation];
+    return (p.intrinsic & under_control) || (p.extrinsic & worn_bit_invoked_artifact);
+}
+
+// '>' ends such levitation: the artifacts whose invoked power it is need
+// their rest before they lift the hero again, and the hero floats down
+// unless another source keeps the hero up. Time passes only on landing.
+int come_down_at_will() {
+    for (object *o = invent; o; o = o->next)
+        if (const artifact_info *a = artifact_row(o); a && a->invoke_power == prop_levitation)
+            o->age = static_cast<int32_t>(random_log_scale(100) + std::max<int64_t>(o->age, world_clock));
+    return end_levitation(timeout_mask | under_control, worn_bit_invoked_artifact) ? 1 : 0;
 }
 
 void place_arriving_hero(bool going_up, bool at_stairs, bool portal, bool from_inside_tower, bool same_dungeon) {
@@ -435,7 +453,8 @@ int go_down_command() {
     bool through_trap = !stairs && !ladder && trap && (trap->kind == trap_hole || trap->kind == trap_trap_door) &&
                         trap->seen && fall_through_allowed(hero.level);
     if (!steed_willing()) return 0;
-    if (hero_levitating()) {
+    if (hero_levitating() || hero_form()->mclass == mclass_eye) {
+        if (levitation_ends_at_will()) return come_down_at_will();
         msg_you("are floating high above the %s.", stairs ? "stairs" : ladder ? "ladder" : surface_word(hero.x, hero.y));
         return 0;
     }

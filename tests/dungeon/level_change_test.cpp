@@ -36,10 +36,17 @@
 #include "frontend/tile_selection.h"
 #include "dungeon/traps.h"
 #include "monsters/shops.h"
+#include "objects/artifacts.h"
 #include "tests/dungeon/level_change_fixture.h"
 #include "tests/support/test_shop.h"
 
 namespace {
+
+bool said(const std::string &text) {
+    for (const std::string &line : level_messages())
+        if (line == text) return true;
+    return false;
+}
 
 TEST_F(LevelChange, DownAndUpTheStairsKeepsTheLevelLeftBehind) {
     ASSERT_NE(down_stairs.x, 0);
@@ -202,6 +209,63 @@ TEST_F(LevelChange, TheWayDownTheStairsFollowsLoadFumblingAndFlight) {
         }
         free_inventory();
         hero.properties[prop_fumbling].extrinsic = hero.properties[prop_flying].extrinsic = 0;
+    }
+}
+
+// '>' on the stairs while floating: levitation the hero holds at will (the
+// blessed potion's, an invoked artifact's) ends and the hero comes down,
+// which takes the turn; any other keeps the hero up above the stairs, and
+// so does an at-will levitation that another source backs.
+TEST_F(LevelChange, TheWayDownWhileFloatingEndsOnlyLevitationHeldAtWill) {
+    struct floating {
+        const char *name;
+        uint32_t intrinsic, extrinsic;
+        int form;                 // the hero's form, -1 the hero's own
+        int result;               // of the command
+        bool above;               // "You are floating high above the stairs."
+        bool still_up;            // levitating afterwards
+    };
+    const floating cases[] = {
+        {"a ring", 0, worn_bit_left_ring, -1, 0, true, true},
+        {"the blessed potion's", 270 | under_control, 0, -1, 1, false, false},
+        {"an invoked artifact's", 0, worn_bit_invoked_artifact, -1, 1, false, false},
+        {"at will, but a ring as well", 120 | under_control, worn_bit_left_ring, -1, 0, false, true},
+        {"a floating eye's form", 0, 0, mk_floating_eye, 0, true, false},
+    };
+    for (const floating &c : cases) {
+        SCOPED_TRACE(c.name);
+        make_level(1, 7);
+        put_hero_at(down_stairs.x, down_stairs.y);
+        hero_property &p = hero.properties[prop_levitation];
+        p.intrinsic = c.intrinsic;
+        p.extrinsic = c.extrinsic;
+        const monster_kind *own_form = hero_monster.kind;
+        if (c.form >= 0) {
+            hero.polyform_kind = c.form;
+            hero_monster.kind = kind_of(c.form);
+        }
+        ASSERT_TRUE(hero_levitating() || hero_form()->mclass == mclass_eye);
+        world_clock = 500;
+        object *heart = addinv(make_object(kind_luckstone, false, false));
+        heart->artifact = art_heart_of_ahriman;
+        ASSERT_EQ(artifact_row(heart)->invoke_power, prop_levitation);
+        heart->age = 0;
+        level_messages().clear();
+
+        EXPECT_EQ(go_down_command(), c.result);
+        EXPECT_EQ(hero.level.level, 1) << "coming down is the whole of the command";
+        EXPECT_EQ(said("You are floating high above the stairs."), c.above);
+        EXPECT_EQ(hero_levitating(), c.still_up);
+        EXPECT_FALSE(p.intrinsic & under_control) << "'>' leaves no at-will levitation";
+        if (c.result) {
+            EXPECT_TRUE(said(std::string("You float gently to the ") + surface_word(hero.x, hero.y) + "."));
+            EXPECT_GE(heart->age, 500) << "the artifact rests before it lifts the hero again";
+        }
+        EXPECT_FALSE(p.extrinsic & worn_bit_invoked_artifact);
+        p.intrinsic = p.extrinsic = 0;
+        hero.polyform_kind = hero.own_kind;
+        hero_monster.kind = own_form;
+        free_inventory();
     }
 }
 
@@ -371,15 +435,6 @@ TEST_F(LevelChange, TheMysteriousForceHoldsBackOrPushesDownAHeroClimbingWithTheA
     }
 }
 
-namespace {
-
-bool said(const std::string &text) {
-    for (const std::string &line : level_messages())
-        if (line == text) return true;
-    return false;
-}
-
-}  // namespace
 
 // Each arrival draws the level in its own style, whether it is made anew or
 // read back from its file: the mines in cave walls, the rogue level in its

@@ -51,6 +51,17 @@ std::vector<uint8_t> saved_state() {
     return bytes;
 }
 
+// Resets the whole game and reads both sections back from bytes.
+testing::AssertionResult restore_state(const std::vector<uint8_t> &bytes) {
+    reset_whole_game();
+    byte_reader in(bytes.data(), bytes.size());
+    std::string error;
+    if (!read_level_section(in, nullptr, nullptr, &error) || !read_game_state(in, &error))
+        return testing::AssertionFailure() << error;
+    if (in.remaining() != 0) return testing::AssertionFailure() << in.remaining() << " bytes left over";
+    return testing::AssertionSuccess();
+}
+
 // The saved bytes of both sections, one piece per row in save order, the
 // level section's head (process id and ledger) first; joined, the pieces
 // are saved_state().
@@ -218,11 +229,7 @@ TEST_F(PlayedGame, ARestoreReversesTheTrapsAndFruitsAndKeepsEveryOtherByte) {
     }
 
     // A second round puts the traps and the fruits back: the bytes are the first.
-    const std::vector<uint8_t> second = saved_state();
-    reset_whole_game();
-    byte_reader again(second.data(), second.size());
-    ASSERT_TRUE(read_level_section(again, nullptr, nullptr, &error)) << error;
-    ASSERT_TRUE(read_game_state(again, &error)) << error;
+    ASSERT_TRUE(restore_state(saved_state()));
     const std::vector<uint8_t> third = saved_state();
     ASSERT_EQ(third.size(), first.size());
     size_t differ = 0;
@@ -330,12 +337,10 @@ TEST_F(PlayedGame, EveryCutOfTheSavedBytesIsRefusedAndLeavesAnEmptyLevel) {
         EXPECT_FALSE(ok);
         EXPECT_FALSE(error.empty());
     }
-    // The state can still be had back whole.
-    reset_whole_game();
-    byte_reader in(keep.data(), keep.size());
-    std::string error;
-    ASSERT_TRUE(read_level_section(in, nullptr, nullptr, &error)) << error;
-    ASSERT_TRUE(read_game_state(in, &error)) << error;
+    // The state can still be had back whole: as at first once restored
+    // twice, the first restore having reversed the traps and fruits.
+    ASSERT_TRUE(restore_state(keep));
+    ASSERT_TRUE(restore_state(saved_state()));
     EXPECT_EQ(saved_state(), keep);
 }
 
