@@ -245,6 +245,20 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     }
     if (destination.dungeon == hero.level.dungeon && destination.level == hero.level.level) return;
     int here = ledger_number(hero.level);
+    // The planes are a one-way door: the level left for them is never seen
+    // again, so it is not written, and every level file goes with it.
+    bool entering_endgame = in_endgame_dungeon(destination) && !in_endgame();
+    // The level's file is made before anything of the leaving happens: a
+    // file that cannot be made keeps the hero on the level, in its rooms.
+    std::string why;
+    int level_file = -1;
+    if (!entering_endgame) {
+        level_file = create_level_file(here, &why);
+        if (level_file < 0) {
+            show_message("%s", why.c_str());
+            return;
+        }
+    }
     // What lies under a falling hero falls along.
     if (falling) drop_objects_below(nullptr, hero.x, hero.y, destination.level);
     // The hero leaves every room of this level; a shop warns of unpaid goods.
@@ -258,22 +272,20 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     hero.engulfed_turns = 0;
     bool punished = worn_ball && worn_chain;
     if (punished) lift_ball_and_chain();
-    // The planes are a one-way door: the level left for them is never seen
-    // again, so it is not written, and every level file goes with it.
-    bool entering_endgame = in_endgame_dungeon(destination) && !in_endgame();
     if (!entering_endgame) stamp_last_move_times();
     gather_followers(false);
     recompute_vision(2);
 
-    std::string why;
-    if (!entering_endgame && !write_current_level_file(here, &why)) {
-        // The hero stays: the followers go back where they were.
+    if (!entering_endgame && !write_level_to_file(level_file, here, &why)) {
+        // The hero stays: the followers go back where they were, and the
+        // rooms of the square are the hero's again without a greeting.
         while (monster *m = followers_list) {
             followers_list = m->next;
             mon_arrive(m, true);
         }
         show_message("%s", why.c_str());
         if (punished) lay_ball_and_chain();
+        update_rooms_entered(false);
         return;
     }
     reset_level_section();

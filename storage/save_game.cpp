@@ -107,15 +107,6 @@ void note_level_file(int ledger) {
     if (ledger < ledger_flags_size) ledger_flags[ledger] |= ledger_file_exists;
 }
 
-bool replace_level_file(int ledger, const uint8_t *plain, size_t n, std::string *error) {
-    std::vector<uint8_t> coded;
-    char path[file_name_size];
-    if (!code_level_file(plain, n, &coded, error) || !write_file_replacing(level_file_path(ledger, path), coded, error))
-        return false;
-    note_level_file(ledger);
-    return true;
-}
-
 // The level files of a restore: each written to its temporary name, then all
 // made durable by one sync pass and renamed into place in the order written.
 struct staged_level_files {
@@ -230,11 +221,37 @@ void write_checkpoint() {
     checkpoint_was_on = gflags.checkpoint;
 }
 
-bool write_current_level_file(int ledger, std::string *error) {
-    if (!valid_other_ledger(ledger)) return fail(error, "No level " + std::to_string(ledger) + " to write.");
+int create_level_file(int ledger, std::string *error) {
+    if (!valid_other_ledger(ledger)) {
+        fail(error, "No level " + std::to_string(ledger) + " to write.");
+        return -1;
+    }
+    char path[file_name_size];
+    return create_temporary_file(level_file_path(ledger, path), error);
+}
+
+bool write_level_to_file(int fd, int ledger, std::string *error) {
+    char path[file_name_size];
+    level_file_path(ledger, path);
     ledger_flags[ledger] |= ledger_visited;
-    std::vector<uint8_t> plain = current_level_bytes(ledger);
-    return replace_level_file(ledger, plain.data(), plain.size(), error);
+    std::vector<uint8_t> plain = current_level_bytes(ledger), coded;
+    if (!code_level_file(plain.data(), plain.size(), &coded, error)) {
+        abandon_temporary_file(fd, path);
+        return false;
+    }
+    if (!finish_file_replacing(fd, path, coded, error)) return false;
+    note_level_file(ledger);
+    return true;
+}
+
+void abandon_level_file(int fd, int ledger) {
+    char path[file_name_size];
+    abandon_temporary_file(fd, level_file_path(ledger, path));
+}
+
+bool write_current_level_file(int ledger, std::string *error) {
+    int fd = create_level_file(ledger, error);
+    return fd >= 0 && write_level_to_file(fd, ledger, error);
 }
 
 void delete_all_level_files() {

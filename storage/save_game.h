@@ -21,6 +21,15 @@ bool restore_from_bytes(const std::vector<uint8_t> &coded, std::string *error);
 // Writes the current level into its level file, coded, through a temporary
 // file; false with a line in *error.
 bool write_current_level_file(int ledger, std::string *error);
+// The same in two steps, for a level change that must know the file can be
+// made before it leaves the level: create_level_file opens the temporary
+// file of ledger's level file (-1 with a line in *error when it cannot be
+// made); write_level_to_file writes the current level into it and puts it
+// in place of the old file, or removes it and says why. abandon_level_file
+// closes and removes a temporary file that is not to be written.
+int create_level_file(int ledger, std::string *error);
+bool write_level_to_file(int fd, int ledger, std::string *error);
+void abandon_level_file(int fd, int ledger);
 // Deletes the level file of every level, from the deepest ledger up to the
 // first (level file 0, the game's lock, stays), and forgets they existed.
 void delete_all_level_files();

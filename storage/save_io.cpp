@@ -99,19 +99,10 @@ bool write_failure(const char *path, int saved_errno, std::string *error) {
     return false;
 }
 
-// Writes the bytes into path's temporary file and closes it, flushed to disk
-// first when `sync` says so; on failure the temporary file is removed and
-// *error says why.
-bool write_temporary(const char *path, const std::vector<uint8_t> &bytes, bool sync, std::string *error) {
-    std::string temporary = temporary_name(path);
-    // Neither a link nor a FIFO at the temporary name is written through.
-    int fd = open_regular_file(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0660);
-    if (fd < 0) {
-        if (error)
-            *error = "cannot create " + temporary + ": " +
-                     (errno == ENXIO ? "a link or a file of another kind is in the way" : std::strerror(errno));
-        return false;
-    }
+// Writes the bytes into the temporary file open as fd and closes it, flushed
+// to disk first when `sync` says so; on failure the temporary file is
+// removed and *error says why.
+bool finish_temporary(int fd, const char *path, const std::vector<uint8_t> &bytes, bool sync, std::string *error) {
     bool ok = write_all(fd, bytes.data(), bytes.size());
     int saved_errno = ok ? 0 : (errno ? errno : ENOSPC);
     if (ok && sync && fsync(fd) != 0 && errno != EINVAL) {
@@ -123,11 +114,35 @@ bool write_temporary(const char *path, const std::vector<uint8_t> &bytes, bool s
         saved_errno = errno;
     }
     if (ok) return true;
-    unlink(temporary.c_str());
+    unlink(temporary_name(path).c_str());
     return write_failure(path, saved_errno, error);
 }
 
+bool write_temporary(const char *path, const std::vector<uint8_t> &bytes, bool sync, std::string *error) {
+    int fd = create_temporary_file(path, error);
+    return fd >= 0 && finish_temporary(fd, path, bytes, sync, error);
+}
+
 }  // namespace
+
+int create_temporary_file(const char *path, std::string *error) {
+    std::string temporary = temporary_name(path);
+    // Neither a link nor a FIFO at the temporary name is written through.
+    int fd = open_regular_file(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0660);
+    if (fd < 0 && error)
+        *error = "cannot create " + temporary + ": " +
+                 (errno == ENXIO ? "a link or a file of another kind is in the way" : std::strerror(errno));
+    return fd;
+}
+
+bool finish_file_replacing(int fd, const char *path, const std::vector<uint8_t> &bytes, std::string *error) {
+    return finish_temporary(fd, path, bytes, true, error) && rename_temporary_file(path, error);
+}
+
+void abandon_temporary_file(int fd, const char *path) {
+    close(fd);
+    discard_temporary_file(path);
+}
 
 bool write_file_replacing(const char *path, const std::vector<uint8_t> &bytes, std::string *error) {
     return write_temporary(path, bytes, true, error) && rename_temporary_file(path, error);

@@ -46,6 +46,15 @@ bool write_all(int fd, const uint8_t *p, size_t n);
 // flushed to disk and closed with checks, then renamed over path. On any
 // failure the temporary file is removed, path is untouched and *error says why.
 bool write_file_replacing(const char *path, const std::vector<uint8_t> &bytes, std::string *error);
+// The same in two steps, for a writer that must know the file can be made
+// before it settles what goes into it: create_temporary_file opens path's
+// temporary file (-1 with *error when it cannot be made), and
+// finish_file_replacing writes the bytes into it, flushes and closes it with
+// checks and renames it over path, removing it on any failure.
+// abandon_temporary_file closes and removes one that is not to be written.
+int create_temporary_file(const char *path, std::string *error);
+bool finish_file_replacing(int fd, const char *path, const std::vector<uint8_t> &bytes, std::string *error);
+void abandon_temporary_file(int fd, const char *path);
 // The same for many files at once, with one sync pass in place of one a
 // file: each is written to its temporary name and closed with checks
 // (write_temporary_file), then one sync of the file system puts them all on

@@ -728,6 +728,61 @@ TEST_F(LevelChange, ARoomOfTheNewLevelIsEnteredWhateverTheOldRoomsNumber) {
 
 namespace {
 
+// A level file that cannot be made (a folder stands at its temporary name)
+// keeps the hero on the level as though nothing had been tried: still in
+// the room, which does not greet the hero again at the next step, and
+// still in the shop, owing the goods and not a thief. The file once made,
+// the change goes on.
+TEST_F(LevelChange, ALevelFileThatCannotBeMadeLeavesTheHeroInTheRoomsAndShops) {
+    char path[file_name_size];
+    const fs::path blocked = std::string(level_file_path(1, path)) + ".new";
+
+    put_hero_at(down_stairs.x, down_stairs.y);
+    const char *rooms = rooms_at_square(hero.x, hero.y, 0);
+    ASSERT_NE(rooms[0], 0) << "the down stairs lie in a room";
+    const char number = rooms[0];
+    // A throne room the hero stands in, not yet greeted by.
+    room_table[static_cast<unsigned char>(number) - room_number_offset].kind = room_throne;
+    hero.rooms_here[0] = number;
+    hero.rooms_here[1] = 0;
+    fs::create_directories(blocked);
+    level_messages().clear();
+    go_down_command();
+    EXPECT_EQ(hero.level.level, 1);
+    EXPECT_TRUE(level_messages().size() == 1 && level_messages()[0].find(".new") != std::string::npos)
+        << "only the reason is told";
+    EXPECT_FALSE(level_file_there(1));
+    EXPECT_EQ(hero.rooms_here[0], number);
+    enter_room_messages(0);
+    EXPECT_FALSE(said("You enter an opulent throne room!")) << "the hero never left the room";
+
+    // In a shop with goods unpaid.
+    const room_info *wide = nullptr;
+    for (int i = 0; i < room_count && !wide; ++i)
+        if (room_table[i].hx - room_table[i].lx >= 3 && room_table[i].lx > 1) wide = &room_table[i];
+    ASSERT_NE(wide, nullptr);
+    monster *keeper = make_test_shop(wide->lx, wide->hx, wide->ly, wide->hy, wide->ly);
+    put_hero_at(wide->hx, wide->hy);
+    object *goods = addinv(make_object(kind_apple, false, false));
+    hero.shops_here[0] = static_cast<char>(room_number_offset);
+    hero.shops_here[1] = 0;
+    ASSERT_GT(bill_object(goods, false), 0);
+    level_messages().clear();
+    goto_level({0, 2}, false, false, false);
+    EXPECT_EQ(hero.level.level, 1);
+    EXPECT_TRUE(goods->unpaid);
+    EXPECT_EQ(keeper_ext(keeper)->bill_count, 1);
+    EXPECT_EQ(keeper_ext(keeper)->stolen_goods_value, 0);
+    EXPECT_FALSE(said("You escaped the shop without paying!"));
+    EXPECT_EQ(hero.shops_here[0], static_cast<char>(room_number_offset));
+
+    fs::remove(blocked);
+    goto_level({0, 2}, false, false, false);
+    EXPECT_EQ(hero.level.level, 2);
+    EXPECT_TRUE(level_file_there(1));
+    EXPECT_TRUE(said("You escaped the shop without paying!"));
+}
+
 // A hero who leaves the level standing in a shop with goods unpaid (a level
 // teleport, a trapdoor, a cursed potion) has left the shop: the goods are
 // the hero's, the keeper is robbed of their price, and nothing carried is
