@@ -220,10 +220,11 @@ void leashes_slip() {
         if (m->leashed) release_leashed_monster(m, false);
 }
 
-// The hero dies of the cause and, surviving, is put back somewhere dry.
-void die_and_come_back(int cause, const char *killer, const char *still, const char *back) {
+// The hero dies of the cause (the killer text in its format: 0 with an
+// article, 1 without) and, surviving, is put back somewhere dry.
+void die_and_come_back(int cause, const char *killer, int format, const char *still, const char *back) {
     for (;;) {
-        killer_format = 1;
+        killer_format = format;
         std::snprintf(killer_text, sizeof killer_text, "%s", killer);
         end_game(cause);
         if (random_teleport_spot(true)) break;
@@ -352,8 +353,7 @@ bool fall_into_water() {
     hero.state_bits |= state_under_water;
     msg_you("drown.");
     bool pool = level_cell(hero.x, hero.y).terrain == terrain_pool || hero.level == dungeon_landmarks.medusa;
-    killer_format = 0;
-    die_and_come_back(cause_drowned, pool ? "pool of water" : "moat", "You're still drowning.",
+    die_and_come_back(cause_drowned, pool ? "pool of water" : "moat", 0, "You're still drowning.",
                       on_water_level() ? "in an air bubble" : "on land");
     hero.state_bits &= static_cast<uint8_t>(~state_under_water);
     return true;
@@ -400,7 +400,7 @@ bool hero_in_lava() {
             }
             hero.hp = -1;
             msg_you("burn to a crisp...");
-            die_and_come_back(cause_burned, "molten lava", "You're still burning.",
+            die_and_come_back(cause_burned, "molten lava", 1, "You're still burning.",
                               (std::string("on solid ") + surface_word(hero.x, hero.y)).c_str());
             return true;
         }

@@ -4,6 +4,7 @@
 #include "core/encumbrance.h"
 #include "core/timeouts.h"
 #include "objects/inventory.h"
+#include "storage/game_end.h"
 #include "tests/core/movement_fixture.h"
 
 namespace {
@@ -148,6 +149,39 @@ TEST_F(Hazards, LavaBurnsTheHeroToACrispWithWhatCanBurn) {
     EXPECT_NE(level_cell(hero.x, hero.y).terrain, terrain_lava) << "back on solid ground";
     gflags.explore_mode = false;
     free_inventory();
+}
+
+// What the end of the game would write of a death in water or lava: a
+// drowning names the water with its article, lava stands without one.
+std::string told_death;
+int told_cause = 0;
+
+TEST_F(Hazards, DrowningAndLavaTellTheirDeathsInTheirOwnWords) {
+    gflags.explore_mode = true;
+    active_port.query_answer_key = [](const char *prompt, const char *, int) -> int {
+        char text[killer_text_size + 32];
+        death_description(told_cause, text, sizeof text);
+        if (std::string(prompt) == "Die?") told_death = text;
+        return 'n';
+    };
+    // Water all around, so that the hero cannot crawl out.
+    for (int x = hero.x - 1; x <= hero.x + 1; ++x)
+        for (int y = hero.y - 1; y <= hero.y + 1; ++y) set(x, y, terrain_pool);
+    told_cause = cause_drowned;
+    told_death.clear();
+    EXPECT_TRUE(fall_into_water());
+    EXPECT_TRUE(said("You drown.")) << all_lines();
+    EXPECT_EQ(told_death, "drowned in a pool of water");
+
+    place_hero(20, 8);
+    for (int x = hero.x - 1; x <= hero.x + 1; ++x)
+        for (int y = hero.y - 1; y <= hero.y + 1; ++y) set(x, y, terrain_room);
+    set(hero.x, hero.y, terrain_lava);
+    told_cause = cause_burned;
+    told_death.clear();
+    EXPECT_TRUE(hero_in_lava());
+    EXPECT_EQ(told_death, "burned by molten lava");
+    gflags.explore_mode = false;
 }
 
 TEST_F(Hazards, AnAmphibiousHeroTouchesBottom) {
