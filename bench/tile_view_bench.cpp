@@ -35,11 +35,13 @@ void set_up_view() {
     }
     std::mt19937 random(7);
     const uint32_t looks[] = {0, 0, 0, tile_dark_look, tile_colour_swap, tile_statue_look};
-    for (auto &column : square_tiles)
-        for (square_tile &t : column) {
+    for (int x = 0; x < map_columns; ++x)
+        for (int y = 0; y < map_rows; ++y) {
+            square_tile t{};
             t.foreground = static_cast<uint32_t>(random() % static_cast<uint32_t>(foreground_tile_count));
             t.background = static_cast<uint32_t>(random() % background_tile_count);
             t.flags = looks[random() % 6];
+            set_square_tile(x, y, t);
         }
     hero.x = 40;
     hero.y = 10;
@@ -57,7 +59,9 @@ void view_redraw_and_present(benchmark::State &state) {
     uint32_t next = 0;
     for (auto _ : state) {
         int x = tile_view.x0 + next % view_squares, y = tile_view.y0 + next / view_squares % view_squares;
-        square_tiles[x][y].foreground = (square_tiles[x][y].foreground + 1) % foreground_tile_count;
+        square_tile t = square_tiles[x][y];
+        t.foreground = (t.foreground + 1) % foreground_tile_count;
+        set_square_tile(x, y, t);
         ++next;
         tile_map_show();
         benchmark::ClobberMemory();

@@ -67,9 +67,10 @@ void start_map_effect(bool with_timer) {
     if (slot.x == 0) return;
     if (square_in_view(slot.x, slot.y)) {
         if (slot.kind == map_effect_kill) {
-            square_tile &t = square_tiles[slot.x][slot.y];
+            square_tile t = square_tiles[slot.x][slot.y];
             t.foreground = tile_kill_flash;
             t.flags &= tile_dark_look;
+            set_square_tile(slot.x, slot.y, t);
             draw_view_square(slot.x, slot.y);
         } else {
             invert_cursor_box(slot.x, slot.y);
@@ -118,8 +119,9 @@ void spell_cast_effect() {
 
 void door_open_effect(int x, int y) {
     if (!on_playable_map(x, y)) return;
-    square_tile &t = square_tiles[x][y];
+    square_tile t = square_tiles[x][y];
     t.background = t.background >= 64 ? tile_moving_door_high : tile_moving_door_low;
+    set_square_tile(x, y, t);
     show_view();
     play_sound_effect(sound_door);
     plat_sleep(door_frame_ms);
@@ -134,14 +136,16 @@ void death_animation(int cause) {
         // The green slime's own first frame. (Glyph 820 is the black
         // pudding's in our kinds table; the hero turned into green slime.)
         if (hero_on_map) {
-            square_tile &t = square_tiles[hero.x][hero.y];
+            square_tile t = square_tiles[hero.x][hero.y];
             t.foreground = static_cast<uint32_t>(monster_tile(mk_green_slime * 4, nullptr));
             t.flags = tile_animated | 4u << tile_period_shift | 4u;
+            set_square_tile(hero.x, hero.y, t);
         }
     } else if (cause == death_turned_to_stone) {
         if (hero_on_map) {
-            square_tile &t = square_tiles[hero.x][hero.y];
+            square_tile t = square_tiles[hero.x][hero.y];
             t.flags = (t.flags & ~tile_animated) | tile_statue_look;
+            set_square_tile(hero.x, hero.y, t);
         }
     } else {
         // The hero spins round: west, north, east, south, three times.
@@ -149,14 +153,19 @@ void death_animation(int cause) {
         for (int frame = 0; frame < death_spin_frames; ++frame) {
             hero.dx = spin[frame % 4][0];
             hero.dy = spin[frame % 4][1];
-            if (hero_on_map) square_tiles[hero.x][hero.y].foreground = static_cast<uint32_t>(hero_tile());
+            if (hero_on_map) {
+                square_tile t = square_tiles[hero.x][hero.y];
+                t.foreground = static_cast<uint32_t>(hero_tile());
+                set_square_tile(hero.x, hero.y, t);
+            }
             show_view();
             plat_sleep(death_frame_ms);
         }
         if (hero_on_map) {
-            square_tile &t = square_tiles[hero.x][hero.y];
+            square_tile t = square_tiles[hero.x][hero.y];
             t.foreground = tile_dead_hero;
             t.flags &= ~tile_animated;
+            set_square_tile(hero.x, hero.y, t);
         }
     }
     show_view();

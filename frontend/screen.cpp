@@ -147,20 +147,19 @@ struct converted_record {
 };
 converted_record converted = {};
 
-// The planes as the bitmap shows them, while converted is valid: a byte
-// marked changed that equals its copy here needs no converting.
-uint8_t converted_planes[3][plane_bytes];
-
 // The bytes of each pixel row marked changed since the last present, one
 // bit a byte (bytes 0..63 in the first word, 64..79 in the second), so that
 // changes far apart on one row (a tile of the view and a number of the
-// status panel) are converted apart.
-// The rows with marks have their bit in `rows`, one a row.
+// status panel) are converted apart: in `bits` those to compare with what
+// the bitmap shows, in `known` those that a writer of shown_planes found
+// to differ from it. The rows with marks of either kind have their bit in
+// `rows`, one a row.
 constexpr int row_words = (screen_height + 63) / 64;
 struct changed_bytes_record {
     bool any;
     uint64_t rows[row_words];
     uint64_t bits[screen_height][2];
+    uint64_t known[screen_height][2];
 };
 changed_bytes_record changed_bytes = {};
 
@@ -218,6 +217,7 @@ void note_changed_bytes(int first_row, int last_row, int first_byte, int last_by
 
 void forget_changed_bytes() {
     for (auto &row : changed_bytes.bits) row[0] = row[1] = 0;
+    for (auto &row : changed_bytes.known) row[0] = row[1] = 0;
     for (uint64_t &w : changed_bytes.rows) w = 0;
     changed_bytes.any = false;
 }
@@ -245,24 +245,20 @@ constexpr byte_mask_table make_byte_masks() {
 constexpr byte_mask_table byte_masks = make_byte_masks();
 uint64_t byte_mask(uint64_t bits) { return byte_masks.masks[bits & 0xFF]; }
 
-// One bit for each of the eight bytes of the word that is not zero, the
-// byte at the lowest address first.
 static_assert(std::endian::native == std::endian::little, "the byte masks read words as little-endian");
-uint64_t nonzero_bytes(uint64_t word) {
-    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
-    uint64_t high = (word | ((word & low7) + low7)) & ~low7;  // the high bit of each non-zero byte
-    return ((high >> 7) * 0x0102040810204080ULL) >> 56;
-}
 
-// Converts the bytes of the row marked changed that differ from what the
-// bitmap shows, keeps them as converted, and clears the row's marks; false
-// when none differed. The row is looked at in its ten aligned words of eight
-// bytes, each word with marks compared at once.
+// Converts the bytes of the row known to differ from what the bitmap shows
+// and those marked changed that do, keeps them as converted, and clears the
+// row's marks; false when none differed. The marked bytes are looked at in
+// the row's ten aligned words of eight bytes, each word with marks compared
+// at once.
 bool convert_changed_row(int row) {
     static_assert(plane_row_bytes % 8 == 0, "a row is whole words");
     uint64_t *bits = changed_bytes.bits[row];
+    uint64_t *known = changed_bytes.known[row];
     size_t base = static_cast<size_t>(row) * plane_row_bytes;
-    uint64_t differ[2] = {0, 0};
+    uint64_t differ[2] = {known[0], known[1]};
+    known[0] = known[1] = 0;
     for (int w = 0; w < 2; ++w)
         for (uint64_t marks = bits[w]; marks;) {
             int shift = __builtin_ctzll(marks) & ~7;
@@ -270,7 +266,7 @@ bool convert_changed_row(int row) {
             uint64_t now[3], was[3];
             for (int p = 0; p < 3; ++p) {
                 now[p] = load_word(screen_planes[p] + at);
-                was[p] = load_word(converted_planes[p] + at);
+                was[p] = load_word(shown_planes[p] + at);
             }
             uint64_t found = nonzero_bytes((now[0] ^ was[0]) | (now[1] ^ was[1]) | (now[2] ^ was[2])) &
                              ((marks >> shift) & 0xFF);
@@ -278,7 +274,7 @@ bool convert_changed_row(int row) {
             if (!found) continue;
             differ[w] |= found << shift;
             uint64_t m = byte_mask(found);
-            for (int p = 0; p < 3; ++p) store_word(converted_planes[p] + at, (was[p] & ~m) | (now[p] & m));
+            for (int p = 0; p < 3; ++p) store_word(shown_planes[p] + at, (was[p] & ~m) | (now[p] & m));
         }
     bits[0] = bits[1] = 0;
     if (!(differ[0] | differ[1])) return false;
@@ -304,6 +300,7 @@ bool convert_changed_bytes() {
 }  // namespace
 
 screen_bitmap_record screen_bitmap = {false, bitmap_storage};
+uint8_t shown_planes[3][plane_bytes];
 
 void mark_planes_changed(int first_row, int last_row, int first_byte, int last_byte) {
     if (!clip_box(&first_row, &last_row, &first_byte, &last_byte)) return;
@@ -315,6 +312,26 @@ void mark_planes_changed(int first_row, int last_row, int first_byte, int last_b
 void mark_view_drawn(int first_row, int last_row, int first_byte, int last_byte) {
     if (clip_box(&first_row, &last_row, &first_byte, &last_byte))
         note_changed_bytes(first_row, last_row, first_byte, last_byte);
+}
+
+void note_rows_shown_otherwise(int first_row, int row_count, int first_byte, const uint8_t *bytes) {
+    if (first_byte < 0 || first_byte >= plane_row_bytes) return;
+    // Bytes past the row's end are not the row's.
+    uint64_t in_row = first_byte + 8 <= plane_row_bytes ? 0xFF : (uint64_t{1} << (plane_row_bytes - first_byte)) - 1;
+    for (int r = 0; r < row_count; ++r) {
+        uint64_t b = bytes[r] & in_row;
+        int row = first_row + r;
+        if (!b || row < 0 || row >= screen_height) continue;
+        uint64_t *known = changed_bytes.known[row];
+        if (first_byte < 64) {
+            known[0] |= b << first_byte;
+            if (first_byte > 56) known[1] |= b >> (64 - first_byte);
+        } else {
+            known[1] |= b << (first_byte - 64);
+        }
+        changed_bytes.rows[row / 64] |= uint64_t{1} << (row % 64);
+        changed_bytes.any = true;
+    }
 }
 
 bool take_view_overdrawn() {
@@ -465,7 +482,7 @@ void present() {
         if (converted.clear_first) std::memset(bitmap_storage, 0, sizeof bitmap_storage);
         converted.clear_first = false;
         convert_planes(screen_planes, screen_bitmap.pixels, palette_mode, skip);
-        std::memcpy(converted_planes, screen_planes, sizeof converted_planes);
+        std::memcpy(shown_planes, screen_planes, sizeof shown_planes);
         forget_changed_bytes();
         converted.palette_mode = palette_mode;
         converted.skip = skip;

@@ -78,6 +78,26 @@ inline void mark_rows_changed(int first_row, int last_row) {
 inline void mark_screen_changed() { mark_rows_changed(0, screen_height - 1); }
 // The tile view's own drawing into its area: marked for the present only.
 void mark_view_drawn(int first_row, int last_row, int first_byte, int last_byte);
+// The planes as the bitmap shows them, byte for byte, while the presents
+// convert only what changed (see present). A writer that compares what it
+// writes with these bytes, writes it into both these and screen_planes, and
+// notes the bytes that came out otherwise (note_rows_shown_otherwise) needs
+// no other mark: the next present converts those bytes without comparing
+// them. Only a writer whose bytes are final fits that (the tile view's
+// squares): one that clears and then draws would note bytes that end up as
+// they were.
+extern uint8_t shown_planes[3][plane_bytes];
+// Bit k of bytes[r] set: byte first_byte + k of pixel row first_row + r was
+// written into shown_planes and differs from what the bitmap shows. Rows or
+// bytes off the screen are ignored.
+void note_rows_shown_otherwise(int first_row, int row_count, int first_byte, const uint8_t *bytes);
+// One bit for each of the eight bytes of the word that is not zero, the
+// byte at the lowest address first (the words are read little-endian).
+inline uint64_t nonzero_bytes(uint64_t word) {
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    uint64_t high = (word | ((word & low7) + low7)) & ~low7;  // the high bit of each non-zero byte
+    return ((high >> 7) * 0x0102040810204080ULL) >> 56;
+}
 // Whether anything but the tile view drew into the tile view's area since
 // the last call.
 bool take_view_overdrawn();

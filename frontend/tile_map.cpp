@@ -23,11 +23,21 @@
 #include "monsters/monster.h"
 #include "platform/platform.h"
 
-square_tile square_tiles[map_columns][map_rows];
+namespace {
+square_tile written_square_tiles[map_columns][map_rows];
+}  // namespace
+const square_tile (&square_tiles)[map_columns][map_rows] = written_square_tiles;
 uint8_t minimap_colours[map_columns][map_rows];
 tile_view_state tile_view = {};
 
 namespace {
+
+// The squares whose tiles were written since a show last looked at them:
+// bit y of a column's word for square (x, y).
+static_assert(map_rows <= 32);
+uint32_t written_squares[map_columns] = {};
+
+void note_square_written(int x, int y) { written_squares[x] |= uint32_t{1} << y; }
 
 constexpr int tile_rows = tile_height;
 constexpr int tile_plain_black = 16;
@@ -36,7 +46,7 @@ constexpr int tile_plain_black = 16;
 bool tiles_start_blank = [] {
     for (int x = 0; x < map_columns; ++x)
         for (int y = 0; y < map_rows; ++y) {
-            square_tiles[x][y] = square_tile{0, tile_plain_black, tile_dark_look};
+            written_square_tiles[x][y] = square_tile{0, tile_plain_black, tile_dark_look};
             minimap_colours[x][y] = minimap_black;
         }
     return true;
@@ -66,13 +76,15 @@ void mark_position_drawn(int i, int j) {
 // A square's planes from its images, for one combination of the look flags
 // (chosen once a square, not once a byte): the colour swap exchanges white
 // and red, the statue look draws red white, the dark look has no background
-// and draws the black lines blue. The result has bit r set for each pixel
-// row r of the square that came out otherwise than it was.
+// and draws the black lines blue.
 //
 // The planes are made and put in place a pixel row (five bytes) at a time,
-// each row read from the images and written into the planes as a word whose
-// other bytes keep what they hold. The view lies well inside every plane
-// row, so a word from any of its bytes stays within the row.
+// each row read from the images and written into the planes, and into the
+// planes as the bitmap shows them, as a word whose other bytes keep what they
+// hold. The view lies well inside every plane row, so a word from any of its
+// bytes stays within the row. The bytes of each row that come out otherwise
+// than the bitmap shows them are noted for the next present, which converts
+// them without comparing them again.
 uint64_t load_word(const uint8_t *at) {
     uint64_t word;
     std::memcpy(&word, at, sizeof word);
@@ -94,9 +106,8 @@ uint64_t image_row(const uint8_t *image, int r) {
 }
 
 template <bool swap, bool statue, bool dark>
-uint32_t draw_tile_planes(int base, const uint8_t *fg, const uint8_t *bg) {
+void draw_tile_planes(int base, const uint8_t *fg, const uint8_t *bg, uint8_t otherwise[tile_rows]) {
     constexpr uint64_t row_mask = (uint64_t{1} << (8 * tile_bytes)) - 1;
-    uint32_t changed = 0;
     for (int r = 0; r < tile_rows; ++r) {
         uint64_t a = image_row(fg, r), bb = image_row(fg + tile_plane_bytes, r);
         if constexpr (swap) a ^= bb;
@@ -111,18 +122,19 @@ uint32_t draw_tile_planes(int base, const uint8_t *fg, const uint8_t *bg) {
         }
         rows[2] = bb;
         uint64_t differ = 0;
+        int at = base + r * plane_row_bytes;
         for (int p = 0; p < 3; ++p) {
-            uint8_t *q = screen_planes[p] + base + r * plane_row_bytes;
-            uint64_t old = load_word(q), now = rows[p] & row_mask;
-            differ |= (old ^ now) & row_mask;
-            store_word(q, (old & ~row_mask) | now);
+            uint8_t *q = screen_planes[p] + at, *s = shown_planes[p] + at;
+            uint64_t now = rows[p] & row_mask, shown = load_word(s);
+            differ |= shown ^ now;
+            store_word(q, (load_word(q) & ~row_mask) | now);
+            store_word(s, (shown & ~row_mask) | now);
         }
-        if (differ) changed |= 1u << r;
+        otherwise[r] = static_cast<uint8_t>(nonzero_bytes(differ & row_mask));
     }
-    return changed;
 }
 
-using tile_planes_drawer = uint32_t (*)(int, const uint8_t *, const uint8_t *);
+using tile_planes_drawer = void (*)(int, const uint8_t *, const uint8_t *, uint8_t *);
 // By swap, statue and dark look: bit 0, 1 and 2 of the index.
 constexpr tile_planes_drawer tile_planes_drawers[8] = {
     draw_tile_planes<false, false, false>, draw_tile_planes<true, false, false>,
@@ -131,25 +143,13 @@ constexpr tile_planes_drawer tile_planes_drawers[8] = {
     draw_tile_planes<false, true, true>,   draw_tile_planes<true, true, true>,
 };
 
-// Marks for the present the pixel rows of the view position whose bits are
-// set in `rows` (a square drawn over itself changes only some of them).
-void mark_position_rows_drawn(int i, int j, uint32_t rows) {
-    int top = view_top + tile_height * j, first = view_left / 8 + tile_bytes * i;
-    while (rows) {
-        int start = __builtin_ctz(rows);
-        uint32_t rest = ~(rows >> start);
-        int length = __builtin_ctz(rest);  // rows has fewer than 32 bits
-        mark_view_drawn(top + start, top + start + length - 1, first, first + tile_bytes - 1);
-        rows &= ~((length == 32 ? ~0u : (1u << length) - 1) << start);
-    }
-}
-
 void draw_square_at(int i, int j, const square_tile &t) {
     int look = ((t.flags & tile_colour_swap) ? 1 : 0) | ((t.flags & tile_statue_look) ? 2 : 0) |
                ((t.flags & tile_dark_look) ? 4 : 0);
-    uint32_t changed =
-        tile_planes_drawers[look](view_offset(i, j), foreground_image(t.foreground), background_image(t.background));
-    mark_position_rows_drawn(i, j, changed);
+    uint8_t otherwise[tile_rows];
+    tile_planes_drawers[look](view_offset(i, j), foreground_image(t.foreground), background_image(t.background),
+                              otherwise);
+    note_rows_shown_otherwise(view_top + tile_height * j, tile_rows, view_left / 8 + tile_bytes * i, otherwise);
 }
 
 // The outside of the map on a ground of its own (P0 set), so that every
@@ -227,11 +227,29 @@ void draw_position(int i, int j, const position_picture &picture) {
     shown_pictures[j][i] = picture;
 }
 
-void forget_position(int i, int j) { shown_pictures[j][i].look &= ~picture_known; }
+// What the positions' make-up was last looked at with: while the view's
+// origin, its cursor square and whether the cursor box is drawn there stay
+// the same, a position's make-up can change only through its square's tiles,
+// so a show needs to look only at the squares written since (the view wholly
+// on the map). Anything else has every position looked at.
+struct view_look_record {
+    bool valid;
+    int x0, y0, cursor_x, cursor_y;
+    uint32_t cursor_look;
+};
+view_look_record last_look = {};
+
+void forget_position(int i, int j) {
+    shown_pictures[j][i].look &= ~picture_known;
+    int x = tile_view.x0 + i, y = tile_view.y0 + j;
+    if (on_playable_map(x, y)) note_square_written(x, y);
+    else last_look.valid = false;
+}
 
 void forget_shown_pictures() {
     for (int j = 0; j < view_squares; ++j)
-        for (int i = 0; i < view_squares; ++i) forget_position(i, j);
+        for (int i = 0; i < view_squares; ++i) shown_pictures[j][i].look &= ~picture_known;
+    last_look.valid = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -419,9 +437,11 @@ bool square_in_view(int x, int y) {
 void draw_view_square(int x, int y) {
     if (!map_frame_drawn || !on_playable_map(x, y) || !square_in_view(x, y)) return;
     int i = x - tile_view.x0, j = y - tile_view.y0;
-    // What a show draws for the square without the cursor box.
+    // What a show draws for the square without the cursor box; the next show
+    // looks at the square again (the cursor box may belong there).
     draw_square_at(i, j, square_tiles[x][y]);
     shown_pictures[j][i] = square_picture(square_tiles[x][y]);
+    note_square_written(x, y);
 }
 
 void invert_cursor_box(int x, int y) {
@@ -455,8 +475,14 @@ void tile_map_draw_glyph(int x, int y, int glyph) {
     square_tile t{};
     int colour = 0;
     if (!choose_square_tiles(x, y, glyph, &t, &colour)) return;
-    square_tiles[x][y] = t;
+    set_square_tile(x, y, t);
     set_minimap_colour(x, y, colour);
+}
+
+void set_square_tile(int x, int y, const square_tile &t) {
+    if (x < 0 || x >= map_columns || y < 0 || y >= map_rows) return;
+    written_square_tiles[x][y] = t;
+    note_square_written(x, y);
 }
 
 void tile_map_open() {
@@ -470,12 +496,21 @@ void tile_map_show() {
     int x0 = tile_view.x0, y0 = tile_view.y0;
     if (on_playable_map(x0, y0) && on_playable_map(x0 + view_squares - 1, y0 + view_squares - 1)) {
         // The whole view on the map (nearly every show): the squares' tiles
-        // compared straight from the tile map.
+        // compared straight from the tile map, those written since the last
+        // look alone when nothing else that makes up a position changed.
         int cx = tile_view.cursor_x - x0, cy = tile_view.cursor_y - y0;
         uint32_t cursor_look = is_hero_square(tile_view.cursor_x, tile_view.cursor_y) ? 0 : picture_cursor;
+        view_look_record look_now = {true, x0, y0, tile_view.cursor_x, tile_view.cursor_y, cursor_look};
+        bool all = !last_look.valid || last_look.x0 != x0 || last_look.y0 != y0 ||
+                   last_look.cursor_x != look_now.cursor_x || last_look.cursor_y != look_now.cursor_y ||
+                   last_look.cursor_look != cursor_look;
+        constexpr uint32_t view_column = (uint32_t{1} << view_squares) - 1;
         for (int i = 0; i < view_squares; ++i) {
+            uint32_t rows = all ? view_column : (written_squares[x0 + i] >> y0) & view_column;
+            written_squares[x0 + i] &= ~(view_column << y0);
             const square_tile *column = square_tiles[x0 + i] + y0;
-            for (int j = 0; j < view_squares; ++j) {
+            for (; rows; rows &= rows - 1) {
+                int j = __builtin_ctz(rows);
                 const square_tile &t = column[j];
                 const position_picture &shown = shown_pictures[j][i];
                 uint32_t look = picture_known | (t.flags & look_flags) | (i == cx && j == cy ? cursor_look : 0);
@@ -486,12 +521,14 @@ void tile_map_show() {
                 draw_position(i, j, position_picture{t.foreground, t.background, look});
             }
         }
+        last_look = look_now;
     } else {
         for (int j = 0; j < view_squares; ++j)
             for (int i = 0; i < view_squares; ++i) {
                 position_picture picture = wanted_picture(i, j);
                 if (!(shown_pictures[j][i] == picture)) draw_position(i, j, picture);
             }
+        last_look.valid = false;
     }
     present();
 }
@@ -500,7 +537,7 @@ void tile_map_blank() {
     remove_view_box();
     for (int x = 0; x < map_columns; ++x)
         for (int y = 0; y < map_rows; ++y) {
-            square_tiles[x][y] = square_tile{0, tile_plain_black, tile_dark_look};
+            set_square_tile(x, y, square_tile{0, tile_plain_black, tile_dark_look});
             minimap_colours[x][y] = minimap_black;
             paint_minimap_block(x, y, minimap_black);
         }
@@ -529,9 +566,11 @@ void tile_map_place_cursor(int x, int y) {
 
 void tile_map_inventory_changed() {
     bool polymorphed = hero.polyform_kind != hero.own_kind;
-    if (!polymorphed && !hero.steed && on_playable_map(hero.x, hero.y))
-        square_tiles[hero.x][hero.y].foreground =
-            static_cast<uint32_t>(hero_tile() + (hero_monster.step_phase ? 1 : 0));
+    if (!polymorphed && !hero.steed && on_playable_map(hero.x, hero.y)) {
+        square_tile t = square_tiles[hero.x][hero.y];
+        t.foreground = static_cast<uint32_t>(hero_tile() + (hero_monster.step_phase ? 1 : 0));
+        set_square_tile(hero.x, hero.y, t);
+    }
     tile_map_show();
 }
 
@@ -556,7 +595,7 @@ void tile_animation_tick() {
         for (int j = 0; j < view_squares; ++j) {
             int x = tile_view.x0 + i, y = tile_view.y0 + j;
             if (!on_playable_map(x, y)) continue;
-            square_tile &t = square_tiles[x][y];
+            square_tile t = square_tiles[x][y];
             if (!(t.flags & tile_animated)) continue;
             // The frame changes when the countdown goes below 0, and the
             // countdown starts again from the period: a period of p shows
@@ -564,13 +603,16 @@ void tile_animation_tick() {
             int countdown = static_cast<int>(t.flags & tile_countdown_mask) - 1;
             if (countdown >= 0) {
                 t.flags = (t.flags & ~tile_countdown_mask) | static_cast<uint32_t>(countdown);
+                set_square_tile(x, y, t);
                 continue;
             }
             if ((t.flags & tile_random_facing) && rand_below(2)) t.foreground ^= 2;
             t.foreground ^= 1;
+            set_square_tile(x, y, t);
             draw_position(i, j, wanted_picture(i, j));
             uint32_t period = (t.flags & tile_period_mask) >> tile_period_shift;
             t.flags = (t.flags & ~tile_countdown_mask) | period;
+            set_square_tile(x, y, t);
             redrawn = true;
         }
     if (redrawn) present();

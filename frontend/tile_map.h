@@ -42,7 +42,10 @@ struct square_tile {
     uint32_t background;  // index into the background tile images
     uint32_t flags;       // tile_* bits
 };
-extern square_tile square_tiles[map_columns][map_rows];
+// Read-only: every write goes through set_square_tile, so that a show looks
+// again only at the squares written since.
+extern const square_tile (&square_tiles)[map_columns][map_rows];
+void set_square_tile(int x, int y, const square_tile &t);
 // The minimap colour class of every square, kept so that a redrawn frame can
 // show the minimap again.
 extern uint8_t minimap_colours[map_columns][map_rows];

@@ -200,7 +200,9 @@ TEST_F(MapEffects, DoorFrameSoundAndPause) {
     EXPECT_EQ(0, std::memcmp(square_bytes(34, 6).data(), background_tile_images[82], 100)) << "the view is redrawn";
 
     // A tile set below 64 gets the other frame.
-    square_tiles[34][6].background = 19;
+    square_tile lower = square_tiles[34][6];
+    lower.background = 19;
+    set_square_tile(34, 6, lower);
     door_open_effect(34, 6);
     EXPECT_EQ(square_tiles[34][6].background, 18u);
 }

@@ -524,7 +524,8 @@ TEST_F(TileMap, MinimapBlocksUnderTheViewBoxKeepItWhole) {
 // A show draws only the view positions whose picture changed; whatever drew
 // over the view in between makes it draw them all. Each row draws over the
 // view (or changes what it should show) its own way, then the map is shown:
-// the planes must be those that a full redraw of the view gives.
+// the planes must be those that a full redraw of the view gives, and the
+// frame shown the whole conversion of those planes.
 TEST_F(TileMap, AShowAfterAnythingDrawnOverTheViewEqualsAFullRedraw) {
     struct overdraw_case {
         const char *what;
@@ -593,6 +594,41 @@ TEST_F(TileMap, AShowAfterAnythingDrawnOverTheViewEqualsAFullRedraw) {
              active_port.place_cursor(map_window_id, -1, -1);
          }},
         {"the map blanked", [](TileMap &) { active_port.blank_window(map_window_id); }},
+        {"a square written under the cursor box", [](TileMap &t) {
+             active_port.place_cursor(map_window_id, 31, 8);
+             active_port.show_window(map_window_id, false);
+             t.show_square(31, 8, glyph_pet_base + mk_little_dog * 4);
+         }},
+        {"the hero stepped off the cursor square", [](TileMap &t) {
+             hero.x = 32;
+             t.show_square(32, 9, mk_human * 4);
+             t.show_square(33, 9, level_cell(33, 9).remembered);
+         }},
+        {"a kill flash under the cursor box", [](TileMap &) {
+             active_port.place_cursor(map_window_id, 35, 9);
+             active_port.show_window(map_window_id, false);
+             queue_map_effect(35, 9, map_effect_kill);
+             start_map_effect(false);
+             finish_map_effects();
+         }},
+        {"a hit flash shown, then its square written", [](TileMap &t) {
+             queue_map_effect(35, 9, map_effect_hit);
+             start_map_effect(false);
+             t.show_square(35, 9, level_cell(35, 9).remembered);
+         }},
+        {"a menu over squares drawn since the last present", [](TileMap &t) {
+             t.show_square(32, 8, glyph_pet_base + mk_little_dog * 4);
+             draw_view_square(32, 8);
+             int id = active_port.open_window(window_type_menu);
+             menu_id identifier = 1;
+             active_port.menu_append_item(id, 0, &identifier, 'a', 0, 0, "a line as wide as the whole box is", false);
+             active_port.menu_finish(id, "Pick one of these");
+             t.keys("char esc\n");
+             menu_pick *picks = nullptr;
+             active_port.menu_run_pager(id, 0, &picks);
+             std::free(picks);
+             active_port.close_window(id);
+         }},
     };
     for (const overdraw_case &c : cases) {
         build_room_level();
@@ -610,6 +646,13 @@ TEST_F(TileMap, AShowAfterAnythingDrawnOverTheViewEqualsAFullRedraw) {
                     invert_cursor_box(x, y);
             }
         EXPECT_EQ(std::memcmp(shown.data(), screen_planes, sizeof screen_planes), 0) << c.what;
+        std::vector<uint32_t> whole(bitmap_pixels, 0);
+        convert_planes(screen_planes, whole.data(), palette_mode, iflags.rasterskip);
+        if (iflags.rasterskip)  // the rows between are never drawn
+            for (int row = 1; row < bitmap_height; row += 2)
+                std::memcpy(&whole[static_cast<size_t>(row) * bitmap_width],
+                            headless_last_frame() + static_cast<size_t>(row) * bitmap_width, bitmap_width * 4);
+        EXPECT_EQ(std::memcmp(whole.data(), headless_last_frame(), whole.size() * sizeof(uint32_t)), 0) << c.what;
         for (map_effect_slot &slot : map_effect_slots) slot = map_effect_slot{};
         active_port.blank_window(map_window_id);
         active_port.show_window(map_window_id, false);
