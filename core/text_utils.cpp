@@ -170,6 +170,25 @@ const char *signed_number_text(int n) {
     return result;
 }
 
+char *put_zero_padded(char *out, int value, int width) {
+    // The status panel writes its numbers this way on every change of one.
+    char digits[12];
+    int count = 0;
+    unsigned long magnitude =
+        value < 0 ? 0UL - static_cast<unsigned long>(static_cast<long>(value)) : static_cast<unsigned long>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0) {
+        *out++ = '-';
+        --width;
+    }
+    for (int zeros = width - count; zeros > 0; --zeros) *out++ = '0';
+    while (count) *out++ = digits[--count];
+    return out;
+}
+
 int sign_of(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
 
 long rounddiv(long x, int y) {

@@ -51,6 +51,10 @@ const char *visible_char_text(int c);
 const char *ordinal_suffix(int n);
 // The number with its sign, "+" for 0 and above, in a static buffer.
 const char *signed_number_text(int n);
+// Writes the number at `out` as "%0*d" formats it (at least `width`
+// characters, zeros after a minus sign) and returns the end of what it
+// wrote, which is not ended with a NUL; `out` has room for width + 11.
+char *put_zero_padded(char *out, int value, int width);
 // -1, 0 or 1.
 int sign_of(int n);
 // x / y rounded to the nearest integer, halves away from zero; y of 0 is fatal.

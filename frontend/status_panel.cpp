@@ -7,7 +7,6 @@
 #include "frontend/status_panel.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "core/status.h"
@@ -125,18 +124,37 @@ void draw_at(int x, int y, const char *text, ink colour, int count = panel_cells
     std::memcpy(t.text, text, t.length);
 }
 
-void draw_number(int x, int y, const char *format, int value, ink colour) {
+// The panel's texts are written here rather than formatted: the panel is
+// laid out again on every change of a number (every blow in a fight).
+
+// The text at `out` followed by the number with zeros to `width`; ended
+// with a NUL.
+void put_number(char *out, const char *before, int value, int width) {
+    while (*before) *out++ = *before++;
+    *put_zero_padded(out, value, width) = '\0';
+}
+
+void draw_number(int x, int y, const char *before, int value, int width, ink colour) {
     char text[24];
-    std::snprintf(text, sizeof text, format, value);
+    put_number(text, before, value, width);
     draw_at(x, y, text, colour);
 }
 
+// The first `width` characters of the text, padded with blanks to `width`
+// (what "%-14s" shows of it in a panel line of 14 cells), ended with a NUL.
+void put_left_justified(char *out, const char *text, int width) {
+    int n = 0;
+    for (; n < width && text[n]; ++n) out[n] = text[n];
+    for (; n < width; ++n) out[n] = ' ';
+    out[n] = '\0';
+}
+
 void draw_name_and_title(const status_report &r) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%-14s", r.name ? r.name : "");
+    char text[panel_cells + 1];
+    put_left_justified(text, r.name ? r.name : "", panel_cells);
     capitalize_first(text);
     draw_at(400, 24, text, ink::name);
-    std::snprintf(text, sizeof text, "%-14s", r.title ? r.title : "");
+    put_left_justified(text, r.title ? r.title : "", panel_cells);
     capitalize_first(text);
     draw_at(400, 32, text, ink::value, 13);
 }
@@ -146,25 +164,27 @@ void draw_points(const status_report &r) {
     // Low hit points show red: five or fewer, or a seventh of the maximum.
     bool low = hp <= 5 || static_cast<long long>(r.hp_max) >= 7LL * hp;
     draw_at(400, 40, "Hit Points", ink::label);
-    draw_number(472, 48, "%03d", hp, low ? ink::name : ink::value);
-    draw_number(520, 48, "/%03d", r.hp_max, ink::value);
+    draw_number(472, 48, "", hp, 3, low ? ink::name : ink::value);
+    draw_number(520, 48, "/", r.hp_max, 3, ink::value);
 
     char text[32];
     draw_at(400, 56, "Magical Power", ink::label);
-    std::snprintf(text, sizeof text, "%03d/%03d", r.energy, r.energy_max);
+    char *end = put_zero_padded(text, r.energy, 3);
+    put_number(end, "/", r.energy_max, 3);
     draw_at(472, 64, text, ink::value);
 
     draw_at(400, 72, "Gold", ink::label);
-    draw_number(472, 80, "%07d", r.gold, ink::value);
+    draw_number(472, 80, "", r.gold, 7, ink::value);
 
     draw_at(400, 88, "Experience", ink::label);
-    std::snprintf(text, sizeof text, "%02d/%09d", r.experience_level, r.experience);
+    end = put_zero_padded(text, r.experience_level, 2);
+    put_number(end, "/", r.experience, 9);
     draw_at(432, 96, text, ink::value);
 }
 
 void draw_attribute(int label_x, int value_x, int y, const char *label, int value) {
     draw_at(label_x, y, label, ink::name);
-    draw_number(value_x, y, "%03d", value, ink::value);
+    draw_number(value_x, y, "", value, 3, ink::value);
 }
 
 void draw_attributes(const status_report &r) {
@@ -174,8 +194,8 @@ void draw_attributes(const status_report &r) {
         draw_attribute(408, 456, 112, "STR", strength > 118 ? strength - 100 : strength);
     } else {
         char text[16];
-        if (strength == 118) std::snprintf(text, sizeof text, "18/**");
-        else std::snprintf(text, sizeof text, "18/%02d", strength - 18);
+        if (strength == 118) std::strcpy(text, "18/**");
+        else put_number(text, "18/", strength - 18, 2);
         draw_at(408, 112, "S", ink::name);
         draw_at(424, 112, text, ink::value);
     }
@@ -186,7 +206,7 @@ void draw_attributes(const status_report &r) {
     draw_attribute(528, 576, 128, "CHR", r.attributes[5]);
 
     draw_at(408, 136, "AC", ink::label);
-    draw_number(456, 136, "%03d", r.armour_class, ink::value);
+    draw_number(456, 136, "", r.armour_class, 3, ink::value);
     const char *alignment = r.alignment < 0 ? "Chaotic" : r.alignment == 0 ? "Neutral" : " Lawful";
     draw_at(512, 136, alignment, ink::label);
 }
@@ -204,8 +224,8 @@ void draw_status_words(const status_report &r) {
     if (status_words.length[1] > 0) {
         draw_at(400, 152, status_words.line[1], ink::name);
     } else {
-        char padded[64];
-        std::snprintf(padded, sizeof padded, "%-14s", r.level_label);
+        char padded[panel_cells + 1];
+        put_left_justified(padded, r.level_label, panel_cells);
         draw_at(400, 152, padded, ink::name);
     }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -178,6 +179,17 @@ TEST(NumberTextTest, OrdinalSuffixes) {
         {1000, "th"}, {1001, "st"}, {-1, "st"}, {-12, "th"}, {INT_MIN, "th"},
     };
     for (const auto &c : cases) EXPECT_STREQ(ordinal_suffix(c.n), c.suffix) << c.n;
+}
+
+TEST(NumberTextTest, ZeroPaddedNumbersAreWhatPrintfWrites) {
+    const int values[] = {0, 7, -7, 42, -42, 999, 1000, -1000, 123456789, INT_MAX, INT_MIN};
+    for (int width : {0, 1, 2, 3, 7, 9, 12})
+        for (int value : values) {
+            char want[40], got[40];
+            std::snprintf(want, sizeof want, "%0*d", width, value);
+            *put_zero_padded(got, value, width) = '\0';
+            EXPECT_STREQ(got, want) << "width " << width << ", value " << value;
+        }
 }
 
 TEST(NumberTextTest, SignedNumbersAndSigns) {
