@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -210,6 +212,39 @@ TEST_F(LevelChange, TheWayDownTheStairsFollowsLoadFumblingAndFlight) {
         free_inventory();
         hero.properties[prop_fumbling].extrinsic = hero.properties[prop_flying].extrinsic = 0;
     }
+}
+
+// A pet on a cursed leash that cannot be brought beside the hero holds the
+// hero at the stairs, costing no time; an uncursed leash goes slack and
+// the hero goes down.
+TEST_F(LevelChange, APetOnACursedLeashThatCannotKeepUpHoldsTheHeroBack) {
+    put_hero_at(down_stairs.x, down_stairs.y);
+    monster *pet = nullptr;
+    for (monster *m = fmon; m && !pet; m = m->next)
+        if (m->hit_points > 0) pet = m;
+    ASSERT_NE(pet, nullptr);
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if ((dx || dy) && on_playable_map(hero.x + dx, hero.y + dy))
+                level_cell(hero.x + dx, hero.y + dy).terrain = terrain_stone;
+    if (std::abs(pet->x - hero.x) <= 1 && std::abs(pet->y - hero.y) <= 1) {
+        remove_monster_at(pet->x, pet->y);
+        put_monster_at(pet, hero.x > 40 ? 2 : 77, hero.y);
+    }
+    object *leash = addinv(make_object(kind_leash, false, false));
+    leash->corpse_kind = static_cast<int32_t>(pet->id);
+    pet->leashed = true;
+    leash->cursed = true;
+    level_messages().clear();
+    EXPECT_EQ(go_down_command(), 0);
+    EXPECT_EQ(hero.level.level, 1);
+    EXPECT_TRUE(said("You are held back by your pet!"));
+
+    leash->cursed = false;
+    EXPECT_EQ(go_down_command(), 1);
+    EXPECT_EQ(hero.level.level, 2);
+    EXPECT_TRUE(said("You feel the leash go slack."));
+    free_inventory();
 }
 
 // '>' on the stairs while floating: levitation the hero holds at will (the
@@ -781,6 +816,40 @@ TEST_F(LevelChange, ALevelFileThatCannotBeMadeLeavesTheHeroInTheRoomsAndShops) {
     EXPECT_EQ(hero.level.level, 2);
     EXPECT_TRUE(level_file_there(1));
     EXPECT_TRUE(said("You escaped the shop without paying!"));
+}
+
+// A level file made but not written (the file may grow no larger than a
+// byte): the hero stays, the half-written file goes, and the room the hero
+// stands in is the hero's again without a greeting at the next step.
+TEST_F(LevelChange, ALevelFileThatCannotBeWrittenGivesTheHeroTheRoomsBack) {
+    put_hero_at(down_stairs.x, down_stairs.y);
+    const char *rooms = rooms_at_square(hero.x, hero.y, 0);
+    ASSERT_NE(rooms[0], 0) << "the down stairs lie in a room";
+    const char number = rooms[0];
+    room_table[static_cast<unsigned char>(number) - room_number_offset].kind = room_throne;
+    hero.rooms_here[0] = number;
+    hero.rooms_here[1] = 0;
+    level_messages().clear();
+
+    rlimit was_limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was_limit), 0);
+    void (*was_handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = was_limit;
+    small.rlim_cur = 1;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    go_down_command();
+    setrlimit(RLIMIT_FSIZE, &was_limit);
+    std::signal(SIGXFSZ, was_handler);
+
+    EXPECT_EQ(hero.level.level, 1);
+    ASSERT_FALSE(level_messages().empty());
+    EXPECT_NE(level_messages().back().find("cannot write"), std::string::npos) << level_messages().back();
+    char path[file_name_size];
+    EXPECT_FALSE(level_file_there(1));
+    EXPECT_FALSE(fs::exists(std::string(level_file_path(1, path)) + ".new"));
+    EXPECT_EQ(hero.rooms_here[0], number);
+    enter_room_messages(0);
+    EXPECT_FALSE(said("You enter an opulent throne room!")) << "the hero is in the room still";
 }
 
 // A hero who leaves the level standing in a shop with goods unpaid (a level
