@@ -309,11 +309,6 @@ void mark_planes_changed(int first_row, int last_row, int first_byte, int last_b
     if (reaches_view(first_row, last_row, first_byte, last_byte)) view_overdrawn = true;
 }
 
-void mark_view_drawn(int first_row, int last_row, int first_byte, int last_byte) {
-    if (clip_box(&first_row, &last_row, &first_byte, &last_byte))
-        note_changed_bytes(first_row, last_row, first_byte, last_byte);
-}
-
 void note_rows_shown_otherwise(int first_row, int row_count, int first_byte, const uint8_t *bytes) {
     if (first_byte < 0 || first_byte >= plane_row_bytes) return;
     // Bytes past the row's end are not the row's.

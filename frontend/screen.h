@@ -64,7 +64,8 @@ void save_screen();
 void restore_screen();
 void draw_map_frame();
 
-// Every writer into the planes marks what it changed: pixel rows
+// Every writer into the planes but the tile view (which notes what it
+// changed, below) marks what it changed: pixel rows
 // first_row..last_row, plane bytes first_byte..last_byte of each row
 // (inclusive; clipped to the screen). The next present converts only those
 // of them that differ from what the bitmap shows. A change that reaches into
@@ -76,8 +77,6 @@ inline void mark_rows_changed(int first_row, int last_row) {
     mark_planes_changed(first_row, last_row, 0, plane_row_bytes - 1);
 }
 inline void mark_screen_changed() { mark_rows_changed(0, screen_height - 1); }
-// The tile view's own drawing into its area: marked for the present only.
-void mark_view_drawn(int first_row, int last_row, int first_byte, int last_byte);
 // The planes as the bitmap shows them, byte for byte, while the presents
 // convert only what changed (see present). A writer that compares what it
 // writes with these bytes, writes it into both these and screen_planes, and

@@ -67,47 +67,56 @@ const uint8_t *background_image(uint32_t tile) {
 // The offset of the view position's first byte in a plane.
 int view_offset(int i, int j) { return (view_top + tile_height * j) * plane_row_bytes + view_left / 8 + tile_bytes * i; }
 
-// The view position's tile, marked drawn for the next present.
-void mark_position_drawn(int i, int j) {
-    int top = view_top + tile_height * j, first = view_left / 8 + tile_bytes * i;
-    mark_view_drawn(top, top + tile_rows - 1, first, first + tile_bytes - 1);
+// A view position's picture is put in place a pixel row (five bytes) at a
+// time, each row written into the planes and into the planes as the bitmap
+// shows them. The bytes of each row that come out otherwise than the bitmap
+// shows them are noted for the next present, which converts them without
+// comparing them again. The view lies well inside every plane row, so a word
+// from any of its bytes stays within the row.
+uint64_t load_word(const uint8_t *at) {
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+static_assert(view_left / 8 + view_squares * tile_bytes + 8 <= plane_row_bytes, "a word at a view byte stays in its row");
+static_assert(std::endian::native == std::endian::little, "a row's five bytes are a word's low bytes");
+static_assert(tile_plane_bytes == tile_rows * tile_bytes);
+constexpr uint64_t row_mask = (uint64_t{1} << (8 * tile_bytes)) - 1;
+
+// Writes the low five bytes of each plane's word at the plane offset; bit k
+// of the result is set when byte k came out otherwise than the bitmap shows.
+uint8_t put_view_row(int at, const uint64_t rows[3]) {
+    uint64_t differ = 0;
+    for (int p = 0; p < 3; ++p) {
+        uint8_t *s = shown_planes[p] + at;
+        differ |= load_word(s) ^ rows[p];
+        std::memcpy(screen_planes[p] + at, &rows[p], tile_bytes);
+        std::memcpy(s, &rows[p], tile_bytes);
+    }
+    return static_cast<uint8_t>(nonzero_bytes(differ & row_mask));
+}
+
+// Notes for the present the bytes of the position's rows that came out otherwise.
+void note_position_otherwise(int i, int j, const uint8_t otherwise[tile_rows]) {
+    note_rows_shown_otherwise(view_top + tile_height * j, tile_rows, view_left / 8 + tile_bytes * i, otherwise);
+}
+
+// The five bytes of an image row; the last row is read without reading past
+// the image.
+uint64_t image_row(const uint8_t *image, int r) {
+    if (r + 1 < tile_rows) return load_word(image + r * tile_bytes) & row_mask;
+    uint64_t word = 0;
+    std::memcpy(&word, image + r * tile_bytes, tile_bytes);
+    return word;
 }
 
 // A square's planes from its images, for one combination of the look flags
 // (chosen once a square, not once a byte): the colour swap exchanges white
 // and red, the statue look draws red white, the dark look has no background
 // and draws the black lines blue.
-//
-// The planes are made and put in place a pixel row (five bytes) at a time,
-// each row read from the images and written into the planes, and into the
-// planes as the bitmap shows them, as a word whose other bytes keep what they
-// hold. The view lies well inside every plane row, so a word from any of its
-// bytes stays within the row. The bytes of each row that come out otherwise
-// than the bitmap shows them are noted for the next present, which converts
-// them without comparing them again.
-uint64_t load_word(const uint8_t *at) {
-    uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
-void store_word(uint8_t *at, uint64_t word) { std::memcpy(at, &word, sizeof word); }
-
-static_assert(view_left / 8 + view_squares * tile_bytes + 8 <= plane_row_bytes, "a word at a view byte stays in its row");
-static_assert(std::endian::native == std::endian::little, "a row's five bytes are a word's low bytes");
-static_assert(tile_plane_bytes == tile_rows * tile_bytes);
-
-// The five bytes of an image row; the last row is read without reading past
-// the image.
-uint64_t image_row(const uint8_t *image, int r) {
-    if (r + 1 < tile_rows) return load_word(image + r * tile_bytes);
-    uint64_t word = 0;
-    std::memcpy(&word, image + r * tile_bytes, tile_bytes);
-    return word;
-}
-
 template <bool swap, bool statue, bool dark>
 void draw_tile_planes(int base, const uint8_t *fg, const uint8_t *bg, uint8_t otherwise[tile_rows]) {
-    constexpr uint64_t row_mask = (uint64_t{1} << (8 * tile_bytes)) - 1;
     for (int r = 0; r < tile_rows; ++r) {
         uint64_t a = image_row(fg, r), bb = image_row(fg + tile_plane_bytes, r);
         if constexpr (swap) a ^= bb;
@@ -115,22 +124,13 @@ void draw_tile_planes(int base, const uint8_t *fg, const uint8_t *bg, uint8_t ot
         uint64_t rows[3];
         if constexpr (dark) {
             rows[0] = 0;
-            rows[1] = ~a ^ bb;
+            rows[1] = (~a ^ bb) & row_mask;
         } else {
             rows[0] = image_row(bg, r);
             rows[1] = a;
         }
         rows[2] = bb;
-        uint64_t differ = 0;
-        int at = base + r * plane_row_bytes;
-        for (int p = 0; p < 3; ++p) {
-            uint8_t *q = screen_planes[p] + at, *s = shown_planes[p] + at;
-            uint64_t now = rows[p] & row_mask, shown = load_word(s);
-            differ |= shown ^ now;
-            store_word(q, (load_word(q) & ~row_mask) | now);
-            store_word(s, (shown & ~row_mask) | now);
-        }
-        otherwise[r] = static_cast<uint8_t>(nonzero_bytes(differ & row_mask));
+        otherwise[r] = put_view_row(base + r * plane_row_bytes, rows);
     }
 }
 
@@ -149,34 +149,33 @@ void draw_square_at(int i, int j, const square_tile &t) {
     uint8_t otherwise[tile_rows];
     tile_planes_drawers[look](view_offset(i, j), foreground_image(t.foreground), background_image(t.background),
                               otherwise);
-    note_rows_shown_otherwise(view_top + tile_height * j, tile_rows, view_left / 8 + tile_bytes * i, otherwise);
+    note_position_otherwise(i, j, otherwise);
 }
 
 // The outside of the map on a ground of its own (P0 set), so that every
 // off-map position looks the same whatever it showed before.
 void draw_outside_at(int i, int j) {
     int base = view_offset(i, j);
-    for (int r = 0; r < tile_rows; ++r)
-        for (int b = 0; b < tile_bytes; ++b) {
-            int k = r * tile_bytes + b;
-            int at = base + r * plane_row_bytes + b;
-            screen_planes[0][at] = 0xFF;
-            screen_planes[1][at] = outside_map_tile[k];
-            screen_planes[2][at] = outside_map_tile[tile_plane_bytes + k];
-        }
-    mark_position_drawn(i, j);
+    uint8_t otherwise[tile_rows];
+    for (int r = 0; r < tile_rows; ++r) {
+        uint64_t rows[3] = {row_mask, image_row(outside_map_tile, r), image_row(outside_map_tile + tile_plane_bytes, r)};
+        otherwise[r] = put_view_row(base + r * plane_row_bytes, rows);
+    }
+    note_position_otherwise(i, j, otherwise);
 }
 
 void invert_cursor_at(int i, int j) {
     int base = view_offset(i, j);
-    for (int r = 0; r < tile_rows; ++r)
-        for (int b = 0; b < tile_bytes; ++b) {
-            int k = r * tile_bytes + b;
-            int at = base + r * plane_row_bytes + b;
-            screen_planes[1][at] ^= cursor_box_tile[k];
-            screen_planes[2][at] ^= cursor_box_tile[tile_plane_bytes + k];
-        }
-    mark_position_drawn(i, j);
+    uint8_t otherwise[tile_rows];
+    for (int r = 0; r < tile_rows; ++r) {
+        int at = base + r * plane_row_bytes;
+        uint64_t rows[3] = {load_word(screen_planes[0] + at) & row_mask,
+                            (load_word(screen_planes[1] + at) ^ image_row(cursor_box_tile, r)) & row_mask,
+                            (load_word(screen_planes[2] + at) ^ image_row(cursor_box_tile + tile_plane_bytes, r)) &
+                                row_mask};
+        otherwise[r] = put_view_row(at, rows);
+    }
+    note_position_otherwise(i, j, otherwise);
 }
 
 bool is_hero_square(int x, int y) { return x == hero.x && y == hero.y; }
