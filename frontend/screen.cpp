@@ -81,31 +81,7 @@ void blink_cursor(int) {
 }
 
 // Clears pixel rows first..last of all planes to black (P1 set).
-// A black pixel row of each plane (P1 set).
-struct black_row_planes {
-    uint8_t rows[3][plane_row_bytes];
-};
-constexpr black_row_planes make_black_rows() {
-    black_row_planes t{};
-    for (uint8_t &b : t.rows[1]) b = 0xFF;
-    return t;
-}
-constexpr black_row_planes black_planes = make_black_rows();
-constexpr auto &black_rows = black_planes.rows;
-
-// Rows that are black already are left unmarked (the message rows are
-// cleared for every message, and the second is mostly empty).
-void clear_rows(int first, int last) {
-    for (int row = first; row <= last; ++row) {
-        size_t at = static_cast<size_t>(row) * plane_row_bytes;
-        if (std::memcmp(screen_planes[0] + at, black_rows[0], plane_row_bytes) == 0 &&
-            std::memcmp(screen_planes[1] + at, black_rows[1], plane_row_bytes) == 0 &&
-            std::memcmp(screen_planes[2] + at, black_rows[2], plane_row_bytes) == 0)
-            continue;
-        for (int p = 0; p < 3; ++p) std::memcpy(screen_planes[p] + at, black_rows[p], plane_row_bytes);
-        mark_rows_changed(row, row);
-    }
-}
+void clear_rows(int first, int last);
 
 void new_text_line() {
     text_cursor.byte_column = 0;
@@ -186,6 +162,13 @@ bool reaches_panel(int first_row, int last_row, int first_byte, int last_byte) {
            first_byte <= status_panel_right / 8 && last_byte >= status_panel_left / 8;
 }
 
+// Tells the tile view and the status panel when the box (on the screen)
+// reaches into their areas.
+void note_drawn_over(int first_row, int last_row, int first_byte, int last_byte) {
+    if (!panel_drawing && reaches_panel(first_row, last_row, first_byte, last_byte)) panel_overdrawn = true;
+    if (reaches_view(first_row, last_row, first_byte, last_byte)) view_overdrawn = true;
+}
+
 // Clips the marked box to the screen; false when nothing of it is left.
 bool clip_box(int *first_row, int *last_row, int *first_byte, int *last_byte) {
     if (*first_row < 0) *first_row = 0;
@@ -230,28 +213,13 @@ uint64_t load_word(const uint8_t *at) {
 
 void store_word(uint8_t *at, uint64_t word) { std::memcpy(at, &word, sizeof word); }
 
-// The eight bits of an index spread to the eight bytes of a word: 0xFF
-// where set, bit 0 the byte at the lowest address.
-struct byte_mask_table {
-    uint64_t masks[256];
-};
-constexpr byte_mask_table make_byte_masks() {
-    byte_mask_table t{};
-    for (int bits = 0; bits < 256; ++bits)
-        for (int k = 0; k < 8; ++k)
-            if (bits & (1 << k)) t.masks[bits] |= uint64_t{0xFF} << (8 * k);
-    return t;
-}
-constexpr byte_mask_table byte_masks = make_byte_masks();
-uint64_t byte_mask(uint64_t bits) { return byte_masks.masks[bits & 0xFF]; }
-
-static_assert(std::endian::native == std::endian::little, "the byte masks read words as little-endian");
+static_assert(std::endian::native == std::endian::little, "a word's bytes are read low address first");
 
 // Converts the bytes of the row known to differ from what the bitmap shows
 // and those marked changed that do, keeps them as converted, and clears the
 // row's marks; false when none differed. The marked bytes are looked at in
 // the row's ten aligned words of eight bytes, each word with marks compared
-// at once.
+// at once and copied whole: its bytes without marks are as shown already.
 bool convert_changed_row(int row) {
     static_assert(plane_row_bytes % 8 == 0, "a row is whole words");
     uint64_t *bits = changed_bytes.bits[row];
@@ -259,24 +227,22 @@ bool convert_changed_row(int row) {
     size_t base = static_cast<size_t>(row) * plane_row_bytes;
     uint64_t differ[2] = {known[0], known[1]};
     known[0] = known[1] = 0;
-    for (int w = 0; w < 2; ++w)
-        for (uint64_t marks = bits[w]; marks;) {
+    for (int w = 0; w < 2; ++w) {
+        uint64_t marks = bits[w];
+        bits[w] = 0;
+        while (marks) {
             int shift = __builtin_ctzll(marks) & ~7;
-            size_t at = base + static_cast<size_t>(64 * w + shift);
-            uint64_t now[3], was[3];
-            for (int p = 0; p < 3; ++p) {
-                now[p] = load_word(screen_planes[p] + at);
-                was[p] = load_word(shown_planes[p] + at);
-            }
-            uint64_t found = nonzero_bytes((now[0] ^ was[0]) | (now[1] ^ was[1]) | (now[2] ^ was[2])) &
-                             ((marks >> shift) & 0xFF);
             marks &= ~(uint64_t{0xFF} << shift);
-            if (!found) continue;
-            differ[w] |= found << shift;
-            uint64_t m = byte_mask(found);
-            for (int p = 0; p < 3; ++p) store_word(shown_planes[p] + at, (was[p] & ~m) | (now[p] & m));
+            size_t at = base + static_cast<size_t>(64 * w + shift);
+            uint64_t otherwise = 0;
+            for (int p = 0; p < 3; ++p) {
+                uint64_t now = load_word(screen_planes[p] + at);
+                otherwise |= now ^ load_word(shown_planes[p] + at);
+                store_word(shown_planes[p] + at, now);
+            }
+            differ[w] |= nonzero_bytes(otherwise) << shift;
         }
-    bits[0] = bits[1] = 0;
+    }
     if (!(differ[0] | differ[1])) return false;
     convert_plane_byte_set(screen_planes, screen_bitmap.pixels, converted.palette_mode, converted.skip, row, differ);
     return true;
@@ -297,6 +263,42 @@ bool convert_changed_bytes() {
     return any;
 }
 
+// A black pixel row of each plane (P1 set).
+struct black_row_planes {
+    uint8_t rows[3][plane_row_bytes];
+};
+constexpr black_row_planes make_black_rows() {
+    black_row_planes t{};
+    for (uint8_t &b : t.rows[1]) b = 0xFF;
+    return t;
+}
+constexpr black_row_planes black_planes = make_black_rows();
+constexpr auto &black_rows = black_planes.rows;
+
+// Rows that are black already are left unmarked (the message rows are
+// cleared for every message, and the second is mostly empty), and of the
+// others only the bytes that were not black are marked changed.
+void clear_rows(int first, int last) {
+    for (int row = first; row <= last; ++row) {
+        size_t at = static_cast<size_t>(row) * plane_row_bytes;
+        uint64_t lit[2] = {0, 0};
+        for (int w = 0; w < plane_row_bytes / 8; ++w) {
+            size_t k = at + static_cast<size_t>(8 * w);
+            uint64_t colour = load_word(screen_planes[0] + k) | ~load_word(screen_planes[1] + k) |
+                              load_word(screen_planes[2] + k);
+            lit[w / 8] |= nonzero_bytes(colour) << (8 * (w % 8));
+        }
+        if (!(lit[0] | lit[1])) continue;
+        for (int p = 0; p < 3; ++p) std::memcpy(screen_planes[p] + at, black_rows[p], plane_row_bytes);
+        // What drew over the tile view or the status panel is told as for
+        // the whole row.
+        note_drawn_over(row, row, 0, plane_row_bytes - 1);
+        for (int w = 0; w < 2; ++w) changed_bytes.bits[row][w] |= lit[w];
+        changed_bytes.rows[row / 64] |= uint64_t{1} << (row % 64);
+        changed_bytes.any = true;
+    }
+}
+
 }  // namespace
 
 screen_bitmap_record screen_bitmap = {false, bitmap_storage};
@@ -304,9 +306,8 @@ uint8_t shown_planes[3][plane_bytes];
 
 void mark_planes_changed(int first_row, int last_row, int first_byte, int last_byte) {
     if (!clip_box(&first_row, &last_row, &first_byte, &last_byte)) return;
-    if (!panel_drawing && reaches_panel(first_row, last_row, first_byte, last_byte)) panel_overdrawn = true;
+    note_drawn_over(first_row, last_row, first_byte, last_byte);
     note_changed_bytes(first_row, last_row, first_byte, last_byte);
-    if (reaches_view(first_row, last_row, first_byte, last_byte)) view_overdrawn = true;
 }
 
 void note_rows_shown_otherwise(int first_row, int row_count, int first_byte, const uint8_t *bytes) {
