@@ -86,7 +86,7 @@ constexpr uint64_t row_mask = (uint64_t{1} << (8 * tile_bytes)) - 1;
 
 // Writes the low five bytes of each plane's word at the plane offset; bit k
 // of the result is set when byte k came out otherwise than the bitmap shows.
-uint8_t put_view_row(int at, const uint64_t rows[3]) {
+[[gnu::always_inline]] inline uint8_t put_view_row(int at, const uint64_t rows[3]) {
     uint64_t differ = 0;
     for (int p = 0; p < 3; ++p) {
         uint8_t *s = shown_planes[p] + at;
