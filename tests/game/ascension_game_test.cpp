@@ -25,15 +25,22 @@
 //   by level teleports in their order;
 // - the arch-villain, who follows the Amulet into the planes and arrives
 //   beside the hero on the earth plane, is killed there with a wished-for
-//   wand of death before it can take the Amulet back.
+//   wand of death before it can take the Amulet back;
+// - on the astral plane blessed scrolls of genocide are wished for, and
+//   before each leg of the way to a temple's altar one is read with the
+//   answer "*", which in debug mode removes every monster of the level: the
+//   plane's guardians, the player-monsters made on arrival and the nasties
+//   its spellcasters summon would otherwise soon surround the hero, and
+//   travel stops beside any monster that is not tame.
 // Levels are generated, so the walk finds its way by looking first: a probe
 // run plays the walk so far and then asks the what-is command about
 // squares, and the walk takes the next step from the answers. Every run
 // replays the walk from the start on the same calendar time, so each probe
 // sees the very game the walk goes on with.
 //
-// Where a step needs a command or behaviour that the game does not have
-// yet, the test is skipped with the reason; the steps after it stay written.
+// A debug game's end is logged but enters no score list, and the tombstone
+// is drawn only for a death: the end is checked in its messages, the
+// disclosure questions, the end texts and the log file's line.
 
 #include <gtest/gtest.h>
 
@@ -414,15 +421,6 @@ protected:
         return true;
     }
 
-    // The steps of the walk that wait for a command or behaviour the game
-    // does not have yet, each with what is missing.
-    std::vector<std::string> waiting;
-    std::string waiting_list() const {
-        std::string all;
-        for (const std::string &w : waiting) all += "\n- " + w;
-        return all;
-    }
-
     // The walk from the hero's creation to the invocation square.
     bool walk_to_the_invocation_square(std::string *why) {
         create_the_hero();
@@ -436,15 +434,10 @@ protected:
 
     // On the invocation square the Bell is rung, the Candelabrum lit and
     // the Book of the Dead read: the floor shakes, the walls crumble and
-    // stairs lead down. False when a step of it waits.
-    bool perform_the_invocation() {
+    // stairs lead down.
+    void perform_the_invocation() {
         std::string ring = "char a\n" + key(bell);
         std::string journal = play(ring);
-        if (said(journal, "Sorry, I don't know how to use that.")) {
-            waiting.push_back("ringing the Bell of Opening: applying a bell says \"Sorry, I don't know how to use "
-                              "that.\" (apply_bell in objects/pending.cpp, the tools issue #67)");
-            return false;
-        }
         EXPECT_TRUE(said_part(journal, "an unsettling shrill sound...")) << journal;
         take(ring);
         std::string light = "char a\n" + key(candelabrum);
@@ -453,32 +446,17 @@ protected:
         take(light);
         std::string read = "char r\n" + key(book);
         journal = play(read + "snap invoked\n");
-        if (said(journal, "Reading is not available yet.")) {
-            waiting.push_back("reading the Book of the Dead: the read command says \"Reading is not available "
-                              "yet.\" (read_command in magic/pending.cpp, the reading and casting issue #69)");
-            return false;
-        }
         EXPECT_TRUE(said(journal, "The floor shakes violently under you!")) << journal;
         EXPECT_TRUE(said(journal, "The walls around you begin to bend and crumble!")) << journal;
         EXPECT_TRUE(said(journal, "You are standing at the top of a stairwell leading down!")) << journal;
         take(read);
-        return true;
     }
 
-    // Down to the sanctum: by the stairs the invocation opened, or, while
-    // the invocation waits, by the level teleport's menu (debug mode allows
-    // it before the invocation).
-    bool enter_the_sanctum(bool invoked, std::string *why) {
-        std::string down = "char >\n";
-        if (!invoked) {
-            down = menu_pick(level_menu(), "sanctum");
-            if (down.empty()) {
-                *why = "the level teleport's menu lists no sanctum";
-                return false;
-            }
-        }
-        take(down + flush() + "char ^F\n");
-        return true;
+    // Down the stairs the invocation opened, to the sanctum, whose temple
+    // has the altar (the invocation level has none).
+    void enter_the_sanctum() {
+        take("char >\n" + flush() + "char ^F\n");
+        EXPECT_FALSE(cursor_to_feature('_', "altar").empty()) << "no altar on the level below the invocation";
     }
 
     // The Amulet, which the sanctum's high priest keeps in the temple at its
@@ -595,57 +573,157 @@ protected:
         }
     }
 
-    // The keys that travel to the next altar in reading order from the last
-    // place travelled to (from the hero, the first time): the astral
-    // plane's guardians stop the travel now and then, and it is taken up
-    // again toward the same place; then the look-here command.
-    static std::string travel_to_next_altar() {
-        std::string keys_of_travel = "char _\nchar _\nchar .\n" + flush();
-        for (int i = 0; i < 9; ++i) keys_of_travel += "char _\nchar .\n" + flush();
-        return keys_of_travel + "char :\n" + flush();
+    // The astral plane's three temples, their altars in reading order: where
+    // each temple's closed door lies from its altar, and the way in through it.
+    struct temple {
+        int door_dx, door_dy;
+        direction in;
+    };
+    static constexpr temple temples[] = {{0, 2, {'k', 0, -1}}, {-10, 0, {'l', 1, 0}}, {0, -2, {'j', 0, 1}}};
+
+    // The blessed scrolls of genocide the walk clears the astral plane with.
+    char genocide = '?';
+
+    // Reads a blessed scroll of genocide and answers "*": in debug mode that
+    // removes every monster of the level. The plane's guardians, the
+    // player-monsters made on arrival and the nasties its spellcasters
+    // summon would soon stand all around the hero, and travel stops beside
+    // any monster that is not tame. The two Escapes close the messages of
+    // the reading before the question (the second, when the scroll is known
+    // and only one message comes, is an empty answer, and the question is
+    // asked again).
+    std::string clear_the_level() const {
+        return "char r\n" + key(genocide) + "char esc\nchar esc\ntext *\nchar enter\n" + flush();
     }
 
-    // The altar of the alignment named, on the astral plane: the hero
-    // travels from altar to altar, reading each one's alignment where it
-    // stands, and offers the Amulet at that one. False when the offering
-    // waits, or no altar has the alignment.
-    bool offer_the_amulet(const char *alignment, std::string *journal_out) {
-        std::string asked = play(extended("offer") + key(amulet));
-        if (said(asked, "Offering is not available yet.")) {
-            waiting.push_back("offering the Amulet on the astral plane's altars: #offer says \"Offering is not "
-                              "available yet.\" (offer_command in magic/pending.cpp, the gods and offering issue #71); "
-                              "the walk to the altar is written for it");
-            return false;
+    // The keys of a travel to the square the cursor keys lead to from the
+    // map's corner: a monster that comes stops the travel now and then, and
+    // it is taken up again toward the same place.
+    static std::string travel_to(const std::string &cursor_keys) {
+        std::string keys_of_travel = "char _\n" + cursor_to_corner() + cursor_keys + "char .\n" + flush();
+        for (int i = 0; i < 4; ++i) keys_of_travel += "char _\nchar .\n" + flush();
+        return keys_of_travel;
+    }
+
+    // To the altar of the temple n (0 to 2): with the plane cleared first
+    // each time, the hero travels to the square before the temple's door,
+    // opens the door and travels on to the altar, where the look-here
+    // command tells the altar's god and alignment. Each leg is tried again,
+    // the plane cleared anew, while its end is not reached. The look-here
+    // message, or nothing when the altar was not reached.
+    std::string reach_altar(int n) {
+        const temple &t = temples[n];
+        std::string altar = keys(std::string(n + 1, '_'));
+        std::string before_door = altar + cursor_by(t.door_dx - t.in.dx, t.door_dy - t.in.dy);
+        bool at_door = false;
+        for (int tries = 0; tries < 3 && !at_door; ++tries) {
+            take(clear_the_level() + travel_to(before_door));
+            at_door = what_is({key(t.in.key)})[0].find("(closed door)") != std::string::npos;
         }
+        if (!at_door) return "";
+        std::string open;
+        for (int i = 0; i < 3; ++i) open += "char o\n" + key(t.in.key) + flush();
+        for (int tries = 0; tries < 3; ++tries) {
+            std::string in = (tries ? "" : open) + clear_the_level() + travel_to(altar) + "char :\n";
+            std::string journal = play(in);
+            take(in);
+            size_t at = journal.find("message There is an altar to ");
+            if (at != std::string::npos) return journal.substr(at + 8, journal.find('\n', at) - at - 8);
+        }
+        return "";
+    }
+
+    // An altar of one of the alignments named, on the astral plane: the
+    // hero goes from temple to temple, reading each altar's alignment where
+    // it stands, and offers the Amulet at the first that has one of them.
+    // The keys of the offering, or nothing when no altar reached has one.
+    std::string offer_the_amulet(const std::vector<std::string> &alignments) {
         take("char ^F\n");
-        std::string all = travel_to_next_altar() + travel_to_next_altar() + travel_to_next_altar();
-        std::string journal = play(all);
-        std::string wanted = std::string("(") + alignment + ") here.";
-        int hops = 0;
-        size_t at = 0;
-        for (int n = 1; n <= 3 && !hops; ++n) {
-            at = journal.find("message There is ", at);
-            if (at == std::string::npos) break;
-            size_t end = journal.find('\n', at);
-            if (journal.substr(at, end - at).find(wanted) != std::string::npos) hops = n;
-            at = end;
+        genocide = wish("12 blessed scrolls of genocide");
+        for (int n = 0; n < 3; ++n) {
+            std::string look = reach_altar(n);
+            if (look.empty()) {
+                ADD_FAILURE() << "the walk does not reach the altar of the astral plane's temple " << n + 1;
+                return "";
+            }
+            for (const std::string &alignment : alignments)
+                if (look.find("(" + alignment + ") here.") != std::string::npos)
+                    return extended("offer") + key(amulet);
         }
-        if (!hops) {
-            // Travel stops beside any monster that is not tame and takes no
-            // step into one, and the plane's hostile guardians, the
-            // player-monsters made on arrival and the nasties its spellcasters
-            // summon soon stand all around the hero.
-            waiting.push_back(std::string("reaching the ") + alignment +
-                              " altar through the crowd of the astral plane's guardians, player-monsters and "
-                              "summoned nasties, which the walk does not fight its way through");
-            return false;
+        ADD_FAILURE() << "no altar of the astral plane has the alignment asked for";
+        return "";
+    }
+
+    // The end of the game after the offering: the offering's messages are
+    // closed (a probe run counts their --more--), each disclosure question is
+    // answered no, and the end texts are shown; the frames "possessions",
+    // "attributes", "vanquished", "conduct" and "farewell" show them. The
+    // messages from the offering on.
+    std::string offer_and_end(const std::string &offer) {
+        std::string probe = offer;
+        for (int k = 0; k < 12; ++k) probe += "snap more" + std::to_string(k) + "\nchar space\n";
+        play(probe);
+        int spaces = 0;
+        for (; spaces < 12; ++spaces) {
+            std::string name = "more" + std::to_string(spaces);
+            if (!fs::exists(dir / (name + ".png"))) break;
+            if (frame_contains(frame_pixels(name.c_str()).data(), "Do you want your possessions identified?")) break;
         }
-        for (int n = 0; n < hops; ++n) take(travel_to_next_altar());
-        std::string offer = extended("offer") + "snap asked\n" + key(amulet) + "snap offered\n";
-        journal = play(offer);
-        *journal_out = journal;
-        take(offer);
-        return true;
+        std::string end = offer;
+        for (int k = 0; k < spaces; ++k) end += "char space\n";
+        end += "snap possessions\nchar n\nsnap attributes\nchar n\nsnap vanquished\nchar n\nsnap conduct\nchar "
+               "n\nsnap farewell\n";
+        fs::remove(dir / "logfile");
+        std::string journal = play(end);
+        EXPECT_TRUE(shows("possessions", "Do you want your possessions identified?"));
+        EXPECT_TRUE(shows("attributes", "Do you want to see your attributes?"));
+        EXPECT_TRUE(shows("vanquished", "Do you want an account of creatures"));
+        EXPECT_TRUE(shows("conduct", "Do you want to see your conduct?"));
+        // A debug game's end is logged, and the score list is left alone.
+        EXPECT_TRUE(said(journal, "Since you were in wizard mode, the score list will not be checked.")) << journal;
+        EXPECT_EQ(fs::file_size(dir / "record"), 0u) << "a debug game entered the score list";
+        return journal;
+    }
+
+    // The end texts of the frame "farewell", their rows joined with single
+    // blanks, so that a sentence wrapped over rows reads whole.
+    std::string farewell_text() {
+        std::string text;
+        for (std::string row : frame_text(frame_pixels("farewell").data())) {
+            while (!row.empty() && row.back() == ' ') row.pop_back();
+            if (!row.empty()) text += (text.empty() ? "" : " ") + row;
+        }
+        return text;
+    }
+
+    // The game's line in the log file: the only one, the file having been
+    // removed before the last run.
+    std::string log_line() {
+        std::ifstream in(dir / "logfile");
+        std::string line;
+        std::getline(in, line);
+        return line;
+    }
+    // The points of the log line: its second field.
+    static long logged_points(const std::string &line) {
+        size_t blank = line.find(' ');
+        return blank == std::string::npos ? -1 : std::atol(line.c_str() + blank + 1);
+    }
+
+    // The end texts and the log file's line of the game that ended: the
+    // farewell names the hero by the title, says how the hero left with the
+    // points logged and with what cause word the game ended; the log line
+    // ends with the hero and the death text.
+    void expect_the_end(const std::string &title, const std::string &left, const std::string &cause,
+                        const std::string &death) {
+        std::string line = log_line();
+        std::string farewell = farewell_text();
+        EXPECT_NE(farewell.find("Farvel quorin the " + title + "..."), std::string::npos) << farewell;
+        EXPECT_NE(farewell.find("You " + left + " with " + std::to_string(logged_points(line)) + " points,"),
+                  std::string::npos)
+            << farewell << "\nlogged: " << line;
+        EXPECT_NE(farewell.find("when you " + cause + "."), std::string::npos) << farewell;
+        EXPECT_NE(line.find(" Val Hum Fem Neu quorin," + death), std::string::npos) << line;
     }
 };
 
@@ -669,12 +747,20 @@ TEST_F(Ascension, TheAmuletOfferedAtACrossAlignedAltarEndsTheGameAsAnEscape) {
     journal = play(level_teleport("-5"));
     EXPECT_TRUE(said(journal, "You arrive on the astral plane.")) << journal;
     take(level_teleport("-5"));
-    bool offered = false;
-    for (const char *other : {"lawful", "chaotic"})
-        if (!offered && waiting.empty() && offer_the_amulet(other, &journal)) offered = true;
-    if (!offered) GTEST_SKIP() << "The offering waits for:" << waiting_list();
-    EXPECT_TRUE(said_part(journal, "accepts your gift, and gains dominion over Odin...")) << journal;
+    std::string offer = offer_the_amulet({"lawful", "chaotic"});
+    ASSERT_FALSE(offer.empty());
+    journal = offer_and_end(offer);
+    const std::string offered = "message You offer the Amulet of Vadova to ";
+    size_t at = journal.find(offered);
+    ASSERT_NE(at, std::string::npos) << journal;
+    at += offered.size();
+    std::string god = journal.substr(at, journal.find("...", at) - at);
+    EXPECT_TRUE(said(journal, god + " accepts your gift, and gains dominion over Odin...")) << journal;
     EXPECT_TRUE(said(journal, "Odin is enraged...")) << journal;
+    EXPECT_TRUE(said(journal, "Fortunately, " + god + " permits you to live...")) << journal;
+    EXPECT_TRUE(said(journal, "A cloud of orange smoke surrounds you...")) << journal;
+    EXPECT_FALSE(said_part(journal, "You ascend to the status of")) << journal;
+    expect_the_end("Valkyrie", "escaped from the dungeon", "escaped", "escaped (in celestial disgrace)");
 }
 
 TEST_F(Ascension, FromTheHerosCreationToTheInvocationSquare) {
@@ -685,25 +771,32 @@ TEST_F(Ascension, FromTheHerosCreationToTheInvocationSquare) {
 TEST_F(Ascension, TheInvocationOpensTheStairsToTheSanctum) {
     std::string why;
     if (!walk_to_the_invocation_square(&why)) FAIL() << why;
-    if (!perform_the_invocation()) GTEST_SKIP() << "The invocation waits for:" << waiting_list();
-    if (!enter_the_sanctum(true, &why)) FAIL() << why;
+    perform_the_invocation();
+    enter_the_sanctum();
 }
 
-TEST_F(Ascension, TheAmuletIsTakenFromTheSanctumAndCarriedToTheAstralPlane) {
+// The whole game: the Amulet offered at the own god's altar, and the hero
+// ascends.
+TEST_F(Ascension, TheAmuletIsTakenFromTheSanctumAndOfferedOnTheAstralPlane) {
     std::string why;
     if (!walk_to_the_invocation_square(&why)) FAIL() << why;
-    bool invoked = perform_the_invocation();
-    if (!enter_the_sanctum(invoked, &why)) FAIL() << why;
+    perform_the_invocation();
+    enter_the_sanctum();
     take_the_amulet();
     if (!climb_to_the_planes(&why)) FAIL() << why;
     // The arch-villain was made in its tower as the climb passed it, and
     // sleeps there: it stays behind with the dungeon's levels.
     EXPECT_FALSE(kill_the_arch_villain()) << "an arch-villain left sleeping in its tower follows the hero";
     cross_the_planes();
-    std::string journal;
-    if (offer_the_amulet("neutral", &journal)) {
-        EXPECT_TRUE(said(journal, "An invisible choir sings, and you are bathed in radiance...")) << journal;
-        EXPECT_TRUE(said(journal, "You ascend to the status of Demigoddess...")) << journal;
-    }
-    if (!waiting.empty()) GTEST_SKIP() << "Steps of the walk wait for:" << waiting_list();
+    std::string offer = offer_the_amulet({"neutral"});
+    ASSERT_FALSE(offer.empty());
+    std::string journal = offer_and_end(offer);
+    EXPECT_TRUE(said(journal, "You offer the Amulet of Vadova to Odin...")) << journal;
+    EXPECT_TRUE(said(journal, "An invisible choir sings, and you are bathed in radiance...")) << journal;
+    EXPECT_TRUE(said(journal, "The voice of Odin thunders: \"Congratulations, mortal!\"")) << journal;
+    EXPECT_TRUE(said(journal, "\"In return for thy service, I grant thee the gift of Immortality!\"")) << journal;
+    EXPECT_TRUE(said(journal, "You ascend to the status of Demigoddess...")) << journal;
+    expect_the_end("Demigoddess", "went to your reward", "ascended", "ascended");
+    // The invocation items carried are counted and listed with their worth.
+    EXPECT_NE(farewell_text().find("The Book of the Dead (worth "), std::string::npos) << farewell_text();
 }
