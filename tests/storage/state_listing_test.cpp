@@ -3,7 +3,8 @@
 // (wishes for burning lamps, eggs and a corpse, engravings, monsters made and
 // met, level teleports), its lasting state is listed from the records
 // themselves, and the save is restored in a fresh process, which lists its
-// state in turn; the two listings are equal.
+// state in turn; the two listings are equal, but for the level's traps and
+// the fruits, which a restore reads back in reverse order.
 //
 // Comparing the save's bytes twice over cannot see a piece that no row
 // writes: the game then writes the same piece the same way again. The
