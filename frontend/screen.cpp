@@ -130,7 +130,7 @@ converted_record converted = {};
 // the bitmap shows, in `known` those that a writer of shown_planes found
 // to differ from it. The rows with marks of either kind have their bit in
 // `rows`, one a row.
-constexpr int row_words = (screen_height + 63) / 64;
+constexpr int row_words = plane_row_words;
 struct changed_bytes_record {
     bool any;
     uint64_t rows[row_words];
@@ -215,18 +215,17 @@ void store_word(uint8_t *at, uint64_t word) { std::memcpy(at, &word, sizeof word
 
 static_assert(std::endian::native == std::endian::little, "a word's bytes are read low address first");
 
-// Converts the bytes of the row known to differ from what the bitmap shows
-// and those marked changed that do, keeps them as converted, and clears the
-// row's marks; false when none differed. The marked bytes are looked at in
-// the row's ten aligned words of eight bytes, each word with marks compared
-// at once and copied whole: its bytes without marks are as shown already.
-bool convert_changed_row(int row) {
+// Leaves in the row's known bytes those known to differ from what the
+// bitmap shows and those marked changed that do, keeps them as shown, and
+// clears the row's marks; false when none differ. The marked bytes are
+// looked at in the row's ten aligned words of eight bytes, each word with
+// marks compared at once and copied whole: its bytes without marks are as
+// shown already.
+bool find_row_differences(int row) {
     static_assert(plane_row_bytes % 8 == 0, "a row is whole words");
     uint64_t *bits = changed_bytes.bits[row];
     uint64_t *known = changed_bytes.known[row];
     size_t base = static_cast<size_t>(row) * plane_row_bytes;
-    uint64_t differ[2] = {known[0], known[1]};
-    known[0] = known[1] = 0;
     for (int w = 0; w < 2; ++w) {
         uint64_t marks = bits[w];
         bits[w] = 0;
@@ -240,27 +239,38 @@ bool convert_changed_row(int row) {
                 otherwise |= now ^ load_word(shown_planes[p] + at);
                 store_word(shown_planes[p] + at, now);
             }
-            differ[w] |= nonzero_bytes(otherwise) << shift;
+            known[w] |= nonzero_bytes(otherwise) << shift;
         }
     }
-    if (!(differ[0] | differ[1])) return false;
-    convert_plane_byte_set(screen_planes, screen_bitmap.pixels, converted.palette_mode, converted.skip, row, differ);
-    return true;
+    return known[0] | known[1];
 }
 
-// Converts the bytes marked changed that differ from what the bitmap shows
-// (a square drawn again with much of it as before, a text line redrawn for
-// one changed number); false when none did.
+// Converts the bytes known or marked changed that differ from what the
+// bitmap shows (a square drawn again with much of it as before, a text line
+// redrawn for one changed number), all the rows in one pass; false when
+// none did.
 bool convert_changed_bytes() {
     if (!changed_bytes.any) return false;
+    uint64_t differing[row_words] = {};
     bool any = false;
     for (int w = 0; w < row_words; ++w) {
-        for (uint64_t marked = changed_bytes.rows[w]; marked; marked &= marked - 1)
-            if (convert_changed_row(64 * w + __builtin_ctzll(marked))) any = true;
+        for (uint64_t marked = changed_bytes.rows[w]; marked; marked &= marked - 1) {
+            int bit = __builtin_ctzll(marked);
+            if (find_row_differences(64 * w + bit)) differing[w] |= uint64_t{1} << bit;
+        }
         changed_bytes.rows[w] = 0;
+        any = any || differing[w];
     }
     changed_bytes.any = false;
-    return any;
+    if (!any) return false;
+    convert_plane_byte_sets(screen_planes, screen_bitmap.pixels, converted.palette_mode, converted.skip, differing,
+                            changed_bytes.known);
+    for (int w = 0; w < row_words; ++w)
+        for (uint64_t rows = differing[w]; rows; rows &= rows - 1) {
+            uint64_t *known = changed_bytes.known[64 * w + __builtin_ctzll(rows)];
+            known[0] = known[1] = 0;
+        }
+    return true;
 }
 
 // A black pixel row of each plane (P1 set).
@@ -281,6 +291,10 @@ constexpr auto &black_rows = black_planes.rows;
 void clear_rows(int first, int last) {
     for (int row = first; row <= last; ++row) {
         size_t at = static_cast<size_t>(row) * plane_row_bytes;
+        if (std::memcmp(screen_planes[0] + at, black_rows[0], plane_row_bytes) == 0 &&
+            std::memcmp(screen_planes[1] + at, black_rows[1], plane_row_bytes) == 0 &&
+            std::memcmp(screen_planes[2] + at, black_rows[2], plane_row_bytes) == 0)
+            continue;
         uint64_t lit[2] = {0, 0};
         for (int w = 0; w < plane_row_bytes / 8; ++w) {
             size_t k = at + static_cast<size_t>(8 * w);
@@ -288,7 +302,6 @@ void clear_rows(int first, int last) {
                               load_word(screen_planes[2] + k);
             lit[w / 8] |= nonzero_bytes(colour) << (8 * (w % 8));
         }
-        if (!(lit[0] | lit[1])) continue;
         for (int p = 0; p < 3; ++p) std::memcpy(screen_planes[p] + at, black_rows[p], plane_row_bytes);
         // What drew over the tile view or the status panel is told as for
         // the whole row.
@@ -311,20 +324,20 @@ void mark_planes_changed(int first_row, int last_row, int first_byte, int last_b
 }
 
 void note_rows_shown_otherwise(int first_row, int row_count, int first_byte, const uint8_t *bytes) {
-    if (first_byte < 0 || first_byte >= plane_row_bytes) return;
+    if (first_byte < 0 || first_byte >= plane_row_bytes || first_row < 0 || row_count <= 0 ||
+        first_row + row_count > screen_height)
+        return;
     // Bytes past the row's end are not the row's.
     uint64_t in_row = first_byte + 8 <= plane_row_bytes ? 0xFF : (uint64_t{1} << (plane_row_bytes - first_byte)) - 1;
+    int w = first_byte < 64 ? 0 : 1, shift = first_byte - 64 * w;
+    bool spills = w == 0 && shift > 56;  // the bytes reach into the second word
     for (int r = 0; r < row_count; ++r) {
         uint64_t b = bytes[r] & in_row;
+        if (!b) continue;
         int row = first_row + r;
-        if (!b || row < 0 || row >= screen_height) continue;
         uint64_t *known = changed_bytes.known[row];
-        if (first_byte < 64) {
-            known[0] |= b << first_byte;
-            if (first_byte > 56) known[1] |= b >> (64 - first_byte);
-        } else {
-            known[1] |= b << (first_byte - 64);
-        }
+        known[w] |= b << shift;
+        if (spills) known[1] |= b >> (64 - shift);
         changed_bytes.rows[row / 64] |= uint64_t{1} << (row % 64);
         changed_bytes.any = true;
     }

@@ -123,8 +123,10 @@ void convert_planes(const uint8_t planes[3][plane_bytes], uint32_t *pixels, int 
 // The same for the bytes first..first+count-1 of one plane row (8 pixels a byte).
 void convert_plane_bytes(const uint8_t planes[3][plane_bytes], uint32_t *pixels, int mode, bool skip, int row,
                          int first, int count);
-// The same for the bytes of one plane row whose bits are set (bytes 0..63 in
-// the first word, 64..79 in the second); the bytes between set ones close
-// together are converted with them.
-void convert_plane_byte_set(const uint8_t planes[3][plane_bytes], uint32_t *pixels, int mode, bool skip, int row,
-                            const uint64_t bytes[2]);
+// The same for the bytes of the rows whose bits are set in `rows` (row r:
+// bit r % 64 of rows[r / 64]), of each such row those whose bits are set in
+// bytes[row] (bytes 0..63 in the first word, 64..79 in the second); the
+// bytes between set ones close together are converted with them.
+constexpr int plane_row_words = (screen_height + 63) / 64;
+void convert_plane_byte_sets(const uint8_t planes[3][plane_bytes], uint32_t *pixels, int mode, bool skip,
+                             const uint64_t rows[plane_row_words], const uint64_t bytes[screen_height][2]);

@@ -98,35 +98,32 @@ void convert_plane_bytes(const uint8_t planes[3][plane_bytes], uint32_t *pixels,
     else convert_bytes<true>(planes[0] + at, planes[1] + at, planes[2] + at, count, tables.pairs[mode], out);
 }
 
-void convert_plane_byte_set(const uint8_t planes[3][plane_bytes], uint32_t *pixels, int mode, bool skip, int row,
-                            const uint64_t bytes[2]) {
-    if (mode < 0 || mode > 2) mode = 0;
-    if (row < 0 || row >= screen_height) return;
+namespace {
+
+// The bytes of one plane row whose bits are set, as runs; a gap of two bytes
+// or less is converted with the runs beside it, cheaper than starting a run
+// anew, and bytes close together (a tile's row, a number) make one run,
+// whatever lies between.
+template <bool twice>
+inline void convert_row_set(const uint8_t planes[3][plane_bytes], uint32_t *pixels, const uint32_t (*pairs)[2],
+                            int row, const uint64_t bytes[2]) {
     size_t base = static_cast<size_t>(row) * plane_row_bytes;
     uint32_t *out = pixels + static_cast<size_t>(2 * row) * bitmap_width;
-    const uint32_t(*pairs)[2] = tables.pairs[mode];
-    // The bytes of the set, as runs; a gap of two bytes or less is converted
-    // with the runs beside it, cheaper than starting a run anew.
-    constexpr int longest_gap = 2;
-    int first = -1, end = -1;
-    auto convert = [&] {
-        if (first < 0) return;
+    auto convert = [&](int first, int end) {
         size_t at = base + static_cast<size_t>(first);
-        if (skip) convert_bytes<false>(planes[0] + at, planes[1] + at, planes[2] + at, end - first, pairs, out + 8 * first);
-        else convert_bytes<true>(planes[0] + at, planes[1] + at, planes[2] + at, end - first, pairs, out + 8 * first);
+        convert_bytes<twice>(planes[0] + at, planes[1] + at, planes[2] + at, end - first, pairs, out + 8 * first);
     };
     uint64_t low = bytes[0], high = bytes[1] & ((uint64_t{1} << (plane_row_bytes - 64)) - 1);
     if (!(low | high)) return;
-    // Bytes close together (a tile's row, a number) make one run, whatever lies between.
     constexpr int one_run_span = 16;
     int lowest = low ? __builtin_ctzll(low) : 64 + __builtin_ctzll(high);
     int highest = high ? 127 - __builtin_clzll(high) : 63 - __builtin_clzll(low);
     if (highest - lowest < one_run_span) {
-        first = lowest;
-        end = highest + 1;
-        convert();
+        convert(lowest, highest + 1);
         return;
     }
+    constexpr int longest_gap = 2;
+    int first = -1, end = -1;
     for (int w = 0; w < 2; ++w) {
         uint64_t word = w == 0 ? low : high;
         while (word) {
@@ -137,14 +134,34 @@ void convert_plane_byte_set(const uint8_t planes[3][plane_bytes], uint32_t *pixe
             if (first >= 0 && from - end <= longest_gap) {
                 end = to;
             } else {
-                convert();
+                if (first >= 0) convert(first, end);
                 first = from;
                 end = to;
             }
             word = start + length >= 64 ? 0 : word & (~uint64_t{0} << (start + length));
         }
     }
-    convert();
+    if (first >= 0) convert(first, end);
+}
+
+template <bool twice>
+void convert_row_sets(const uint8_t planes[3][plane_bytes], uint32_t *pixels, const uint32_t (*pairs)[2],
+                      const uint64_t rows[plane_row_words], const uint64_t bytes[screen_height][2]) {
+    for (int w = 0; w < plane_row_words; ++w)
+        for (uint64_t left = rows[w]; left; left &= left - 1) {
+            int row = 64 * w + __builtin_ctzll(left);
+            if (row >= screen_height) return;
+            convert_row_set<twice>(planes, pixels, pairs, row, bytes[row]);
+        }
+}
+
+}  // namespace
+
+void convert_plane_byte_sets(const uint8_t planes[3][plane_bytes], uint32_t *pixels, int mode, bool skip,
+                             const uint64_t rows[plane_row_words], const uint64_t bytes[screen_height][2]) {
+    if (mode < 0 || mode > 2) mode = 0;
+    if (skip) convert_row_sets<false>(planes, pixels, tables.pairs[mode], rows, bytes);
+    else convert_row_sets<true>(planes, pixels, tables.pairs[mode], rows, bytes);
 }
 
 void convert_planes(const uint8_t planes[3][plane_bytes], uint32_t *pixels, int mode, bool skip) {

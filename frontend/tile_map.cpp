@@ -104,34 +104,42 @@ void note_position_otherwise(int i, int j, const uint8_t otherwise[tile_rows]) {
 
 // The five bytes of an image row; the last row is read without reading past
 // the image.
-uint64_t image_row(const uint8_t *image, int r) {
-    if (r + 1 < tile_rows) return load_word(image + r * tile_bytes) & row_mask;
+template <bool last_row>
+uint64_t image_row_of(const uint8_t *image, int r) {
+    if constexpr (!last_row) return load_word(image + r * tile_bytes) & row_mask;
     uint64_t word = 0;
     std::memcpy(&word, image + r * tile_bytes, tile_bytes);
     return word;
+}
+uint64_t image_row(const uint8_t *image, int r) {
+    return r + 1 < tile_rows ? image_row_of<false>(image, r) : image_row_of<true>(image, r);
 }
 
 // A square's planes from its images, for one combination of the look flags
 // (chosen once a square, not once a byte): the colour swap exchanges white
 // and red, the statue look draws red white, the dark look has no background
 // and draws the black lines blue.
+template <bool swap, bool statue, bool dark, bool last_row>
+[[gnu::always_inline]] inline uint8_t draw_tile_row(int base, const uint8_t *fg, const uint8_t *bg, int r) {
+    uint64_t a = image_row_of<last_row>(fg, r), bb = image_row_of<last_row>(fg + tile_plane_bytes, r);
+    if constexpr (swap) a ^= bb;
+    if constexpr (statue) a |= bb;
+    uint64_t rows[3];
+    if constexpr (dark) {
+        rows[0] = 0;
+        rows[1] = (~a ^ bb) & row_mask;
+    } else {
+        rows[0] = image_row_of<last_row>(bg, r);
+        rows[1] = a;
+    }
+    rows[2] = bb;
+    return put_view_row(base + r * plane_row_bytes, rows);
+}
+
 template <bool swap, bool statue, bool dark>
 void draw_tile_planes(int base, const uint8_t *fg, const uint8_t *bg, uint8_t otherwise[tile_rows]) {
-    for (int r = 0; r < tile_rows; ++r) {
-        uint64_t a = image_row(fg, r), bb = image_row(fg + tile_plane_bytes, r);
-        if constexpr (swap) a ^= bb;
-        if constexpr (statue) a |= bb;
-        uint64_t rows[3];
-        if constexpr (dark) {
-            rows[0] = 0;
-            rows[1] = (~a ^ bb) & row_mask;
-        } else {
-            rows[0] = image_row(bg, r);
-            rows[1] = a;
-        }
-        rows[2] = bb;
-        otherwise[r] = put_view_row(base + r * plane_row_bytes, rows);
-    }
+    for (int r = 0; r + 1 < tile_rows; ++r) otherwise[r] = draw_tile_row<swap, statue, dark, false>(base, fg, bg, r);
+    otherwise[tile_rows - 1] = draw_tile_row<swap, statue, dark, true>(base, fg, bg, tile_rows - 1);
 }
 
 using tile_planes_drawer = void (*)(int, const uint8_t *, const uint8_t *, uint8_t *);
@@ -303,17 +311,27 @@ void draw_view_box() {
     invert_view_box(tile_view.x0, tile_view.y0);
 }
 
+// A block that already shows the colour is left as it is, unmarked (most
+// glyphs drawn leave their square's colour class as it was).
 void paint_minimap_block(int x, int y, int colour) {
     if (!map_frame_drawn) return;
     int px = minimap_left + 2 * x;
     uint8_t bits = static_cast<uint8_t>(0xC0 >> (px % 8));
-    mark_planes_changed(minimap_top + 2 * y, minimap_top + 2 * y + 1, px / 8, px / 8);
+    uint8_t painted[2][3];
+    bool changes = false;
     for (int row = 0; row < 2; ++row) {
         int at = (minimap_top + 2 * y + row) * plane_row_bytes + px / 8;
         for (int p = 0; p < 3; ++p) {
-            if (colour & (1 << p)) screen_planes[p][at] |= bits;
-            else screen_planes[p][at] &= static_cast<uint8_t>(~bits);
+            uint8_t was = screen_planes[p][at];
+            painted[row][p] = (colour & (1 << p)) ? static_cast<uint8_t>(was | bits) : static_cast<uint8_t>(was & ~bits);
+            changes = changes || painted[row][p] != was;
         }
+    }
+    if (!changes) return;
+    mark_planes_changed(minimap_top + 2 * y, minimap_top + 2 * y + 1, px / 8, px / 8);
+    for (int row = 0; row < 2; ++row) {
+        int at = (minimap_top + 2 * y + row) * plane_row_bytes + px / 8;
+        for (int p = 0; p < 3; ++p) screen_planes[p][at] = painted[row][p];
     }
 }
 
@@ -459,6 +477,10 @@ void set_minimap_colour(int x, int y, int colour) {
     if (map_frame_drawn && minimap_box.shown && minimap_box.x0 == tile_view.x0 && minimap_box.y0 == tile_view.y0) {
         paint_minimap_block(x, y, colour & 7);
         int px = minimap_left + 2 * x, py = minimap_top + 2 * y;
+        // Only a block within the box's bounds can have outline pixels.
+        int left = minimap_left + 2 * minimap_box.x0, top = minimap_top + 2 * minimap_box.y0;
+        if (px + 1 < left || px > left + 2 * view_squares - 1 || py + 1 < top || py > top + 2 * view_squares - 1)
+            return;
         for (int dy = 0; dy < 2; ++dy)
             for (int dx = 0; dx < 2; ++dx)
                 if (on_view_box_outline(px + dx, py + dy, minimap_box.x0, minimap_box.y0)) invert_pixel(px + dx, py + dy);

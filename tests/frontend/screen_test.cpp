@@ -258,7 +258,8 @@ TEST_F(TextScreen, PresentNeedsTheBitmap) {
 }  // namespace
 
 // Presents after edits of every size and place, each marked as the plane
-// writers mark theirs, with palette and raster changes between them: each
+// writers mark theirs (or written into the planes as shown and noted, as the
+// tile view does), with palette and raster changes between them: each
 // frame shown is the whole conversion of the planes at that moment, however
 // little the present converted itself.
 TEST_F(TextScreen, EveryPresentShowsTheWholeConversion) {
@@ -313,6 +314,25 @@ TEST_F(TextScreen, EveryPresentShowsTheWholeConversion) {
                 screen_planes[1][500] ^= 0xFF;
                 mark_run(500, 1);
                 break;
+        }
+        if (step % 4 == 1) {
+            // Eight bytes written into the planes and the planes as shown, as
+            // the tile view writes its squares, and noted: at a row's start,
+            // across its word boundary at byte 64, and past its end (cut).
+            const int firsts[] = {0, 60, 76, 35};
+            int first = firsts[(step / 4) % 4], row = static_cast<int>(random() % (screen_height - 3));
+            uint8_t noted[3] = {};
+            for (int r = 0; r < 3; ++r)
+                for (int k = 0; k < 8 && first + k < plane_row_bytes; ++k) {
+                    int at = (row + r) * plane_row_bytes + first + k;
+                    for (int p = 0; p < 3; ++p) {
+                        uint8_t now = static_cast<uint8_t>(random());
+                        if (now != shown_planes[p][at]) noted[r] |= static_cast<uint8_t>(1 << k);
+                        screen_planes[p][at] = shown_planes[p][at] = now;
+                    }
+                }
+            noted[2] = 0xFF;  // a byte noted that did not change is converted all the same
+            note_rows_shown_otherwise(row, 3, first, noted);
         }
         expect_whole_conversion(step);
     }
