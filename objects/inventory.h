@@ -46,6 +46,10 @@ void mark_bypassed(object *o);
 void reset_worn_slots();
 // Fills the slots again from the worn masks of the inventory (a restore).
 void rebuild_worn_slots();
+// Puts the iron ball and chain lying on the current level's floor back into
+// their slots, from their worn masks (a restore, once the level in play has
+// been read for the last time).
+void relink_floor_ball_and_chain();
 
 // ---------------------------------------------------------------------------
 // The inventory chain and its letters (objects/inventory.cpp).

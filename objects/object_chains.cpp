@@ -193,6 +193,9 @@ void dealloc_obj(object *o) {
     if (o->timer_count) drop_object_timers(o);
     if (o->lit) del_light_source(light_owner_object, o);
     if (object_in_flight == o) object_in_flight = nullptr;
+    // No slot may go on naming a freed record: a restore frees the level in
+    // play while it reads the others, the ball and chain lying on it too.
+    if (o->worn_mask) move_worn_slots(o, nullptr);
     std::free(o);
 }
 

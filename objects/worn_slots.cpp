@@ -135,6 +135,9 @@ void reset_worn_slots() {
 void rebuild_worn_slots() {
     for (object *o = invent; o; o = o->next)
         if (o->worn_mask) Setworn(o, o->worn_mask);
+}
+
+void relink_floor_ball_and_chain() {
     for (object *o = fobj; o; o = o->next)
         if (o->worn_mask & (worn_bit_ball | worn_bit_chain)) Setworn(o, o->worn_mask & (worn_bit_ball | worn_bit_chain));
 }

@@ -365,6 +365,9 @@ bool restore_from_bytes(const std::vector<uint8_t> &coded, std::string *error) {
     // The level in play is the current level once more.
     byte_reader again(plain.data(), here_end);
     if (!read_level_section(again, nullptr, nullptr, &why)) return give_up("the current level: " + why);
+    // The ball and chain on its floor are these records now, not those of
+    // the first reading, which were freed with it.
+    relink_floor_ball_and_chain();
     hero.holder = holder_id ? monster_with_id(holder_id) : nullptr;
     hero.steed = steed_id ? monster_with_id(steed_id) : nullptr;
     if ((holder_id && !hero.holder) || (steed_id && !hero.steed)) return give_up("The hero's holder or steed is missing.");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <string>
 
@@ -20,6 +22,7 @@
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
 #include "frontend/window_port.h"
+#include "magic/magic.h"
 #include "combat/monster_combat.h"
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"
@@ -325,6 +328,88 @@ TEST_F(LevelChange, ThePunishedHeroFallsDownTheStairsWithTheBall) {
     EXPECT_EQ(worn_chain->y, hero.y);
     EXPECT_EQ(worn_ball->x, hero.x);
     Setworn(nullptr, worn_bit_ball | worn_bit_chain);
+}
+
+// A freed record leaves no slot naming it: the ball and chain freed with the
+// floor they lie on leave their slots empty.
+TEST_F(BallAndChain, FreeingTheBallAndChainEmptiesTheirSlots) {
+    punish(41, 10, 42, 10);
+    for (object *o : {worn_chain, worn_ball}) {
+        remove_object(o);
+        dealloc_obj(o);
+    }
+    EXPECT_EQ(worn_chain, nullptr);
+    EXPECT_EQ(worn_ball, nullptr);
+}
+
+// A restore reads the level in play, frees it while it reads the others and
+// reads it once more: the slots then name the ball and chain of that last
+// reading, and the hero drags them along as before the save.
+TEST_F(LevelChange, ARestoredPunishedHeroDragsTheBallAndChainOfTheRestoredLevel) {
+    struct restore_case {
+        const char *what;
+        int ball_dx;  // the ball's column from the hero's; 0: carried
+    };
+    const restore_case cases[] = {
+        {"the ball on the floor beside the chain", 1},
+        {"the ball carried", 0},
+    };
+    put_hero_at(down_stairs.x, down_stairs.y);
+    ASSERT_EQ(go_down_command(), 1);  // a second level for the restore to read
+    for (const restore_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        int hx = hero.x, hy = hero.y;
+        punish(hx, hy, c.ball_dx ? hx + c.ball_dx : 0, hy);
+        std::vector<uint8_t> after_version;
+        std::string why;
+        ASSERT_TRUE(save_image_after_version(&after_version, &why)) << why;
+        ASSERT_TRUE(restore_from_bytes(after_version, &why)) << why;
+
+        auto on_floor = [](int kind) -> object * {
+            for (object *o = fobj; o; o = o->next)
+                if (o->kind == kind) return o;
+            return nullptr;
+        };
+        object *chain = on_floor(kind_iron_chain);
+        ASSERT_NE(chain, nullptr);
+        ASSERT_EQ(worn_chain, chain) << "the chain's slot names the restored chain";
+        EXPECT_EQ(chain->x, hx);
+        if (c.ball_dx) {
+            ASSERT_EQ(worn_ball, on_floor(kind_heavy_iron_ball)) << "the ball's slot names the restored ball";
+        } else {
+            ASSERT_NE(worn_ball, nullptr);
+            EXPECT_EQ(worn_ball->location, loc_invent);
+        }
+
+        // Two steps away: the chain follows the hero.
+        int floor_count = 0;
+        for (object *o = fobj; o; o = o->next) ++floor_count;
+        auto open_floor = [](int x, int y) {
+            return on_playable_map(x, y) && level_cell(x, y).terrain == terrain_room && !monster_grid[x][y];
+        };
+        int dy = open_floor(hx - 1, hy) && open_floor(hx - 2, hy) ? 0 : 1;  // west, else south-west
+        ASSERT_TRUE(open_floor(hx - 1, hy + dy) && open_floor(hx - 2, hy + 2 * dy)) << "the test needs open floor";
+        for (int step = 1; step <= 2; ++step) {
+            int tx = hx - step, ty = hy + step * dy;
+            int control, bx, by, cx, cy;
+            bool delay;
+            ASSERT_TRUE(drag_iron_ball(tx, ty, &control, &bx, &by, &cx, &cy, &delay, true));
+            hero.x = static_cast<int8_t>(tx);
+            hero.y = static_cast<int8_t>(ty);
+            shift_ball_and_chain(false, control, bx, by, cx, cy);
+        }
+        ASSERT_EQ(worn_chain->location, loc_floor);
+        EXPECT_LE(std::max(std::abs(worn_chain->x - hero.x), std::abs(worn_chain->y - hero.y)), 1);
+        EXPECT_NE(worn_chain->x, hx) << "the chain was dragged";
+        int after_count = 0;
+        for (object *o = fobj; o && after_count <= floor_count; o = o->next) ++after_count;
+        EXPECT_EQ(after_count, floor_count) << "each object once on the floor chain";
+
+        object *ball = worn_ball;
+        remove_ball_and_chain();
+        delete_object(ball);
+        put_hero_at(hx, hy);
+    }
 }
 
 }  // namespace
