@@ -598,6 +598,9 @@ void apply_role_choice() {
     hero_role = role_table[role];
     hero_race = race_table[race];
 
+    // The kinds' rows are made again first, so that no other role's marks
+    // stay from an earlier game of this process.
+    restore_kinds_as_made();
     int quest_alignment = 3 * alignment_table[gflags.initial_alignment].value;
     if (hero_role.quest_leader >= 0) {
         set_kind_sound(hero_role.quest_leader, sound_leader);

@@ -472,11 +472,6 @@ monster *tame_monster(monster *m, object *food);
 void monster_dies_maybe_corpse(monster *m);
 // The gold inside the containers the hero carries.
 int32_t gold_in_containers();
-// This game's changes to the quest's kinds when the role is settled: the
-// sound, flag words 2 and 3 (bits set, then bits cleared) and the alignment.
-void set_kind_sound(int kind, int sound);
-void change_kind_flags(int kind, int word, uint32_t set, uint32_t clear);
-void set_kind_alignment(int kind, int alignment);
 // Sleeping monsters within the squared distance of x, y wake.
 void wake_monsters_around(int x, int y, int distance);
 // The monster leaves play without dying or leaving a corpse.

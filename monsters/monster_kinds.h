@@ -364,8 +364,17 @@ struct monster_kind {
 };
 
 constexpr int monster_kind_count = 381;
-// Kinds 0..380 and an all-zero row 381 that ends the table.
-extern const monster_kind monster_kinds[];
+// Kinds 0..380 and an all-zero row 381 that ends the table: the game's copy,
+// in which the role chosen marks its quest's kinds (apply_role_choice).
+extern monster_kind (&monster_kinds)[monster_kind_count + 1];
+// Makes the copy again from the rows as the game is made.
+void restore_kinds_as_made();
+// Changes to the game's copy of a kind's row (a kind number out of range
+// is left alone): its sound, flag word 1, 2 or 3 (set, then clear), and
+// alignment.
+void set_kind_sound(int kind, int sound);
+void change_kind_flags(int kind, int word, uint32_t set, uint32_t clear);
+void set_kind_alignment(int kind, int alignment);
 // The generation difficulty of each kind, 1..57.
 extern const int32_t kind_difficulty[];
 // The size of one row in a file's address arithmetic: a stored kind

@@ -93,7 +93,10 @@ constexpr monster_class_info monster_classes[monster_class_count] = {
 // alignment, generation (frequency, flags), attacks {type, damage, dice,
 // sides}, corpse weight, corpse nutrition, extension length, sound, size,
 // resistances, conveyed resistances, flags1, flags2, flags3, colour.
-constexpr monster_kind monster_kinds[] = {
+namespace {
+
+// The rows as the game is made; the game plays on a copy of them (below).
+constexpr monster_kind kind_rows_as_made[] = {
     {"giant ant", mclass_ant, 2, 18, 3, 0, 0, gen(3, genocidable | small_groups), {{attack_bite, damage_physical, 1, 4}}, 10, 10, 0, sound_silent, size_tiny, 0, 0, no_hands | animal | lays_eggs | carnivore, hostile, 0, clr_brown},  // 0
     {"killer bee", mclass_ant, 1, 18, -1, 0, 0, gen(2, genocidable | large_groups), {{attack_sting, damage_poison_str, 1, 3}}, 1, 5, 0, sound_buzz, size_tiny, poison, poison, flies | no_hands | animal | lays_eggs | poisonous, female | hostile, 0, clr_yellow},  // 1
     {"soldier ant", mclass_ant, 3, 18, 3, 0, 0, gen(2, genocidable | small_groups), {{attack_bite, damage_physical, 2, 4}, {attack_sting, damage_poison_str, 3, 4}}, 20, 5, 0, sound_silent, size_tiny, poison, poison, no_hands | animal | lays_eggs | poisonous | carnivore, hostile, 0, clr_blue},  // 2
@@ -477,7 +480,45 @@ constexpr monster_kind monster_kinds[] = {
     {"apprentice", mclass_human, 5, 12, 10, 30, 0, gen(0, not_random), {{attack_weapon, damage_physical, 1, 6}, {attack_magic, damage_mage_spell, 0, 0}}, 1450, 400, 0, sound_guardian, size_medium, 0, 0, humanoid | carnivore | herbivore, no_polymorph | human | peaceful | strong | likes_objects | likes_magic, infravisible, clr_white},  // 380
     {nullptr, 0, 0, 0, 0, 0, 0, 0, {}, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // the end
 };
-static_assert(sizeof monster_kinds / sizeof monster_kinds[0] == monster_kind_count + 1);
+static_assert(sizeof kind_rows_as_made / sizeof kind_rows_as_made[0] == monster_kind_count + 1);
+
+struct kind_table {
+    monster_kind rows[monster_kind_count + 1];
+};
+constexpr kind_table copy_of_rows_as_made() {
+    kind_table t{};
+    for (int k = 0; k <= monster_kind_count; ++k) t.rows[k] = kind_rows_as_made[k];
+    return t;
+}
+// The game's copy: the role chosen marks its quest's kinds in it (the
+// sound, flags and alignment of apply_role_choice), so it is made again from
+// the rows above whenever a role is applied.
+constinit kind_table game_kinds = copy_of_rows_as_made();
+
+}  // namespace
+
+monster_kind (&monster_kinds)[monster_kind_count + 1] = game_kinds.rows;
+
+void restore_kinds_as_made() { game_kinds = copy_of_rows_as_made(); }
+
+void set_kind_sound(int kind, int sound) {
+    if (valid_kind_number(kind)) game_kinds.rows[kind].sound = static_cast<uint8_t>(sound);
+}
+
+void change_kind_flags(int kind, int word, uint32_t set, uint32_t clear) {
+    if (!valid_kind_number(kind)) return;
+    monster_kind &k = game_kinds.rows[kind];
+    switch (word) {
+        case 1: k.flags1 = (k.flags1 | set) & ~clear; break;
+        case 2: k.flags2 = (k.flags2 | set) & ~clear; break;
+        case 3: k.flags3 = static_cast<uint16_t>((k.flags3 | set) & ~clear); break;
+        default: break;
+    }
+}
+
+void set_kind_alignment(int kind, int alignment) {
+    if (valid_kind_number(kind)) game_kinds.rows[kind].alignment = static_cast<int8_t>(alignment);
+}
 
 namespace {
 constexpr bool same_text(const char *a, const char *b) {
@@ -876,7 +917,7 @@ constexpr kind_constant kind_constant_names[] = {
 static_assert(sizeof kind_constant_names / sizeof kind_constant_names[0] == monster_kind_count);
 constexpr bool kind_constants_match() {
     for (const kind_constant &c : kind_constant_names)
-        if (!same_text(monster_kinds[c.kind].name, c.name)) return false;
+        if (!same_text(kind_rows_as_made[c.kind].name, c.name)) return false;
     return true;
 }
 static_assert(kind_constants_match(), "a kind constant does not name its row");
@@ -887,7 +928,7 @@ constexpr bool class_counts_match() {
     for (int c = 0; c < monster_class_count; ++c) {
         int n = 0;
         for (int k = 0; k < monster_kind_count; ++k)
-            if (monster_kinds[k].mclass == c) ++n;
+            if (kind_rows_as_made[k].mclass == c) ++n;
         if (n != monster_classes[c].kind_count) return false;
     }
     return true;

@@ -30,6 +30,7 @@
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"
 #include "monsters/monster_death.h"
+#include "monsters/monster_kinds.h"
 #include "monsters/monster_theft.h"
 #include "monsters/rumors.h"
 #include "monsters/shops.h"
@@ -217,9 +218,12 @@ const run_state_row run_state_rows[] = {
     {"prayer",                 reset_prayer_state},
     // Nor which shops were found deserted: the line may come once more.
     {"deserted shops",         reset_deserted_shops},
+    // The kinds' rows as the game is made: the role's marks on its quest's
+    // kinds come again with the role choice of the game begun or restored.
+    {"kinds' rows",            restore_kinds_as_made},
 };
 const size_t run_state_row_count = sizeof run_state_rows / sizeof run_state_rows[0];
-static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 20);
+static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 21);
 
 namespace {
 

@@ -9,11 +9,23 @@
 
 #include "core/game.h"
 #include "core/roles.h"
+#include "monsters/monster_kinds.h"
 #include "tests/core/character_fixture.h"
 
 namespace {
 
 using character_test::HeroCharacter;
+
+// The hero named K with these choices, settled as a new game settles them.
+void settle_choice(int role, int race, int gender, int alignment) {
+    player_name[0] = 'K';
+    player_name[1] = '\0';
+    gflags.initial_role = role;
+    gflags.initial_race = race;
+    gflags.initial_gender = gender;
+    gflags.initial_alignment = alignment;
+    apply_role_choice();
+}
 
 TEST(RoleTables, CountsEndRowsAndNamedRows) {
     EXPECT_EQ(role_table[role_count].name_male, nullptr);
@@ -192,13 +204,7 @@ TEST_F(HeroCharacter, SettlingTheChoiceFixesWhatTheRoleForbids) {
     };
     for (const settle_case &c : cases) {
         SetUp();
-        player_name[0] = 'K';
-        player_name[1] = '\0';
-        gflags.initial_role = c.role;
-        gflags.initial_race = c.race;
-        gflags.initial_gender = c.gender;
-        gflags.initial_alignment = c.alignment;
-        apply_role_choice();
+        settle_choice(c.role, c.race, c.gender, c.alignment);
         EXPECT_EQ(gflags.initial_race, c.race_after) << c.role;
         EXPECT_EQ(gflags.initial_gender, c.gender_after) << c.role;
         EXPECT_EQ(gflags.female, c.female_after) << c.role << " (the female option follows only the rule)";
@@ -242,6 +248,57 @@ TEST_F(HeroCharacter, APriestServesTheGodsOfAnotherRole) {
     }
     EXPECT_GT(pantheons.size(), 3u) << "the pantheon is drawn at random";
     EXPECT_EQ(role_table[role_priest].gods[0], nullptr) << "the table itself is unchanged";
+}
+
+// The role settled marks its quest's kinds in the game's copy of the kinds
+// table: the leader and guardian take the hero's alignment three times
+// over, the nemesis is the quest's enemy, and the race's infravision goes
+// to the role's own kind. Settling another role makes the rows again first.
+TEST_F(HeroCharacter, TheRoleMarksItsQuestsKindsInTheGamesCopy) {
+    struct mark_case {
+        int role, race, alignment;
+    };
+    const mark_case cases[] = {
+        {role_wizard, race_elf, alignment_chaotic},
+        {role_archeologist, race_dwarf, alignment_lawful},
+        {role_valkyrie, race_human, alignment_neutral},
+        {role_priest, race_elf, alignment_chaotic},  // a role with a female kind
+    };
+    const int wizard_leader = role_table[role_wizard].quest_leader;
+    const int8_t leader_as_made = kind_of(wizard_leader)->alignment;
+    const uint16_t wizard_kind_as_made = kind_of(role_table[role_wizard].monster_kind)->flags3;
+    for (const mark_case &c : cases) {
+        SCOPED_TRACE(role_table[c.role].name_male);
+        SetUp();
+        settle_choice(c.role, c.race, gender_female, c.alignment);
+        ASSERT_EQ(gflags.initial_alignment, c.alignment);
+        const int aligned = 3 * alignment_table[c.alignment].value;
+        const monster_kind *leader = kind_of(hero_role.quest_leader);
+        const monster_kind *guardian = kind_of(hero_role.quest_guardian);
+        const monster_kind *nemesis = kind_of(hero_role.quest_nemesis);
+        EXPECT_EQ(leader->sound, sound_leader);
+        EXPECT_EQ(leader->alignment, aligned);
+        EXPECT_TRUE(kind_has2(leader, mf2::peaceful));
+        EXPECT_TRUE(kind_has3(leader, mf3::stays_close));
+        EXPECT_EQ(guardian->alignment, aligned);
+        EXPECT_TRUE(kind_has2(guardian, mf2::peaceful));
+        EXPECT_EQ(nemesis->sound, sound_nemesis);
+        EXPECT_FALSE(kind_has2(nemesis, mf2::peaceful));
+        EXPECT_EQ(nemesis->flags2 & (mf2::hostile | mf2::follows | mf2::nasty), mf2::hostile | mf2::follows | mf2::nasty);
+        EXPECT_EQ(nemesis->flags3 & (mf3::covets_quest_artifact | mf3::waits), mf3::covets_quest_artifact | mf3::waits);
+        if (kind_has3(kind_of(race_table[c.race].monster_kind), mf3::infravision)) {
+            EXPECT_TRUE(kind_has3(kind_of(hero_role.monster_kind), mf3::infravision));
+            if (hero_role.female_monster_kind >= 0) {
+                EXPECT_TRUE(kind_has3(kind_of(hero_role.female_monster_kind), mf3::infravision));
+            }
+        }
+        if (c.role != role_wizard) {
+            EXPECT_EQ(kind_of(wizard_leader)->alignment, leader_as_made) << "the wizard's marks are gone";
+            EXPECT_EQ(kind_of(role_table[role_wizard].monster_kind)->flags3, wizard_kind_as_made);
+        }
+    }
+    restore_kinds_as_made();
+    EXPECT_EQ(kind_of(wizard_leader)->alignment, leader_as_made);
 }
 
 TEST(RolePrompt, PhrasesAndPrompts) {
