@@ -48,6 +48,7 @@
 #include "monsters/monster_death.h"
 #include "monsters/shops.h"
 #include "objects/artifacts.h"
+#include "objects/inventory.h"
 #include "objects/object.h"
 #include "platform/headless/headless.h"
 #include "monsters/rumors.h"
@@ -381,8 +382,10 @@ TEST(ListedGameChild, DISABLED_FreshProcess) {
                 ASSERT_EQ(in.remaining(), 0u);
             }
         }
-        // And as a restore then does: the role's records and what hangs on them.
+        // And as a restore then does: the role's records and what hangs on
+        // them, and the slots of the ball and chain on the floor.
         apply_role_choice();
+        relink_floor_ball_and_chain();
     }
     std::ofstream(dir / "listing.txt") << game_state_listing();
     // The game is put away, so that the leak check at the process's end sees

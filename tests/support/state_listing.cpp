@@ -23,11 +23,13 @@
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"
 #include "monsters/monster_death.h"
+#include "monsters/monster_kinds.h"
 #include "monsters/worms.h"
 #include "monsters/monster_theft.h"
 #include "monsters/rumors.h"
 #include "monsters/shops.h"
 #include "objects/artifacts.h"
+#include "objects/inventory.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 
@@ -227,6 +229,13 @@ void list_monster(listing &l, const char *where, const monster *m) {
 
 void list_monster_chain(listing &l, const char *where, const monster *head) {
     for (const monster *m = head; m; m = m->next) list_monster(l, where, m);
+}
+
+// Which carried or floor object each worn slot names.
+void list_worn_slots(listing &l) {
+    l.line("worn slots");
+    for (const worn_slot_row *row = worn_slot_table; row->bit; ++row) l.object_ref("slot", *row->slot);
+    l.object_ref("skin", worn_skin);
 }
 
 void list_hero(listing &l) {
@@ -715,6 +724,12 @@ void list_counters(listing &l) {
     for (int a = 1; a <= artifact_count; ++a)
         l.line("artifact").f("row", a).f("alignment", artifacts[a].alignment).f("role", artifacts[a].role).f(
             "race", artifacts[a].race);
+    // What the role settled marks in the game's copy of the kinds' rows.
+    for (int k = 0; k < monster_kind_count; ++k) {
+        const monster_kind &row = monster_kinds[k];
+        l.line("monster kind").f("row", k).f("sound", row.sound).f("alignment", row.alignment).f("flags2", row.flags2).f(
+            "flags3", row.flags3);
+    }
     l.line("choices")
         .text("role", role_choice_text, role_choice_text_size)
         .text("fruit", favourite_fruit, fruit_name_size)
@@ -733,6 +748,7 @@ std::string game_state_listing() {
     listing l;
     list_game_flags(l);
     list_hero(l);
+    list_worn_slots(l);
     list_counters(l);
     list_dungeon(l);
     list_discoveries(l);
