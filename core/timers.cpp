@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "core/bones_load.h"
@@ -188,8 +189,10 @@ void obj_move_timers(object *from, object *to) {
 // Whether a timer belongs to the current level.
 
 bool mon_is_local(const monster *m) {
-    for (const monster *w = migrating_monsters; w; w = w->next)
-        if (w == m) return false;
+    // Migrating, or following the hero off the level being left.
+    for (const monster *list : {migrating_monsters, followers_list})
+        for (const monster *w = list; w; w = w->next)
+            if (w == m) return false;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/bytes.h"
+#include "monsters/monster.h"
 #include "objects/object_kinds.h"
 #include "tests/objects/object_fixture.h"
 
@@ -116,6 +117,33 @@ TEST_F(TimerQueue, ATimerIsLocalByWhereItsObjectIs) {
     EXPECT_EQ(count_or_write_timers(nullptr, timer_range_global, false), 2);
     EXPECT_EQ(floor->timer_count, 0);
     EXPECT_EQ(carried->timer_count, 1);
+}
+
+// What a monster following the hero carries leaves the level with it: its
+// timers are not written with the level being left.
+TEST_F(TimerQueue, AFollowersThingsAreNotTheLevels) {
+    monster follower{}, stayer{};
+    object *corpse = plain(kind_rock);
+    corpse->location = loc_minvent;
+    corpse->carrier = &follower;
+    follower.minvent = corpse;
+    start_timer(1, timer_kind_object, timer_rot_corpse, corpse);
+    EXPECT_TRUE(mon_is_local(&follower));
+    EXPECT_EQ(count_or_write_timers(nullptr, timer_range_level, false), 1);
+
+    followers_list = &follower;
+    EXPECT_FALSE(mon_is_local(&follower));
+    EXPECT_TRUE(mon_is_local(&stayer));
+    EXPECT_FALSE(obj_is_local(corpse));
+    EXPECT_EQ(count_or_write_timers(nullptr, timer_range_level, false), 0);
+    EXPECT_EQ(count_or_write_timers(nullptr, timer_range_global, false), 1);
+
+    followers_list = nullptr;
+    drop_object_timers(corpse);
+    follower.minvent = nullptr;
+    corpse->location = loc_free;
+    corpse->carrier = nullptr;
+    dealloc_obj(corpse);
 }
 
 TEST_F(TimerQueue, TheGlobalRangeIsStoredWithTheIdCounterFirst) {
