@@ -11,13 +11,18 @@
 //   leader gives the quest at once;
 // - ^V (level teleport) goes straight to the level of the quest portal, to
 //   the quest's locate and goal levels, to the valley and the invocation
-//   level; while the invocation waits, to the sanctum;
+//   level;
 // - ^F maps each level, ^T (a controlled teleport) puts the hero beside the
 //   place the walk goes to, and ^W wishes for the wand the nemesis is killed
 //   with and for the Candelabrum, its candles and the Book of the Dead;
-// - in the sanctum the Amulet is wished for: the sanctum lets no one
-//   teleport past its west court, and the way to the temple's high priest
-//   leads through locked doors and the sanctum's guards;
+// - in the sanctum, which lets no one teleport past its west court, the
+//   hero is raised to experience level 30 and wishes for a cloak of magic
+//   resistance, an amulet of ESP, a silver saber, a unicorn horn, the
+//   wands that break the locked doors and kill the high priest, and the
+//   scrolls that genocide the sanctum's undead; the demons and the rest
+//   are fought on the way to the temple, where the high priest is killed
+//   for the Amulet (the run at another alignment's altar wishes for the
+//   Amulet instead);
 // - the climb through Gehennom goes a level at a time by level teleports
 //   (the mysterious force meets them as it meets the stairs), then straight
 //   to the first level, whose stairs lead into the planes; the elemental
@@ -44,8 +49,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -459,10 +467,190 @@ protected:
         EXPECT_FALSE(cursor_to_feature('_', "altar").empty()) << "no altar on the level below the invocation";
     }
 
-    // The Amulet, which the sanctum's high priest keeps in the temple at its
-    // east end, is wished for in the sanctum: the sanctum lets no one
-    // teleport past its west court, where the hero arrives, and the way to
-    // the temple leads through locked doors and the sanctum's guards.
+    // Whether a what-is answer names a monster: its symbol is a letter or
+    // one of the other symbols of monster classes.
+    static bool names_monster(const std::string &answer) {
+        const std::string prefix = "message ";
+        if (answer.size() <= prefix.size() || answer.compare(0, prefix.size(), prefix) != 0) return false;
+        unsigned char symbol = static_cast<unsigned char>(answer[prefix.size()]);
+        return std::isalpha(symbol) || (symbol && std::strchr("&@:;'", symbol));
+    }
+
+    // Whether the hero stands on the square the cursor keys lead to from
+    // the map's corner.
+    bool hero_at(const std::string &cursor_keys) {
+        return what_is({cursor_to_corner() + cursor_keys})[0].find("quorin") != std::string::npos;
+    }
+
+    // What the fight through the sanctum uses: the unicorn horn applied
+    // before each travel (the priests' spells and the monsters' flashes
+    // blind, confuse and stun), the wand of death the high priest is killed
+    // with and how often it was zapped.
+    char horn = '?';
+    char priest_wand = '?';
+    int priest_wand_zaps = 0;
+
+    // The high priest killed by the fight: the direction from the hero and
+    // the number of steps to the square where it died.
+    struct kill_place {
+        const direction *way = nullptr;
+        int steps = 0;
+    };
+
+    // Travels to the square the cursor keys lead to from the map's corner,
+    // fighting what stops the travel: while the travel ends short of the
+    // place, the monster beside the hero or two steps away is dealt with
+    // (the high priest, or one holding the hero, first): the high priest in
+    // a line with the hero is zapped with a wand of death (wished anew
+    // before its charges run out); any other monster beside the hero is
+    // fought with the wielded weapon (death rays do not harm the demons,
+    // undead and golems of the sanctum), and one further away is stepped
+    // toward. With no monster near, a turn is waited. Whether the place was
+    // reached, or the high priest killed (then *priest says where).
+    bool fight_to(const std::string &cursor_keys, kill_place *priest) {
+        for (int round = 0; round < 24; ++round) {
+            take("char a\n" + key(horn) + flush() + travel_to(cursor_keys));
+            if (hero_at(cursor_keys)) return true;
+            // The squares beside the hero, then those two steps away.
+            std::vector<std::string> probes;
+            std::vector<std::pair<int, int>> offsets;
+            for (int ring = 1; ring <= 2; ++ring)
+                for (int dy = -ring; dy <= ring; ++dy)
+                    for (int dx = -ring; dx <= ring; ++dx)
+                        if (std::max(std::abs(dx), std::abs(dy)) == ring) {
+                            offsets.push_back({dx, dy});
+                            probes.push_back(cursor_by(dx, dy));
+                        }
+            std::vector<std::string> answers = what_is(probes);
+            int target = -1;
+            for (size_t i = 0; i < answers.size(); ++i)
+                if (names_monster(answers[i]) && (target < 0 || answers[i].find("high priest") != std::string::npos ||
+                                                   answers[i].find("holding you") != std::string::npos))
+                    target = static_cast<int>(i);
+            if (target < 0) {
+                take("char s\n");
+                continue;
+            }
+            auto [tx, ty] = offsets[target];
+            const direction *way = nullptr;
+            for (const direction &d : directions)
+                if (d.dx == (tx > 0) - (tx < 0) && d.dy == (ty > 0) - (ty < 0)) way = &d;
+            int distance = std::max(std::abs(tx), std::abs(ty));
+            bool in_line = tx == 0 || ty == 0 || std::abs(tx) == std::abs(ty);
+            bool the_priest = answers[target].find("high priest") != std::string::npos;
+            std::string blow;
+            if (the_priest && in_line) {
+                if (priest_wand == '?' || priest_wand_zaps == 4) {
+                    priest_wand = wish("wand of death");
+                    priest_wand_zaps = 0;
+                }
+                blow = "char z\n" + key(priest_wand) + key(way->key) + flush();
+                ++priest_wand_zaps;
+            } else if (distance == 1) {
+                for (int i = 0; i < 3; ++i) blow += "char F\n" + key(way->key) + flush();
+            } else {
+                blow = key(way->key) + flush();
+            }
+            std::string journal = play(blow);
+            take(blow);
+            if (said_part(journal, "You kill the high priest")) {
+                *priest = {way, distance};
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The Amulet, which the sanctum's high priest keeps in the temple at
+    // the sanctum's east end, is taken from the priest. The hero, raised to
+    // experience level 30, wears a cloak of magic resistance and an amulet
+    // of ESP (so that monsters are seen while blinded), wields a blessed
+    // silver saber and genocides the undead classes of the sanctum; then
+    // the walk fights its way to the three locked doors on the way east,
+    // the last of them hidden, each broken by a wand of striking zapped
+    // from the square before it, and on to the temple's altar until the
+    // high priest is killed. The Amulet is picked up where the priest died,
+    // and a potion of full healing cures what the fight left.
+    bool take_the_amulet_from_the_high_priest(std::string *why) {
+        take(extended("levelchange") + "text 30\nchar enter\n");
+        char cloak = wish("cloak of magic resistance");
+        take("char W\n" + key(cloak));
+        char esp = wish("blessed amulet of ESP");
+        take("char P\n" + key(esp));
+        char saber = wish("blessed +7 silver saber");
+        take("char w\n" + key(saber));
+        horn = wish("blessed unicorn horn");
+        char striking = wish("wand of striking");
+        genocide = wish("5 blessed scrolls of genocide");
+        for (const char *undead : {"L", "V", "Z", "M", "W"}) {
+            std::string read = "char r\n" + key(genocide) + "char esc\nchar esc\ntext " + undead + "\nchar enter\n";
+            std::string journal = play(read);
+            EXPECT_TRUE(said_part(journal, "Wiped out all ")) << undead << ": " << journal;
+            take(read + flush());
+        }
+        // The sanctum's only altar, and its three doors west of it on its row.
+        std::string altar = keys("_");
+        kill_place priest;
+        for (int door_dx : {-50, -16, -10}) {
+            if (!fight_to(altar + cursor_by(door_dx - 1, 0), &priest)) {
+                *why = "the walk does not reach the door " + std::to_string(-door_dx) +
+                       " squares west of the sanctum's altar";
+                return false;
+            }
+            if (priest.way) break;  // the priest came out to fight
+            bool broken = false;
+            for (int tries = 0; tries < 3 && !broken; ++tries) {
+                take("char z\n" + key(striking) + "char l\n" + flush());
+                broken = what_is({key('l')})[0].find("(broken door)") != std::string::npos;
+            }
+            if (!broken) {
+                *why = "the door " + std::to_string(-door_dx) + " squares west of the sanctum's altar stays whole";
+                return false;
+            }
+        }
+        if (!priest.way) fight_to(altar, &priest);
+        if (!priest.way) {
+            *why = "the walk does not kill the sanctum's high priest";
+            return false;
+        }
+        // Where the priest died, from the altar: the hero is looked for
+        // among the temple's squares.
+        std::vector<std::string> probes;
+        std::vector<std::pair<int, int>> offsets;
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -10; dx <= 11; ++dx) {
+                offsets.push_back({dx, dy});
+                probes.push_back(cursor_to_corner() + altar + cursor_by(dx, dy));
+            }
+        std::vector<std::string> answers = what_is(probes);
+        size_t hero = 0;
+        while (hero < answers.size() && answers[hero].find("quorin") == std::string::npos) ++hero;
+        if (hero == answers.size()) {
+            *why = "the hero is not found in the sanctum's temple after the high priest's death";
+            return false;
+        }
+        std::string died = altar + cursor_by(offsets[hero].first + priest.way->dx * priest.steps,
+                                             offsets[hero].second + priest.way->dy * priest.steps);
+        kill_place again;
+        if (!fight_to(died, &again)) {
+            *why = "the walk does not reach the square where the high priest died";
+            return false;
+        }
+        std::string look = "char ,\nsnap pile\n";
+        std::string journal = play(look);
+        std::string pick = look;
+        if (!said_part(journal, " - the Amulet of Vadova.")) {
+            pick += key(menu_letter(frame_text(frame_pixels("pile").data()), "Amulet of Vadova")) + "char enter\n";
+            journal = play(pick);
+        }
+        amulet = letter_of(journal, "the Amulet of Vadova.");
+        take(pick);
+        char potion = wish("blessed potion of full healing");
+        take("char q\n" + key(potion));
+        return true;
+    }
+
+    // The Amulet wished for, where the walk is shortened past the sanctum.
     void take_the_amulet() {
         std::string journal = play("char ^W\ntext Amulet of Vadova\nchar enter\n");
         amulet = letter_of(journal, "the Amulet of Vadova.");
@@ -655,11 +843,10 @@ protected:
     }
 
     // The end of the game after the offering: the offering's messages are
-    // closed (a probe run counts their --more--), each disclosure question is
-    // answered no, and the end texts are shown; the frames "possessions",
-    // "attributes", "vanquished", "conduct" and "farewell" show them. The
-    // messages from the offering on.
-    std::string offer_and_end(const std::string &offer) {
+    // closed (a probe run counts their --more--), the disclosure questions,
+    // which must be the ones named, are answered no, and the end texts are
+    // shown in the frame "farewell". The messages from the offering on.
+    std::string offer_and_end(const std::string &offer, const std::vector<std::string> &questions) {
         std::string probe = offer;
         for (int k = 0; k < 12; ++k) probe += "snap more" + std::to_string(k) + "\nchar space\n";
         play(probe);
@@ -671,14 +858,12 @@ protected:
         }
         std::string end = offer;
         for (int k = 0; k < spaces; ++k) end += "char space\n";
-        end += "snap possessions\nchar n\nsnap attributes\nchar n\nsnap vanquished\nchar n\nsnap conduct\nchar "
-               "n\nsnap farewell\n";
+        for (size_t q = 0; q < questions.size(); ++q) end += "snap question" + std::to_string(q) + "\nchar n\n";
+        end += "snap farewell\n";
         fs::remove(dir / "logfile");
         std::string journal = play(end);
-        EXPECT_TRUE(shows("possessions", "Do you want your possessions identified?"));
-        EXPECT_TRUE(shows("attributes", "Do you want to see your attributes?"));
-        EXPECT_TRUE(shows("vanquished", "Do you want an account of creatures"));
-        EXPECT_TRUE(shows("conduct", "Do you want to see your conduct?"));
+        for (size_t q = 0; q < questions.size(); ++q)
+            EXPECT_TRUE(shows(("question" + std::to_string(q)).c_str(), questions[q].c_str()));
         // A debug game's end is logged, and the score list is left alone.
         EXPECT_TRUE(said(journal, "Since you were in wizard mode, the score list will not be checked.")) << journal;
         EXPECT_EQ(fs::file_size(dir / "record"), 0u) << "a debug game entered the score list";
@@ -749,7 +934,8 @@ TEST_F(Ascension, TheAmuletOfferedAtACrossAlignedAltarEndsTheGameAsAnEscape) {
     take(level_teleport("-5"));
     std::string offer = offer_the_amulet({"lawful", "chaotic"});
     ASSERT_FALSE(offer.empty());
-    journal = offer_and_end(offer);
+    journal = offer_and_end(offer, {"Do you want your possessions identified?", "Do you want to see your attributes?",
+                                    "Do you want an account of creatures", "Do you want to see your conduct?"});
     const std::string offered = "message You offer the Amulet of Vadova to ";
     size_t at = journal.find(offered);
     ASSERT_NE(at, std::string::npos) << journal;
@@ -782,7 +968,7 @@ TEST_F(Ascension, TheAmuletIsTakenFromTheSanctumAndOfferedOnTheAstralPlane) {
     if (!walk_to_the_invocation_square(&why)) FAIL() << why;
     perform_the_invocation();
     enter_the_sanctum();
-    take_the_amulet();
+    if (!take_the_amulet_from_the_high_priest(&why)) FAIL() << why;
     if (!climb_to_the_planes(&why)) FAIL() << why;
     // The arch-villain was made in its tower as the climb passed it, and
     // sleeps there: it stays behind with the dungeon's levels.
@@ -790,10 +976,18 @@ TEST_F(Ascension, TheAmuletIsTakenFromTheSanctumAndOfferedOnTheAstralPlane) {
     cross_the_planes();
     std::string offer = offer_the_amulet({"neutral"});
     ASSERT_FALSE(offer.empty());
-    std::string journal = offer_and_end(offer);
+    // The sanctum's undead were genocided on the way.
+    std::string journal =
+        offer_and_end(offer, {"Do you want your possessions identified?", "Do you want to see your attributes?",
+                              "Do you want an account of creatures", "Do you want a list of species genocided?",
+                              "Do you want to see your conduct?"});
     EXPECT_TRUE(said(journal, "You offer the Amulet of Vadova to Odin...")) << journal;
     EXPECT_TRUE(said(journal, "An invisible choir sings, and you are bathed in radiance...")) << journal;
-    EXPECT_TRUE(said(journal, "The voice of Odin thunders: \"Congratulations, mortal!\"")) << journal;
+    // The voice's verb is drawn at random.
+    const std::string words = ": \"Congratulations, mortal!\"\n";
+    size_t voice = journal.find("message The voice of Odin ");
+    EXPECT_TRUE(voice != std::string::npos && journal.find(words, voice) == journal.find('\n', voice) + 1 - words.size())
+        << journal;
     EXPECT_TRUE(said(journal, "\"In return for thy service, I grant thee the gift of Immortality!\"")) << journal;
     EXPECT_TRUE(said(journal, "You ascend to the status of Demigoddess...")) << journal;
     expect_the_end("Demigoddess", "went to your reward", "ascended", "ascended");
