@@ -134,6 +134,7 @@ constexpr int row_words = plane_row_words;
 struct changed_bytes_record {
     bool any;
     uint64_t rows[row_words];
+    uint64_t marked_rows[row_words];  // the rows with bits, one a row
     uint64_t bits[screen_height][2];
     uint64_t known[screen_height][2];
 };
@@ -194,6 +195,7 @@ void note_changed_bytes(int first_row, int last_row, int first_byte, int last_by
         changed_bytes.bits[row][0] |= low;
         changed_bytes.bits[row][1] |= high;
         changed_bytes.rows[row / 64] |= uint64_t{1} << (row % 64);
+        changed_bytes.marked_rows[row / 64] |= uint64_t{1} << (row % 64);
     }
     changed_bytes.any = true;
 }
@@ -202,6 +204,7 @@ void forget_changed_bytes() {
     for (auto &row : changed_bytes.bits) row[0] = row[1] = 0;
     for (auto &row : changed_bytes.known) row[0] = row[1] = 0;
     for (uint64_t &w : changed_bytes.rows) w = 0;
+    for (uint64_t &w : changed_bytes.marked_rows) w = 0;
     changed_bytes.any = false;
 }
 
@@ -254,11 +257,13 @@ bool convert_changed_bytes() {
     uint64_t differing[row_words] = {};
     bool any = false;
     for (int w = 0; w < row_words; ++w) {
-        for (uint64_t marked = changed_bytes.rows[w]; marked; marked &= marked - 1) {
+        // Rows with bytes known alone need no comparing.
+        for (uint64_t marked = changed_bytes.marked_rows[w]; marked; marked &= marked - 1) {
             int bit = __builtin_ctzll(marked);
             if (find_row_differences(64 * w + bit)) differing[w] |= uint64_t{1} << bit;
         }
-        changed_bytes.rows[w] = 0;
+        differing[w] |= changed_bytes.rows[w] & ~changed_bytes.marked_rows[w];
+        changed_bytes.rows[w] = changed_bytes.marked_rows[w] = 0;
         any = any || differing[w];
     }
     changed_bytes.any = false;
@@ -308,6 +313,7 @@ void clear_rows(int first, int last) {
         note_drawn_over(row, row, 0, plane_row_bytes - 1);
         for (int w = 0; w < 2; ++w) changed_bytes.bits[row][w] |= lit[w];
         changed_bytes.rows[row / 64] |= uint64_t{1} << (row % 64);
+        changed_bytes.marked_rows[row / 64] |= uint64_t{1} << (row % 64);
         changed_bytes.any = true;
     }
 }

@@ -77,8 +77,8 @@ inline void store_pairs(uint32_t *out, const uint32_t *left, const uint32_t *rig
 }
 
 template <bool twice>
-void convert_bytes(const uint8_t *p0, const uint8_t *p1, const uint8_t *p2, int count, const uint32_t (*pairs)[2],
-                   uint32_t *out) {
+[[gnu::always_inline]] inline void convert_bytes(const uint8_t *p0, const uint8_t *p1, const uint8_t *p2, int count,
+                                                 const uint32_t (*pairs)[2], uint32_t *out) {
     for (int x = 0; x < count; ++x, out += 8) {
         uint32_t fields = tables.spread[0][p0[x]] | tables.spread[1][p1[x]] | tables.spread[2][p2[x]];
         store_pairs<twice>(out, pairs[fields & 0xFF], pairs[(fields >> 8) & 0xFF]);
