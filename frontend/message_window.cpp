@@ -47,15 +47,47 @@ const char *marker_text() {
     }
 }
 
-void draw_rows(const char *text, int length, bool inverse) {
+// Draws cells from..length-1 of the text over the two rows (row 0 holds
+// cells 0..39, row 1 the rest).
+void draw_rows_from(const char *text, int from, int length, bool inverse) {
     auto draw = inverse ? draw_text_cells_inverse : draw_text_cells;
     int first = length < row_cells ? length : row_cells;
-    draw(text, first, 0, 0, plane_p2, plane_p2);
+    if (from < first) draw(text + from, first - from, 2 * from, 0, plane_p2, plane_p2);
     if (length > row_cells) {
-        int second = length - row_cells;
-        if (second > row_cells) second = row_cells;
-        draw(text + row_cells, second, 0, cell_height, plane_p2, plane_p2);
+        int start = from > row_cells ? from : row_cells;
+        int end = length < 2 * row_cells ? length : 2 * row_cells;
+        if (start < end) draw(text + start, end - start, 2 * (start - row_cells), cell_height, plane_p2, plane_p2);
     }
+}
+
+void draw_rows(const char *text, int length, bool inverse) { draw_rows_from(text, 0, length, inverse); }
+
+// What the two rows show while kept.valid: cleared, then the text drawn
+// (draw_rows) in that video, nothing drawn over them since.
+struct kept_rows_record {
+    bool valid;
+    bool inverse;
+    int length;
+    char text[message_columns + 1];
+};
+kept_rows_record kept_rows = {};
+
+// The rows were just cleared and the message text drawn on them.
+void keep_rows() {
+    take_message_rows_overdrawn();
+    kept_rows.valid = true;
+    kept_rows.inverse = rows_inverse;
+    kept_rows.length = message_length;
+    std::memcpy(kept_rows.text, message_text, sizeof kept_rows.text);
+}
+
+// Whether the rows show the message text in that video as keep_rows left them.
+bool rows_kept(bool inverse) {
+    bool kept = kept_rows.valid && !take_message_rows_overdrawn() && kept_rows.inverse == inverse &&
+                kept_rows.length == message_length && message_length > 0 &&
+                std::memcmp(kept_rows.text, message_text, static_cast<size_t>(message_length)) == 0;
+    kept_rows.valid = false;
+    return kept;
 }
 
 // Waits for ESC or space, or for more_extra_key when it may dismiss too. A
@@ -173,6 +205,7 @@ void lay_out_message(const char *text, bool whole_last_row) {
             store_rows(rows, length);
             if (message_start == -1) message_start = length;
             draw_rows(rows, length, rows_inverse);
+            keep_rows();
             present();
             finish_map_effects();
             return;
@@ -221,7 +254,11 @@ namespace {
 
 void write_message(int attribute, const char *text, bool question) {
     if (!text) text = "";
-    clear_message_rows();
+    // Rows that show the message on the screen as it was drawn need no
+    // clearing for the next one appended to it: clearing them and drawing
+    // the whole text again gives the same pixels as drawing the new cells
+    // (the text on them is the start of the longer one, the rest is black).
+    bool kept = rows_kept(rows_inverse);
 
     if (message_length > 0 && *text) {
         int old_length = message_length;
@@ -229,7 +266,17 @@ void write_message(int attribute, const char *text, bool question) {
         bool inverse = rows_inverse;
         rows_inverse = attribute != 0;
         if (append_message(text, &text_begins)) {
-            draw_rows(message_text, message_length, rows_inverse);
+            if (kept && rows_inverse == inverse) {
+                // What clearing the rows does to the text cursor.
+                text_cursor.byte_column = 0;
+                text_cursor.row = 0;
+                text_cursor.visible = false;
+                draw_rows_from(message_text, old_length, message_length, rows_inverse);
+            } else {
+                clear_message_rows();
+                draw_rows(message_text, message_length, rows_inverse);
+            }
+            keep_rows();
             if (map_effect_queued()) start_map_effect(true);
             present();
             if (message_start >= 0 && message_start < old_length) {
@@ -246,6 +293,7 @@ void write_message(int attribute, const char *text, bool question) {
         rows_inverse = inverse;
     }
 
+    clear_message_rows();
     if (message_length != 0) more_extra_key = show_with_marker(true);
 
     clear_message_rows();
@@ -311,6 +359,7 @@ void acknowledge_pending_message() {
 }
 
 void reset_message_window() {
+    kept_rows.valid = false;
     message_history = message_history_record{};
     message_text[0] = '\0';
     message_length = 0;

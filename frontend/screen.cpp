@@ -146,6 +146,9 @@ bool view_overdrawn = true;
 bool panel_overdrawn = true;
 // The status panel is drawing its own text.
 bool panel_drawing = false;
+// Anything drew into the two message rows.
+bool message_rows_overdrawn = true;
+constexpr int message_rows_last = 2 * cell_height - 1;
 
 // The tile view's area in pixel rows and plane bytes.
 constexpr int view_first_row = view_top;
@@ -166,6 +169,7 @@ bool reaches_panel(int first_row, int last_row, int first_byte, int last_byte) {
 // Tells the tile view and the status panel when the box (on the screen)
 // reaches into their areas.
 void note_drawn_over(int first_row, int last_row, int first_byte, int last_byte) {
+    if (first_row <= message_rows_last) message_rows_overdrawn = true;
     if (!panel_drawing && reaches_panel(first_row, last_row, first_byte, last_byte)) panel_overdrawn = true;
     if (reaches_view(first_row, last_row, first_byte, last_byte)) view_overdrawn = true;
 }
@@ -341,6 +345,7 @@ void note_rows_shown_otherwise(int first_row, int row_count, int first_byte, con
         uint64_t b = bytes[r] & in_row;
         if (!b) continue;
         int row = first_row + r;
+        if (row <= message_rows_last) message_rows_overdrawn = true;
         uint64_t *known = changed_bytes.known[row];
         known[w] |= b << shift;
         if (spills) known[1] |= b >> (64 - shift);
@@ -357,6 +362,12 @@ bool take_view_overdrawn() {
 
 void begin_panel_drawing() { panel_drawing = true; }
 void end_panel_drawing() { panel_drawing = false; }
+
+bool take_message_rows_overdrawn() {
+    bool was = message_rows_overdrawn;
+    message_rows_overdrawn = false;
+    return was;
+}
 
 bool take_panel_overdrawn() {
     bool was = panel_overdrawn;

@@ -100,6 +100,10 @@ inline uint64_t nonzero_bytes(uint64_t word) {
 // Whether anything but the tile view drew into the tile view's area since
 // the last call.
 bool take_view_overdrawn();
+// Whether anything drew into the two message rows (pixel rows 0..15) since
+// the last call: the message window keeps what it drew there as long as
+// nothing did.
+bool take_message_rows_overdrawn();
 // The status panel's own drawing of its text, between these two, is not
 // drawing over it; whether anything else drew into the panel's text area
 // since the last call.

@@ -178,3 +178,59 @@ TEST_F(MessageRows, MessageWithKeyShowsItsTextAsData) {
 }
 
 }  // namespace
+
+namespace {
+
+// A message appended to the one on the rows draws only its own cells when
+// the rows still show what the window drew; anything else on the rows, or
+// another video, has them cleared and drawn whole. Each row puts something
+// on the rows its own way, then appends: the rows must be those that
+// clearing and drawing the whole text gives, and so must the frame shown.
+TEST_F(MessageRows, AnAppendedMessageEqualsTheRowsDrawnWhole) {
+    struct append_case {
+        const char *what;
+        void (*before)();
+        int attribute;  // of the appended message
+    };
+    static const append_case cases[] = {
+        {"nothing between", [] {}, 0},
+        {"the cursor bar shown on the rows", [] { place_text_cursor(12, 0), text_cursor_toggle(1); }, 0},
+        {"text drawn over the rows", [] { draw_text_cells("over", 4, 30, 4, plane_p0 | plane_p2, plane_p2); }, 0},
+        {"the screen saved, cleared and restored", [] {
+             save_screen();
+             clear_screen();
+             restore_screen();
+         }, 0},
+        {"the rows cleared by another", [] { clear_message_rows(); }, 0},
+        {"an inverse message after a plain one", [] {}, 1},
+        {"a message whose end filled row 0", [] { message_window_write(0, std::string(15, 'f').c_str()); }, 0},
+    };
+    for (const append_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        active_port.blank_window(message_window_id);
+        write("The jackal bites!");
+        c.before();
+        message_window_write(c.attribute, "The newt bites!");
+        std::vector<uint8_t> shown(&screen_planes[0][0], &screen_planes[0][0] + sizeof screen_planes);
+        std::string text = message_text;
+        // The rows cleared and the whole text drawn, as without the shortcut.
+        clear_message_rows();
+        auto draw = c.attribute ? draw_text_cells_inverse : draw_text_cells;
+        int length = static_cast<int>(text.size());
+        draw(text.c_str(), length < 40 ? length : 40, 0, 0, plane_p2, plane_p2);
+        if (length > 40) draw(text.c_str() + 40, length - 40, 0, cell_height, plane_p2, plane_p2);
+        EXPECT_EQ(std::memcmp(shown.data(), screen_planes, sizeof screen_planes), 0);
+        std::vector<uint32_t> whole(bitmap_pixels, 0);
+        std::memcpy(screen_planes, shown.data(), sizeof screen_planes);
+        convert_planes(screen_planes, whole.data(), palette_mode, iflags.rasterskip);
+        for (int row = 0; row < 2 * 2 * cell_height; row += iflags.rasterskip ? 2 : 1)
+            EXPECT_EQ(std::memcmp(&whole[static_cast<size_t>(row) * bitmap_width],
+                                  headless_last_frame() + static_cast<size_t>(row) * bitmap_width, bitmap_width * 4),
+                      0)
+                << "frame row " << row;
+        text_cursor_toggle(0);
+        place_text_cursor(-1, 0);
+    }
+}
+
+}  // namespace
