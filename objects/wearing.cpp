@@ -779,6 +779,10 @@ bool armor_change_in_progress(const object *o) {
 
 void take_off_worn_item(object *o) {
     if (!o) return;
+    // A piece going on or coming off right now is taken off at once: the
+    // change under way is called off, so its end does not come later for a
+    // slot already empty.
+    if (armor_change_in_progress(o)) cancel_armor_change();
     if (o == worn_left_ring || o == worn_right_ring) ring_removed(o);
     else if (o == worn_amulet) amulet_removed();
     else if (o == worn_eyewear) blindfold_removed(o);

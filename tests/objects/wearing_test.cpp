@@ -77,6 +77,20 @@ TEST_F(Wearing, PlateMailTakesFiveTurnsAndFinishesWithItsMessage) {
     EXPECT_EQ(worn_armor, nullptr);
 }
 
+// Taken off at once while it goes on (a thief's grab): the dressing under
+// way is called off, and nothing finishes it later for the empty slot.
+TEST_F(Wearing, APieceTakenOffWhileItGoesOnEndsTheDressing) {
+    object *plate = carry(kind_plate_mail, 3);
+    answer(std::string(1, plate->letter));
+    ASSERT_EQ(wear_command(), 1);
+    ASSERT_EQ(after_helpless_action, &body_armor_donned);
+    take_off_worn_item(plate);
+    EXPECT_EQ(worn_armor, nullptr);
+    EXPECT_EQ(after_helpless_action, nullptr);
+    EXPECT_EQ(multi_turns, 0);
+    EXPECT_FALSE(armor_change_in_progress(plate));
+}
+
 TEST_F(Wearing, ACloakGoesOnAtOnceAndTheWeaponSlotsEmptyFirst) {
     object *cloak = carry(kind_leather_cloak);
     carry(kind_helmet);  // something else to wear, so that the question is asked
