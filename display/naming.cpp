@@ -170,6 +170,7 @@ void call_object_kind(object *o) {
         std::snprintf(prompt, sizeof prompt, "Call %s:", with_article_a(object_short_name(&single)));
     if (!ask_name(prompt, answer)) return;
     object_kind &kind = object_kinds[o->kind];
+    bool had_name = kind.user_name != nullptr;
     std::free(kind.user_name);
     kind.user_name = nullptr;
     collapse_spaces(answer);
@@ -178,7 +179,8 @@ void call_object_kind(object *o) {
         kind.user_name = static_cast<char *>(checked_alloc(n));
         std::memcpy(kind.user_name, answer, n);
         record_discovery(o->kind, false, true);
-    } else {
+    } else if (had_name) {
+        // Only a name the player gave is taken back with its discovery.
         remove_discovery(o->kind);
     }
 }

@@ -211,6 +211,15 @@ TEST_F(ObjectNaming, CallingAKindNamesItUntilBlanksTakeItBack) {
     port_state.line_questions.clear();
     call_object_kind(potion);
     EXPECT_TRUE(port_state.line_questions.empty());
+
+    // Blanks for a kind the player never called take nothing back.
+    object *other = carried(plain(kind_potion_sleeping));
+    other->appearance_seen = true;
+    port_state.lines_typed = {"   "};
+    call_object_kind(other);
+    EXPECT_EQ(object_kinds[other->kind].user_name, nullptr);
+    EXPECT_FALSE(discovery_listed(other->kind));
+    EXPECT_FALSE(shown("not in disco")) << "no internal error";
 }
 
 }  // namespace
