@@ -312,14 +312,8 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
             end_game(cause_tricked);
             fatal_error_exit("Cannot continue this game.");
         }
-        // Its monsters catch up on the turns the level lay stored, and its
-        // shape-changers follow the hero's protection as it is now.
-        int64_t away = world_clock - current_level.saved_time;
-        for (monster *m = fmon; m; m = m->next) {
-            if (m->hit_points <= 0) continue;
-            if (away > 0) catch_up_monster(m, static_cast<int>(std::min<int64_t>(away, 32766)));
-            shape_changer_arrival_check(m);
-        }
+        // The reader has brought its monsters up to date for the turns the
+        // level lay stored.
     } else {
         if (ledger_flags[ledger] & (ledger_visited | ledger_forgotten)) {
             impossible("goto_level: returning to discarded level?");

@@ -28,8 +28,10 @@
 #include "display/glyph_buffer.h"
 #include "display/vision.h"
 #include "dungeon/dungeon.h"
+#include "dungeon/level.h"
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
+#include "monsters/monster_polymorph.h"
 #include "objects/inventory.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
@@ -102,6 +104,26 @@ bool code_level_file(const uint8_t *plain, size_t n, std::vector<uint8_t> *coded
     return true;
 }
 
+// The current level as its level file holds it: marked visited, written by
+// the level writer and coded.
+bool coded_current_level(int ledger, std::vector<uint8_t> *coded, std::string *error) {
+    ledger_flags[ledger] |= ledger_visited;
+    std::vector<uint8_t> plain = current_level_bytes(ledger);
+    return code_level_file(plain.data(), plain.size(), coded, error);
+}
+
+// A level back from its file or a save has lain stored since its saved time:
+// its monsters make good the turns they missed, and its shape-changers
+// follow the hero's protection as it is now.
+void bring_monsters_up_to_date() {
+    int64_t away = world_clock - current_level.saved_time;
+    for (monster *m = fmon; m; m = m->next) {
+        if (m->hit_points <= 0) continue;
+        if (away > 0) catch_up_monster(m, static_cast<int>(std::min<int64_t>(away, 32766)));
+        shape_changer_arrival_check(m);
+    }
+}
+
 void note_level_file(int ledger) {
     note_level_file_made(ledger);
     if (ledger < ledger_flags_size) ledger_flags[ledger] |= ledger_file_exists;
@@ -113,11 +135,9 @@ struct staged_level_files {
     std::vector<int> staged;  // written to their temporary names
     std::vector<int> placed;  // renamed into place
 
-    bool stage(int ledger, const uint8_t *plain, size_t n, std::string *error) {
-        std::vector<uint8_t> coded;
+    bool stage(int ledger, const std::vector<uint8_t> &coded, std::string *error) {
         char path[file_name_size];
-        if (!code_level_file(plain, n, &coded, error) || !write_temporary_file(level_file_path(ledger, path), coded, error))
-            return false;
+        if (!write_temporary_file(level_file_path(ledger, path), coded, error)) return false;
         staged.push_back(ledger);
         return true;
     }
@@ -143,6 +163,13 @@ struct staged_level_files {
         placed.clear();
     }
 };
+
+// The level just read, written by the level writer into its new level file
+// (under its temporary name until the whole restore has succeeded).
+bool restlevelfile(staged_level_files &files, int ledger, std::string *error) {
+    std::vector<uint8_t> coded;
+    return coded_current_level(ledger, &coded, error) && files.stage(ledger, coded, error);
+}
 
 // The moon's and the calendar's luck is given again by every start of play.
 void take_out_luck_of_the_moment(int sign) {
@@ -233,9 +260,8 @@ int create_level_file(int ledger, std::string *error) {
 bool write_level_to_file(int fd, int ledger, std::string *error) {
     char path[file_name_size];
     level_file_path(ledger, path);
-    ledger_flags[ledger] |= ledger_visited;
-    std::vector<uint8_t> plain = current_level_bytes(ledger), coded;
-    if (!code_level_file(plain.data(), plain.size(), &coded, error)) {
+    std::vector<uint8_t> coded;
+    if (!coded_current_level(ledger, &coded, error)) {
         abandon_temporary_file(fd, path);
         return false;
     }
@@ -269,11 +295,24 @@ bool read_level_file(int ledger, std::string *error) {
     }
     byte_reader in(plain.data(), plain.size());
     std::string why;
-    if (!read_level_section(in, nullptr, nullptr, &why) || in.remaining() != 0) {
+    if (!getlev(in, ledger, true, nullptr, &why))
+        return fail(error, "The file of level " + std::to_string(ledger) + " is damaged: " + why + ".");
+    return true;
+}
+
+bool getlev(byte_reader &in, int ledger, bool whole, int *stored, std::string *error) {
+    int number = 0;
+    if (!read_level_section(in, &number, nullptr, error)) return false;
+    if (stored) *stored = number;
+    char line[64] = "";
+    if (ledger && number != ledger) std::snprintf(line, sizeof line, "This is level %d, not %d!", number, ledger);
+    else if (whole && in.remaining() != 0) std::snprintf(line, sizeof line, "bytes after its end");
+    if (line[0]) {
         reset_level_section();
-        return fail(error, "The file of level " + std::to_string(ledger) + " is damaged" +
-                               (why.empty() ? std::string(": bytes after its end") : ": " + why) + ".");
+        return fail(error, line);
     }
+    // With a game in play the hero is on a level, and this one lay stored.
+    if (hero.level.level != 0) bring_monsters_up_to_date();
     return true;
 }
 
@@ -328,8 +367,10 @@ bool restore_from_bytes(const std::vector<uint8_t> &coded, std::string *error) {
         return fail(error, line);
     };
 
+    // The hero's level comes first. No game is in play yet, so it is read
+    // as it was saved.
     int here = 0;
-    if (!read_level_section(in, &here, nullptr, &why)) return give_up("the current level: " + why);
+    if (!getlev(in, 0, false, &here, &why)) return give_up("the current level: " + why);
     size_t here_end = in.pos;
     if (!read_game_state(in, &why)) return give_up(why);
     // The hero's role and race records, and what they change in the kind tables.
@@ -340,8 +381,15 @@ bool restore_from_bytes(const std::vector<uint8_t> &coded, std::string *error) {
         return give_up("The current level is numbered " + std::to_string(here) + ", not the hero's level.");
     uint32_t holder_id = hero.holder ? hero.holder->id : 0;
     uint32_t steed_id = hero.steed ? hero.steed->id : 0;
+    if (!restlevelfile(files, here, &why)) return give_up(why);
 
-    if (!files.stage(here, plain.data(), here_end, &why)) return give_up(why);
+    // Every other level passes through memory on its way to its own level
+    // file: read with the game in play, so that its monsters catch up on the
+    // turns since the hero left it, as at the next visit they catch up on
+    // the turns since the restore. The holder and the steed are monsters of
+    // the hero's level, which is out of memory meanwhile.
+    hero.holder = nullptr;
+    hero.steed = nullptr;
     bool seen[ledger_flags_size] = {};
     seen[here] = true;
     while (in.remaining() > 0) {
@@ -350,21 +398,17 @@ bool restore_from_bytes(const std::vector<uint8_t> &coded, std::string *error) {
         if (!valid_other_ledger(number)) return give_up("A level numbered " + std::to_string(number) + " is no level of this dungeon.");
         if (seen[number]) return give_up("Level " + std::to_string(number) + " is stored twice.");
         seen[number] = true;
-        size_t start = in.pos;
-        int stored = 0;
-        if (!read_level_section(in, &stored, nullptr, &why))
-            return give_up("level " + std::to_string(number) + ": " + why);
-        if (stored != number) return give_up("This is level " + std::to_string(stored) + ", not " + std::to_string(number) + "!");
-        if (!files.stage(number, plain.data() + start, in.pos - start, &why)) return give_up(why);
+        if (!getlev(in, number, false, nullptr, &why)) return give_up("level " + std::to_string(number) + ": " + why);
+        if (!restlevelfile(files, number, &why)) return give_up(why);
     }
     if (!files.place_all(&why)) return give_up(why);
     // Only the levels that came with the save have files now.
     for (int ledger = 1; ledger < ledger_flags_size; ++ledger)
         if (!seen[ledger]) ledger_flags[ledger] &= static_cast<uint8_t>(~ledger_file_exists);
 
-    // The level in play is the current level once more.
+    // The level in play is the hero's level once more, read from the save.
     byte_reader again(plain.data(), here_end);
-    if (!read_level_section(again, nullptr, nullptr, &why)) return give_up("the current level: " + why);
+    if (!getlev(again, here, true, nullptr, &why)) return give_up("the current level: " + why);
     // The ball and chain on its floor are these records now, not those of
     // the first reading, which were freed with it.
     relink_floor_ball_and_chain();

@@ -33,10 +33,19 @@ void abandon_level_file(int fd, int ledger);
 // Deletes the level file of every level, from the deepest ledger up to the
 // first (level file 0, the game's lock, stays), and forgets they existed.
 void delete_all_level_files();
-// Reads the level file of ledger into the current level, checking that it
-// belongs to this game and to that ledger; false with a line in *error and
-// the level empty when it does not.
+// Reads the level file of ledger into the current level through getlev,
+// checking that it belongs to this game and to that ledger; false with a
+// line in *error and the level empty when it does not.
 bool read_level_file(int ledger, std::string *error);
+// The one reader of a stored level, for a level change and a restore alike:
+// the level section at in becomes the current level, checked to be of
+// ledger (0 takes any; *stored, may be null, gets the number it holds) and,
+// with whole, to end where the bytes end. With a game in play its monsters
+// then catch up on the turns the level lay stored, and its shape-changers
+// follow the hero's protection as it is now. False with a line in *error
+// and the level empty on damaged bytes.
+struct byte_reader;
+bool getlev(byte_reader &in, int ledger, bool whole, int *stored, std::string *error);
 
 // Rewrites level file 0: the process id, and with the checkpoint option on
 // the current ledger, the save name, the version record and the coded game

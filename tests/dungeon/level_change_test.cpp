@@ -14,7 +14,10 @@
 #include <cstring>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/bytes.h"
@@ -24,6 +27,7 @@
 #include "storage/game_state.h"
 #include "storage/game_end.h"
 #include "storage/save_game.h"
+#include "storage/save_io.h"
 #include "core/encumbrance.h"
 #include "core/movement.h"
 #include "objects/inventory.h"
@@ -108,6 +112,95 @@ TEST_F(LevelChange, ARestoredGameOfAnotherProcessKeepsItsLevelsReachable) {
     ASSERT_EQ(go_up_command(), 1);
     EXPECT_EQ(hero.level.level, 1) << "level 1 came back from the restored level file";
     for (const std::string &line : level_messages()) EXPECT_EQ(line.find("PID"), std::string::npos) << line;
+}
+
+// A restore passes every other level through the level reader and back
+// through the level writer, as a visit would: its traps come back in the
+// reverse of their stored order, as those of the hero's level do, and its
+// monsters catch up at once on the turns between leaving it and the save;
+// the next visit makes good only the turns since the restore.
+TEST_F(LevelChange, ARestoreReadsEveryOtherLevelAsAVisitWould) {
+    for (int x = 2, made = 0; x < map_columns - 1 && made < 3; x += 3)
+        for (int y = 1; y < map_rows - 1 && made < 3; ++y)
+            if (level_cell(x, y).terrain == terrain_room && !trap_at_spot(x, y) && (x != down_stairs.x || y != down_stairs.y) &&
+                create_trap_at(x, y, made % 2 ? trap_squeaky_board : trap_bear))
+                ++made;
+    monster *wounded = nullptr;
+    for (monster *m = fmon; m && !wounded; m = m->next)
+        if (m->hit_points > 0 && !kind_has1(m->kind, mf1::regenerates)) wounded = m;
+    ASSERT_NE(wounded, nullptr);
+    const uint32_t id = wounded->id;
+    wounded->max_hit_points = 60;
+    wounded->hit_points = 10;
+    put_hero_at(down_stairs.x, down_stairs.y);
+    ASSERT_EQ(go_down_command(), 1);
+    const int64_t left_at = world_clock;
+
+    // Level 1 as its file holds it, read without a game around it: the
+    // trap squares in list order, the wounded monster's hit points and the
+    // level's saved time.
+    struct stored_level {
+        std::vector<std::pair<int, int>> traps;
+        int hit_points = -1;
+        int64_t saved_time = -1;
+    };
+    auto level_one_file = [&](stored_level *seen) {
+        char path[file_name_size];
+        std::ifstream file(level_file_path(1, path), std::ios::binary);
+        std::vector<uint8_t> coded((std::istreambuf_iterator<char>(file)), {}), plain;
+        std::string why;
+        ASSERT_TRUE(zero_run_decode(coded.data(), coded.size(), decoded_file_limit, &plain, &why)) << why;
+        // The hero's level is put aside meanwhile.
+        std::vector<uint8_t> level_two;
+        byte_writer out{&level_two};
+        write_level_section(out, 2, section_write);
+        byte_reader in(plain.data(), plain.size());
+        ASSERT_TRUE(read_level_section(in, nullptr, nullptr, &why)) << why;
+        for (const level_trap *t = current_level.traps; t; t = t->next) seen->traps.push_back({t->x, t->y});
+        for (const monster *m = fmon; m; m = m->next)
+            if (m->id == id) seen->hit_points = m->hit_points;
+        seen->saved_time = current_level.saved_time;
+        byte_reader back(level_two.data(), level_two.size());
+        ASSERT_TRUE(read_level_section(back, nullptr, nullptr, &why)) << why;
+    };
+    auto restore = [&](const char *what) {
+        std::vector<uint8_t> after_version;
+        std::string why;
+        ASSERT_TRUE(save_image_after_version(&after_version, &why)) << why;
+        ASSERT_TRUE(restore_from_bytes(after_version, &why)) << what << ": " << why;
+        ASSERT_EQ(hero.level.level, 2);
+    };
+    stored_level left;
+    ASSERT_NO_FATAL_FAILURE(level_one_file(&left));
+    ASSERT_GE(left.traps.size(), 3u);
+    EXPECT_EQ(left.hit_points, 10);
+    EXPECT_EQ(left.saved_time, left_at);
+
+    world_clock += 500;
+    ASSERT_NO_FATAL_FAILURE(restore("500 turns after leaving level 1"));
+    stored_level restored;
+    ASSERT_NO_FATAL_FAILURE(level_one_file(&restored));
+    const std::vector<std::pair<int, int>> reversed(left.traps.rbegin(), left.traps.rend());
+    EXPECT_EQ(restored.traps, reversed);
+    EXPECT_EQ(restored.hit_points, 35) << "healed for the 500 turns at the restore";
+    EXPECT_EQ(restored.saved_time, world_clock);
+
+    // Restored once more at once: the traps turn back, and no turn is made good twice.
+    ASSERT_NO_FATAL_FAILURE(restore("again, no turn later"));
+    stored_level twice;
+    ASSERT_NO_FATAL_FAILURE(level_one_file(&twice));
+    EXPECT_EQ(twice.traps, left.traps);
+    EXPECT_EQ(twice.hit_points, 35);
+
+    ASSERT_NO_FATAL_FAILURE(restore("for the visit"));
+    world_clock += 100;
+    put_hero_at(up_stairs.x, up_stairs.y);
+    ASSERT_EQ(go_up_command(), 1);
+    const monster *back = nullptr;
+    for (const monster *m = fmon; m; m = m->next)
+        if (m->id == id) back = m;
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->hit_points, 40) << "the visit heals the 100 turns since the restore";
 }
 
 // A restore writes every level file to its temporary name, makes them all
