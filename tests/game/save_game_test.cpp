@@ -80,8 +80,8 @@ TEST_F(SaveGame, ARestoredGameWelcomesBackAndSavesTheSameBytes) {
     ASSERT_EQ(play("snap back\nchar esc\nchar S\nchar y\nchar esc\nchar esc\nchar x\n"), 0) << output();
     EXPECT_TRUE(shows("back", "welcome back to Murkdelve!")) << screen("back");
     // Apart from the process ids of the level sections, the sections are the
-    // same once restored and saved twice (a restore reverses the traps of the
-    // hero's level and the fruits; a second puts them back). They are
+    // same once restored and saved twice (a restore reverses the traps of
+    // every level and the fruits; a second puts them back). They are
     // compared before their coding, which runs of zero bytes shorten: a
     // process id with a zero byte codes to another length.
     std::vector<uint8_t> before = decoded_save(first), once = decoded_save(read_file(save_file()));
@@ -287,17 +287,24 @@ TEST_F(SaveTail, EveryStateAKillLeavesStartsWithTheSave) {
         for (int level = 0; level <= 5; ++level)
             EXPECT_FALSE(fs::exists(player("." + std::to_string(level)))) << "level file " << level << " is left";
         // Saved again at once, the game is the one the save held: the same
-        // turn and the same levels. A restore reads the hero's level's traps
+        // turn and the same levels. A restore reads the traps of every level
         // and the fruits each in front of the last, so those come back
-        // reversed, and back as they were after a second round: the bytes
-        // then differ only in the process ids.
+        // reversed, and back as they were after a second round. It also
+        // brings the levels left behind up to the save's turn, their
+        // monsters catching up on the turns since the hero left them, so
+        // from the first restore on two rounds give the same bytes but for
+        // the process ids.
         std::vector<uint8_t> before = decoded_save(saved), once = decoded_save(read_file(debug_save()));
         EXPECT_EQ(once.size(), before.size());
-        ASSERT_EQ(play("char esc\nchar n\nchar esc\nchar S\nchar y\nchar esc\nchar x\n", "-uquorin"), 0) << output();
+        const std::string again = "char esc\nchar n\nchar esc\nchar S\nchar y\nchar esc\nchar x\n";
+        ASSERT_EQ(play(again, "-uquorin"), 0) << output();
         std::vector<uint8_t> twice = decoded_save(read_file(debug_save()));
         ASSERT_EQ(twice.size(), before.size());
+        ASSERT_EQ(play(again, "-uquorin"), 0) << output();
+        std::vector<uint8_t> thrice = decoded_save(read_file(debug_save()));
+        ASSERT_EQ(thrice.size(), once.size());
         size_t differing = 0;
-        for (size_t i = 0; i < before.size(); ++i) differing += before[i] != twice[i];
+        for (size_t i = 0; i < once.size(); ++i) differing += once[i] != thrice[i];
         EXPECT_LE(differing, 4u * (r.levels.size() + 1));
     }
 }

@@ -14,10 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/bytes.h"
+#include "core/file_areas.h"
 #include "core/flags.h"
 #include "core/game.h"
 #include "core/hero.h"
@@ -35,6 +37,8 @@
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
 #include "platform/headless/headless.h"
+#include "storage/save_game.h"
+#include "storage/save_io.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/in_process_game.h"
 #include "tests/support/long_play_script.h"
@@ -111,6 +115,18 @@ int count_objects(const object *head) {
     return n;
 }
 
+// Makes up to wanted traps on room squares of the level, bear traps and
+// squeaky boards by turns; the number made.
+int add_traps(int wanted) {
+    int made = 0;
+    for (int x = 2; x < map_columns - 1 && made < wanted; x += 3)
+        for (int y = 1; y < map_rows - 1 && made < wanted; ++y)
+            if (level_cell(x, y).terrain == terrain_room && !trap_at_spot(x, y) &&
+                create_trap_at(x, y, made % 2 ? trap_squeaky_board : trap_bear))
+                ++made;
+    return made;
+}
+
 // The whole game is played once for all the tests of this file: the game
 // keeps its state in globals and its start-up runs once in a process.
 class PlayedGame : public ::testing::Test {
@@ -159,11 +175,7 @@ TEST_F(PlayedGame, ARestoreReversesTheTrapsAndFruitsAndKeepsEveryOtherByte) {
     // At least three traps and three fruits, so that their order shows.
     int traps = 0;
     for (const level_trap *t = current_level.traps; t; t = t->next) ++traps;
-    for (int x = 2; x < map_columns - 1 && traps < 3; x += 3)
-        for (int y = 1; y < map_rows - 1 && traps < 3; ++y)
-            if (level_cell(x, y).terrain == terrain_room && !trap_at_spot(x, y) &&
-                create_trap_at(x, y, traps % 2 ? trap_squeaky_board : trap_bear))
-                ++traps;
+    traps += add_traps(3 - traps);
     ASSERT_GE(traps, 3);
     char names[][fruit_name_size] = {"quince", "medlar", "sloe"};
     for (char *name : names) add_fruit_name(name);
@@ -235,6 +247,85 @@ TEST_F(PlayedGame, ARestoreReversesTheTrapsAndFruitsAndKeepsEveryOtherByte) {
     size_t differ = 0;
     while (differ < first.size() && first[differ] == third[differ]) ++differ;
     EXPECT_EQ(differ, first.size()) << "the outputs part at byte " << differ;
+}
+
+// The rows of a level file's section, each as the level writer writes it
+// once the file is read back; the level in play is put aside meanwhile.
+testing::AssertionResult level_file_rows(int ledger, std::vector<row_piece> *pieces) {
+    char path[file_name_size];
+    std::ifstream file(level_file_path(ledger, path), std::ios::binary);
+    std::vector<uint8_t> coded((std::istreambuf_iterator<char>(file)), {}), plain, aside;
+    std::string error;
+    if (!zero_run_decode(coded.data(), coded.size(), decoded_file_limit, &plain, &error))
+        return testing::AssertionFailure() << error;
+    byte_writer out{&aside};
+    write_level_section(out, ledger_number(hero.level), section_write);
+    byte_reader in(plain.data(), plain.size());
+    if (!read_level_section(in, nullptr, nullptr, &error)) return testing::AssertionFailure() << error;
+    pieces->clear();
+    for (size_t i = 0; i < level_section_row_count; ++i) {
+        row_piece piece{level_section_rows[i].name, {}};
+        byte_writer row{&piece.bytes};
+        level_section_rows[i].write(row);
+        pieces->push_back(std::move(piece));
+    }
+    byte_reader back(aside.data(), aside.size());
+    if (!read_level_section(back, nullptr, nullptr, &error)) return testing::AssertionFailure() << error;
+    return testing::AssertionSuccess();
+}
+
+// A restore reads every level of the save as the hero's level is read and
+// writes it to its level file again: the traps of a level left behind come
+// back reversed too, and as they were after a second restore, while every
+// other row of it keeps its bytes (no turn passes, so there is nothing for
+// its monsters to make good).
+TEST_F(PlayedGame, ARestoreReversesTheTrapsOfEveryOtherLevelAndKeepsItsOtherBytes) {
+    const std::vector<uint8_t> state = saved_state();
+    uint8_t flags_before[ledger_flags_size];
+    std::copy(ledger_flags, ledger_flags + ledger_flags_size, flags_before);
+    const int here = ledger_number(hero.level);
+    int other = 0;
+    for (int ledger = 1; ledger <= ledger_count() && ledger < ledger_flags_size && !other; ++ledger)
+        if (ledger != here && !(ledger_flags[ledger] & ledger_file_exists)) other = ledger;
+    ASSERT_NE(other, 0);
+    // The level left behind is a copy of this one with three more traps.
+    ASSERT_EQ(add_traps(3), 3);
+    std::string error;
+    ASSERT_TRUE(write_current_level_file(other, &error)) << error;
+
+    auto restore = [&](std::vector<row_piece> *rows) {
+        std::vector<uint8_t> image;
+        std::string why;
+        ASSERT_TRUE(build_save_image(&image, &why)) << why;
+        ASSERT_TRUE(restore_from_bytes(std::vector<uint8_t>(image.begin() + 16, image.end()), &why)) << why;
+        ASSERT_TRUE(level_file_rows(other, rows));
+    };
+    std::vector<row_piece> left, once, twice;
+    ASSERT_TRUE(level_file_rows(other, &left));
+    ASSERT_NO_FATAL_FAILURE(restore(&once));
+    ASSERT_NO_FATAL_FAILURE(restore(&twice));
+    ASSERT_EQ(once.size(), left.size());
+    ASSERT_EQ(twice.size(), left.size());
+    for (size_t i = 0; i < left.size(); ++i) {
+        SCOPED_TRACE(left[i].name);
+        EXPECT_EQ(twice[i].bytes, left[i].bytes);
+        if (left[i].name != "traps") {
+            EXPECT_EQ(once[i].bytes, left[i].bytes);
+            continue;
+        }
+        auto before = records_of(left[i].bytes, 16), after = records_of(once[i].bytes, 16);
+        ASSERT_EQ(after.size(), before.size());
+        ASSERT_GE(before.size(), 4u);
+        for (size_t r = 0; r + 1 < before.size(); ++r) {
+            const std::vector<uint8_t> &mirror = before[before.size() - 2 - r];
+            EXPECT_TRUE(std::equal(after[r].begin() + 4, after[r].end(), mirror.begin() + 4)) << "trap " << r;
+        }
+    }
+
+    // The game as it was, with no level file that it did not have.
+    ASSERT_TRUE(restore_state(state));
+    for (int ledger = 1; ledger < ledger_flags_size; ++ledger)
+        if (!(flags_before[ledger] & ledger_file_exists)) level_file_delete(ledger);
 }
 
 // A monster that died this turn (the hero leaving the level before the turn's
