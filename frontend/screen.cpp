@@ -339,13 +339,13 @@ void note_rows_shown_otherwise(int first_row, int row_count, int first_byte, con
         return;
     // Bytes past the row's end are not the row's.
     uint64_t in_row = first_byte + 8 <= plane_row_bytes ? 0xFF : (uint64_t{1} << (plane_row_bytes - first_byte)) - 1;
+    if (first_row <= message_rows_last) message_rows_overdrawn = true;
     int w = first_byte < 64 ? 0 : 1, shift = first_byte - 64 * w;
     bool spills = w == 0 && shift > 56;  // the bytes reach into the second word
     for (int r = 0; r < row_count; ++r) {
         uint64_t b = bytes[r] & in_row;
         if (!b) continue;
         int row = first_row + r;
-        if (row <= message_rows_last) message_rows_overdrawn = true;
         uint64_t *known = changed_bytes.known[row];
         known[w] |= b << shift;
         if (spills) known[1] |= b >> (64 - shift);

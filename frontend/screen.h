@@ -87,8 +87,9 @@ inline void mark_screen_changed() { mark_rows_changed(0, screen_height - 1); }
 // they were.
 extern uint8_t shown_planes[3][plane_bytes];
 // Bit k of bytes[r] set: byte first_byte + k of pixel row first_row + r was
-// written into shown_planes and differs from what the bitmap shows. Rows or
-// bytes off the screen are ignored.
+// written into shown_planes and differs from what the bitmap shows. Rows
+// that reach off the screen are not noted at all, bytes past a row's end
+// are left out.
 void note_rows_shown_otherwise(int first_row, int row_count, int first_byte, const uint8_t *bytes);
 // One bit for each of the eight bytes of the word that is not zero, the
 // byte at the lowest address first (the words are read little-endian).
