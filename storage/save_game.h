@@ -14,8 +14,11 @@
 bool build_save_image(std::vector<uint8_t> *image, std::string *error);
 
 // Restores the game from a save file's bytes after its version record.
-// False with a line in *error and nothing of a game in memory, and no level
-// file left behind, when the bytes do not hold a whole game.
+// Every level of the save is read through getlev, as a visit reads it, and
+// written to its level file anew; the hero's level is read last once more
+// to be the level in play. False with a line in *error and nothing of a
+// game in memory, and no level file left behind, when the bytes do not hold
+// a whole game.
 bool restore_from_bytes(const std::vector<uint8_t> &coded, std::string *error);
 
 // Writes the current level into its level file, coded, through a temporary
