@@ -25,9 +25,11 @@
 //   Amulet instead);
 // - the climb through Gehennom goes a level at a time by level teleports
 //   (the mysterious force meets them as it meets the stairs), then straight
-//   to the first level, whose stairs lead into the planes; the elemental
-//   planes, which let no one teleport beyond their arrival areas, are passed
-//   by level teleports in their order;
+//   to the first level, whose stairs lead into the planes; the earth, air
+//   and fire planes are crossed to their portals (with a ring of levitation,
+//   and the air and fire planes cleared as the astral plane is, below), and
+//   the water plane, whose portal the map cannot show, is left by a level
+//   teleport;
 // - the arch-villain, who follows the Amulet into the planes and arrives
 //   beside the hero on the earth plane, is killed there with a wished-for
 //   wand of death before it can take the Amulet back;
@@ -56,6 +58,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -487,6 +490,7 @@ protected:
     // blind, confuse and stun), the wand of death the high priest is killed
     // with and how often it was zapped.
     char horn = '?';
+    std::string before_each_travel;
     char priest_wand = '?';
     int priest_wand_zaps = 0;
 
@@ -508,9 +512,12 @@ protected:
     // toward. With no monster near, a turn is waited. Whether the place was
     // reached, or the high priest killed (then *priest says where).
     bool fight_to(const std::string &cursor_keys, kill_place *priest) {
+        return fight_to(cursor_keys, priest, [&] { return hero_at(cursor_keys); });
+    }
+    bool fight_to(const std::string &cursor_keys, kill_place *priest, const std::function<bool()> &arrived) {
         for (int round = 0; round < 24; ++round) {
-            take("char a\n" + key(horn) + flush() + travel_to(cursor_keys));
-            if (hero_at(cursor_keys)) return true;
+            take("char a\n" + key(horn) + flush() + before_each_travel + travel_to(cursor_keys));
+            if (arrived()) return true;
             // The squares beside the hero, then those two steps away.
             std::vector<std::string> probes;
             std::vector<std::pair<int, int>> offsets;
@@ -741,24 +748,56 @@ protected:
         return false;
     }
 
-    // Through the elemental planes to the astral plane. Each plane lets no
-    // one teleport beyond its arrival area, and its portal lies at the far
-    // end: the planes are passed by level teleports in their order.
-    void cross_the_planes() {
+    // Through the elemental planes to the astral plane. The earth, air and
+    // fire planes are crossed from their arrival to their portal at the far
+    // end by travel, fighting what stops it (a ring of levitation, put on
+    // on the earth plane, keeps the hero up in the air and over the fire
+    // plane's lava; on the air and fire planes, whose crowds soon surround
+    // the hero, a scroll of genocide read with "*" clears the plane before
+    // each travel). The water plane keeps no memory of its map, whose
+    // bubbles move every turn, so its portal cannot be found on the map:
+    // the ring is taken off there and a level teleport goes on to the
+    // astral plane.
+    void cross_the_planes_by_portals() {
         struct plane {
-            const char *level, *greeting;
+            const char *next_greeting;
+            bool cleared;
         };
-        const plane planes[] = {{"-2", "You are floating in the open sky."},
-                                {"-3", "You are engulfed by heat and the smell of sulphur."},
-                                {"-4", "You are in a world of water."},
-                                {"-5", "You arrive on the astral plane."}};
+        const plane planes[] = {{"You are floating in the open sky.", false},
+                                {"You are engulfed by heat and the smell of sulphur.", true},
+                                {"You are in a world of water.", true}};
+        genocide = wish("20 blessed scrolls of genocide");
+        char ring = wish("blessed ring of levitation");
+        take("char P\n" + key(ring) + "char r\n");
         for (const plane &p : planes) {
-            // A few turns on each: the water plane's bubbles move every turn.
-            std::string next = level_teleport(p.level) + flush() + "text 5s\n";
-            std::string journal = play(next);
-            EXPECT_TRUE(said(journal, p.greeting)) << p.level << ": " << journal;
-            take(next);
+            take("char ^F\n");
+            // The magic portal among the first traps in reading order.
+            std::vector<std::string> probes;
+            for (int n = 1; n <= 8; ++n) probes.push_back(cursor_to_corner() + keys(std::string(n, '^')));
+            std::vector<std::string> answers = what_is(probes);
+            std::string portal;
+            for (size_t i = 0; i < answers.size() && portal.empty(); ++i)
+                if (answers[i].find("(magic portal)") != std::string::npos) portal = keys(std::string(i + 1, '^'));
+            if (portal.empty()) {
+                ADD_FAILURE() << "no magic portal on the map before \"" << p.next_greeting << "\"";
+                return;
+            }
+            before_each_travel = p.cleared ? clear_the_level() : "";
+            kill_place none;
+            bool through = fight_to(portal, &none, [&] {
+                play("");
+                return said_part(whole_journal(), p.next_greeting);
+            });
+            before_each_travel.clear();
+            if (!through) {
+                ADD_FAILURE() << "the walk does not pass the portal to \"" << p.next_greeting << "\"";
+                return;
+            }
         }
+        std::string last = "char R\n" + key(ring) + flush() + level_teleport("-5") + flush();
+        std::string journal = play(last);
+        EXPECT_TRUE(said(journal, "You arrive on the astral plane.")) << journal;
+        take(last);
     }
 
     // The astral plane's three temples, their altars in reading order: where
@@ -973,7 +1012,7 @@ TEST_F(Ascension, TheAmuletIsTakenFromTheSanctumAndOfferedOnTheAstralPlane) {
     // The arch-villain was made in its tower as the climb passed it, and
     // sleeps there: it stays behind with the dungeon's levels.
     EXPECT_FALSE(kill_the_arch_villain()) << "an arch-villain left sleeping in its tower follows the hero";
-    cross_the_planes();
+    cross_the_planes_by_portals();
     std::string offer = offer_the_amulet({"neutral"});
     ASSERT_FALSE(offer.empty());
     // The sanctum's undead were genocided on the way.
