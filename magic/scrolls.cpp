@@ -157,9 +157,11 @@ void proof_piece(object *piece, object *scroll, const char *name, const char *ar
 int enchant_armor(object *scroll, bool confused) {
     object *piece = random_worn_armor(nullptr);
     if (!piece) {
+        // The odd feeling may use the scroll up: its curse is read first.
+        bool cursed = scroll->cursed;
         odd_feeling_message(scroll, seeing() ? "Your skin glows then fades." : "Your skin feels warm for a moment.");
-        record_exercise(attr_con, !scroll->cursed);
-        record_exercise(attr_str, !scroll->cursed);
+        record_exercise(attr_con, !cursed);
+        record_exercise(attr_str, !cursed);
         return 1;
     }
     const char *name = object_short_name(piece);

@@ -256,6 +256,9 @@ TEST_F(Movement, TheTravelKeyRunsOnlyWithTheTravelOption) {
     dispatch_command(nullptr);
     EXPECT_EQ(rec.steps.size(), 1u) << "no second step";
     EXPECT_TRUE(shown("Unknown command 'M-^P'.")) << messages_text();
+    // The refused command leaves its end mark unread; the next key read
+    // would clear it, and the tests after this one must not read it.
+    pending_command = nullptr;
 }
 
 TEST_F(Movement, GridBugDiagonalsFallThroughToTheTable) {

@@ -51,6 +51,7 @@ inline bool score_file_fuzz_one(const uint8_t *data, size_t size) {
     using namespace score_file_fuzz;
     static fuzz_folder made("troxdelve_score_fuzz");
     if (made.path.empty()) return true;
+    made.empty();
     const std::string contents = file_of_input(data, size);
     const std::string path = made.path + "record";
     std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;

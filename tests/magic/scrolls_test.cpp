@@ -111,6 +111,16 @@ TEST_F(Reading, NoArmourToEnchantUsesTheScrollUpAtOnce) {
     EXPECT_EQ(read(o), 1);
     EXPECT_TRUE(said("Your skin glows then fades.")) << all_said();
     EXPECT_EQ(o->quantity, 1);
+    // The last scroll is gone once the feeling has passed; what is left of
+    // the reading must not look at it again (the sanitizer build sees that).
+    auto carried_count = [] {
+        int n = 0;
+        for (object *i = invent; i; i = i->next) ++n;
+        return n;
+    };
+    int before = carried_count();
+    EXPECT_EQ(read(o), 1);
+    EXPECT_EQ(carried_count(), before - 1);
 }
 
 TEST_F(Reading, BlessedIdentifyCountsByItsRollAndLuck) {
