@@ -1,9 +1,10 @@
-// Every mutable global of the game library is claimed in
+// Every mutable global of the game's libraries (the game, the base library
+// with the kind tables, the front end and the platform layer) is claimed in
 // tests/storage/global_claims.txt: by a manifest row, a run-state row, or as
 // scratch, a cache, a display buffer, an option, a constant table or the
-// process's own. The globals come from the symbol table of the library this
-// build made (its writable .data and .bss objects), so the check sees what
-// the compiler kept, whatever the source spells.
+// process's own. The globals come from the symbol tables of the libraries
+// this build made (their writable .data and .bss objects), so the check sees
+// what the compiler kept, whatever the source spells.
 
 #include <gtest/gtest.h>
 
@@ -64,9 +65,18 @@ struct global_symbol {
     std::string file, name;
 };
 
-// The writable data objects of the library, by the object file they are in.
-bool library_globals(std::vector<global_symbol> *out, std::string *error) {
-    std::string command = std::string("objdump -t -C '") + TROX_GAME_LIBRARY + "' 2>/dev/null";
+// The libraries the game is linked from, as the build names them.
+std::vector<std::string> game_libraries() {
+    std::vector<std::string> paths;
+    std::istringstream in(TROX_GAME_LIBRARIES);
+    for (std::string path; in >> path;) paths.push_back(path);
+    return paths;
+}
+
+// The writable data objects of one library, by the object file they are in.
+bool library_globals(const std::string &library, std::vector<global_symbol> *out, std::string *error) {
+    size_t before = out->size();
+    std::string command = "objdump -t -C '" + library + "' 2>/dev/null";
     FILE *pipe = popen(command.c_str(), "r");
     if (!pipe) {
         *error = "objdump cannot be run";
@@ -98,8 +108,8 @@ bool library_globals(std::vector<global_symbol> *out, std::string *error) {
         out->push_back({file, name});
     }
     int status = pclose(pipe);
-    if (status != 0 || out->empty()) {
-        *error = "objdump found no globals in " + std::string(TROX_GAME_LIBRARY);
+    if (status != 0 || out->size() == before) {
+        *error = "objdump found no globals in " + library;
         return false;
     }
     return true;
@@ -144,7 +154,9 @@ TEST(GlobalClaims, EveryMutableGlobalOfTheGameHasItsClaim) {
 
     std::vector<global_symbol> globals;
     std::string error;
-    ASSERT_TRUE(library_globals(&globals, &error)) << error;
+    const std::vector<std::string> libraries = game_libraries();
+    ASSERT_EQ(libraries.size(), 4u) << TROX_GAME_LIBRARIES;
+    for (const std::string &library : libraries) ASSERT_TRUE(library_globals(library, &globals, &error)) << error;
     std::set<std::string> unclaimed;
     for (const global_symbol &g : globals)
         if (!claims.count(g.file + "|" + claim_name(g.name))) unclaimed.insert(g.file + " | " + claim_name(g.name));
