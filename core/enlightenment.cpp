@@ -155,7 +155,7 @@ void resistance_lines(const report &r) {
     if (has_property(prop_sickness_resistance) || form_immune ||
         (weapon && artifact_resists_type(damage_disease, weapon)))
         r.are("immune to sickness");
-    if (hero.properties[prop_magic_resistance].extrinsic || resists_magic(&hero_monster)) r.are("magic-protected");
+    if (hero_shielded_from_magic_attacks()) r.are("magic-protected");
     if (hero.properties[prop_acid_resistance].extrinsic || form_resists(mres::acid)) r.are("acid resistant");
     if (hero.properties[prop_stoning_resistance].extrinsic || form_resists(mres::stoning))
         r.are("petrification resistant");

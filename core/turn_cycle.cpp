@@ -58,7 +58,6 @@ int counted_repeat_step() {
     return multi_turns > 0;
 }
 
-bool hero_polymorphed() { return hero.polyform_kind != hero.own_kind; }
 
 bool hero_regenerates() { return has_property(prop_regeneration) || hero_form_regenerates(); }
 

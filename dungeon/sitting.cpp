@@ -343,7 +343,7 @@ void curse_random_items() {
         msg_you("feel a malignant aura surround %s.", "the magic-absorbing blade");
         return;
     }
-    bool resists = resists_magic(&hero_monster);
+    bool resists = hero_shielded_from_magic_attacks();
     if (resists) {
         shield_effect_at(hero.x, hero.y);
         msg_you("feel a malignant aura surround %s.", "you");

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "core/hero.h"
+#include "core/movement.h"
 #include "core/roles.h"
 #include "display/glyphs.h"
 #include "dungeon/dungeon.h"
@@ -424,7 +425,6 @@ bool statue_is_female(int x, int y) {
     return false;
 }
 
-bool hero_polymorphed() { return hero.polyform_kind != hero.own_kind; }
 
 // A monster-range glyph shown for a monster that is not the hero.
 void monster_square(int x, int y, int glyph, square_tile *tile) {

@@ -325,9 +325,7 @@ void god_punishes(int alignment) {
         case 4:
         case 5: {
             god_angered_voice(alignment);
-            bool resists = hero.properties[prop_magic_resistance].extrinsic ||
-                           (hero_polymorphed() && resists_magic(&hero_monster));
-            if (!hero_blind() && !resists)
+            if (!hero_blind() && !hero_shielded_from_magic_attacks())
                 show_message("%s glow surrounds you.", with_article_a_cap(shown_colour_name("black")));
             curse_random_items();
             break;

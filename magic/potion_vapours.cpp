@@ -200,9 +200,7 @@ void potion_acts_on_hero(object *potion) {
     switch (potion->kind) {
     case kind_potion_polymorph:
         msg_you_feel("a little %s.", hero_hallucinating() ? "normal" : "strange");
-        if (!has_property(prop_unchanging) && !hero.properties[prop_magic_resistance].extrinsic &&
-            !(hero_polymorphed() && resists_magic(&hero_monster)))
-            polymorph_hero(0);
+        if (!has_property(prop_unchanging) && !hero_shielded_from_magic_attacks()) polymorph_hero(0);
         break;
     case kind_potion_acid:
         if (hero.properties[prop_acid_resistance].extrinsic || (hero_form()->resistances & mres::acid)) break;

@@ -44,7 +44,6 @@ int32_t potion_unknown_count = 0;
 
 namespace {
 
-bool hero_polymorphed() { return hero.polyform_kind != hero.own_kind; }
 bool form_is_floating_eye_class() { return hero_floating_form(); }
 void hero_hit_flash() { queue_map_effect(hero.x, hero.y, map_effect_hit); }
 void hero_hurt_flash() { queue_map_effect(hero.x, hero.y, map_effect_hero_hurt); }

@@ -422,9 +422,12 @@ void play_message_sounds(const char *text);
 bool resists_level_drain(const monster *m);
 bool resists_magic(const monster *m);
 bool resists_blinding(const monster *m);
-// The hero resists magic: by a worn or carried thing, or by a polymorphed form
-// that resists it.
+// The hero resists magic: from any source, or by a polymorphed form that
+// resists it.
 bool hero_magic_resistant();
+// The narrower test: magic resistance from worn or carried things only, or a
+// polymorphed form that resists magic.
+bool hero_shielded_from_magic_attacks();
 // Whether the monster carries the Amulet of Vadova.
 bool carries_the_amulet(const monster *m);
 // The monster flees for that many turns (0: until told otherwise); first:

@@ -4,6 +4,7 @@
 
 #include "core/commands.h"
 #include "core/hero.h"
+#include "core/movement.h"
 #include "display/map_memory.h"
 #include "display/vision.h"
 #include "dungeon/dungeon.h"
@@ -17,15 +18,7 @@
 
 namespace {
 
-// The kind of the hero's current form, when it is a kind of the table.
-const monster_kind *hero_form() {
-    return valid_kind_number(hero.polyform_kind) ? kind_of(hero.polyform_kind) : nullptr;
-}
-
-bool hero_has_infravision() {
-    const monster_kind *form = hero_form();
-    return has_property(prop_infravision) || (form && kind_has3(form, mf3::infravision));
-}
+bool hero_has_infravision() { return has_property(prop_infravision) || kind_has3(hero_form(), mf3::infravision); }
 
 bool scroll_of_scare_monster_at(int x, int y) {
     for (const object *o = current_level.objects[x][y]; o; o = o->nexthere)

@@ -57,6 +57,10 @@ bool hero_magic_resistant() {
     return has_property(prop_magic_resistance) || (hero_polymorphed() && resists_magic(&hero_monster));
 }
 
+bool hero_shielded_from_magic_attacks() {
+    return hero.properties[prop_magic_resistance].extrinsic || (hero_polymorphed() && resists_magic(&hero_monster));
+}
+
 bool resists_blinding(const monster *m) {
     const monster_kind *k = m->kind;
     if (is_hero(m)) {

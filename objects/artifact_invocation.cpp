@@ -30,7 +30,6 @@ namespace {
 
 constexpr int nothing_happened = -1;
 
-bool hero_polymorphed() { return hero.polyform_kind != hero.own_kind; }
 
 void artifact_ignores_hero(object *o) {
     msg_you_feel("that %s %s ignoring you.", with_article_the(object_short_name(o)), verb_for_object(o, "are"));

@@ -12,6 +12,7 @@
 #include "core/experience.h"
 #include "core/hero.h"
 #include "core/messages.h"
+#include "core/movement.h"
 #include "core/random.h"
 #include "core/roles.h"
 #include "core/text_utils.h"
@@ -35,7 +36,6 @@ constexpr int fatal_damage_bonus = 200;
 constexpr int hero_hurt_effect = 2;
 
 bool is_hero(const monster *m) { return m == &hero_monster; }
-bool hero_polymorphed() { return hero.polyform_kind != hero.own_kind; }
 
 // The resistance property a defence of this damage type gives, or 0.
 int resistance_of(int damage_type) {
@@ -102,11 +102,6 @@ bool defender_resists(const monster *m, int property, uint8_t resistance_bit) {
     return m->resistances & resistance_bit;
 }
 
-// Magic resistance from any source, and the narrower test of the special
-// attacks: from worn or carried things, or from the form.
-bool hero_shielded_from_magic_attacks() {
-    return hero.properties[prop_magic_resistance].extrinsic || (hero_polymorphed() && resists_magic(&hero_monster));
-}
 
 object *wielded_by(const monster *m) { return is_hero(m) ? hero_wielded_weapon() : m->wielded; }
 

@@ -436,6 +436,23 @@ TEST_F(ArtifactTest, MagicResistanceComesFromKindWieldedWornAndCarried) {
     EXPECT_TRUE(resists_magic(&hero_monster));
 }
 
+TEST_F(ArtifactTest, TheHerosMagicResistanceAndItsNarrowerWornOrFormTest) {
+    // Intrinsic magic resistance counts for the one test, not for the
+    // narrower one of worn or carried things and the form.
+    hero_property saved = hero.properties[prop_magic_resistance];
+    hero.properties[prop_magic_resistance] = {};
+    EXPECT_FALSE(hero_magic_resistant());
+    EXPECT_FALSE(hero_shielded_from_magic_attacks());
+    hero.properties[prop_magic_resistance].intrinsic = 1;
+    EXPECT_TRUE(hero_magic_resistant());
+    EXPECT_FALSE(hero_shielded_from_magic_attacks());
+    hero.properties[prop_magic_resistance] = {};
+    hero.properties[prop_magic_resistance].extrinsic = worn_bit_cloak;
+    EXPECT_TRUE(hero_magic_resistant());
+    EXPECT_TRUE(hero_shielded_from_magic_attacks());
+    hero.properties[prop_magic_resistance] = saved;
+}
+
 TEST_F(ArtifactTest, SomeCannotBeBlinded) {
     monster *soldier = creature(mk_soldier);
     EXPECT_FALSE(resists_blinding(soldier));
