@@ -356,6 +356,19 @@ TEST_F(LevelChange, ARestoredPunishedHeroDragsTheBallAndChainOfTheRestoredLevel)
     };
     put_hero_at(down_stairs.x, down_stairs.y);
     ASSERT_EQ(go_down_command(), 1);  // a second level for the restore to read
+    // A room square with two open squares west of it and one east, where no
+    // monster stands: the hero drags the ball there.
+    auto open_floor = [](int x, int y) {
+        return on_playable_map(x, y) && level_cell(x, y).terrain == terrain_room && !monster_grid[x][y];
+    };
+    bool placed = false;
+    for (int y = 1; y < map_rows && !placed; ++y)
+        for (int x = 3; x < map_columns - 1 && !placed; ++x)
+            if (open_floor(x - 2, y) && open_floor(x - 1, y) && open_floor(x, y) && open_floor(x + 1, y)) {
+                put_hero_at(x, y);
+                placed = true;
+            }
+    ASSERT_TRUE(placed) << "the test needs open floor";
     for (const restore_case &c : cases) {
         SCOPED_TRACE(c.what);
         int hx = hero.x, hy = hero.y;
@@ -384,11 +397,7 @@ TEST_F(LevelChange, ARestoredPunishedHeroDragsTheBallAndChainOfTheRestoredLevel)
         // Two steps away: the chain follows the hero.
         int floor_count = 0;
         for (object *o = fobj; o; o = o->next) ++floor_count;
-        auto open_floor = [](int x, int y) {
-            return on_playable_map(x, y) && level_cell(x, y).terrain == terrain_room && !monster_grid[x][y];
-        };
-        int dy = open_floor(hx - 1, hy) && open_floor(hx - 2, hy) ? 0 : 1;  // west, else south-west
-        ASSERT_TRUE(open_floor(hx - 1, hy + dy) && open_floor(hx - 2, hy + 2 * dy)) << "the test needs open floor";
+        int dy = 0;  // west: the hero was put where two squares west are open
         for (int step = 1; step <= 2; ++step) {
             int tx = hx - step, ty = hy + step * dy;
             int control, bx, by, cx, cy;

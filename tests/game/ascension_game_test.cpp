@@ -269,10 +269,14 @@ protected:
             return false;
         }
         std::string step = "char ^T\n" + portal + key(side->key) + key('.') + flush() + key(opposite(*side).key);
-        journal = play(step + "char esc\nsnap home\n");
+        // The portal's messages may take one --more-- or two, as the message
+        // line falls, before the home level's first greeting.
+        journal = play(step + "char esc\nsnap home\nchar esc\nsnap home2\n");
         EXPECT_TRUE(said(journal, "You activated a magic portal!")) << journal;
         EXPECT_TRUE(said(journal, "You feel dizzy for a moment, but the sensation passes.")) << journal;
-        EXPECT_TRUE(shows("home", "Snow squeals under your boots")) << "the home level's first greeting";
+        const char *greeting = "Snow squeals under your boots";
+        EXPECT_TRUE(frame_contains(frame_pixels("home2").data(), greeting) || shows("home", greeting))
+            << "the home level's first greeting";
         take(step);
         return true;
     }
@@ -677,12 +681,19 @@ protected:
         std::vector<std::string> menu = level_menu();
         int bottom = last_depth(menu, "Gehennom");
         int top = bottom - 22;
-        std::string climb;
-        for (int depth = bottom - 4; depth >= top; --depth) climb += level_teleport(std::to_string(depth).c_str()) + flush();
-        std::string journal = play(climb);
-        // Eighteen climbs all pass the force only once in two hundred games.
-        EXPECT_TRUE(said(journal, "A mysterious force momentarily surrounds you...")) << journal;
-        take(climb);
+        // Eighteen climbs all pass the force about once in two hundred games:
+        // while it has not come, the hero goes back down and climbs again.
+        std::string journal;
+        bool forced = false;
+        for (int round = 0; round < 4 && !forced; ++round) {
+            std::string climb = round ? level_teleport(std::to_string(bottom - 4).c_str()) + flush() : "";
+            for (int depth = bottom - 4; depth >= top; --depth)
+                climb += level_teleport(std::to_string(depth).c_str()) + flush();
+            journal = play(climb);
+            forced = said(journal, "A mysterious force momentarily surrounds you...");
+            take(climb);
+        }
+        EXPECT_TRUE(forced) << journal;
         take(level_teleport("1"));
         // The last flight: the hero is put beside the up stairs and steps onto
         // them (the teleport fails now and then with the Amulet, and is tried
@@ -733,19 +744,29 @@ protected:
     // squares around, and a wand of death kills it before it can take the
     // Amulet back. False when it is not there.
     bool kill_the_arch_villain() {
-        std::vector<std::string> probes;
-        for (const direction &d : directions) probes.push_back(key(d.key));
-        std::vector<std::string> answers = what_is(probes);
-        for (size_t i = 0; i < probes.size(); ++i) {
-            if (answers[i].find("Wizard of Vadova") == std::string::npos) continue;
-            death_wand = wish("wand of death");
+        // The ray misses now and then, and what it carries may save it: the
+        // walk zaps until it dies, finding it anew before each zap and
+        // wishing for a new wand every four zaps.
+        for (int zaps = 0; zaps < 12; ++zaps) {
+            std::vector<std::string> probes;
+            for (const direction &d : directions) probes.push_back(key(d.key));
+            std::vector<std::string> answers = what_is(probes);
+            size_t i = 0;
+            while (i < probes.size() && answers[i].find("Wizard of Vadova") == std::string::npos) ++i;
+            if (i == probes.size()) {
+                if (zaps) ADD_FAILURE() << "the Wizard of Vadova left the hero's side after " << zaps << " zaps";
+                return zaps > 0;
+            }
+            if (zaps % 4 == 0) death_wand = wish("wand of death");
             std::string zap = "char z\n" + key(death_wand) + key(directions[i].key);
             std::string journal = play(zap);
-            EXPECT_TRUE(said(journal, "You kill the Wizard of Vadova!")) << journal;
             take(zap);
-            return true;
+            if (said(journal, "You kill the Wizard of Vadova!")) return true;
+            EXPECT_TRUE(said_part(journal, "The death ray misses") || said_part(journal, "The death ray hits"))
+                << "zap " << zaps + 1 << ": " << journal;
         }
-        return false;
+        ADD_FAILURE() << "the Wizard of Vadova outlives twelve death rays";
+        return true;
     }
 
     // Through the elemental planes to the astral plane. The earth, air and
@@ -845,7 +866,9 @@ protected:
         bool at_door = false;
         for (int tries = 0; tries < 3 && !at_door; ++tries) {
             take(clear_the_level() + travel_to(before_door));
-            at_door = what_is({key(t.in.key)})[0].find("(closed door)") != std::string::npos;
+            // A monster may have opened it (the opening below then does nothing).
+            std::string door = what_is({key(t.in.key)})[0];
+            at_door = door.find("(closed door)") != std::string::npos || door.find("(open door)") != std::string::npos;
         }
         if (!at_door) return "";
         std::string open;

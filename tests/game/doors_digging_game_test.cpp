@@ -120,59 +120,65 @@ TEST_F(DoorsAndDigging, TheHeroOpensADoorWalksIntoTheCorridorAndDigsDown) {
     // The script was played without a starting pet, which would take and
     // block what the script expects to reach.
     std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,pettype:none\n";
-    // The first hour of the fixed day whose game has the hero's room alone
-    // with such a door (the hero's own roll of the dice comes from the clock).
+    // An hour of the fixed day whose game has the hero's room alone with
+    // such a door (the hero's own roll of the dice comes from the clock). A
+    // monster that comes to the corridor stops the digging: then the next
+    // such hour is played.
     const char *player = "-uDigger-arc-gno-mal-neu";
-    way_out w;
-    bool found = false;
-    for (int hour = 0; hour < 24 && !found; ++hour) {
+    bool dug = false;
+    for (int hour = 0; hour < 24 && !dug; ++hour) {
         extra_environment = {"TROXDELVE_TIME=" + std::to_string(1773144000 + 3600 * hour)};
         fs::remove(save_file());
         ASSERT_EQ(run("char y\nchar esc\nchar S\nchar y\nchar esc\nchar esc\nchar x\n", {player}), 0) << output();
         std::string why;
         ASSERT_TRUE(restore_saved(&why)) << why;
-        found = find_way_out(&w);
+        way_out w;
+        bool found = find_way_out(&w);
         reset_whole_game();
         clear_area_prefix(level_area);
+        if (!found) continue;
+
+        // The saved game comes back; the hero travels to the door, opens it
+        // (a stuck door takes more tries; an open one says so and takes no
+        // time), and walks through into the corridor. The game is saved again
+        // there.
+        std::string save = "char S\nchar y\nchar esc\nchar esc\nchar x\n";
+        std::string open_door = "char o\nchar " + direction_key(w.dx, w.dy) + "\n";
+        std::string through = "char " + direction_key(w.dx, w.dy) + "\nchar esc\n";
+        std::string script = "char esc\n" + travel(w.hero_x, w.hero_y, w.inside_x, w.inside_y);
+        for (int i = 0; i < 4; ++i) script += open_door + "snap opened" + std::to_string(i) + "\nchar esc\n";
+        script += through + through;
+        ASSERT_EQ(run(script + save, {player}), 0) << output();
+        bool opened = false;
+        for (int i = 0; i < 4; ++i) opened |= says(("opened" + std::to_string(i)).c_str(), "The door opens.");
+        EXPECT_TRUE(opened) << shown("opened0");
+        ASSERT_TRUE(restore_saved(&why)) << why;
+        EXPECT_EQ(level_cell(w.door_x, w.door_y).flags & door_state_mask, door_open);
+        EXPECT_EQ(hero.x, w.door_x + w.dx);
+        EXPECT_EQ(hero.y, w.door_y + w.dy);
+        EXPECT_EQ(level_cell(hero.x, hero.y).terrain, terrain_corridor);
+        reset_whole_game();
+        clear_area_prefix(level_area);
+
+        // Digging down there with the pick-axe: a pit first, then a hole that
+        // the hero falls through to the level below. The first apply wields the pick-axe; the messages of the change of
+        // weapons (the pick-axe, the bullwhip put aside) each wait for a space.
+        std::string pick(1, w.pick);
+        script = "char esc\nchar a\nchar " + pick + "\nchar space\nchar space\nchar >\nsnap pit\nchar esc\n" +
+                 "char a\nchar " + pick + "\nchar >\nsnap hole\nchar esc\nchar esc\n";
+        ASSERT_EQ(run(script + save, {player}), 0) << output();
+        if (says("pit", "You stop digging.") || says("hole", "You stop digging.")) continue;
+        EXPECT_TRUE(says("pit", "You dig a pit in the ground.")) << shown("pit");
+        EXPECT_TRUE(says("hole", "You dig a hole through the ground.")) << shown("hole");
+        ASSERT_TRUE(restore_saved(&why)) << why;
+        EXPECT_EQ(hero.level.level, 2) << "the hero fell through the hole";
+        EXPECT_FALSE(hero.x == up_stairs.x && hero.y == up_stairs.y) << "a fall lands anywhere but on the stairs";
+        reset_whole_game();
+        clear_area_prefix(level_area);
+        dug = true;
     }
-    ASSERT_TRUE(found) << "no game of the day has its first room alone with a closed door to a corridor";
-
-    // The saved game comes back; the hero travels to the door, opens it (a
-    // stuck door takes more tries; an open one says so and takes no time),
-    // and walks through into the corridor. The game is saved again there.
-    std::string save = "char S\nchar y\nchar esc\nchar esc\nchar x\n";
-    std::string open_door = "char o\nchar " + direction_key(w.dx, w.dy) + "\n";
-    std::string through = "char " + direction_key(w.dx, w.dy) + "\nchar esc\n";
-    std::string script = "char esc\n" + travel(w.hero_x, w.hero_y, w.inside_x, w.inside_y);
-    for (int i = 0; i < 4; ++i) script += open_door + "snap opened" + std::to_string(i) + "\nchar esc\n";
-    script += through + through;
-    ASSERT_EQ(run(script + save, {player}), 0) << output();
-    bool opened = false;
-    for (int i = 0; i < 4; ++i) opened |= says(("opened" + std::to_string(i)).c_str(), "The door opens.");
-    EXPECT_TRUE(opened) << shown("opened0");
-    std::string why;
-    ASSERT_TRUE(restore_saved(&why)) << why;
-    EXPECT_EQ(level_cell(w.door_x, w.door_y).flags & door_state_mask, door_open);
-    EXPECT_EQ(hero.x, w.door_x + w.dx);
-    EXPECT_EQ(hero.y, w.door_y + w.dy);
-    EXPECT_EQ(level_cell(hero.x, hero.y).terrain, terrain_corridor);
-    reset_whole_game();
-    clear_area_prefix(level_area);
-
-    // Digging down there with the pick-axe: a pit first, then a hole that
-    // the hero falls through to the level below. The first apply wields the pick-axe; the messages of the change of
-    // weapons (the pick-axe, the bullwhip put aside) each wait for a space.
-    std::string pick(1, w.pick);
-    script = "char esc\nchar a\nchar " + pick + "\nchar space\nchar space\nchar >\nsnap pit\nchar esc\n" +
-             "char a\nchar " + pick + "\nchar >\nsnap hole\nchar esc\nchar esc\n";
-    ASSERT_EQ(run(script + save, {player}), 0) << output();
-    EXPECT_TRUE(says("pit", "You dig a pit in the ground.")) << shown("pit");
-    EXPECT_TRUE(says("hole", "You dig a hole through the ground.")) << shown("hole");
-    ASSERT_TRUE(restore_saved(&why)) << why;
-    EXPECT_EQ(hero.level.level, 2) << "the hero fell through the hole";
-    EXPECT_FALSE(hero.x == up_stairs.x && hero.y == up_stairs.y) << "a fall lands anywhere but on the stairs";
-    reset_whole_game();
-    clear_area_prefix(level_area);
+    EXPECT_TRUE(dug) << "no game of the day has its first room alone with a closed door to a corridor where the "
+                        "hero digs down undisturbed";
 }
 
 }  // namespace

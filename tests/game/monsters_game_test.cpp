@@ -75,34 +75,32 @@ TEST_F(MonstersInPlay, TheHeroWhoKeepsWaitingIsKilledAndToldOfWhat) {
     for (int i = 0; i < waits; ++i) script += "text 100s\nsnap wait" + std::to_string(i) + "\nchar space\nsnap space" + std::to_string(i) + "\n";
     ASSERT_EQ(run(script, {"-uTester"}), 0) << output();
 
+    // The frames in the order they were snapped.
+    std::vector<std::string> frames;
+    for (int i = 0; i < waits; ++i)
+        for (const char *kind : {"wait", "space"})
+            if (std::filesystem::exists(dir / (kind + std::to_string(i) + ".png"))) frames.push_back(kind + std::to_string(i));
     int death = -1;
-    for (int i = 0; i < waits && death < 0; ++i) {
-        std::string name = "wait" + std::to_string(i);
-        if (!std::filesystem::exists(dir / (name + ".png"))) break;
-        if (frame_contains(frame_pixels(name.c_str()).data(), "You die...")) death = i;
-    }
-    ASSERT_GE(death, 1) << "the hero dies of the attacks";
-    std::vector<uint32_t> pixels = frame_pixels(("wait" + std::to_string(death)).c_str());
-    // Where the rows break depends on what was said before the blow.
+    for (int i = 0; i < static_cast<int>(frames.size()) && death < 0; ++i)
+        if (frame_contains(frame_pixels(frames[i].c_str()).data(), "You die...")) death = i;
+    ASSERT_GE(death, 2) << "the hero dies of the attacks";
+    std::vector<uint32_t> pixels = frame_pixels(frames[death].c_str());
+    // Where the rows break depends on what was said before the blow: the
+    // killing blow is told in the frame of the death or, behind a more-marker,
+    // in the one before.
     std::string top = frame_text(pixels.data())[0] + " " + frame_text(pixels.data())[1];
     std::string killer = attacker_in(pixels, true);
+    if (killer.empty()) killer = attacker_in(frame_pixels(frames[death - 1].c_str()), true);
     ASSERT_FALSE(killer.empty()) << top;
     EXPECT_NE(top.find("You die..."), std::string::npos) << top;
     const std::string article = std::string("aeiou").find(killer[0]) != std::string::npos ? "an " : "a ";
     // The keys that follow answer the end's questions; the stone names the
     // hero, the gold and the killer, and the year of the game's clock.
     int stone = -1;
-    for (int i = death; i < waits && stone < 0; ++i) {
-        for (const char *kind : {"wait", "space"}) {
-            std::string name = kind + std::to_string(i);
-            if (stone < 0 && std::filesystem::exists(dir / (name + ".png")) &&
-                frame_contains(frame_pixels(name.c_str()).data(), "PEACE"))
-                stone = i;
-        }
-    }
+    for (int i = death; i < static_cast<int>(frames.size()) && stone < 0; ++i)
+        if (frame_contains(frame_pixels(frames[i].c_str()).data(), "PEACE")) stone = i;
     ASSERT_GE(stone, death) << "the tombstone is shown";
-    std::vector<uint32_t> shown = frame_pixels(("space" + std::to_string(stone)).c_str());
-    if (!frame_contains(shown.data(), "PEACE")) shown = frame_pixels(("wait" + std::to_string(stone)).c_str());
+    std::vector<uint32_t> shown = frame_pixels(frames[stone].c_str());
     for (std::string text : {std::string("REST"), std::string("Tester"), std::string("0 Au"), "killed by " + article,
                              std::string("2026"), std::string("Goodbye Tester the")})
         EXPECT_TRUE(frame_contains(shown.data(), text)) << text;
@@ -122,9 +120,13 @@ namespace {
 
 class HeroFights : public game_run_fixture {};
 
-// A samurai waits in the first room; once a monster has come, the hero
-// strikes in every direction with the fight prefix until it is dead.
+// A samurai waits in the first room, alone: a starting pet might take the
+// kill. Once a monster has come, the hero strikes in every direction with the
+// fight prefix until it is dead. The monster that comes may keep away, and
+// the hero would starve waiting: then the game is played again on the next
+// calendar minute.
 TEST_F(HeroFights, TheHeroKillsAMonsterOfTheFirstLevel) {
+    std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,pettype:none\n";
     constexpr int waits = 20;
     const char directions[] = "hjklyubn";
     std::string script = "char y\nchar esc\n";
@@ -137,22 +139,22 @@ TEST_F(HeroFights, TheHeroKillsAMonsterOfTheFirstLevel) {
         }
     }
     script += "alt q\nchar y\nchar q\nchar x\n";
-    ASSERT_EQ(run(script, {"-uTester", "-pSamurai"}), 0) << output();
-
+    auto shot = [&](int i) { return "blow" + std::to_string(i); };
+    auto snapped = [&](int i) { return std::filesystem::exists(dir / (shot(i) + ".png")); };
     int kill = -1;
-    for (int i = 0; i < snaps && kill < 0; ++i) {
-        std::vector<uint32_t> pixels = frame_pixels(("blow" + std::to_string(i)).c_str());
-        if (frame_contains(pixels.data(), "You kill the ")) kill = i;
+    for (int minute = 0; minute < 6 && kill < 0; ++minute) {
+        extra_environment = {"TROXDELVE_TIME=" + std::to_string(1773144000 + 60 * minute)};
+        for (int i = 0; i < snaps; ++i) std::filesystem::remove(dir / (shot(i) + ".png"));
+        ASSERT_EQ(run(script, {"-uTester", "-pSamurai"}), 0) << output();
+        for (int i = 0; i < snaps && kill < 0 && snapped(i); ++i)
+            if (frame_contains(frame_pixels(shot(i).c_str()).data(), "You kill the ")) kill = i;
     }
     ASSERT_GE(kill, 0) << "the monster is killed";
     // After the kill the blows meet thin air: the monster is gone. (The game
     // may end before the script does: other monsters come and bite.)
     bool thin_air = false;
-    for (int i = kill + 1; i < snaps && !thin_air; ++i) {
-        std::string name = "blow" + std::to_string(i);
-        if (!std::filesystem::exists(dir / (name + ".png"))) break;
-        thin_air = frame_contains(frame_pixels(name.c_str()).data(), "You attack thin air.");
-    }
+    for (int i = kill + 1; i < snaps && !thin_air && snapped(i); ++i)
+        thin_air = frame_contains(frame_pixels(shot(i).c_str()).data(), "You attack thin air.");
     EXPECT_TRUE(thin_air);
 }
 

@@ -220,7 +220,9 @@ protected:
     void play_and_save(const std::vector<int> &levels, fs::path kept) {
         std::string script = "char y\nchar esc\n";
         for (int level : levels) script += "char ^V\ntext " + std::to_string(level) + "\nchar enter\nchar esc\n";
-        script += "text 20s\nsnap ready\nhold copied\nchar S\nchar y\nchar esc\nchar x\n";
+        // Escapes close whatever a monster's coming left open, so that the
+        // save key comes to the command line.
+        script += "text 20s\nchar esc\nchar esc\nchar esc\nsnap ready\nhold copied\nchar S\nchar y\nchar esc\nchar x\n";
         fs::create_directories(kept);
         pid_t game = start(script, {"-D", "-uquorin"});
         for (int i = 0; i < 3000 && !fs::exists(dir / "ready.png"); ++i) usleep(10000);
@@ -239,8 +241,7 @@ protected:
 
 TEST_F(SaveTail, EveryStateAKillLeavesStartsWithTheSave) {
     std::ofstream(dir / "defaults.md") << "OPTIONS=!news,checkpoint\n";
-    // Two minutes past the usual start, nothing interrupts the searching on
-    // either last level, so the script's save key comes to the command line.
+    // Two minutes past the usual start: the same levels for every row.
     extra_environment = {"TROXDELVE_TIME=" + std::to_string(1773144000 + 120)};
     struct row {
         const char *what;

@@ -29,6 +29,7 @@ inline void end_the_game_in_this_process() {
     clear_option_state();
     reset_game_for_test();
     close_requested = false;
+    key_ring = {};
     reset_message_window();
     headless_reset();
 }
