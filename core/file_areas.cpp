@@ -573,6 +573,29 @@ int remove_interrupted_game_files() {
     return removed;
 }
 
+namespace {
+
+// A killed write leaves a regular file; a link or a FIFO of that name is
+// none of the game's and stays as it is.
+void remove_if_regular_file(const std::string &path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
+}
+
+}  // namespace
+
+void remove_stray_temporaries() {
+    char temp[file_name_size], buffer[file_name_size];
+    bones_temporary_name(temp, sizeof temp);
+    remove_if_regular_file(fqname(temp, bones_area, buffer));
+    for (int level = 0; level < max_ledger; ++level) {
+        char path[file_name_size];
+        level_file_path(level, path);
+        remove_if_regular_file(std::string(path) + ".new");
+    }
+    if (save_name[0]) remove_if_regular_file(std::string(fqname(save_name, save_area, buffer)) + ".new");
+}
+
 bool forget_checkpoint() {
     char error[file_name_size + 64];
     int fd = level_file_open(0, error, sizeof error);

@@ -111,6 +111,11 @@ bool holds_checkpoint(int fd);
 // Removes every level file of the lock name, level file 0 last and while it
 // is still held; how many there were.
 int remove_interrupted_game_files();
+// Removes what a write killed before its rename left under a temporary name
+// of the lock name: the bones file's, the level files' and the save's. Only
+// a start that holds level file 0 calls it, so no game of the name is
+// writing them; none of them holds anything a later start reads.
+void remove_stray_temporaries();
 // Rebuilds a save file from the level files of an interrupted game. The
 // save is written under a temporary name and renamed into place when whole;
 // a recovery that fails leaves every file as it was and level file 0 held.

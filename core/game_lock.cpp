@@ -133,6 +133,13 @@ void acquire_game_lock() {
                       static_cast<uint8_t>(game_pid >> 16), static_cast<uint8_t>(game_pid >> 24)};
     bool written = write(fd, pid, sizeof pid) == static_cast<ssize_t>(sizeof pid);
     if (!written) level_file_delete(0);  // an empty lock would only be in the next game's way
+    // Held, the name is this game's: what an earlier game of it was killed
+    // while writing under a temporary name goes, so that it neither stays
+    // for good nor stands in a later write's way.
+    if (written) {
+        set_save_file_name();
+        remove_stray_temporaries();
+    }
     release();
     if (!written) fatal_error_exit("cannot write lock (%s)", path);
     // The descriptor stays open and held: the level-file layer keeps it.

@@ -310,7 +310,13 @@ void end_game(int cause) {
         settle_vault_gold();
         remove_offlevel_priests();
     }
-    if (!panic_keeps_level_files()) level_files_delete_all();
+    // Level file 0 first stops claiming its checkpoint, as after a save: a
+    // kill while the level files go leaves an ended game, never a
+    // checkpoint naming a level file already removed.
+    if (!panic_keeps_level_files()) {
+        forget_checkpoint();
+        level_files_delete_all();
+    }
     bool port = windows_up;
     if (port) active_port.show_window(message_window_id, false);
     if (std::strncmp(reinterpret_cast<const char *>(gflags.disclose), "-----", 5) != 0 && cause != cause_panicked)

@@ -65,8 +65,7 @@ protected:
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        set_area_prefix(dir.c_str(), level_area);
-        set_area_prefix(dir.c_str(), lock_area);
+        for (int area : {level_area, lock_area, bones_area, save_area}) set_area_prefix(dir.c_str(), area);
         std::snprintf(lock_name, sizeof lock_name, "%s", "me-Tester");
         level_zero = dir / "me-Tester.0";
         lines.clear();
@@ -80,8 +79,7 @@ protected:
     void TearDown() override {
         on_exclusive_flock = nullptr;
         close_exclusive_level_file();
-        clear_area_prefix(level_area);
-        clear_area_prefix(lock_area);
+        for (int area : {level_area, lock_area, bones_area, save_area}) clear_area_prefix(area);
         active_port = window_port{};
         fs::remove_all(dir);
     }
@@ -124,6 +122,23 @@ TEST_F(GameLock, AnEndedGameWithNothingToRebuildIsClearedOnRequest) {
     EXPECT_FALSE(fs::exists(dir / "me-Tester.2")) << "the ended game's levels go with it";
     EXPECT_EQ(read_all(level_zero), std::string(4, '\0')) << "the new game's lock";
     EXPECT_FALSE(free_for_others(level_zero));
+}
+
+TEST_F(GameLock, WhatAKilledWriteLeftUnderATemporaryNameGoesAtTheNextStart) {
+    // What a kill between a write and its rename leaves: the bones file,
+    // level files (level file 0's own too) and the save under their
+    // temporary names.
+    const char *const left[] = {"me-Tester.bn", "me-Tester.0.new", "me-Tester.3.new", "me-Tester.255.new",
+                                "me-Tester.Murkdelve-saved-game.new"};
+    // Whole files, and the temporaries of another player's game, which may be running.
+    const char *const kept[] = {"bonD0.3", "me-Tester.Murkdelve-saved-game", "you-Other.bn", "you-Other.3.new",
+                                "you-Other.Murkdelve-saved-game.new"};
+    for (const char *name : left) std::ofstream(dir / name) << "PART";
+    for (const char *name : kept) std::ofstream(dir / name) << "WHOLE";
+    acquire_game_lock();
+    for (const char *name : left) EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const char *name : kept) EXPECT_EQ(read_all(dir / name), "WHOLE") << name;
+    EXPECT_EQ(read_all(level_zero), std::string(4, '\0')) << "the new game's lock";
 }
 
 TEST_F(GameLock, RefusingToClearKeepsTheFiles) {

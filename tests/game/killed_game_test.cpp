@@ -1,0 +1,122 @@
+// A game killed between any two changes of its files (an unlink, a rename,
+// a cut of a file) leaves what the next start takes up: the game as it was
+// or as it became, never a refusal, and no file that stays for good.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/game_runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string quit = "alt q\nchar y\nchar q\nchar x\n";
+// Whatever the killed session left, the next one answers a question or two
+// (recover, clear an ended game's files, pick the hero) and quits.
+const std::string answer_and_quit = "char y\nchar y\nchar esc\nchar esc\n" + quit;
+
+class KilledGame : public game_run_fixture {
+protected:
+    // The steps the session makes, as the preloaded library logs them.
+    std::vector<std::string> steps_of(const std::string &script) {
+        fs::path log = dir / "steps.txt";
+        fs::remove(log);
+        run_with_kill(script, 0, log);
+        std::vector<std::string> steps;
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);) steps.push_back(line);
+        fs::remove(log);
+        return steps;
+    }
+    // The status of a run killed before its step at (0: never), as waitpid gives it.
+    int run_with_kill(const std::string &script, long at, const fs::path &log = {}) {
+        std::vector<std::string> saved = extra_environment;
+        extra_environment.push_back(std::string("LD_PRELOAD=") + TROX_KILL_SHIM);
+        // The sanitizers' runtime, where the game has one, comes after the
+        // preloaded library: it is told that this is meant.
+        const char *sanitizer = std::getenv("ASAN_OPTIONS");
+        extra_environment.push_back(std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") +
+                                    (sanitizer && *sanitizer ? ":" : "") + "verify_asan_link_order=0");
+        extra_environment.push_back("TROX_KILL_AT_STEP=" + std::to_string(at));
+        if (!log.empty()) extra_environment.push_back("TROX_KILL_STEP_LOG=" + log.string());
+        extra_environment.push_back("TROXDELVE_JOURNAL=" + (dir / "journal.txt").string());
+        pid_t pid = start(script, {"-uKiller"});
+        extra_environment = saved;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return status;
+    }
+    // What a game that ended may leave in its folder besides bones.
+    std::string files_left() {
+        static const std::set<std::string> kept = {"mddat",    "defaults.md", "record",   "logfile", "keys.txt",
+                                                   "output.txt", "trace.txt",  "last.png", "journal.txt"};
+        std::string left;
+        for (const auto &e : fs::directory_iterator(dir)) {
+            std::string name = e.path().filename().string();
+            if (!kept.count(name) && name.rfind("bon", 0) != 0) left += " " + name;
+        }
+        return left;
+    }
+    void lay_out_afresh() {
+        for (const auto &e : fs::directory_iterator(dir))
+            if (e.path().filename() != "mddat" && e.path().filename() != "defaults.md") fs::remove_all(e.path());
+    }
+};
+
+TEST_F(KilledGame, AKillAtAnyChangeOfTheFilesLeavesAGameTheNextStartTakesUp) {
+    struct row {
+        const char *what;
+        std::string before;  // a session played whole first, when given
+        std::string killed;  // the session killed at each of its steps in turn
+    };
+    const row rows[] = {
+        {"a new game that quits", "", "char y\nchar esc\nchar esc\n" + quit},
+        {"a restored game that quits", "char y\nchar esc\nchar esc\nchar S\nchar y\nchar esc\nchar esc\n",
+         "char esc\nchar esc\n" + quit},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        lay_out_afresh();
+        if (!r.before.empty()) {
+            ASSERT_EQ(run_with_kill(r.before, 0), 0) << output();
+        }
+        // The steps are counted on a copy of the folder as the session finds it.
+        fs::path start_state = dir.parent_path() / "killed_game_start";
+        fs::remove_all(start_state);
+        fs::copy(dir, start_state, fs::copy_options::recursive);
+        std::vector<std::string> steps = steps_of(r.killed);
+        ASSERT_GE(steps.size(), 3u) << "the session changes its files";
+        for (long at = 1; at <= static_cast<long>(steps.size()); ++at) {
+            SCOPED_TRACE("killed before step " + steps[static_cast<size_t>(at - 1)]);
+            fs::remove_all(dir);
+            fs::copy(start_state, dir, fs::copy_options::recursive);
+            int killed = run_with_kill(r.killed, at);
+            ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << output();
+            fs::remove(dir / "journal.txt");
+            int next = run_with_kill(answer_and_quit, 0);
+            std::ifstream journal(dir / "journal.txt");
+            std::string said((std::istreambuf_iterator<char>(journal)), {});
+            EXPECT_TRUE(WIFEXITED(next) && WEXITSTATUS(next) == 0) << said;
+            EXPECT_EQ(said.find("Couldn't recover"), std::string::npos) << said;
+            EXPECT_EQ(said.find("The files of that game are kept"), std::string::npos) << "a recovery failed:\n" << said;
+            EXPECT_EQ(said.find("Cannot start a new game"), std::string::npos) << said;
+            EXPECT_EQ(files_left(), "") << said;
+            if (HasFailure()) break;
+        }
+        fs::remove_all(start_state);
+        if (HasFailure()) break;
+    }
+}
+
+}  // namespace
