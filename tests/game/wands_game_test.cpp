@@ -41,3 +41,35 @@ TEST_F(Wands, TheHeroZapsAWandOfStrikingFromTheDebugKitAtAMonster) {
 }
 
 }  // namespace
+
+namespace {
+
+class MonsterWands : public game_run_fixture {};
+
+TEST_F(MonsterWands, DispaterZapsAWandAtTheHero) {
+    // Dispater always carries a wand of striking and may carry another
+    // attack wand besides; it zaps them while they have charges, before it
+    // strikes. The cloak and the amulet keep the hero alive through the zaps.
+    std::ofstream(dir / "kit.txt") << "cloak of magic resistance\namulet of reflection\n";
+    extra_environment = {"WIZKIT=" + (dir / "kit.txt").string()};
+    std::string script = "char y\nchar esc\nchar W\nchar e\nchar esc\nchar P\nchar f\nchar esc\n"
+                         "char ^G\ntext hostile Dispater\nchar enter\nsnap made\nchar esc\n";
+    constexpr int waits = 8;
+    for (int i = 0; i < waits; ++i) script += "char s\nsnap wait" + std::to_string(i) + "\nchar esc\nchar esc\n";
+    ASSERT_EQ(run(script + "alt q\nchar y\nchar q\nchar x\n", {"-D", "-uquorin-val-hum-fem-neu"}), 0) << output();
+    // Seen, it zaps the wand by name; unseen, the zap is heard nearby. The
+    // beam of striking at a hero with magic resistance goes "Boing!"; a ray
+    // reflects from the amulet.
+    bool zapped = false, at_hero = false;
+    std::string all;
+    for (int i = 0; i < waits; ++i) {
+        std::vector<uint32_t> pixels = frame_pixels(("wait" + std::to_string(i)).c_str());
+        for (const std::string &row : frame_text(pixels.data())) all += row + "\n";
+        zapped |= frame_contains(pixels.data(), "zaps a wand of") || frame_contains(pixels.data(), "You hear a nearby zap.");
+        at_hero |= frame_contains(pixels.data(), "Boing!") || frame_contains(pixels.data(), "reflects from your");
+    }
+    EXPECT_TRUE(zapped) << all;
+    EXPECT_TRUE(at_hero) << all;
+}
+
+}  // namespace

@@ -109,6 +109,43 @@ const attack_spec cleric_attack = {attack_magic, damage_cleric_spell, 0, 0};
 // ---------------------------------------------------------------------------
 // Starting equipment
 
+TEST_F(MonsterItems, OnTheTributeLevelOnlyTheSpecialItemsAreGiven) {
+    dungeon_landmarks.rogue = hero.level;
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        seed_random(seed);
+        monster *soldier = spawn_monster(mk_soldier, 20, 5, 0);
+        monster *lich = spawn_monster(mk_arch_lich, 22, 5, 0);
+        monster *pest = spawn_monster(mk_pestilence, 24, 5, 0);
+        ASSERT_TRUE(soldier && lich && pest);
+        EXPECT_EQ(soldier->minvent, nullptr);
+        EXPECT_EQ(lich->minvent, nullptr);
+        EXPECT_EQ(count_kind(pest, kind_potion_sickness), 1) << "the special item is still given";
+        EXPECT_EQ(pest->minvent->next, nullptr);
+        fresh_level();
+        dungeon_landmarks.rogue = hero.level;
+    }
+}
+
+TEST_F(MonsterItems, OrcishArrowsComeInStacksOfThreeToFourteenPoisoned) {
+    monster *m = stand(mk_hill_orc, 20, 5);
+    std::set<int> sizes;
+    for (uint32_t seed = 1; seed <= 200; ++seed) {
+        seed_random(seed);
+        give_missiles(m, kind_orcish_arrow, 12);
+        object *o = m->minvent;
+        ASSERT_NE(o, nullptr);
+        EXPECT_TRUE(o->trapped) << "poisoned";
+        EXPECT_EQ(o->weight, static_cast<uint32_t>(object_weight(o)));
+        sizes.insert(o->quantity);
+        obj_extract_self(o);
+        free_object_tree(o);
+    }
+    EXPECT_EQ(*sizes.begin(), 3);
+    EXPECT_EQ(*sizes.rbegin(), 14);
+    give_missiles(m, kind_arrow, 12);
+    EXPECT_FALSE(m->minvent->trapped) << "only orcish arrows";
+}
+
 TEST_F(MonsterItems, APrincesWeaponIsAtLeastPlusOneAndItsArmourAtLeastZero) {
     monster *m = stand(mk_demogorgon, 20, 5);
     ASSERT_TRUE(kind_has2(m->kind, mf2::prince));
@@ -121,6 +158,75 @@ TEST_F(MonsterItems, APrincesWeaponIsAtLeastPlusOneAndItsArmourAtLeastZero) {
         if (o->object_class == weapon_class) EXPECT_GE(o->enchantment, 1);
         else EXPECT_GE(o->enchantment, 0);
     }
+}
+
+TEST_F(MonsterItems, AWatchmanGetsNoRationsNorBugleButATinWhistleTwoTimesInThree) {
+    int whistles = 0, soldiers_bugles = 0;
+    const int rounds = 600;
+    for (uint32_t seed = 1; seed <= rounds; ++seed) {
+        seed_random(seed);
+        monster *watchman = stand(mk_watchman, 20, 5);
+        give_starting_items(watchman);
+        EXPECT_EQ(count_kind(watchman, kind_k_ration) + count_kind(watchman, kind_c_ration), 0);
+        EXPECT_EQ(count_kind(watchman, kind_bugle), 0);
+        whistles += count_kind(watchman, kind_tin_whistle);
+        monster *sergeant = stand(mk_sergeant, 22, 5);
+        give_starting_items(sergeant);
+        soldiers_bugles += count_kind(sergeant, kind_bugle);
+        fresh_level();
+    }
+    EXPECT_NEAR(whistles, rounds * 2 / 3, rounds / 12);
+    EXPECT_GT(soldiers_bugles, 0) << "others of the watch's kin may carry one";
+}
+
+TEST_F(MonsterItems, AMercenarysArmourStaysWithinItsBudgetOfTen) {
+    // A captain starts 3 below: plate mail brings it to 4 at +0, and no
+    // piece is bought once the budget reaches 10.
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        seed_random(seed);
+        monster *captain = stand(mk_captain, 20, 5);
+        give_starting_items(captain);
+        int body = 0;
+        for (const object *o = captain->minvent; o; o = o->next)
+            if (o->object_class == armor_class && object_kinds[o->kind].skill == 0) ++body;
+        EXPECT_EQ(body, 1) << "one body armour";
+        fresh_level();
+    }
+}
+
+TEST_F(MonsterItems, ASoldierRarelyGetsMagicButItsGoldAsAnyGoldLoverDoes) {
+    // The random escape and strengthening items come to 1 soldier in 13 at
+    // most; the gold of a gold-lover is drawn for every soldier.
+    const int rounds = 1300;
+    int magic = 0, gold = 0;
+    for (uint32_t seed = 1; seed <= rounds; ++seed) {
+        seed_random(seed);
+        monster *soldier = stand(mk_soldier, 20, 5);
+        give_starting_items(soldier);
+        for (const object *o = soldier->minvent; o; o = o->next)
+            if (o->object_class != armor_class && o->object_class != food_class) ++magic;
+        gold += soldier->gold > 0;
+        fresh_level();
+    }
+    EXPECT_LT(magic, rounds / 26) << "without the 12 in 13 a sixth of them would carry some";
+    EXPECT_NEAR(gold, rounds / 5, rounds / 20);
+}
+
+TEST_F(MonsterItems, APriestHerosNemesisIsDressedAsAPriestWhateverItsClass) {
+    hero_role = role_table[role_priest];
+    monster *nemesis = stand(mk_nalzok, 20, 5);
+    ASSERT_NE(nemesis->kind->mclass, mclass_human);
+    give_starting_items(nemesis);
+    EXPECT_EQ(count_kind(nemesis, kind_robe) + count_kind(nemesis, kind_cloak_of_protection) +
+                  count_kind(nemesis, kind_cloak_of_magic_resistance),
+              1);
+    EXPECT_EQ(count_kind(nemesis, kind_small_shield), 1);
+    EXPECT_GE(nemesis->gold, 20);
+    EXPECT_LE(nemesis->gold, 29);
+    hero_role = role_table[role_valkyrie];
+    monster *other = stand(mk_nalzok, 22, 5);
+    give_starting_items(other);
+    EXPECT_EQ(count_kind(other, kind_small_shield), 0) << "only for a priest hero";
 }
 
 // ---------------------------------------------------------------------------

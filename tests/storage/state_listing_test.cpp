@@ -75,7 +75,9 @@ const char *const listed_game_script =
     "char ^W\ntext lichen corpse\nchar enter\nchar esc\n"
     "char ^W\ntext lit brass lantern\nchar enter\nchar esc\n"
     "char E\nchar -\nchar enter\ntext Fimble was here\nchar enter\nchar esc\n"
-    "text 20s\nchar esc\n"
+    // Most of the waiting is done here, before the monsters of the deeper
+    // levels find the hero and cut the searches short.
+    "text 20s\nchar esc\ntext 20s\nchar esc\n"
     "char ^V\ntext 3\nchar enter\nchar esc\n"
     "char E\nchar -\nchar enter\ntext Old Grob sleeps\nchar enter\nchar esc\n"
     "char d\nchar q\nchar esc\n"
