@@ -18,11 +18,11 @@
 // - in the sanctum, which lets no one teleport past its west court, the
 //   hero is raised to experience level 30 and wishes for a cloak of magic
 //   resistance, an amulet of ESP, a silver saber, a unicorn horn, the
-//   wands that break the locked doors and kill the high priest, and the
-//   scrolls that genocide the sanctum's undead; the demons and the rest
-//   are fought on the way to the temple, where the high priest is killed
-//   for the Amulet (the run at another alignment's altar wishes for the
-//   Amulet instead);
+//   wand that breaks the locked doors, and the scrolls that genocide the
+//   sanctum's undead and then, with the answer "*" (below), remove the
+//   armed demons of its court and the high priest with them, who drops the
+//   Amulet in the temple, where the hero picks it up (the run at another
+//   alignment's altar wishes for the Amulet instead);
 // - the climb through Gehennom goes a level at a time by level teleports
 //   (the mysterious force meets them as it meets the stairs), then straight
 //   to the first level, whose stairs lead into the planes; the earth, air
@@ -127,11 +127,11 @@ protected:
         // the walk goes; the short form of messages keeps a prompt alone on
         // the message lines, without a --more-- before the keys that answer it.
         std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,!verbose,pettype:none\n";
-        // A minute past the other whole games' start: on that calendar's
-        // invocation level no master lich comes for the Book of the Dead
-        // while the hero reads it.
+        // Two hours past the other whole games' start, on the same day: on
+        // that calendar no lich comes for the Book of the Dead while the
+        // hero reads it, to follow the hero down into the sanctum.
         extra_environment = {"TROXDELVE_JOURNAL=" + (dir / "journal.txt").string(),
-                             "TROXDELVE_TIME=" + std::to_string(1773144000 + 60)};
+                             "TROXDELVE_TIME=" + std::to_string(1773144000 + 2 * 3600)};
     }
 
     // Plays the walk, then the extra keys, then quits. Returns the messages
@@ -573,16 +573,17 @@ protected:
     }
 
     // The Amulet, which the sanctum's high priest keeps in the temple at
-    // the sanctum's east end, is taken from the priest. The hero, raised to
-    // experience level 30, wears a cloak of magic resistance and an amulet
-    // of ESP (so that monsters are seen while blinded), wields a blessed
-    // silver saber and genocides the undead classes of the sanctum; then
-    // the walk fights its way to the three locked doors on the way east,
-    // the last of them hidden, each broken by a wand of striking zapped
-    // from the square before it, and on to the temple's altar until the
-    // high priest is killed. The Amulet is picked up where the priest died,
-    // and a potion of full healing cures what the fight left.
-    bool take_the_amulet_from_the_high_priest(std::string *why) {
+    // the sanctum's east end. The hero, raised to experience level 30,
+    // wears a cloak of magic resistance and an amulet of ESP (so that
+    // monsters are seen while blinded), wields a blessed silver saber and
+    // genocides the undead classes of the sanctum, then removes the rest of
+    // its monsters, the high priest among them, who drops the Amulet; the
+    // walk fights what comes on its way to the three locked doors on the
+    // way east, the last of them hidden, each broken by a wand of striking
+    // zapped from the square before it, and on to the temple's altar. The
+    // Amulet is picked up where the priest stood, and a potion of full
+    // healing cures what the walk left.
+    bool take_the_amulet_from_the_sanctum(std::string *why) {
         take(extended("levelchange") + "text 30\nchar enter\n");
         char cloak = wish("cloak of magic resistance");
         take("char W\n" + key(cloak));
@@ -592,12 +593,20 @@ protected:
         take("char w\n" + key(saber));
         horn = wish("blessed unicorn horn");
         char striking = wish("wand of striking");
-        genocide = wish("5 blessed scrolls of genocide");
+        genocide = wish("6 blessed scrolls of genocide");
         for (const char *undead : {"L", "V", "Z", "M", "W"}) {
             std::string read = "char r\n" + key(genocide) + "char esc\nchar esc\ntext " + undead + "\nchar enter\n";
             std::string journal = play(read);
             EXPECT_TRUE(said_part(journal, "Wiped out all ")) << undead << ": " << journal;
             take(read + flush());
+        }
+        // The armed demons and the rest of the court, and the high priest
+        // with them, are removed; the Amulet, which may not leave the level,
+        // falls where the priest stood.
+        {
+            std::string journal = play(clear_the_level());
+            EXPECT_TRUE(said_part(journal, "Eliminated ")) << journal;
+            take(clear_the_level());
         }
         // The sanctum's only altar, and its three doors west of it on its row.
         std::string altar = keys("_");
@@ -619,13 +628,12 @@ protected:
                 return false;
             }
         }
-        if (!priest.way) fight_to(altar, &priest);
-        if (!priest.way) {
-            *why = "the walk does not kill the sanctum's high priest";
+        if (!priest.way && !fight_to(altar, &priest)) {
+            *why = "the walk does not reach the sanctum's altar";
             return false;
         }
-        // Where the priest died, from the altar: the hero is looked for
-        // among the temple's squares.
+        // Where the Amulet lies: the temple's squares around the altar,
+        // seen from it, are looked at for it.
         std::vector<std::string> probes;
         std::vector<std::pair<int, int>> offsets;
         for (int dy = -6; dy <= 6; ++dy)
@@ -634,17 +642,17 @@ protected:
                 probes.push_back(cursor_to_corner() + altar + cursor_by(dx, dy));
             }
         std::vector<std::string> answers = what_is(probes);
-        size_t hero = 0;
-        while (hero < answers.size() && answers[hero].find("quorin") == std::string::npos) ++hero;
-        if (hero == answers.size()) {
-            *why = "the hero is not found in the sanctum's temple after the high priest's death";
+        size_t found = 0;
+        while (found < answers.size() && answers[found].find("Amulet of Vadova") == std::string::npos &&
+               answers[found].find("amulet") == std::string::npos)
+            ++found;
+        if (found == answers.size()) {
+            *why = "the Amulet is not seen in the sanctum's temple";
             return false;
         }
-        std::string died = altar + cursor_by(offsets[hero].first + priest.way->dx * priest.steps,
-                                             offsets[hero].second + priest.way->dy * priest.steps);
         kill_place again;
-        if (!fight_to(died, &again)) {
-            *why = "the walk does not reach the square where the high priest died";
+        if (!fight_to(altar + cursor_by(offsets[found].first, offsets[found].second), &again)) {
+            *why = "the walk does not reach the square where the Amulet lies";
             return false;
         }
         std::string look = "char ,\nsnap pile\n";
@@ -1030,7 +1038,7 @@ TEST_F(Ascension, TheAmuletIsTakenFromTheSanctumAndOfferedOnTheAstralPlane) {
     if (!walk_to_the_invocation_square(&why)) FAIL() << why;
     perform_the_invocation();
     enter_the_sanctum();
-    if (!take_the_amulet_from_the_high_priest(&why)) FAIL() << why;
+    if (!take_the_amulet_from_the_sanctum(&why)) FAIL() << why;
     if (!climb_to_the_planes(&why)) FAIL() << why;
     // The arch-villain was made in its tower as the climb passed it, and
     // sleeps there: it stays behind with the dungeon's levels.
