@@ -856,6 +856,19 @@ TEST_F(LevelChange, ARoomOfTheNewLevelIsEnteredWhateverTheOldRoomsNumber) {
 
 namespace {
 
+// Puts the hero on the down stairs and makes the room there a throne room
+// the hero stands in, not yet greeted by; its number, or 0 when the stairs
+// lie in no room.
+char stand_in_throne_room_at_down_stairs() {
+    put_hero_at(down_stairs.x, down_stairs.y);
+    const char number = rooms_at_square(hero.x, hero.y, 0)[0];
+    if (!number) return 0;
+    room_table[static_cast<unsigned char>(number) - room_number_offset].kind = room_throne;
+    hero.rooms_here[0] = number;
+    hero.rooms_here[1] = 0;
+    return number;
+}
+
 // A level file that cannot be made (a folder stands at its temporary name)
 // keeps the hero on the level as though nothing had been tried: still in
 // the room, which does not greet the hero again at the next step, and
@@ -865,14 +878,8 @@ TEST_F(LevelChange, ALevelFileThatCannotBeMadeLeavesTheHeroInTheRoomsAndShops) {
     char path[file_name_size];
     const fs::path blocked = std::string(level_file_path(1, path)) + ".new";
 
-    put_hero_at(down_stairs.x, down_stairs.y);
-    const char *rooms = rooms_at_square(hero.x, hero.y, 0);
-    ASSERT_NE(rooms[0], 0) << "the down stairs lie in a room";
-    const char number = rooms[0];
-    // A throne room the hero stands in, not yet greeted by.
-    room_table[static_cast<unsigned char>(number) - room_number_offset].kind = room_throne;
-    hero.rooms_here[0] = number;
-    hero.rooms_here[1] = 0;
+    const char number = stand_in_throne_room_at_down_stairs();
+    ASSERT_NE(number, 0) << "the down stairs lie in a room";
     fs::create_directories(blocked);
     level_messages().clear();
     go_down_command();
@@ -915,13 +922,8 @@ TEST_F(LevelChange, ALevelFileThatCannotBeMadeLeavesTheHeroInTheRoomsAndShops) {
 // byte): the hero stays, the half-written file goes, and the room the hero
 // stands in is the hero's again without a greeting at the next step.
 TEST_F(LevelChange, ALevelFileThatCannotBeWrittenGivesTheHeroTheRoomsBack) {
-    put_hero_at(down_stairs.x, down_stairs.y);
-    const char *rooms = rooms_at_square(hero.x, hero.y, 0);
-    ASSERT_NE(rooms[0], 0) << "the down stairs lie in a room";
-    const char number = rooms[0];
-    room_table[static_cast<unsigned char>(number) - room_number_offset].kind = room_throne;
-    hero.rooms_here[0] = number;
-    hero.rooms_here[1] = 0;
+    const char number = stand_in_throne_room_at_down_stairs();
+    ASSERT_NE(number, 0) << "the down stairs lie in a room";
     level_messages().clear();
 
     rlimit was_limit;

@@ -489,36 +489,22 @@ protected:
         return what_is({cursor_to_corner() + cursor_keys})[0].find("quorin") != std::string::npos;
     }
 
-    // What the fight through the sanctum uses: the unicorn horn applied
-    // before each travel (the priests' spells and the monsters' flashes
-    // blind, confuse and stun), the wand of death the high priest is killed
-    // with and how often it was zapped.
+    // What the fights on the way use: the unicorn horn applied before each
+    // travel (spells and the monsters' flashes blind, confuse and stun), and
+    // what is done before each travel (the planes are cleared first).
     char horn = '?';
     std::string before_each_travel;
-    char priest_wand = '?';
-    int priest_wand_zaps = 0;
-
-    // The high priest killed by the fight: the direction from the hero and
-    // the number of steps to the square where it died.
-    struct kill_place {
-        const direction *way = nullptr;
-        int steps = 0;
-    };
 
     // Travels to the square the cursor keys lead to from the map's corner,
     // fighting what stops the travel: while the travel ends short of the
-    // place, the monster beside the hero or two steps away is dealt with
-    // (the high priest, or one holding the hero, first): the high priest in
-    // a line with the hero is zapped with a wand of death (wished anew
-    // before its charges run out); any other monster beside the hero is
-    // fought with the wielded weapon (death rays do not harm the demons,
-    // undead and golems of the sanctum), and one further away is stepped
-    // toward. With no monster near, a turn is waited. Whether the place was
-    // reached, or the high priest killed (then *priest says where).
-    bool fight_to(const std::string &cursor_keys, kill_place *priest) {
-        return fight_to(cursor_keys, priest, [&] { return hero_at(cursor_keys); });
+    // place, the monster beside the hero or two steps away (one holding the
+    // hero first) is dealt with: beside the hero it is fought with the
+    // wielded weapon, further away it is stepped toward. With no monster
+    // near, a turn is waited. Whether the place was reached.
+    bool fight_to(const std::string &cursor_keys) {
+        return fight_to(cursor_keys, [&] { return hero_at(cursor_keys); });
     }
-    bool fight_to(const std::string &cursor_keys, kill_place *priest, const std::function<bool()> &arrived) {
+    bool fight_to(const std::string &cursor_keys, const std::function<bool()> &arrived) {
         for (int round = 0; round < 24; ++round) {
             take("char a\n" + key(horn) + flush() + before_each_travel + travel_to(cursor_keys));
             if (arrived()) return true;
@@ -535,8 +521,7 @@ protected:
             std::vector<std::string> answers = what_is(probes);
             int target = -1;
             for (size_t i = 0; i < answers.size(); ++i)
-                if (names_monster(answers[i]) && (target < 0 || answers[i].find("high priest") != std::string::npos ||
-                                                   answers[i].find("holding you") != std::string::npos))
+                if (names_monster(answers[i]) && (target < 0 || answers[i].find("holding you") != std::string::npos))
                     target = static_cast<int>(i);
             if (target < 0) {
                 take("char s\n");
@@ -546,28 +531,13 @@ protected:
             const direction *way = nullptr;
             for (const direction &d : directions)
                 if (d.dx == (tx > 0) - (tx < 0) && d.dy == (ty > 0) - (ty < 0)) way = &d;
-            int distance = std::max(std::abs(tx), std::abs(ty));
-            bool in_line = tx == 0 || ty == 0 || std::abs(tx) == std::abs(ty);
-            bool the_priest = answers[target].find("high priest") != std::string::npos;
             std::string blow;
-            if (the_priest && in_line) {
-                if (priest_wand == '?' || priest_wand_zaps == 4) {
-                    priest_wand = wish("wand of death");
-                    priest_wand_zaps = 0;
-                }
-                blow = "char z\n" + key(priest_wand) + key(way->key) + flush();
-                ++priest_wand_zaps;
-            } else if (distance == 1) {
+            if (std::max(std::abs(tx), std::abs(ty)) == 1) {
                 for (int i = 0; i < 3; ++i) blow += "char F\n" + key(way->key) + flush();
             } else {
                 blow = key(way->key) + flush();
             }
-            std::string journal = play(blow);
             take(blow);
-            if (said_part(journal, "You kill the high priest")) {
-                *priest = {way, distance};
-                return true;
-            }
         }
         return false;
     }
@@ -610,14 +580,12 @@ protected:
         }
         // The sanctum's only altar, and its three doors west of it on its row.
         std::string altar = keys("_");
-        kill_place priest;
         for (int door_dx : {-50, -16, -10}) {
-            if (!fight_to(altar + cursor_by(door_dx - 1, 0), &priest)) {
+            if (!fight_to(altar + cursor_by(door_dx - 1, 0))) {
                 *why = "the walk does not reach the door " + std::to_string(-door_dx) +
                        " squares west of the sanctum's altar";
                 return false;
             }
-            if (priest.way) break;  // the priest came out to fight
             bool broken = false;
             for (int tries = 0; tries < 3 && !broken; ++tries) {
                 take("char z\n" + key(striking) + "char l\n" + flush());
@@ -628,7 +596,7 @@ protected:
                 return false;
             }
         }
-        if (!priest.way && !fight_to(altar, &priest)) {
+        if (!fight_to(altar)) {
             *why = "the walk does not reach the sanctum's altar";
             return false;
         }
@@ -650,8 +618,7 @@ protected:
             *why = "the Amulet is not seen in the sanctum's temple";
             return false;
         }
-        kill_place again;
-        if (!fight_to(altar + cursor_by(offsets[found].first, offsets[found].second), &again)) {
+        if (!fight_to(altar + cursor_by(offsets[found].first, offsets[found].second))) {
             *why = "the walk does not reach the square where the Amulet lies";
             return false;
         }
@@ -812,8 +779,7 @@ protected:
                 return;
             }
             before_each_travel = p.cleared ? clear_the_level() : "";
-            kill_place none;
-            bool through = fight_to(portal, &none, [&] {
+            bool through = fight_to(portal, [&] {
                 play("");
                 return said_part(whole_journal(), p.next_greeting);
             });
