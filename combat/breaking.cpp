@@ -54,7 +54,9 @@ int breaking_kind(const object *o) { return o->object_class == potion_class ? ki
 // The shop's memory of this turn's breakage: the turn of its last charge
 // and the keeper's peacefulness at the first charge of that turn, so that
 // many things broken at once anger the keeper once and are all charged as
-// the first was. Scratch of one turn, never saved.
+// the first was. It outlives the action that set it (the next breakage of
+// the same turn reads it), so a new or restored game resets it; it is never
+// saved, as no game is saved in the middle of a turn.
 long last_charge_turn = 0;
 bool keeper_was_peaceful = false;
 
@@ -97,6 +99,11 @@ void charge_broken_shop_goods(object *o, int x, int y) {
 }
 
 }  // namespace
+
+void reset_breakage_charges() {
+    last_charge_turn = 0;
+    keeper_was_peaceful = false;
+}
 
 void report_breakage(object *o, bool in_view) {
     switch (breaking_kind(o)) {

@@ -31,6 +31,8 @@ extern bool not_on_head;
 bool object_is_breakable(const object *o);
 // An egg the hero laid, of a kind the hero knows: breaking it costs luck.
 bool hero_laid_egg_with_kind(const object *o);
+// Forgets this turn's charges for shop goods broken (a new or restored game).
+void reset_breakage_charges();
 
 // Skill levels.
 enum : uint8_t {

@@ -1,8 +1,7 @@
 // The hero's blows in melee: what happens when the hero's move runs into a
 // monster (a pet in the way, an unseen, disguised or peaceful monster), the
 // to-hit value and the d20 roll, and the damage of one hit with its
-// messages. Whether the blow being struck landed on a long worm's tail is
-// kept for the artifacts' beheading.
+// messages.
 
 #include <cstdio>
 #include <cstring>

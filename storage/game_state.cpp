@@ -5,6 +5,7 @@
 
 #include "storage/game_state.h"
 
+#include "combat/combat.h"
 #include "combat/monster_combat.h"
 #include "core/attributes.h"
 #include "core/bones_load.h"
@@ -192,6 +193,7 @@ const run_state_row run_state_rows[] = {
     {"occupation",             reset_occupation_state},
     {"dig in progress",        clear_dig_context},
     {"boulder push turn",      reset_boulder_push_turn},
+    {"breakage charge turn",   reset_breakage_charges},
     {"health warning turn",    reset_health_warning_turn},
     {"exercise check turn",    reset_exercise_check},
     {"hero's form record",     reset_hero_monster},
@@ -223,7 +225,7 @@ const run_state_row run_state_rows[] = {
     {"kinds' rows",            restore_kinds_as_made},
 };
 const size_t run_state_row_count = sizeof run_state_rows / sizeof run_state_rows[0];
-static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 21);
+static_assert(sizeof run_state_rows / sizeof run_state_rows[0] == 22);
 
 namespace {
 

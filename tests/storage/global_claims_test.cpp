@@ -157,13 +157,29 @@ TEST(GlobalClaims, EveryMutableGlobalOfTheGameHasItsClaim) {
     const std::vector<std::string> libraries = game_libraries();
     ASSERT_EQ(libraries.size(), 4u) << TROX_GAME_LIBRARIES;
     for (const std::string &library : libraries) ASSERT_TRUE(library_globals(library, &globals, &error)) << error;
-    std::set<std::string> unclaimed;
-    for (const global_symbol &g : globals)
-        if (!claims.count(g.file + "|" + claim_name(g.name))) unclaimed.insert(g.file + " | " + claim_name(g.name));
+    std::set<std::string> unclaimed, found;
+    for (const global_symbol &g : globals) {
+        std::string key = g.file + "|" + claim_name(g.name);
+        found.insert(key);
+        if (!claims.count(key)) unclaimed.insert(g.file + " | " + claim_name(g.name));
+    }
     std::ostringstream list;
     for (const std::string &u : unclaimed) list << "\n  " << u;
     EXPECT_TRUE(unclaimed.empty()) << unclaimed.size() << " mutable globals have no claim in "
                                    << "tests/storage/global_claims.txt:" << list.str();
+
+    // A claim whose global is gone (renamed, moved to another file, made
+    // constant or removed) would let a new global of that name through
+    // unread: the list stays true only if it names nothing that is not there.
+    std::ostringstream stale;
+    size_t stale_count = 0;
+    for (const auto &[key, claim] : claims)
+        if (!found.count(key)) {
+            ++stale_count;
+            stale << "\n  " << key.substr(0, key.find('|')) << " | " << key.substr(key.find('|') + 1);
+        }
+    EXPECT_EQ(stale_count, 0u) << "claims in tests/storage/global_claims.txt that name no mutable global:"
+                               << stale.str();
 }
 
 }  // namespace

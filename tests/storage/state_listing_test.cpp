@@ -44,12 +44,18 @@
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
 #include "frontend/shell.h"
+#include "dungeon/dungeon.h"
+#include "dungeon/special_levels.h"
 #include "monsters/monster.h"
+#include "monsters/monster_creation.h"
+#include "monsters/monster_kinds.h"
+#include "monsters/worms.h"
 #include "monsters/monster_death.h"
 #include "monsters/shops.h"
 #include "objects/artifacts.h"
 #include "objects/inventory.h"
 #include "objects/object.h"
+#include "objects/object_kinds.h"
 #include "platform/headless/headless.h"
 #include "monsters/rumors.h"
 #include "monsters/monster_theft.h"
@@ -202,35 +208,79 @@ std::vector<uint8_t> rows_image(int drop) {
     return bytes;
 }
 
-// Rows whose absence this game cannot show: the user id and the holder's and
-// steed's ids check what other rows hold (the hero is neither held nor
-// riding), the reported load is worked out again from the inventory, the
-// current level's writing clock is stamped when it is written; and the
-// pieces the game played never has: arrival areas, long worms, goods on
-// shop bills, the water plane and migrants.
+// Rows whose absence no listing can show, each for its reason: the user id
+// and the holder's and steed's ids are checks of what other rows hold (a
+// reader without them takes the game as it is), the reported load is worked
+// out again from the inventory as the game is read, and the current level's
+// writing clock is stamped afresh whenever the level is written.
 const std::set<std::string> rows_without_state = {
-    "user id",       "holder id",         "steed id",        "reported load",    "saved time",
-    "arrival areas", "worms",             "objects on bills", "water plane bubbles",
-    "migrating objects", "migrating monsters",
+    "user id", "holder id", "steed id", "reported load", "saved time",
 };
 
+// The water plane's bubbles as a level file holds them (two, heading apart,
+// on a plane of the map's usual bounds), read back as a visit to the plane
+// would leave them.
+void plant_bubbles() {
+    std::vector<uint8_t> bytes;
+    byte_writer out{&bytes};
+    out.put_u8(1);
+    for (int32_t v : {2, 3, 1, 78, 20}) out.put_i32(v);
+    for (const int8_t *b : {(const int8_t[]){10, 5, 1, 0}, (const int8_t[]){40, 12, -1, 1}}) {
+        for (int i = 0; i < 4; ++i) out.put_u8(static_cast<uint8_t>(b[i]));
+        out.put_u32(1);
+        for (int i = 0; i < 12; ++i) out.put_u8(0);
+    }
+    byte_reader in(bytes.data(), bytes.size());
+    std::string error;
+    if (!restore_bubbles(in, &error)) ADD_FAILURE() << error;
+}
+
 // What a game this short does not come upon is made the way the game makes
-// it: two traps and a gas cloud on room floor away from the hero, a mark
-// of the quest, an artifact learnt of, the Oracle's texts not yet shown
-// (as a game that met the Oracle holds them), a fight heard far off and an
-// armour theft pending.
+// it: two traps and a gas cloud on room floor away from the hero, a long
+// worm with its tail, a mark of the quest, an artifact learnt of, the
+// Oracle's texts not yet shown (as a game that met the Oracle holds them), a
+// fight heard far off, an armour theft pending, the level's arrival area,
+// goods used up on a shop's bill, the water plane's bubbles, and an object
+// and a monster on their way to the first level.
 void add_what_the_script_cannot_reach() {
     int made = 0;
-    for (int x = 1; x < map_columns && made < 3; ++x) {
-        for (int y = 1; y < map_rows && made < 3; ++y) {
+    for (int x = 1; x < map_columns && made < 4; ++x) {
+        for (int y = 1; y < map_rows && made < 4; ++y) {
             if (level_cell(x, y).terrain != terrain_room || trap_at_spot(x, y) || current_level.monsters[x][y]) continue;
             if (std::abs(x - hero.x) < 4 && std::abs(y - hero.y) < 4) continue;
-            if (made < 2) create_trap_at(x, y, made == 0 ? trap_bear : trap_squeaky_board);
-            else create_gas_cloud(x, y, 1, 2);
+            if (made < 2) {
+                create_trap_at(x, y, made == 0 ? trap_bear : trap_squeaky_board);
+            } else if (made == 2) {
+                create_gas_cloud(x, y, 1, 2);
+            } else {
+                monster *worm = spawn_monster(mk_long_worm, x, y, spawn::no_inventory);
+                // One born without a tail is given three segments (a new
+                // list takes the head off its square: it is put back).
+                if (worm && worm->worm_number && worm_tail_length(worm) == 0) {
+                    init_worm(worm, 3);
+                    put_monster_at(worm, worm->x, worm->y);
+                    place_worm_tail_randomly(worm, worm->x, worm->y);
+                }
+                if (!worm || worm_tail_length(worm) == 0) ADD_FAILURE() << "no long worm with a tail";
+            }
             ++made;
             x += 3;
         }
     }
+    current_level.arrival_from_below = arrival_area{2, 2, 6, 4, 0, 0, 0, 0};
+    add_to_billobjs(make_object(kind_apple, false, false));
+    plant_bubbles();
+    // Objects wait with their level in their position.
+    object *migrant = make_object(kind_dagger, false, false);
+    add_to_migration(migrant);
+    migrant->x = static_cast<int8_t>(hero.level.dungeon);
+    migrant->y = 1;
+    for (monster *m = fmon; m; m = m->next)
+        if (!m->tameness && !m->worm_number && m->hit_points > 0) {
+            send_monster_to_level(m, ledger_of_level(level_id{hero.level.dungeon, 1}), monster_arrives_random, nullptr);
+            break;
+        }
+    if (!migrating_monsters) ADD_FAILURE() << "no monster left for the first level";
     // A level whose flags hold something, as a level with a fountain's do
     // (the played level may have none).
     current_level.level_flags.fountain_count = 1;

@@ -603,6 +603,14 @@ void list_regions(listing &l) {
     }
 }
 
+void list_bubbles(listing &l) {
+    for (int i = 0; i < bubble_count(); ++i) {
+        int x, y, dx, dy, shape;
+        bubble_at(i, &x, &y, &dx, &dy, &shape);
+        l.line("bubble").f("x", x).f("y", y).f("dx", dx).f("dy", dy).f("shape", shape);
+    }
+}
+
 void list_worms(listing &l) {
     for (int w = 1; w < worm_number_limit; ++w) {
         if (!worm_tails[w] && !worm_grow_time[w]) continue;
@@ -760,6 +768,7 @@ std::string game_state_listing() {
     list_timers(l);
     list_lights(l);
     list_regions(l);
+    list_bubbles(l);
     list_worms(l);
     list_monster_chain(l, "monster", fmon);
     list_monster_chain(l, "migrating monster", migrating_monsters);
