@@ -4,25 +4,22 @@
 // leaves the old file as it was.
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tools/descc/description_compiler.h"
-#include "tools/mkarchive/archive_pack.h"
+#include "tools/tool_files.h"
 
 int main(int argc, char **argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: descc <descriptions.txt> <output>\n");
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
+    std::string source;
+    if (!read_text_file(argv[1], &source)) {
         std::fprintf(stderr, "descc: cannot read \"%s\"\n", argv[1]);
         return 1;
     }
-    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string compiled, error;
     if (!descc::compile_descriptions(source, argv[1], &compiled, &error)) {
         std::fprintf(stderr, "descc: %s\n", error.c_str());

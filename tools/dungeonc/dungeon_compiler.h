@@ -37,6 +37,7 @@
 #include "core/version.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_file.h"
+#include "tools/tool_files.h"
 
 namespace dungeonc {
 
@@ -70,32 +71,9 @@ struct compiler {
     }
 };
 
-// Splits a line into words and quoted texts; a quoted text keeps its quote
-// mark in front so that the parser can tell a name from a keyword.
+// Splits a line into words and quoted texts (see split_source_words).
 inline bool split_line(compiler &c, const std::string &text, std::vector<std::string> *words) {
-    size_t i = 0;
-    while (i < text.size()) {
-        char ch = text[i];
-        if (ch == '#') break;
-        if (ch == ' ' || ch == '\t' || ch == '\r') {
-            ++i;
-            continue;
-        }
-        if (ch == '"') {
-            size_t end = text.find('"', i + 1);
-            if (end == std::string::npos) return c.fail("unterminated quoted name");
-            words->push_back(text.substr(i, end - i));
-            i = end + 1;
-            continue;
-        }
-        size_t end = i;
-        while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\r' && text[end] != '#' &&
-               text[end] != '"')
-            ++end;
-        words->push_back(text.substr(i, end - i));
-        i = end;
-    }
-    return true;
+    return split_source_words(text, words) || c.fail("unterminated quoted name");
 }
 
 inline bool is_quoted(const std::string &word) { return !word.empty() && word[0] == '"'; }

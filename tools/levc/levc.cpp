@@ -6,29 +6,17 @@
 // leaves the old file as it was.
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tools/levc/level_compiler.h"
 #include "tools/source_names.h"
-
-namespace {
-
-bool read_whole(const char *path, std::string *text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
-}  // namespace
+#include "tools/tool_files.h"
 
 int main(int argc, char **argv) {
     if (argc == 3 && std::string(argv[1]) == "--print") {
         std::string bytes;
-        if (!read_whole(argv[2], &bytes)) {
+        if (!read_text_file(argv[2], &bytes)) {
             std::fprintf(stderr, "levc: cannot read \"%s\"\n", argv[2]);
             return 1;
         }
@@ -46,28 +34,15 @@ int main(int argc, char **argv) {
         return 2;
     }
     std::string text;
-    if (!read_whole(argv[1], &text)) {
+    if (!read_text_file(argv[1], &text)) {
         std::fprintf(stderr, "levc: cannot read \"%s\"\n", argv[1]);
         return 1;
     }
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!levc::compile_level(text, data_relative_name(argv[1]), &bytes, &error)) {
+    if (!levc::compile_level(text, data_relative_name(argv[1]), &bytes, &error) ||
+        !write_file_replacing(argv[2], bytes, &error)) {
         std::fprintf(stderr, "levc: %s\n", error.c_str());
-        return 1;
-    }
-    std::string temporary = std::string(argv[2]) + ".tmp";
-    FILE *out = std::fopen(temporary.c_str(), "wb");
-    if (!out) {
-        std::fprintf(stderr, "levc: cannot write \"%s\"\n", temporary.c_str());
-        return 1;
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    written = std::fflush(out) == 0 && written;
-    written = std::fclose(out) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), argv[2]) != 0) {
-        std::remove(temporary.c_str());
-        std::fprintf(stderr, "levc: cannot write \"%s\"\n", argv[2]);
         return 1;
     }
     return 0;

@@ -60,6 +60,7 @@
 #include "dungeon/special_level_file.h"
 #include "monsters/monster_kinds.h"
 #include "objects/object_kinds.h"
+#include "tools/tool_files.h"
 
 namespace levc {
 
@@ -171,30 +172,9 @@ struct compiler {
     }
 };
 
+// Splits a line into words and quoted texts (see split_source_words).
 inline bool split_words(compiler &c, const std::string &text, std::vector<std::string> *words) {
-    size_t i = 0;
-    while (i < text.size()) {
-        char ch = text[i];
-        if (ch == '#') break;
-        if (ch == ' ' || ch == '\t' || ch == '\r') {
-            ++i;
-            continue;
-        }
-        if (ch == '"') {
-            size_t end = text.find('"', i + 1);
-            if (end == std::string::npos) return c.fail("unterminated quoted text");
-            words->push_back(text.substr(i, end - i));
-            i = end + 1;
-            continue;
-        }
-        size_t end = i;
-        while (end < text.size() && text[end] != ' ' && text[end] != '\t' && text[end] != '\r' && text[end] != '#' &&
-               text[end] != '"')
-            ++end;
-        words->push_back(text.substr(i, end - i));
-        i = end;
-    }
-    return true;
+    return split_source_words(text, words) || c.fail("unterminated quoted text");
 }
 
 struct cursor {

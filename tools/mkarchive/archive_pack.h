@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/datalib.h"
+#include "tools/tool_files.h"
 
 struct archive_member {
     std::string name;
@@ -89,47 +90,6 @@ inline bool build_archive(const std::vector<archive_member> &members, std::vecto
 inline std::string archive_base_name(const std::string &path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-inline bool read_whole_file(const std::string &path, std::vector<uint8_t> *bytes, std::string *error) {
-    FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        *error = "cannot open \"" + path + "\"";
-        return false;
-    }
-    bytes->clear();
-    uint8_t block[65536];
-    size_t n;
-    while ((n = std::fread(block, 1, sizeof block, file)) > 0) bytes->insert(bytes->end(), block, block + n);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) *error = "cannot read \"" + path + "\"";
-    return !failed;
-}
-
-// Writes the bytes to "<path>.tmp", flushes and closes it with checks, then
-// renames it over path; on any failure the old file at path stays as it was.
-inline bool write_file_replacing(const std::string &path, const std::vector<uint8_t> &bytes, std::string *error) {
-    std::string temporary = path + ".tmp";
-    FILE *file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        *error = "cannot create \"" + temporary + "\"";
-        return false;
-    }
-    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (!ok) {
-        std::remove(temporary.c_str());
-        *error = "cannot write \"" + temporary + "\"";
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        *error = "cannot rename \"" + temporary + "\" to \"" + path + "\"";
-        return false;
-    }
-    return true;
 }
 
 // Packs the files (each member named by its file's base name) into the

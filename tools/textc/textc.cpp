@@ -7,23 +7,18 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "tools/mkarchive/archive_pack.h"
 #include "tools/source_names.h"
 #include "tools/textc/text_compiler.h"
+#include "tools/tool_files.h"
 
 namespace {
 
 bool read_source(const char *path, textc::source_file *out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
     out->name = data_relative_name(path);
-    out->text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    return read_text_file(path, &out->text);
 }
 
 int usage() {
