@@ -357,6 +357,8 @@ void rot_corpse(void *argument, int64_t due);
 // Levitation ends for the sources of the masks (intrinsic and extrinsic
 // bits): the hero floats down when nothing else keeps the hero up.
 int end_levitation(uint32_t intrinsic_mask, uint32_t extrinsic_mask);
+// The hero is inside an engulfer of an animal kind: swallowed, not engulfed.
+bool engulfed_by_animal();
 // After levitation has begun: out of a pit, up from under water, the
 // messages, and a steed that cannot follow.
 void begin_levitation();

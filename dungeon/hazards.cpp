@@ -42,8 +42,6 @@ namespace {
 bool form_is(int kind) { return hero_form() == kind_of(kind); }
 bool eye_form() { return hero_form()->mclass == mclass_eye; }
 
-bool engulfed_by_animal() { return hero_engulfed() && hero.holder && kind_has1(hero.holder->kind, mf1::animal); }
-
 bool hero_swims() {
     return has_property(prop_swimming) || kind_has1(hero_form(), mf1::swims) ||
            (hero.steed && kind_has1(hero.steed->kind, mf1::swims));
@@ -59,6 +57,8 @@ bool hero_flies_now() { return hero_flying() || kind_has1(hero_form(), mf1::flie
 bool hero_water_walks() { return has_property(prop_water_walking) && !on_water_level(); }
 
 }  // namespace
+
+bool engulfed_by_animal() { return hero_engulfed() && hero.holder && kind_has1(hero.holder->kind, mf1::animal); }
 
 // ---------------------------------------------------------------------------
 // Levitation.

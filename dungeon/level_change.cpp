@@ -59,7 +59,8 @@ bool hero_on(const stairway &s) { return s.x && s.x == hero.x && s.y == hero.y; 
 
 const char *held_word() {
     if (!hero.holder) return nullptr;
-    return hero_engulfed() ? "engulfed" : "being held";
+    if (!hero_engulfed()) return "being held";
+    return engulfed_by_animal() ? "swallowed" : "engulfed";
 }
 
 // A steed that cannot move or is still eating keeps the hero off the stairs;

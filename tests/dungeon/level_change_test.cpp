@@ -719,6 +719,41 @@ TEST_F(LevelChange, TheValleysGateAsksBeforeTheFirstDescent) {
     EXPECT_EQ(hero.level.level, 2);
 }
 
+// A hero held or inside an engulfer cannot take the stairs, and the try
+// takes time; inside an animal the hero is swallowed.
+TEST_F(LevelChange, AHeldOrEngulfedHeroCannotTakeTheStairs) {
+    struct row {
+        int kind;
+        bool engulfed;
+        const char *word;
+    };
+    const row rows[] = {
+        {mk_purple_worm, true, "swallowed"},
+        {mk_fog_cloud, true, "engulfed"},
+        {mk_owlbear, false, "being held"},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.word);
+        monster *m = spawn_monster(r.kind, hero.x, hero.y, spawn::no_inventory | spawn::shift_if_taken);
+        ASSERT_NE(m, nullptr);
+        hero.holder = m;
+        if (r.engulfed) hero.state_bits |= state_engulfed;
+        for (bool down : {true, false}) {
+            const stairway &stairs = down ? down_stairs : up_stairs;
+            if (!stairs.x) continue;
+            put_hero_at(stairs.x, stairs.y);
+            level_messages().clear();
+            EXPECT_EQ(down ? go_down_command() : go_up_command(), 1) << "the try takes time";
+            EXPECT_TRUE(said(std::string("You are ") + r.word + ", and cannot go " + (down ? "down." : "up.")));
+            EXPECT_EQ(hero.level.level, 1);
+        }
+        hero.state_bits &= static_cast<uint8_t>(~state_engulfed);
+        hero.holder = nullptr;
+        m->hit_points = 0;
+        remove_monster_at(m->x, m->y);
+    }
+}
+
 // The treasury sounds its alarm on every arrival until its keeper has died,
 // and the whole level wakes to it; a new treasury always sounds it.
 TEST_F(LevelChange, TheTreasurysAlarmWakesItsLevelUntilItsKeeperDies) {
