@@ -148,6 +148,22 @@ int come_down_at_will() {
     return end_levitation(timeout_mask | under_control, worn_bit_invoked_artifact) ? 1 : 0;
 }
 
+// A monster stands where the hero arrives: half the time the hero steps to
+// a free square next to it, else the monster is moved aside; one that
+// still stands there goes to a random square of the level.
+void make_room_on_arrival(monster *m) {
+    map_pos spot;
+    if (rand_below(2) == 0 && nearest_free_spot(&spot, hero.x, hero.y, hero_form()) &&
+        squared_distance(spot.x, spot.y, hero.x, hero.y) <= 2)
+        put_hero_at(spot.x, spot.y);
+    else
+        move_monster_near_hero(m);
+    if (monster *still = unburied_monster_at(hero.x, hero.y); still && still != hero.steed) {
+        impossible("mnexto failed (do)?");
+        rloc(still, false);
+    }
+}
+
 void place_arriving_hero(bool going_up, bool at_stairs, bool portal, bool from_inside_tower, bool same_dungeon) {
     if (portal && !in_endgame()) {
         level_trap *t = current_level.traps;
@@ -345,7 +361,7 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     purge_genocided_monsters();
     fire_due_timers();
     clear_hero_trail();
-    if (monster *m = unburied_monster_at(hero.x, hero.y); m && m != hero.steed) move_monster_near_hero(m);
+    if (monster *m = unburied_monster_at(hero.x, hero.y); m && m != hero.steed) make_room_on_arrival(m);
     // The bubbles drift once as the hero arrives among them.
     if (on_water_level()) movebubbles();
 

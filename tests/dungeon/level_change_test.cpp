@@ -23,6 +23,7 @@
 #include "core/bytes.h"
 #include "core/file_areas.h"
 #include "core/regions.h"
+#include "core/text_utils.h"
 #include "core/game.h"
 #include "storage/game_state.h"
 #include "storage/game_end.h"
@@ -751,6 +752,79 @@ TEST_F(LevelChange, AHeldOrEngulfedHeroCannotTakeTheStairs) {
         hero.holder = nullptr;
         m->hit_points = 0;
         remove_monster_at(m->x, m->y);
+    }
+}
+
+// A monster that stands where the hero comes down the stairs: half the
+// time the hero steps onto a free square beside the stairs, else the
+// monster is moved aside; the two never share the square.
+TEST_F(LevelChange, AMonsterOnTheArrivalSquareMakesRoomOrTheHeroStepsAside) {
+    put_hero_at(down_stairs.x, down_stairs.y);
+    ASSERT_EQ(go_down_command(), 1);
+    ASSERT_NE(up_stairs.x, 0);
+    const int sx = up_stairs.x, sy = up_stairs.y;
+    monster *m = spawn_monster(mk_jackal, sx, sy, spawn::no_inventory | spawn::shift_if_taken);
+    ASSERT_NE(m, nullptr);
+    const uint32_t id = m->id;
+    auto find = [id]() -> monster * {
+        for (monster *each = fmon; each; each = each->next)
+            if (each->id == id) return each;
+        return nullptr;
+    };
+    int stepped = 0, moved = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        m = find();
+        ASSERT_NE(m, nullptr);
+        m->asleep = true;
+        put_hero_at(sx, sy);
+        move_monster_to(m, sx, sy);
+        ASSERT_EQ(go_up_command(), 1);
+        ASSERT_EQ(hero.level.level, 1);
+        seed_random(seed);
+        level_messages().clear();
+        ASSERT_EQ(go_down_command(), 1);
+        ASSERT_EQ(hero.level.level, 2);
+        m = find();
+        ASSERT_NE(m, nullptr);
+        EXPECT_FALSE(m->x == hero.x && m->y == hero.y) << "the two share a square";
+        EXPECT_FALSE(said("mnexto failed (do)?"));
+        if (hero.x == sx && hero.y == sy) {
+            ++moved;
+        } else {
+            ++stepped;
+            EXPECT_LE(squared_distance(hero.x, hero.y, sx, sy), 2) << "the hero steps only onto a next square";
+            EXPECT_TRUE(m->x == sx && m->y == sy) << "the monster keeps the stairs";
+        }
+    }
+    EXPECT_GT(stepped, 0);
+    EXPECT_GT(moved, 0);
+}
+
+// Where nothing but the stairs is left to stand on, neither can give way:
+// the fault is reported and the game goes on with the hero on the stairs.
+TEST_F(LevelChange, AMonsterWithNowhereToGoOffTheArrivalSquareIsReported) {
+    put_hero_at(down_stairs.x, down_stairs.y);
+    ASSERT_EQ(go_down_command(), 1);
+    const int sx = up_stairs.x, sy = up_stairs.y;
+    monster *m = spawn_monster(mk_jackal, sx, sy, spawn::no_inventory | spawn::shift_if_taken);
+    ASSERT_NE(m, nullptr);
+    m->asleep = true;
+    put_hero_at(sx, sy);
+    move_monster_to(m, sx, sy);
+    for (int x = 1; x < map_columns; ++x)
+        for (int y = 0; y < map_rows; ++y)
+            if (x != sx || y != sy) level_cell(x, y).terrain = terrain_stone;
+    ASSERT_EQ(go_up_command(), 1);
+    for (uint32_t seed : {1u, 2u}) {
+        seed_random(seed);
+        level_messages().clear();
+        ASSERT_EQ(go_down_command(), 1);
+        EXPECT_TRUE(said("mnexto failed (do)?"));
+        EXPECT_EQ(hero.x, sx);
+        EXPECT_EQ(hero.y, sy);
+        put_hero_at(sx, sy);
+        ASSERT_EQ(go_up_command(), 1);
     }
 }
 
