@@ -376,7 +376,8 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     reset_sight_map();
     redraw_map();
     enter_room_messages(0);
-    if (in_hellish_dungeon(hero.level) && !in_hellish_dungeon(hero.prev_level)) {
+    // The first arrival in the lower world from above greets the hero.
+    if (newly_made && in_hellish_dungeon(hero.level) && !in_hellish_dungeon(hero.prev_level)) {
         if (dungeon_landmarks.valley.level != 0 && same_level(hero.level, dungeon_landmarks.valley)) {
             msg_you("arrive at the Valley of the Dead...");
             msg_the("odor of burnt flesh and decay pervades the air.");

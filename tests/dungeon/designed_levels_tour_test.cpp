@@ -4,13 +4,16 @@
 // role's quest is built with nothing reported; and every level source in
 // data/levels is a file the game reads somewhere.
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/file_areas.h"
 #include "core/game.h"
 #include "dungeon/special_levels.h"
+#include "monsters/quest.h"
 #include "storage/save_game.h"
 #include "tests/dungeon/designed_levels.h"
 
@@ -231,6 +234,64 @@ TEST_F(DesignedLevelsTour, ArrivalsKeepToTheLevelsAreas) {
         EXPECT_TRUE(inside_tower(hero.x, hero.y, hero.level)) << "seed " << seed;
         for (const std::string &fault : reported_faults()) ADD_FAILURE() << "seed " << seed << ": " << fault;
     }
+}
+
+// The greetings of arrival, from the code and from the levels' own files:
+// each line once on the first arrival, none on a later one.
+TEST_F(DesignedLevelsTour, EachGreetingComesOnceOnTheFirstArrivalAndNeverAgain) {
+    start_game(7);
+    load_qtlist();
+    const level_id valley = dungeon_landmarks.valley;
+    const level_id deep = {valley.dungeon, static_cast<int8_t>(valley.level + 2)};
+    const level_id rogue = dungeon_landmarks.rogue;
+    const level_id above_rogue = {rogue.dungeon, static_cast<int8_t>(rogue.level - 1)};
+    ASSERT_NE(valley.level, 0);
+    ASSERT_NE(rogue.level, 0);
+    ASSERT_EQ(find_special_level(deep), nullptr) << "a plain level of Gehennom";
+    struct row {
+        const char *what;
+        level_id from, to;
+        bool falling;
+        std::vector<std::string> lines;
+    };
+    const std::vector<row> rows = {
+        {"valley", dungeon_landmarks.castle, valley, true,
+         {"You arrive at the Valley of the Dead...", "The odor of burnt flesh and decay pervades the air.",
+          "You hear groans and moans everywhere."}},
+        {"Gehennom", {0, 2}, deep, false, {"It is hot here.  You smell smoke..."}},
+        {"rogue", above_rogue, rogue, false, {"You enter what seems to be an older, more primitive world."}},
+    };
+    auto count = [](const std::string &text) {
+        return std::count(level_messages().begin(), level_messages().end(), text);
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        for (bool first : {true, false}) {
+            goto_level(r.from, false, false, false);
+            ASSERT_TRUE(same_level(hero.level, r.from));
+            level_messages().clear();
+            goto_level(r.to, false, r.falling, false);
+            ASSERT_TRUE(same_level(hero.level, r.to));
+            for (const std::string &line : r.lines) EXPECT_EQ(count(line), first ? 1 : 0) << line;
+        }
+    }
+    // The planes greet from their own files, each on the first arrival.
+    hero.carried_specials |= carry_amulet;
+    gflags.villain_created = 0;
+    level_messages().clear();
+    goto_level(dungeon_landmarks.astral, false, false, false);
+    ASSERT_TRUE(same_level(hero.level, dungeon_landmarks.earth));
+    EXPECT_EQ(count("You are surrounded by solid rock."), 1);
+    for (bool first : {true, false}) {
+        level_messages().clear();
+        goto_level(dungeon_landmarks.air, false, false, false);
+        EXPECT_EQ(count("You are floating in the open sky."), first ? 1 : 0);
+        level_messages().clear();
+        goto_level(dungeon_landmarks.earth, false, false, false);
+        EXPECT_EQ(count("You are surrounded by solid rock."), 0);
+    }
+    for (const std::string &fault : reported_faults()) ADD_FAILURE() << fault;
+    unload_qtlist();
 }
 
 // The walk the reachability checks rely on: walls stop it, a secret door

@@ -882,10 +882,16 @@ TEST_F(LevelChange, TheTowerIsCoolAfterTheHeatBelow) {
     goto_level({1, 1}, false, false, false);
     ASSERT_EQ(hero.level.dungeon, 1);
     EXPECT_TRUE(said("The heat and smoke are gone."));
+    // Down from the tower the heat greets the hero on a level new to the
+    // hero, not on one already seen.
     level_messages().clear();
-    goto_level({0, 1}, false, false, false);
+    goto_level({0, 2}, false, false, false);
     EXPECT_TRUE(said("It is hot here.  You smell smoke..."));
     EXPECT_FALSE(said("The heat and smoke are gone."));
+    goto_level({1, 1}, false, false, false);
+    level_messages().clear();
+    goto_level({0, 1}, false, false, false);
+    EXPECT_FALSE(said("It is hot here.  You smell smoke..."));
     dungeon_landmarks.tower_dungeon = 9;
 }
 
