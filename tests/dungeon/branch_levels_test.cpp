@@ -4,6 +4,7 @@
 // drawing unchanged; then the contract each keeps with the code that
 // reads it.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -113,10 +114,34 @@ designed::reach_map reached_without_pushing(bool from_below) {
     return r;
 }
 
+// The floor's shape, cut to its bounds: '#' a wall, '.' what may be walked,
+// ' ' rock; and the same read back to front, upside down, or both.
+std::vector<std::string> floor_shape(bool flip_x, bool flip_y) {
+    int x1 = map_columns, x2 = 0, y1 = map_rows, y2 = -1;
+    for (int x = 1; x < map_columns; ++x)
+        for (int y = 0; y < map_rows; ++y)
+            if (level_cell(x, y).terrain != terrain_stone) {
+                x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
+            }
+    std::vector<std::string> rows;
+    for (int j = 0; j <= y2 - y1; ++j) {
+        std::string row;
+        for (int i = 0; i <= x2 - x1; ++i) {
+            int t = level_cell(flip_x ? x2 - i : x1 + i, flip_y ? y2 - j : y1 + j).terrain;
+            row += t == terrain_stone ? ' ' : is_wall_type(t) ? '#' : '.';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 TEST_F(BranchLevels, DovarodsFloorsArePuzzlesOfBouldersAndPits) {
     struct floor {
         int level, variant;
     };
+    // Each floor in all four of its readings, to show that no floor is
+    // another one turned about.
+    std::vector<std::vector<std::vector<std::string>>> shapes;
     for (floor f : {floor{4, 1}, floor{4, 2}, floor{3, 1}, floor{3, 2}, floor{2, 0}, floor{1, 0}}) {
         SCOPED_TRACE(f.level * 10 + f.variant);
         std::string name = "dovarod" + std::to_string(f.level);
@@ -145,6 +170,12 @@ TEST_F(BranchLevels, DovarodsFloorsArePuzzlesOfBouldersAndPits) {
             }
         }
         EXPECT_EQ(objects_of_kind(kind_bag_of_holding), f.level == 1 ? 1 : 0);
+        std::vector<std::vector<std::string>> readings;
+        for (int flips = 0; flips < 4; ++flips) readings.push_back(floor_shape(flips & 1, flips & 2));
+        for (size_t other = 0; other < shapes.size(); ++other)
+            for (const std::vector<std::string> &reading : readings)
+                EXPECT_NE(reading, shapes[other][0]) << "the same design as floor " << other;
+        shapes.push_back(readings);
     }
 }
 
