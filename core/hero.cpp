@@ -4,6 +4,7 @@
 #include "core/bytes.h"
 #include "core/record_codec.h"
 #include "magic/magic.h"
+#include "objects/artifacts.h"
 #include "monsters/monster.h"
 #include "objects/inventory.h"
 #include "objects/object.h"
@@ -38,9 +39,14 @@ bool hero_flying() { return has_property(prop_flying); }
 bool hero_stunned() { return has_property(prop_stunned); }
 bool hero_confused() { return has_property(prop_confused); }
 
+bool hero_sight_kept() {
+    if (hero.properties[prop_blinded].blocked != 0) return true;
+    return worn_eyewear && worn_eyewear->artifact == art_eyes_of_the_overworld;
+}
+
 bool hero_blind() {
     const hero_property &prop = hero.properties[prop_blinded];
-    if (prop.blocked != 0) return false;
+    if (hero_sight_kept()) return false;
     bool eyeless_form = hero_monster.kind && kind_has1(hero_monster.kind, mf1::no_eyes);
     // A blindfold or towel over the eyes blinds; lenses do not.
     bool eyes_covered = worn_eyewear && worn_eyewear->kind != kind_lenses;

@@ -354,8 +354,11 @@ void set_property_timeout(int p, int32_t turns);
 
 bool hero_levitating();
 bool hero_flying();
-// Blinded, the face covered by cream, or in an eyeless form; a suppressing
-// worn item (the eyewear that grants sight) keeps sight in every case.
+// A suppressing worn item keeps sight whatever blinds: the Eyes of the
+// Overworld worn over the eyes, or a block on blindness.
+bool hero_sight_kept();
+// Blinded, the face covered by cream, or in an eyeless form, unless sight
+// is kept (hero_sight_kept).
 bool hero_blind();
 bool hero_stunned();
 bool hero_confused();

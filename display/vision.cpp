@@ -286,7 +286,7 @@ bool hero_sees_invisible() {
 // unless that same eyewear is worn.
 bool hero_cannot_see() {
     if (hero_blind()) return true;
-    if (hero.properties[prop_blinded].blocked) return false;
+    if (hero_sight_kept()) return false;
     return valid_kind_number(hero.polyform_kind) && kind_has1(kind_of(hero.polyform_kind), mf1::no_eyes);
 }
 

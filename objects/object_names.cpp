@@ -58,7 +58,7 @@ bool hero_is_priest() { return hero_role_is(mk_priest, mk_priestess); }
 bool hero_sees_objects() {
     if (hero_blind()) return false;
     if (valid_kind_number(hero.polyform_kind) && kind_has1(kind_of(hero.polyform_kind), mf1::no_eyes))
-        return (hero.properties[prop_blinded].blocked & worn_bit_eyewear) != 0;
+        return hero_sight_kept();
     return true;
 }
 

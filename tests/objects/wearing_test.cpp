@@ -4,6 +4,8 @@
 
 #include "core/hero.h"
 #include "core/turn_cycle.h"
+#include "display/object_naming.h"
+#include "objects/artifacts.h"
 #include "tests/objects/worn_items_fixture.h"
 
 namespace {
@@ -245,6 +247,51 @@ TEST_F(Wearing, SlotEffectsComeAndGo) {
     Setworn(cap, worn_bit_helmet);
     helmet_donned();
     EXPECT_TRUE(cap->cursed);
+}
+
+// The Eyes of the Overworld give sight whatever blinds: blindness itself,
+// cream on the face, an eyeless form. Plain lenses give none.
+TEST_F(Wearing, TheEyesOfTheOverworldGiveSightToTheBlind) {
+    struct blind_case {
+        const char *cause;
+        void (*blind)();
+    };
+    const blind_case cases[] = {
+        {"blindness", [] { set_property_timeout(prop_blinded, 100); }},
+        {"cream", [] { hero.creamed_turns = 30; }},
+        {"eyeless form", [] {
+             hero.polyform_kind = mk_quivering_blob;
+             hero_monster.kind = kind_of(hero.polyform_kind);
+         }},
+    };
+    for (const blind_case &c : cases) {
+        SCOPED_TRACE(c.cause);
+        c.blind();
+        ASSERT_TRUE(hero_blind());
+        object *lenses = carry(kind_lenses);
+        shown_lines().clear();
+        blindfold_donned(lenses);
+        EXPECT_TRUE(hero_blind()) << "plain lenses give no sight";
+        EXPECT_FALSE(said("You can see!")) << all_said();
+        blindfold_removed(lenses);
+
+        object *eyes = carry(kind_lenses);
+        eyes = set_object_name(eyes, "The Eyes of the Overworld");
+        eyes->artifact = art_eyes_of_the_overworld;
+        shown_lines().clear();
+        blindfold_donned(eyes);
+        EXPECT_FALSE(hero_blind());
+        EXPECT_TRUE(said("You can see!")) << all_said();
+        shown_lines().clear();
+        blindfold_removed(eyes);
+        EXPECT_TRUE(hero_blind());
+        EXPECT_TRUE(said("You can't see anything now!")) << all_said();
+
+        set_property_timeout(prop_blinded, 0);
+        hero.creamed_turns = 0;
+        hero.polyform_kind = hero.own_kind;
+        hero_monster.kind = kind_of(hero.own_kind);
+    }
 }
 
 TEST_F(Wearing, TheAmuletOfChangeDoesNothingToTheUnchanging) {
