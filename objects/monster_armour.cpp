@@ -274,9 +274,12 @@ void mon_armor_size_change(monster *m, bool mark) {
     bool seen = m->x && is_in_sight(m->x, m->y);
     bool handless = kind_has1(k, mf1::no_hands) || k->size == size_tiny;
     if (armor_bursts_on(k)) {
-        if (object *suit = mon_worn_in_slot(m, worn_bit_armor); suit && !is_own_dragon_hide(suit, k)) {
-            if (seen) show_message("%s breaks out of %s armor!", monster_the_name_cap(m), possessive_pronoun(m));
-            else msg_you_hear("a cracking sound.");
+        // The very dragon whose hide the suit is takes it in without a sound.
+        if (object *suit = mon_worn_in_slot(m, worn_bit_armor)) {
+            if (!is_own_dragon_hide(suit, k)) {
+                if (seen) show_message("%s breaks out of %s armor!", monster_the_name_cap(m), possessive_pronoun(m));
+                else msg_you_hear("a cracking sound.");
+            }
             monster_uses_up_object(m, suit);
         }
         if (object *cloak = mon_worn_in_slot(m, worn_bit_cloak)) {

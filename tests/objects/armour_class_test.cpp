@@ -304,8 +304,12 @@ TEST_F(MonsterFormChange, ADragonKeepsNoArmourButItsOwnHideGoesQuietly) {
     ASSERT_EQ(m->worn_mask, worn_bit_armor);
     set_monster_kind(m, kind_of(mk_gray_dragon), 0);
     mon_armor_size_change(m, false);
-    // Its own scales are not burst: nothing is heard breaking.
+    // Its own scales are not burst: nothing is heard breaking, but the
+    // dragon takes them in and neither wears nor carries them.
     EXPECT_FALSE(said("You hear a cracking sound.")) << all_said();
+    EXPECT_EQ(mon_worn_in_slot(m, worn_bit_armor), nullptr);
+    EXPECT_EQ(m->worn_mask, 0u);
+    EXPECT_EQ(m->minvent, nullptr);
     monster *other = creature(mk_hill_orc);
     other->x = 11;
     other->y = 5;
