@@ -135,7 +135,7 @@ void shake_monster_loose(monster *m, int x, int y) {
     wake_monster(m);
     if (!m->hidden || !kind_has1(m->kind, mf1::hides)) return;
     m->hidden = false;
-    if (is_in_sight(x, y)) show_message("%s is shaken loose from the ceiling!", monster_phrase(m, article_a, nullptr, 0, false));
+    if (is_in_sight(x, y)) show_message("%s is shaken loose from the ceiling!", monster_a_name_cap(m));
     else msg_you_hear("a thumping sound.");
     if (x == hero.x && y == hero.y) msg_you("easily dodge the falling %s.", monster_phrase(m, article_none, nullptr, 0, false));
     update_square(x, y);

@@ -182,6 +182,15 @@ TEST_F(Instruments, TheDrumOfEarthquakeOpensPitsWithinTwiceItsForce) {
     EXPECT_GT(pits_near, 0);
 }
 
+TEST_F(Instruments, TheEarthquakeShakesAHiddenPiercerLoose) {
+    see_everything();
+    monster *piercer = put_monster(mk_rock_piercer, hero.x + 1, hero.y);
+    piercer->hidden = true;
+    make_earthquake(1);
+    EXPECT_FALSE(piercer->hidden);
+    EXPECT_TRUE(said("A rock piercer is shaken loose from the ceiling!")) << all_said();
+}
+
 TEST_F(Instruments, UnderWaterNothingIsPlayed) {
     hero.state_bits |= state_under_water;
     object *drum = carry(kind_leather_drum);
