@@ -132,7 +132,7 @@ int stethoscope(object *&o) { return apply_stethoscope(o); }
 int tinning_kit(object *&o) { apply_tinning_kit(o); return 1; }
 int tin_opener(object *&o) { return apply_tin_opener(o); }
 int grease(object *&o) { apply_grease(o); return 1; }
-int figurine(object *&o) { return apply_figurine(o); }
+int figurine(object *&o) { apply_figurine(o); return 1; }
 int marker(object *&o) { return write_with_marker(o); }
 int trap_object(object *&o) { apply_trap_object(o); return 1; }
 int tin_whistle(object *&o) { apply_tin_whistle(o); return 1; }

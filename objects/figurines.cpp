@@ -77,8 +77,10 @@ int apply_figurine(object *&figurine) {
         check_figurine_spot(figurine, nullptr, false);
         return 0;
     }
+    // Only a cancelled direction takes no time, whatever the apply command returns.
     if (!ask_direction(nullptr)) {
         multi_turns = 0;
+        gflags.last_command_took_time = false;
         return 0;
     }
     map_pos target{static_cast<int8_t>(hero.x + hero.dx), static_cast<int8_t>(hero.y + hero.dy)};

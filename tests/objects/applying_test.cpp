@@ -126,6 +126,42 @@ TEST_F(Applying, TheTinOpenerNeverTakesTime) {
     EXPECT_FALSE(said("Opening the tin will be much easier if you wield the tin opener.")) << all_said();
 }
 
+// A refused spot for a figurine takes the turn; only a cancelled
+// direction takes none.
+TEST_F(Applying, AFigurineRefusedItsSpotStillTakesTheTurn) {
+    struct figurine_case {
+        const char *name;
+        bool engulfed;
+        const char *keys;  // after the figurine's letter
+        bool took_time;
+        const char *line;
+    };
+    const figurine_case cases[] = {
+        {"into the rock", false, "l", true, "You cannot place a figurine in solid rock!"},
+        {"engulfed", true, "", true, "You don't have enough room in here."},
+        {"direction cancelled", false, "\x1b", false, nullptr},
+    };
+    level_cell(hero.x + 1, hero.y).terrain = terrain_stone;
+    for (const figurine_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        object *fig = carry(kind_figurine);
+        fig->corpse_kind = mk_jackal;
+        if (c.engulfed) hero.state_bits |= state_engulfed;
+        shown_lines().clear();
+        gflags.last_command_took_time = true;
+        answer(std::string(1, fig->letter) + c.keys);
+        apply_command();
+        hero.state_bits &= ~state_engulfed;
+        EXPECT_EQ(gflags.last_command_took_time, c.took_time);
+        if (c.line) {
+            EXPECT_TRUE(said(c.line)) << all_said();
+        }
+        EXPECT_EQ(fig->location, loc_invent) << "the figurine stays in the pack";
+        remove_from_inventory(fig);
+        free_object_tree(fig);
+    }
+}
+
 TEST_F(Applying, EyewearGoesOnComesOffOrMeetsWhatIsWorn) {
     object *towel = carry(kind_towel);
     object *lenses = carry(kind_lenses);
