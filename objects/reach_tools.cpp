@@ -98,17 +98,20 @@ void whip_downward(object *whip, int p) {
         spur_steed();
         return;
     }
+    // Off the floor, the whip may snare what lies below; with nothing it
+    // can reach there, it finds the hero's own foot.
     if (hero_levitating() || hero_floating_form() || hero.steed) {
         object *top = object_piles[hero.x][hero.y];
-        if (!top) return;
-        if (top->kind == kind_corpse && top->corpse_kind == mk_horse) {
+        if (top && top->kind == kind_corpse && top->corpse_kind == mk_horse) {
             show_message("Why beat a dead horse?");
-        } else if (p > 0) {
+            return;
+        }
+        if (top && p > 0) {
             msg_you("wrap your bullwhip around %s on the %s.", with_article_a(name_as_single(top, object_short_name)),
                     surface_word(hero.x, hero.y));
             if (luck_adjusted_random(6) != 0 || pickup_object(top, 1, true) <= 0) show_message("The bullwhip slips free.");
+            return;
         }
-        return;
     }
     whip_hits_hero(whip);
 }

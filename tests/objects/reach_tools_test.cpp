@@ -44,6 +44,94 @@ TEST_F(ReachTools, TheWhipCrackedDownHitsTheFootAndSideways) {
     EXPECT_TRUE(said("You flick a bug off of the ceiling.")) << all_said();
 }
 
+// Off the floor (levitating, or in the saddle), the whip cracked down
+// snares what lies below when it can; with nothing it can snare there, or
+// too clumsy a hand (p 0) to snare it, it strikes the hero's foot.
+TEST_F(ReachTools, TheWhipCrackedDownOffTheFloorSnaresOrFindsTheFoot) {
+    object *whip = wielded(kind_bullwhip);
+    struct down_case {
+        const char *name;
+        int dex;           // 10 gives p 0, 17 p 3
+        int floor_kind;    // -1: nothing below
+        bool horse;
+        const char *line;
+        bool hurt;
+    };
+    const down_case cases[] = {
+        {"empty floor", 17, -1, false, "You hit your foot with your bullwhip.", true},
+        {"a rock, p 0", 10, kind_rock, false, "You hit your foot with your bullwhip.", true},
+        {"a rock, p 3", 17, kind_rock, false, "You wrap your bullwhip around a rock on the floor.", false},
+        {"a dead horse", 10, kind_corpse, true, "Why beat a dead horse?", false},
+    };
+    hero.properties[prop_levitation].extrinsic = worn_bit_boots;
+    for (const down_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        hero.attributes.attr_current[attr_dex] = static_cast<int8_t>(c.dex);
+        hero.attributes.attr_max[attr_dex] = static_cast<int8_t>(c.dex);
+        object *below = nullptr;
+        if (c.floor_kind >= 0) {
+            below = plain(c.floor_kind);
+            if (c.horse) below->corpse_kind = mk_horse;
+            place_object(below, hero.x, hero.y);
+        }
+        hero.hp = 50;
+        shown_lines().clear();
+        answer(">");
+        EXPECT_EQ(apply_bullwhip(whip), 1);
+        EXPECT_TRUE(said(c.line)) << all_said();
+        EXPECT_EQ(hero.hp < 50, c.hurt);
+        if (below && below->location == loc_floor) {
+            obj_extract_self(below);
+            free_object_tree(below);
+        }
+    }
+    hero.properties[prop_levitation].extrinsic = 0;
+}
+
+// In the saddle, the whip cracked down spurs the steed 1 time in p + 2.
+TEST_F(ReachTools, TheWhipCrackedDownWhileRidingSpursTheSteedNowAndThen) {
+    object *whip = wielded(kind_bullwhip);
+    hero.attributes.attr_current[attr_dex] = hero.attributes.attr_max[attr_dex] = 10;  // p 0
+    monster *pony = put_monster(mk_pony, hero.x + 5, hero.y, 20);
+    hero.hp = hero.hp_max = 100000;
+    int spurred = 0;
+    const int cracks = 400;
+    for (int i = 0; i < cracks; ++i) {
+        hero.steed = pony;
+        pony->tameness = 20;
+        shown_lines().clear();
+        answer(">");
+        EXPECT_EQ(apply_bullwhip(whip), 1);
+        if (said("You whip the pony!")) {
+            ++spurred;
+        } else {
+            EXPECT_TRUE(said("You hit your foot with your bullwhip.")) << all_said();
+        }
+    }
+    hero.steed = nullptr;
+    EXPECT_GT(spurred, cracks / 2 - 60);
+    EXPECT_LT(spurred, cracks / 2 + 60);
+}
+
+// A cursed weapon stays welded to the monster's hand; its curse is learnt.
+TEST_F(ReachTools, TheWhipCannotPullAWeldedWeapon) {
+    object *whip = wielded(kind_bullwhip);
+    hero.attributes.attr_current[attr_dex] = hero.attributes.attr_max[attr_dex] = 17;  // p 3
+    monster *orc = put_monster(mk_hill_orc, hero.x + 1, hero.y);
+    object *sword = plain(kind_long_sword);
+    sword->cursed = true;
+    add_to_minv(orc, sword);
+    orc->wielded = sword;
+    sword->worn_mask = worn_bit_weapon;
+    answer("l");
+    EXPECT_EQ(apply_bullwhip(whip), 1);
+    EXPECT_TRUE(said("You wrap your bullwhip around the hill orc's long sword.")) << all_said();
+    EXPECT_TRUE(said(std::string("It is welded to ") + possessive_pronoun(orc) + " hand!")) << all_said();
+    EXPECT_TRUE(said("The bullwhip slips free.")) << all_said();
+    EXPECT_EQ(orc->wielded, sword);
+    EXPECT_TRUE(sword->blessing_known);
+}
+
 TEST_F(ReachTools, APolearmReachesBySkill) {
     EXPECT_EQ(reach_by_skill(skill_basic), 4);
     EXPECT_EQ(reach_by_skill(skill_unskilled), 4);
