@@ -172,6 +172,42 @@ TEST_F(Leashes, ACursedLeashChokesABreathingPetButNeverABreathlessOne) {
     EXPECT_EQ(hero.conduct[conduct_kills], kills + 1);
 }
 
+// A pet its amulet brings back from the leash's choking was never killed.
+TEST_F(Leashes, APetSavedFromChokingKeepsThePacifistCount) {
+    object *leash = carry(kind_leash);
+    leash->cursed = true;
+    monster *dog = put_monster(mk_little_dog, hero.x + 1, hero.y, 10);
+    object *amulet = plain(kind_amulet_of_life_saving);
+    add_to_minv(dog, amulet);
+    amulet->worn_mask = worn_bit_amulet;
+    dog->worn_mask |= worn_bit_amulet;
+    leash_towards(leash, 'l');
+    int32_t kills = hero.conduct[conduct_kills];
+    int dx = dog->x;
+    move_hero(dx - 6, hero.y);
+    check_leash_strain(dx - 5, hero.y);
+    EXPECT_TRUE(said("Your leash chokes " + std::string(monster_the_name(dog)) + " to death!")) << all_said();
+    EXPECT_GT(dog->hit_points, 0) << "the amulet saves it";
+    EXPECT_EQ(hero.conduct[conduct_kills], kills);
+}
+
+// Applied down from the saddle, the leash goes around the steed.
+TEST_F(Leashes, ALeashAppliedDownWhileRidingLeashesTheSteed) {
+    object *leash = carry(kind_leash);
+    monster *pony = put_monster(mk_pony, hero.x + 3, hero.y, 10);
+    hero.steed = pony;
+    leash_towards(leash, '>');
+    EXPECT_TRUE(said("You slip the leash around your pony.")) << all_said();
+    EXPECT_TRUE(pony->leashed);
+    EXPECT_EQ(static_cast<uint32_t>(leash->corpse_kind), pony->id);
+    // Looking down without a steed is no use.
+    hero.steed = nullptr;
+    object *second = carry(kind_leash);
+    leash_towards(second, '>');
+    EXPECT_TRUE(said("Leash yourself?  Very funny...")) << all_said();
+    EXPECT_EQ(second->corpse_kind, 0);
+}
+
 TEST_F(Leashes, ALeashWhoseMonsterIsGoneIsUntied) {
     object *leash = carry(kind_leash);
     leash->corpse_kind = 12345;
