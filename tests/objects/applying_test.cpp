@@ -5,9 +5,11 @@
 #include <map>
 
 #include "combat/combat.h"
+#include "core/timers.h"
 #include "core/turn_cycle.h"
 #include "objects/inventory.h"
 #include "objects/object_names.h"
+#include "objects/objects.h"
 #include "tests/objects/tools_fixture.h"
 
 namespace {
@@ -160,6 +162,38 @@ TEST_F(Applying, AFigurineRefusedItsSpotStillTakesTheTurn) {
         remove_from_inventory(fig);
         free_object_tree(fig);
     }
+}
+
+// A cursed figurine whose time comes with no room near the hero waits
+// 1..5000 turns more.
+TEST_F(Applying, AFigurineWithNoRoomToComeAliveTriesAgainLater) {
+    for (int x = 1; x < map_columns; ++x)
+        for (int y = 0; y < map_rows; ++y)
+            if (x != hero.x || y != hero.y) level_cell(x, y).terrain = terrain_stone;
+    object *fig = carry(kind_figurine);
+    fig->corpse_kind = mk_jackal;
+    fig_transform(fig, world_clock);
+    EXPECT_EQ(fig->location, loc_invent);
+    EXPECT_EQ(fmon, nullptr);
+    const timer_entry *retry = nullptr;
+    for (const timer_entry *t = timer_queue; t; t = t->next)
+        if (t->function == timer_fig_transform && t->argument == fig) retry = t;
+    ASSERT_NE(retry, nullptr);
+    EXPECT_GT(retry->due, world_clock);
+    EXPECT_LE(retry->due, world_clock + 5000);
+}
+
+// A figurine that comes alive in the pack of a monster the hero cannot make
+// out seems to drop out of thin air.
+TEST_F(Applying, AFigurineComingAliveInAnUnseenPackDropsOutOfThinAir) {
+    monster *carrier = put_monster(mk_hill_orc, hero.x + 3, hero.y);
+    carrier->invisible = true;
+    object *fig = plain(kind_figurine);
+    fig->corpse_kind = mk_jackal;
+    add_to_minv(carrier, fig);
+    see_everything();
+    fig_transform(fig, world_clock);
+    EXPECT_TRUE(said("You see a jackal drop out of thin air!")) << all_said();
 }
 
 TEST_F(Applying, EyewearGoesOnComesOffOrMeetsWhatIsWorn) {

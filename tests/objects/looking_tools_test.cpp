@@ -5,6 +5,7 @@
 #include "core/roles.h"
 #include "core/text_utils.h"
 #include "core/turn_cycle.h"
+#include "dungeon/level.h"
 #include "dungeon/traps.h"
 #include "magic/magic.h"
 #include "monsters/pets.h"
@@ -105,6 +106,75 @@ TEST_F(LookingTools, AFloatingEyeFrozenByTheMirrorStaysFrozenAtMost127Turns) {
     answer("j");
     apply_mirror(mirror);
     EXPECT_TRUE(said("The jackal is too tired to look at your mirror.")) << all_said();
+}
+
+// Medusa shown the mirror meets her own gaze, unless her shield of
+// reflection turns it away.
+TEST_F(LookingTools, MedusaIsStonedByTheMirrorUnlessHerShieldReflects) {
+    for (bool shielded : {false, true}) {
+        SCOPED_TRACE(shielded ? "shield of reflection" : "no shield");
+        object *mirror = carry(kind_mirror);
+        monster *medusa = put_monster(mk_medusa, hero.x + 2, hero.y);
+        medusa->can_see = true;
+        if (shielded) {
+            object *shield = plain(kind_shield_of_reflection);
+            add_to_minv(medusa, shield);
+            shield->worn_mask = worn_bit_shield;
+            medusa->worn_mask |= worn_bit_shield;
+        }
+        shown_lines().clear();
+        answer("l");
+        EXPECT_EQ(apply_mirror(mirror), 1);
+        EXPECT_EQ(said("The gaze is reflected away by Medusa's shield!"), shielded) << all_said();
+        EXPECT_EQ(said("Medusa is turned to stone!"), !shielded) << all_said();
+        EXPECT_EQ(medusa->hit_points > 0, shielded);
+    }
+}
+
+// A cursed bell calls a nymph now and then, never once one of the three
+// nymph kinds is gone.
+TEST_F(LookingTools, ACursedBellCallsNoNymphOnceANymphKindIsGone) {
+    hero.hp = hero.hp_max = 100000;
+    for (bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "water nymphs extinct" : "every nymph kind left");
+        if (gone) kind_vitals[mk_water_nymph].flags |= vital_extinct;
+        int summoned = 0;
+        for (int i = 0; i < 200; ++i) {
+            object *bell = carry(kind_bell);
+            bell->cursed = true;
+            shown_lines().clear();
+            apply_bell(bell);
+            multi_turns = 0;
+            for (const std::string &line : shown_lines())
+                if (line.rfind("You summon ", 0) == 0) ++summoned;
+            if (bell) {
+                remove_from_inventory(bell);
+                free_object_tree(bell);
+            }
+        }
+        if (gone) {
+            EXPECT_EQ(summoned, 0);
+        } else {
+            EXPECT_GT(summoned, 20);
+        }
+        kind_vitals[mk_water_nymph].flags &= static_cast<uint8_t>(~vital_extinct);
+    }
+}
+
+// Without charges the Bell of Opening on the invocation square is silent,
+// but the hero learns what it is.
+TEST_F(LookingTools, TheBellOfOpeningWithoutChargesOnTheInvocationSquareIsSilent) {
+    object *bell = carry(kind_bell_of_opening);
+    bell->enchantment = 0;
+    bell->age = 0;
+    turn_count = 500;
+    invocation_position = {hero.x, hero.y};
+    apply_bell(bell);
+    invocation_position = {0, 0};
+    EXPECT_TRUE(said("But it makes no sound.")) << all_said();
+    EXPECT_TRUE(object_kinds[kind_bell_of_opening].flags & kf_name_known);
+    EXPECT_TRUE(bell->known);
+    EXPECT_EQ(bell->age, 0) << "no ringing is recorded for the ritual";
 }
 
 TEST_F(LookingTools, TheMagicWhistleCallsThePets) {

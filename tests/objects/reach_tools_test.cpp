@@ -172,6 +172,32 @@ TEST_F(ReachTools, APolearmReachesBySkill) {
     EXPECT_LT(jackal->hit_points, 200) << all_said();
 }
 
+// At Expert the hook goes where the menu says 19 times in 20.
+TEST_F(ReachTools, AnExpertGrapplingHookHonoursTheMenu) {
+    object *hook = wielded(kind_grappling_hook);
+    hero.skills[object_skill_index(hook)].level = skill_expert;
+    int yanked = 0;
+    const int casts = 400;
+    for (int i = 0; i < casts; ++i) {
+        hero.x = 10;
+        hero.y = 5;
+        shown_lines().clear();
+        port_state.menus.clear();
+        port_state.menu_picks.push_back({4});  // the floor
+        answer("ll.");
+        see_everything();
+        EXPECT_EQ(apply_grappling_hook(hook), 1);
+        if (said("You are yanked toward the floor!")) ++yanked;
+    }
+    ASSERT_FALSE(port_state.menus.empty());
+    EXPECT_EQ(port_state.menus.back().prompt, "Aim for what?");
+    const std::vector<std::string> items = {"a - an object on the floor", "b - a monster", "c - the floor"};
+    EXPECT_EQ(port_state.menus.back().lines, items);
+    // 19 in 20 by the choice, and a quarter of the rest by chance.
+    EXPECT_GT(yanked, casts * 96 / 100 - 20);
+    EXPECT_LT(yanked, casts * 96 / 100 + 14);
+}
+
 TEST_F(ReachTools, AnUnskilledGrapplingHookHurtsOneTimeInFive) {
     object *hook = wielded(kind_grappling_hook);
     hero.hp = hero.hp_max = 100000;

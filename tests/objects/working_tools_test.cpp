@@ -52,6 +52,22 @@ TEST_F(WorkingTools, TheTinningKitMakesAHomeMadeTin) {
     delete_object(eaten);
 }
 
+// A Rider's corpse will not be tinned: it rises, and the kit keeps its tin.
+TEST_F(WorkingTools, TinningARidersCorpseRevivesItAndSpendsNothing) {
+    object *kit = carry(kind_tinning_kit);
+    kit->enchantment = 3;
+    floor_corpse(mk_death);
+    answer("y");
+    apply_tinning_kit(kit);
+    EXPECT_EQ(kit->enchantment, 3);
+    EXPECT_EQ(carried_object_of_kind(kind_tin), nullptr);
+    EXPECT_TRUE(said("\"Yes...  But War does not preserve its enemies...\"")) << all_said();
+    bool risen = false;
+    for (monster *m = fmon; m; m = m->next)
+        if (m->kind == kind_of(mk_death) && m->hit_points > 0) risen = true;
+    EXPECT_TRUE(risen);
+}
+
 TEST_F(WorkingTools, GreaseIsRefusedUnderACloakAndCoatsBareFingers) {
     object *can = carry(kind_can_of_grease);
     can->enchantment = 3;
