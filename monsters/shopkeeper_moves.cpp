@@ -179,7 +179,7 @@ int shopkeeper_turn(monster *keeper) {
                 return 0;
             }
             if (turn_count - last_pay_reminder_turn > 4) {
-                msg_quoted_speech("%s, %s!  Didn't you forget to pay?", role_greeting(keeper), player_name);
+                show_message("%s, %s!  Didn't you forget to pay?", role_greeting(keeper), player_name);
                 last_pay_reminder_turn = static_cast<int32_t>(turn_count);
                 if (!rand_below(9)) {
                     show_message("%s doesn't like customers who don't pay.", shopkeeper_name(keeper));

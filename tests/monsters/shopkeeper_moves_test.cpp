@@ -73,6 +73,20 @@ TEST_F(KeeperMovesTest, TheForgotToPayReminderComesAtMostEveryFiveTurnsOverAllKe
     EXPECT_EQ(other->x, hero.x + 1);
 }
 
+TEST_F(KeeperMovesTest, TheReminderIsAPlainLineThatShowsWithSoundOff) {
+    gflags.sound = false;
+    move_keeper(keeper, hero.x - 1, hero.y);
+    std::snprintf(ext()->customer_name, 32, "%s", "tamsin");
+    ext()->pursuing = 1;
+    turn_count = 20;
+    EXPECT_EQ(shopkeeper_turn(keeper), 0);
+    ASSERT_EQ(count_said("Didn't you forget to pay?"), 1);
+    for (const std::string &line : shown_lines()) {
+        if (line.find("forget to pay") == std::string::npos) continue;
+        EXPECT_NE(line.front(), '"') << line;
+    }
+}
+
 TEST_F(KeeperMovesTest, AKeeperLookingForAnotherCustomerGivesUpThePursuit) {
     move_keeper(keeper, hero.x - 1, hero.y);
     std::snprintf(ext()->customer_name, 32, "%s", "Orvald");
