@@ -45,6 +45,12 @@ void put_monster_at(monster *m, int x, int y) {
         impossible("put_monster_at: bad position (%d,%d)", x, y);
         return;
     }
+    // The ridden steed is off the grid, and the dead stay off it; the vault
+    // guard waiting at 0,0 is the one record with no hit points put there.
+    if (m == hero.steed || (m->hit_points <= 0 && !(m->vault_guard && x == 0 && y == 0))) {
+        impossible("placing %s onto map?", m == hero.steed ? "steed" : "defunct monster");
+        return;
+    }
     m->x = static_cast<uint8_t>(x);
     m->y = static_cast<uint8_t>(y);
     monster_grid[x][y] = m;

@@ -19,6 +19,7 @@ protected:
     static monster blank(int kind) {
         monster m = {};
         m.kind = kind_of(kind);
+        m.hit_points = m.max_hit_points = 10;
         return m;
     }
 };

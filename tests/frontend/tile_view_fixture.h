@@ -150,6 +150,7 @@ protected:
         monster *m = create_monster_record(kind_of(kind), 0);
         m->can_move = true;
         m->can_see = true;
+        m->hit_points = m->max_hit_points = 10;
         put_monster_at(m, x, y);
         monsters.push_back(m);
         return m;

@@ -68,8 +68,8 @@ protected:
         monster *m = create_monster_record(kind_of(kind), extension);
         m->next = fmon;
         fmon = m;
-        put_monster_at(m, x, y);
         m->hit_points = m->max_hit_points = 10;
+        put_monster_at(m, x, y);
         return m;
     }
     static std::vector<uint8_t> chain_bytes(const monster *head) {
@@ -495,6 +495,39 @@ TEST_F(MonsterRecords, ABuriedMonsterDoesNotOccupyItsSquare) {
     put_monster_at(above, 80, 3);  // refused, reported
     EXPECT_EQ(above->x, 7);
     EXPECT_EQ(shown.front(), "put_monster_at: bad position (80,3)");
+}
+
+// The ridden steed and a dead monster are refused a square and reported; a
+// vault guard with no hit points may still be parked at 0,0.
+TEST_F(MonsterRecords, TheSteedAndTheDeadAreNotPutOnTheMap) {
+    monster *steed = placed(mk_pony, 7, 7);
+    remove_monster_at(7, 7);
+    hero.steed = steed;
+    put_monster_at(steed, 9, 9);
+    hero.steed = nullptr;
+    EXPECT_EQ(monster_at(9, 9), nullptr);
+    EXPECT_EQ(steed->x, 7);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "placing steed onto map?");
+
+    shown.clear();
+    monster *dead = placed(mk_jackal, 3, 3);
+    dead->hit_points = 0;
+    put_monster_at(dead, 4, 4);
+    EXPECT_EQ(monster_at(4, 4), nullptr);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "placing defunct monster onto map?");
+
+    shown.clear();
+    monster *guard = placed(mk_guard, 5, 5, guard_extension_size);
+    remove_monster_at(5, 5);
+    guard->vault_guard = true;
+    guard->hit_points = 0;
+    put_monster_at(guard, 0, 0);
+    EXPECT_EQ(guard->x, 0);
+    EXPECT_EQ(monster_at(0, 0), guard);
+    EXPECT_TRUE(shown.empty());
+    remove_monster_at(0, 0);
 }
 
 TEST_F(MonsterRecords, FacingFollowsTheColumn) {
