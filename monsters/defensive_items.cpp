@@ -421,15 +421,19 @@ bool find_defensive_item(monster *m) {
     if (m->peaceful) return has_hands(kind) && choose_healing_potion(m);
     bool immobile = kind->speed == 0;
     int t = level_cell(m->x, m->y).terrain;
-    if (stuck || immobile) {
+    bool on_branch_stairs = branch_stairs.x && m->x == branch_stairs.x && m->y == branch_stairs.y;
+    if (on_branch_stairs) {
+        // Any monster may take the branch stairs, an immobile one or a
+        // floater going down too; only the hero's holder stays, since its
+        // hold would go with it to the other level.
+        if (!stuck) monster_choice.defense = defense_branch_stairs;
+    } else if (stuck || immobile) {
         // no way out by stairs or traps
     } else if (t == terrain_stairs) {
         if (m->x == down_stairs.x && m->y == down_stairs.y) {
             if (!is_floater(kind)) monster_choice.defense = defense_down_stairs;
         } else if (m->x == up_stairs.x && m->y == up_stairs.y) {
             if (ledger_here() != 1) monster_choice.defense = defense_up_stairs;
-        } else if (branch_stairs.x && m->x == branch_stairs.x && m->y == branch_stairs.y) {
-            if (branch_stairs.up || !is_floater(kind)) monster_choice.defense = defense_branch_stairs;
         }
     } else if (t == terrain_ladder) {
         if (m->x == up_ladder.x && m->y == up_ladder.y) monster_choice.defense = defense_up_ladder;

@@ -453,6 +453,33 @@ TEST_F(MonsterItems, AHostileMonsterNeverTakesTheUpStairsOfTheFirstLevel) {
     }
 }
 
+// The branch stairs are a way out for a floater going down and for a kind
+// that cannot move; the monster holding the hero keeps its hold instead.
+TEST_F(MonsterItems, TheBranchStairsAreAnEscapeForAnyMonsterButTheHerosHolder) {
+    branch_stairs.x = 12;
+    branch_stairs.y = 12;
+    branch_stairs.up = false;
+    set(12, 12, terrain_stairs);
+    struct {
+        int kind;
+        bool holds_hero, escapes;
+        const char *what;
+    } rows[] = {
+        {mk_floating_eye, false, true, "a floater going down"},
+        {mk_hill_orc, false, true, "an orc"},
+        {mk_hill_orc, true, false, "the orc holding the hero"},
+    };
+    for (const auto &row : rows) {
+        monster *m = stand(row.kind, 12, 12);
+        m->max_hit_points = 40;
+        m->hit_points = 2;
+        if (row.holds_hero) hero.holder = m;
+        EXPECT_EQ(find_defensive_item(m), row.escapes) << row.what;
+        hero.holder = nullptr;
+        remove_monster_at(12, 12);
+    }
+}
+
 // A trap beside a hurt monster is its way out only off the hero's row and
 // column: one in the hero's row is passed over though it is not the hero's
 // square, and the same trap a row lower is taken.
