@@ -212,7 +212,7 @@ void psychic_blast(monster *flayer) {
         bool sensed = sense_monster(flayer);
         bool latent = hero_blind_telepathy();
         if (sensed || (latent && rand_below(2)) || !rand_below(10)) {
-            queue_map_effect(map_effect_hero_hurt, hero.x, hero.y);
+            queue_map_effect(hero.x, hero.y, map_effect_hero_hurt);
             show_message("It locks on to your %s!", sensed ? "telepathy" : latent ? "latent telepathy" : "mind");
             int damage = roll_die(15);
             if (has_property(prop_half_spell_damage)) damage = (damage + 1) / 2;

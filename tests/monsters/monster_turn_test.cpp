@@ -8,6 +8,7 @@
 #include "combat/combat.h"
 #include "core/bytes.h"
 #include "core/text_utils.h"
+#include "frontend/map_effects.h"
 #include "monsters/monster_turn.h"
 #include "monsters/worms.h"
 #include "tests/core/movement_fixture.h"
@@ -444,10 +445,18 @@ TEST_F(MonsterLife, AFarMindFlayerOnlyGivesAFaintWave) {
     movement_lines().clear();
     remove_monster_at(21, 7);
     put_monster_at(flayer, 18, 7);  // squared distance 36
-    for (int i = 0; i < 40 && hero.hp == hp; ++i) psychic_blast(flayer);
+    for (int i = 0; i < 40 && hero.hp == hp; ++i) {
+        for (map_effect_slot &slot : map_effect_slots) slot = {};
+        psychic_blast(flayer);
+    }
     EXPECT_TRUE(said("A wave of psychic energy pours over you!")) << all_lines();
     EXPECT_TRUE(said("It locks on to your mind!")) << all_lines();
     EXPECT_LT(hero.hp, hp);
+    // The lock-on flashes the hero's square as hurt.
+    EXPECT_EQ(map_effect_slots[0].x, hero.x);
+    EXPECT_EQ(map_effect_slots[0].y, hero.y);
+    EXPECT_EQ(map_effect_slots[0].kind, map_effect_hero_hurt);
+    for (map_effect_slot &slot : map_effect_slots) slot = {};
 }
 
 // ---------------------------------------------------------------------------
