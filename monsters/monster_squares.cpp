@@ -250,7 +250,7 @@ int candidate_squares(monster *m, candidate_square *squares, uint32_t *informati
                     continue;
                 bool hero_here = x == hero.x && y == hero.y;
                 bool believed_here = x == m->believed_x && y == m->believed_y;
-                if (object_piles[x][y] || (displaced && believed_here)) {
+                if (object_piles[x][y] || displaced) {
                     int sx = x, sy = y;
                     if (displaced && sees_hero && believed_here) sx = hero.x, sy = hero.y;
                     if (square_scares_monster(sx, sy, m)) {

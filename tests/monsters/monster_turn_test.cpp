@@ -146,6 +146,21 @@ TEST_F(MonsterLife, CandidateSquaresKeepTheirRules) {
     EXPECT_EQ(candidates(next, 0, &info), 8) << "a confused monster may blunder into the hero";
 }
 
+// The scare test runs where objects lie, and on every square while the hero
+// is displaced: a bare engraved square then refuses the step as well.
+TEST_F(MonsterLife, WhileTheHeroIsDisplacedEveryNeighbourGetsTheScareTest) {
+    place_hero(12, 7);
+    add_engraving(26, 8, "Roveviru", 0, engr_dust);
+    monster *jackal = put_monster(mk_jackal, 25, 8);
+    jackal->believed_x = 12;
+    jackal->believed_y = 7;
+    EXPECT_EQ(candidates(jackal, 0), 8) << "no objects there, the hero not displaced";
+    hero.properties[prop_displaced].extrinsic = 1;
+    EXPECT_EQ(candidates(jackal, 0), 7) << "displaced: the engraving is read";
+    EXPECT_EQ(candidates(jackal, allow::scary), 8);
+    hero.properties[prop_displaced].extrinsic = 0;
+}
+
 TEST_F(MonsterLife, BigOrLoadedMonstersCannotSqueezeBetweenRock) {
     // A diagonal gap: (40, 10) to (41, 11) with rock at (41, 10) and (40, 11).
     place_hero(12, 7);
