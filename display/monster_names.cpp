@@ -191,7 +191,7 @@ const char *monster_phrase(const monster *m, int article, const char *adjective,
     const bool has_adjectives = phrase[0] != '\0';
 
     bool name_first = false;
-    const char *own = monster_own_name(m);
+    const char *own = (suppress & suppress_given_name) ? nullptr : monster_own_name(m);
     if (hallucinated) {
         append(phrase, random_monster_name());
     } else if (own) {

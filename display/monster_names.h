@@ -16,6 +16,9 @@ constexpr int suppress_invisible = 2;
 constexpr int suppress_hallucination = 4;
 constexpr int suppress_saddled = 8;
 constexpr int suppress_all = 15;
+// Not part of suppress_all: the phrase leaves out the monster's given name
+// and names it by its kind (or title), as if it had none.
+constexpr int suppress_given_name = 16;
 constexpr int monster_phrase_size = 256;
 constexpr int monster_phrase_ring = 4;
 

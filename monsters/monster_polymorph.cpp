@@ -14,6 +14,7 @@
 #include "core/light_sources.h"
 #include "core/messages.h"
 #include "core/random.h"
+#include "core/text_utils.h"
 #include "core/timers.h"
 #include "display/map_memory.h"
 #include "display/monster_names.h"
@@ -149,7 +150,10 @@ int choose_shape_changer_form(monster *m) {
 
 bool change_monster_form(monster *m, const monster_kind *kind, bool silent, bool tell) {
     char before[128] = "";
-    if (tell) std::snprintf(before, sizeof before, "%s", monster_the_name_cap(m));
+    if (tell) {
+        std::snprintf(before, sizeof before, "%s", monster_phrase(m, article_the, nullptr, suppress_given_name, false));
+        capitalize_first(before);
+    }
     if (!kind) {
         int k = -1;
         for (int tries = 0; tries < 100 && k < 0; ++tries) {

@@ -191,6 +191,17 @@ TEST_F(MonsterPolymorph, TheNewBodyLetsGoOfWhatItCannotHold) {
     }
 }
 
+TEST_F(MonsterPolymorph, TheFormChangeNamesTheOldFormByItsKindNotItsGivenName) {
+    lit_room(10, 5, 30, 12);
+    place_hero(12, 7);
+    monster *m = put_monster(mk_jackal, 14, 7);
+    m = set_monster_name(m, "Pip");
+    monsters.back() = m;
+    movement_lines().clear();
+    ASSERT_TRUE(change_monster_form(m, kind_of(mk_coyote), false, true));
+    EXPECT_TRUE(said("The jackal turns into Pip!")) << all_lines();
+}
+
 TEST_F(MonsterPolymorph, APlayerMonsterLosesItsTitleInTheEndgameOnly) {
     for (bool endgame : {false, true}) {
         dungeon_landmarks.astral = endgame ? level_id{8, 1} : level_id{};
