@@ -104,8 +104,6 @@ void wake_monsters_near_hero() {
     for (monster *m = fmon; m; m = m->next) {
         if (m->hit_points <= 0 || squared_distance(m->x, m->y, hero.x, hero.y) >= reach) continue;
         m->asleep = false;
-        m->can_move = true;
-        m->paralysis_timer = 0;
         if (m->tameness > 0 && !m->minion) set_pet_call_time(m, static_cast<int32_t>(turn_count));
     }
 }

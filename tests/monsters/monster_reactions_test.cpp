@@ -119,6 +119,23 @@ TEST_F(MonsterReactions, WakingAroundASquareOrTheWholeLevel) {
     EXPECT_FALSE(distant->asleep);
 }
 
+// A noise near the hero wakes sleepers within 20 times its level; it does
+// not free a monster held by paralysis.
+TEST_F(MonsterReactions, ANoiseNearTheHeroWakesSleepersButLeavesTheParalysed) {
+    hero.experience_level = 1;
+    monster *sleeper = put_monster(mk_jackal, 16, 7);   // squared distance 16
+    monster *held = put_monster(mk_jackal, 12, 10);     // squared distance 9
+    monster *beyond = put_monster(mk_jackal, 17, 7);    // squared distance 25
+    sleeper->asleep = beyond->asleep = true;
+    held->can_move = false;
+    held->paralysis_timer = 6;
+    wake_monsters_near_hero();
+    EXPECT_FALSE(sleeper->asleep);
+    EXPECT_TRUE(beyond->asleep);
+    EXPECT_FALSE(held->can_move);
+    EXPECT_EQ(held->paralysis_timer, 6);
+}
+
 TEST_F(MonsterReactions, MovingOntoAnOccupiedSquareMovesTheOccupantAside) {
     monster *mover = put_monster(mk_jackal, 20, 8);
     monster *occupant = put_monster(mk_jackal, 24, 8);
