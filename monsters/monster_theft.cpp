@@ -267,12 +267,12 @@ void steal_gold(monster *thief) {
     if (hero.gold <= 0) return;
     int amount = stolen_gold_amount();
     hero.gold -= amount;
+    gflags.status_redraw = true;
     msg_your("purse feels lighter.");
     thief->gold += amount;
     if (!teleport_forbidden_for(thief)) rloc(thief, false);
     thief->provoked = true;
     make_monster_flee(thief, 0, false, false);
-    gflags.status_redraw = true;
 }
 
 void steal_quest_item(monster *thief) {

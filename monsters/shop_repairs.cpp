@@ -183,6 +183,7 @@ void demand_damage_payment(const char *verb, bool can_mollify) {
         if (rest > hero.gold) rest = hero.gold;
         hero.gold -= static_cast<int32_t>(rest);
         keeper->gold += static_cast<int32_t>(rest);
+        gflags.status_redraw = true;
         show_message("Mollified, %s accepts your restitution.", name);
         send_shopkeeper_home(keeper, false);
         remove_surcharge(keeper);

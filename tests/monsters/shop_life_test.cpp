@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -353,6 +354,32 @@ TEST_F(ShopLifeTest, ThisTurnsDamageDrawsTheKeepersDemand) {
     EXPECT_TRUE(said_part("How dare you dig into my shop?")) << all_said();
     EXPECT_FALSE(keeper->peaceful);
     EXPECT_EQ(ext()->pursuing, 1);
+}
+
+// Paying for the damage takes the gold at once, and the status panel shows
+// the new sum before the keeper's line is read.
+TEST_F(ShopLifeTest, PayingForDamageRedrawsTheGoldWithTheKeepersLine) {
+    remove_monster_at(keeper->x, keeper->y);
+    put_monster_at(keeper, hero.x - 1, hero.y);
+    add_shop_damage(10, ly - 1, 200);
+    hero.gold = 300;
+    gflags.status_redraw = gflags.status_redraw_full = false;
+    answer("y");
+    const int saved_status_window = status_window;
+    const auto saved_write = active_port.write_text;
+    status_window = 7;
+    active_port.write_text = [](int window, int, const char *text) {
+        if (window == 7) shown_lines().push_back("[status: gold " + std::to_string(hero.gold) + "]");
+        else shown_lines().push_back(text);
+    };
+    demand_damage_payment("dig into", true);
+    status_window = saved_status_window;
+    active_port.write_text = saved_write;
+    EXPECT_EQ(hero.gold, 100);
+    const std::vector<std::string> &lines = shown_lines();
+    auto paid = std::find(lines.begin(), lines.end(), "Mollified, Quillibrand accepts your restitution.");
+    ASSERT_NE(paid, lines.end()) << all_said();
+    EXPECT_NE(std::find(lines.begin(), paid, "[status: gold 100]"), paid) << all_said();
 }
 
 // ---------------------------------------------------------------------------
