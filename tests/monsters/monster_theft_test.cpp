@@ -9,6 +9,9 @@
 #include "core/turn_cycle.h"
 #include "monsters/monster_theft.h"
 #include "objects/inventory.h"
+#include "core/hero.h"
+#include "objects/objects.h"
+#include "objects/random_objects.h"
 #include "objects/object_kinds.h"
 #include "objects/worn_items.h"
 #include "tests/core/movement_fixture.h"
@@ -135,6 +138,54 @@ TEST_F(Theft, ThePurseLosesAllOfASmallSumAndAtMostTenThousand) {
     EXPECT_EQ(leprechaun->gold, 50);
     EXPECT_TRUE(leprechaun->provoked);
     EXPECT_TRUE(said("Your purse feels lighter."));
+}
+
+// A monkey cannot pull off a cursed ring: it gives up, and runs off all the
+// same one time in (items / 5 + 2), here one in two.
+TEST_F(Theft, AMonkeyGivesUpOnACursedRingAndRunsHalfTheTimeWithOneItem) {
+    object *ring = wear(kind_ring_adornment, worn_bit_left_ring);
+    ring->cursed = true;
+    int runs = 0;
+    const int tries = 1000;
+    for (int i = 0; i < tries; ++i) {
+        monster *monkey = put_monster(mk_monkey, 11, 8);
+        movement_lines().clear();
+        int result = steal_from_hero(monkey, nullptr, 0);
+        ASSERT_TRUE(result == 0 || result == 1);
+        runs += result;
+        ASSERT_EQ(movement_lines().size(), 1u);
+        EXPECT_NE(movement_lines()[0].find("ring but gives up."), std::string::npos) << movement_lines()[0];
+        remove_monster_at(11, 8);
+    }
+    EXPECT_TRUE(in_inventory(ring));
+    EXPECT_EQ(ring->worn_mask, worn_bit_left_ring);
+    EXPECT_GT(runs, tries * 2 / 5);
+    EXPECT_LT(runs, tries * 3 / 5);
+}
+
+// Gold at the hero's feet while the purse holds more: the leprechaun takes
+// the pile one time in five and then stays four times in five.
+TEST_F(Theft, ALeprechaunSnatchingGoldFromTheFloorUsuallyStays) {
+    int snatched = 0, stayed = 0;
+    for (int i = 0; i < 1500; ++i) {
+        hero.gold = 100;
+        object *pile = make_gold_at(50, hero.x, hero.y);
+        monster *leprechaun = put_monster(mk_leprechaun, 11, 8);
+        steal_gold(leprechaun);
+        if (!gold_pile_at(hero.x, hero.y)) {
+            ++snatched;
+            EXPECT_EQ(hero.gold, 100) << "the purse is not touched";
+            if (!leprechaun->fleeing) ++stayed;
+        } else {
+            EXPECT_LT(hero.gold, 100) << "otherwise the purse pays";
+            delete_object(pile);
+        }
+        remove_monster_at(leprechaun->x, leprechaun->y);
+    }
+    EXPECT_GT(snatched, 1500 / 5 - 60);
+    EXPECT_LT(snatched, 1500 / 5 + 60);
+    EXPECT_GT(stayed, snatched * 7 / 10);
+    EXPECT_LT(stayed, snatched * 9 / 10);
 }
 
 TEST_F(Theft, ABareHandedThiefOfACockatriceCorpseTurnsToStone) {

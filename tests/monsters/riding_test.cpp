@@ -89,6 +89,67 @@ TEST_F(Riding, MountingAndDismountingByChoice) {
     EXPECT_EQ(unburied_monster_at(x, hero.y), pony) << "the pony stays on the old square";
 }
 
+// Thrown with no square anywhere to land, the hero stays where it was and
+// the steed, with no room of its own either, dies at the hero's hand; with
+// one free square further off the hero lands there and the steed stays.
+TEST_F(Riding, AThrownRiderWithNowhereToLandKeepsTheSquareAndTheSteedDies) {
+    for (bool far_square : {false, true}) {
+        monster *pony = saddled_pony(hero.x + 1, hero.y);
+        ASSERT_TRUE(climb_onto_steed(pony, true));
+        int x = hero.x, y = hero.y;
+        for (int cx = 0; cx < map_columns; ++cx)
+            for (int cy = 0; cy < map_rows; ++cy)
+                if (cx != x || cy != y) level_cell(cx, cy).terrain = terrain_stone;
+        if (far_square) level_cell(x + 3, y).terrain = terrain_room;
+        hero.hp = hero.hp_max = 100;
+        int record = hero.alignment_record;
+        dismount_hero(2);
+        EXPECT_TRUE(said("You are thrown off of your pony!")) << all_said();
+        EXPECT_EQ(hero.steed, nullptr);
+        if (!far_square) {
+            EXPECT_EQ(hero.x, x);
+            EXPECT_LE(pony->hit_points, 0) << "no square for the pony either";
+            EXPECT_LT(hero.alignment_record, record);
+        } else {
+            EXPECT_EQ(hero.x, x + 3);
+            EXPECT_GT(pony->hit_points, 0);
+            EXPECT_EQ(unburied_monster_at(x, y), pony);
+        }
+        if (unburied_monster_at(pony->x, pony->y) == pony) remove_monster_at(pony->x, pony->y);
+        for (int cx = 0; cx < map_columns; ++cx)
+            for (int cy = 0; cy < map_rows; ++cy) level_cell(cx, cy).terrain = terrain_room;
+        hero.x = x;
+        hero.y = y;
+        hero.properties[prop_wounded_legs] = {};
+        shown_lines().clear();
+    }
+}
+
+// Getting off over water leaves the steed in it: one that cannot swim
+// drowns at the hero's hand and costs a point of alignment; a swimmer lives.
+TEST_F(Riding, DismountingOverWaterDrownsASteedThatCannotSwim) {
+    for (bool swims : {false, true}) {
+        monster *pony = saddled_pony(hero.x + 1, hero.y);
+        ASSERT_TRUE(climb_onto_steed(pony, true));
+        if (swims) pony->kind = kind_of(mk_crocodile);
+        int x = hero.x, y = hero.y;
+        level_cell(x, y).terrain = terrain_pool;
+        int record = hero.alignment_record;
+        dismount_hero(6);
+        EXPECT_EQ(hero.steed, nullptr);
+        EXPECT_NE(hero.x * 100 + hero.y, x * 100 + y) << "the hero is on dry land";
+        EXPECT_NE(all_said().find(" falls into the water!"), std::string::npos) << all_said();
+        EXPECT_EQ(pony->hit_points > 0, swims);
+        if (swims) EXPECT_EQ(hero.alignment_record, record);
+        else EXPECT_LT(hero.alignment_record, record);
+        if (unburied_monster_at(pony->x, pony->y) == pony) remove_monster_at(pony->x, pony->y);
+        level_cell(x, y).terrain = terrain_room;
+        hero.x = x;
+        hero.y = y;
+        shown_lines().clear();
+    }
+}
+
 TEST_F(Riding, AKnightNeverLosesTamenessTryingToMount) {
     struct mount_case {
         int role;
