@@ -69,19 +69,27 @@ int summon_were_animals(int were_kind, bool tame, int *seen, char *name, int nam
     int made = 0;
     for (int n = roll_die(5); n > 0; --n) {
         int kind;
+        const char *word;
         switch (were_kind) {
         case mk_werejackal:
-        case mk_human_werejackal: kind = mk_jackal; break;
+        case mk_human_werejackal:
+            kind = mk_jackal;
+            word = "jackal";
+            break;
         case mk_werewolf:
-        case mk_human_werewolf: kind = rand_below(5) ? mk_wolf : mk_winter_wolf; break;
+        case mk_human_werewolf:
+            kind = rand_below(5) ? mk_wolf : mk_winter_wolf;
+            word = "wolf";
+            break;
         case mk_wererat:
         case mk_human_wererat:
             kind = rand_below(3) ? mk_sewer_rat : rand_below(3) ? mk_giant_rat : mk_rabid_rat;
+            word = "rat";
             break;
         default: return made;
         }
         monster *animal = spawn_monster(kind, hero.x, hero.y, 0);
-        if (name && name_size > 0) std::snprintf(name, static_cast<size_t>(name_size), "%s", kind_of(kind)->name);
+        if (name && name_size > 0) std::snprintf(name, static_cast<size_t>(name_size), "%s", word);
         if (!animal) continue;
         ++made;
         if (seen && hero_sees_monster(animal)) ++*seen;

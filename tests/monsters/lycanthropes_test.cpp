@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
 #include <ctime>
 #include <string>
 
 #include "core/calendar.h"
+#include "core/random.h"
 #include "magic/magic.h"
 #include "monsters/monster_turn.h"
 #include "tests/core/movement_fixture.h"
@@ -94,6 +97,56 @@ TEST_F(Lycanthropes, AnUnseenWolfHowlsAndARatNever) {
     for (int i = 0; i < 300 && wolf->kind != kind_of(mk_werewolf); ++i) lycanthrope_change_check(wolf);
     ASSERT_EQ(wolf->kind, kind_of(mk_werewolf));
     EXPECT_TRUE(heard("You hear a wolf howling at the moon."));
+}
+
+// A were-creature's call brings one to five animals of its own, named by
+// the plain word of its animal; protection from shape changers stops the
+// call unless the animals come tame.
+TEST_F(Lycanthropes, SummonedAnimalsByTheCallersKindAndTheProtection) {
+    struct {
+        int caller;
+        bool tame, shielded;
+        std::vector<int> kinds;
+        const char *word;
+    } rows[] = {
+        {mk_werejackal, false, false, {mk_jackal}, "jackal"},
+        {mk_human_werewolf, false, false, {mk_wolf, mk_winter_wolf}, "wolf"},
+        {mk_wererat, false, false, {mk_sewer_rat, mk_giant_rat, mk_rabid_rat}, "rat"},
+        {mk_wererat, false, true, {}, ""},
+        {mk_wererat, true, true, {mk_sewer_rat, mk_giant_rat, mk_rabid_rat}, "rat"},
+    };
+    for (const auto &row : rows) {
+        hero.properties[prop_protection_from_shape_changers].intrinsic = row.shielded ? from_outside : 0;
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            seed_random(seed);
+            monster *before = fmon;
+            char word[32] = "";
+            int seen = -1;
+            int made = summon_were_animals(row.caller, row.tame, &seen, word, sizeof word);
+            int counted = 0;
+            while (fmon != before) {
+                monster *m = fmon;
+                ++counted;
+                EXPECT_NE(std::find(row.kinds.begin(), row.kinds.end(), monsndx(m->kind)), row.kinds.end())
+                    << m->kind->name;
+                EXPECT_EQ(m->tameness > 0, row.tame) << m->kind->name;
+                remove_monster_at(m->x, m->y);
+                relmon(m);
+                free_monster_record(m);
+            }
+            EXPECT_EQ(made, counted);
+            EXPECT_GE(seen, 0);
+            EXPECT_LE(seen, made);
+            if (row.kinds.empty()) {
+                EXPECT_EQ(made, 0);
+            } else {
+                EXPECT_GE(made, 1);
+                EXPECT_LE(made, 5);
+                EXPECT_STREQ(word, row.word);
+            }
+        }
+    }
+    hero.properties[prop_protection_from_shape_changers].intrinsic = 0;
 }
 
 TEST_F(Lycanthropes, TheInfectedHeroChangesUnlessControlSaysNo) {
