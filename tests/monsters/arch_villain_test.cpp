@@ -6,8 +6,11 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "core/random.h"
 #include "monsters/monster_death.h"
+#include "monsters/spellcasting.h"
 #include "monsters/monster_turn.h"
 #include "objects/object_kinds.h"
 #include "tests/core/movement_fixture.h"
@@ -91,6 +94,49 @@ TEST_F(ArchVillain, TheCovetedItemOnTheFloorIsPickedUp) {
     EXPECT_EQ(m->y, 10);
     EXPECT_EQ(m->minvent, bell);
     EXPECT_EQ(lines_containing("picks up"), 1);
+}
+
+// Nasties come hostile and awake; one of the caster's alignment (chaotic
+// without a summoner) ends its group, the others stay. A summoner never
+// calls a spellcaster as strong as itself.
+TEST_F(ArchVillain, SummonedNastiesStayAndOnlyAFittingOneEndsItsGroup) {
+    hero.experience_level = 1;  // one group
+    monster *lich = put_monster(mk_lich, 30, 12);
+    lich->believed_x = static_cast<uint8_t>(hero.x);
+    lich->believed_y = static_cast<uint8_t>(hero.y);
+    int made_total = 0, fitting_total = 0;
+    for (monster *summoner : {static_cast<monster *>(nullptr), lich}) {
+        const int caster = summoner ? summoner->kind->alignment : -1;
+        for (uint32_t seed = 1; seed <= 30; ++seed) {
+            seed_random(seed);
+            monster *before = fmon;
+            int groups = summon_nasties(summoner);
+            EXPECT_GE(groups, 0);
+            EXPECT_LE(groups, 1);
+            std::vector<monster *> made;  // newest first
+            for (monster *m = fmon; m != before; m = m->next) made.push_back(m);
+            EXPECT_LE(made.size(), 20u);
+            for (size_t i = 0; i < made.size(); ++i) {
+                monster *m = made[i];
+                int a = m->kind->alignment;
+                bool fits = a == -128 || ((a > 0) == (caster > 0) && (a < 0) == (caster < 0));
+                // Only the newest can be the fitting one, and only when the group ended.
+                EXPECT_EQ(fits, i == 0 && groups == 1) << m->kind->name << " seed " << seed;
+                if (summoner && has_attack_type(m->kind, attack_magic)) {
+                    EXPECT_LT(kind_difficulty[monsndx(m->kind)], kind_difficulty[mk_lich]) << m->kind->name;
+                }
+            }
+            made_total += static_cast<int>(made.size());
+            fitting_total += groups;
+            for (monster *m : made) {
+                remove_monster_at(m->x, m->y);
+                relmon(m);
+                free_monster_record(m);
+            }
+        }
+    }
+    EXPECT_GT(fitting_total, 0);
+    EXPECT_GT(made_total, fitting_total) << "some nasties of other alignments stayed";
 }
 
 TEST_F(ArchVillain, HarassmentStartsFiftyToThreeHundredTurnsAfterTheFirstDeath) {
