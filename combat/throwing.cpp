@@ -497,6 +497,7 @@ bool toss_upward(object *o, bool hits_ceiling) {
     bool hard_helmet = worn_helmet && kind_material(worn_helmet->kind) >= mat_iron &&
                        kind_material(worn_helmet->kind) <= mat_mithril;
     int damage = weapon_damage_roll(o, &hero_monster);
+    bool artifact_spoke = o->artifact && artifact_special_hit(nullptr, &hero_monster, o, &damage, rand_below(18) + 2);
     if (damage == 0) {
         damage = static_cast<int>(o->weight) / 100;
         if (damage < 1) damage = 1;
@@ -508,11 +509,12 @@ bool toss_upward(object *o, bool hits_ceiling) {
     if (damage < 0) damage = 0;
     if (has_property(prop_half_physical_damage)) damage = (damage + 1) / 2;
     if (worn_helmet) {
-        if (hard_helmet && damage < current_hit_points())
-            show_message("Fortunately, you are wearing a hard helmet.");
-        else if (gflags.verbose && !is_cockatrice_corpse(o))
+        if (hard_helmet && damage < current_hit_points()) {
+            if (!artifact_spoke) show_message("Fortunately, you are wearing a hard helmet.");
+        } else if (gflags.verbose && !is_cockatrice_corpse(o))
             msg_your("%s does not protect you.", object_short_name(worn_helmet));
-    } else if (is_cockatrice_corpse(o) && !hero_resists_stoning()) {
+    } else if (is_cockatrice_corpse(o) && !hero_resists_stoning() &&
+               !(turns_to_stone_golem(hero_form()) && take_monster_form(mk_stone_golem))) {
         killer_format = 1;
         std::snprintf(killer_text, sizeof killer_text, "elementary physics");
         msg_you("turn to stone.");
@@ -589,12 +591,12 @@ void fly_thrown_object(object *o, uint32_t worn_mask, bool two_weapon) {
         int range = throw_range(o, &push);
         object *walking = o;
         target = walk_beam(hero.dx, hero.dy, range, thrown_weapon, nullptr, nullptr, &walking);
+        if (without_footing()) hero_recoils(-hero.dx, -hero.dy, push, true);
         if (!walking) {
             // Broken on the way (against bars).
             object_in_flight = nullptr;
             return;
         }
-        if (without_footing()) hero_recoils(-hero.dx, -hero.dy, push, true);
     }
 
     if (target) {
@@ -628,13 +630,13 @@ void fly_thrown_object(object *o, uint32_t worn_mask, bool two_weapon) {
             return;
         }
         int n = rand_below(2);
-        const char *feet = hero_body_part(body_foot);
+        const char *feet = plural_of(hero_body_part(body_foot));
         if (n == 0) {
             const char *where = hero_levitating() || form_floats() ? "beneath" : "at";
             if (hero_blind())
-                show_message("Something lands %s your %ss.", where, feet);
+                show_message("Something lands %s your %s.", where, feet);
             else
-                show_message("%s back to you, landing %s your %ss.", the_name_with_verb(o, "return"), where, feet);
+                show_message("%s back to you, landing %s your %s.", the_name_with_verb(o, "return"), where, feet);
         } else {
             int damage = n + roll_die(3);
             queue_map_effect(hero.x, hero.y, map_effect_hit);
@@ -643,6 +645,7 @@ void fly_thrown_object(object *o, uint32_t worn_mask, bool two_weapon) {
             else
                 show_message("%s back toward you, hitting your %s!", the_name_with_verb(o, "fly"),
                              hero_body_part(body_arm));
+            artifact_special_hit(nullptr, &hero_monster, o, &damage, 0);
             take_damage(damage, object_short_name(o), has_proper_name(o) ? 1 : 0);
         }
         object_in_flight = nullptr;

@@ -9,6 +9,7 @@
 #include "core/commands.h"
 #include "core/roles.h"
 #include "magic/beams.h"
+#include "magic/magic.h"
 #include "objects/inventory.h"
 #include "tests/core/movement_fixture.h"
 
@@ -349,6 +350,87 @@ TEST_F(Throwing, ArrowsBreakOnAHitByTheirEnchantmentAndABoomerangNever) {
         EXPECT_GE(per_thousand_hits, c.low);
         EXPECT_LE(per_thousand_hits, c.high);
     }
+}
+
+TEST_F(Throwing, AHammerComingBackBadlyLandsAtTheFeetOrStrikesTheArmWithItsLightning) {
+    hero_role = role_table[role_valkyrie];
+    hero.properties[prop_blinded].intrinsic = 100;  // blind: it never comes back cleanly
+    int landed = 0, struck = 0;
+    for (int i = 0; i < 40; ++i) {
+        hero.hp = hero.hp_max = 500;
+        object *hammer = carry_stack(kind_war_hammer, 1);
+        hammer->artifact = 3;
+        movement_lines().clear();
+        hero.dx = 1;
+        hero.dy = hero.dz = 0;
+        remove_from_inventory(hammer);
+        fly_thrown_object(hammer, 0, false);
+        EXPECT_EQ(all_lines().find("foots"), std::string::npos) << all_lines();
+        if (said("Something lands at your feet.")) ++landed;
+        if (said("The war hammer hits your arm!") || said("Something hits your arm!") ||
+            all_lines().find("hits your arm!") != std::string::npos) {
+            ++struck;
+            EXPECT_NE(all_lines().find("massive hammer hits"), std::string::npos)
+                << "the hammer's own hit strikes the thrower: " << all_lines();
+        }
+        if (hammer->location == loc_floor) obj_extract_self(hammer), dealloc_obj(hammer);
+    }
+    hero.properties[prop_blinded].intrinsic = 0;
+    EXPECT_GT(landed, 5);
+    EXPECT_GT(struck, 5);
+}
+
+TEST_F(Throwing, AnArtifactFallingOnTheHeadHitsWithItsPowerAndTheHelmetLineYieldsToIt) {
+    object *helmet = carry_stack(kind_dwarvish_iron_helm, 1);
+    Setworn(helmet, worn_bit_helmet);
+    int spoke = 0;
+    for (int i = 0; i < 20; ++i) {
+        hero.hp = hero.hp_max = 500;
+        object *hammer = carry_stack(kind_war_hammer, 1);
+        hammer->artifact = 3;
+        remove_from_inventory(hammer);
+        movement_lines().clear();
+        toss_upward(hammer, true);
+        bool hit = all_lines().find("massive hammer hits") != std::string::npos;
+        spoke += hit;
+        if (hit) {
+            EXPECT_FALSE(said("Fortunately, you are wearing a hard helmet.")) << all_lines();
+        }
+        if (hammer->location == loc_floor) obj_extract_self(hammer), dealloc_obj(hammer);
+    }
+    EXPECT_EQ(spoke, 20) << "the falling artifact always runs its hit";
+    // An ordinary object keeps the helmet's line.
+    object *rock = carry_stack(kind_rock, 1);
+    remove_from_inventory(rock);
+    movement_lines().clear();
+    toss_upward(rock, true);
+    EXPECT_TRUE(said("Fortunately, you are wearing a hard helmet.")) << all_lines();
+}
+
+TEST_F(Throwing, ACockatriceCorpseFallingOnAGolemsHeadTurnsItToAStoneGolem) {
+    hero.hp = hero.hp_max = 500;
+    ASSERT_TRUE(take_monster_form(mk_flesh_golem));
+    object *corpse = carry_stack(kind_corpse, 1);
+    corpse->corpse_kind = mk_cockatrice;
+    remove_from_inventory(corpse);
+    movement_lines().clear();
+    toss_upward(corpse, true);
+    EXPECT_EQ(hero.polyform_kind, mk_stone_golem) << all_lines();
+    EXPECT_FALSE(said("You turn to stone.")) << all_lines();
+}
+
+TEST_F(Throwing, ALevitatingHeroRecoilsWhenTheMissileBreaksOnIronBars) {
+    set(23, 9, terrain_iron_bars);
+    hero.properties[prop_levitation].intrinsic = from_outside;
+    object *mirror = carry_stack(kind_mirror, 1);
+    hero.dx = 1;
+    hero.dy = hero.dz = 0;
+    remove_from_inventory(mirror);
+    fly_thrown_object(mirror, 0, false);
+    EXPECT_EQ(object_in_flight, nullptr);
+    EXPECT_EQ(floor_count(kind_mirror), 0) << "it broke on the bars: " << all_lines();
+    EXPECT_LT(hero.x, 20) << "and the hero floats back";
+    hero.properties[prop_levitation].intrinsic = 0;
 }
 
 }  // namespace
