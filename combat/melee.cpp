@@ -63,11 +63,6 @@ bool attacked_square_is(const monster *m) { return m->x == hero.x + hero.dx && m
 bool is_shade(const monster *m) { return m->kind_number == mk_shade; }
 
 // "'s" after a name, "'" after one that ends in s.
-const char *possessive_ending(const char *name) {
-    size_t n = std::strlen(name);
-    return n && name[n - 1] == 's' ? "'" : "'s";
-}
-
 bool shows_warning(int x, int y) {
     int glyph = screen_glyph_at(x, y);
     return glyph >= glyph_warning_base && glyph < glyph_warning_base + warning_levels;
@@ -139,10 +134,9 @@ bool hero_weapon_round(monster *m, int to_hit, const attack_spec *attack) {
 
 // The "silver sears" line of a hit.
 void silver_sears_message(monster *m, int rings, const char *saved_name) {
-    const char *name = monster_the_name(m);
     char whose[message_line_size];
-    if (m->kind->mclass == mclass_ghost) std::snprintf(whose, sizeof whose, "%s", name);
-    else std::snprintf(whose, sizeof whose, "%s%s flesh", name, possessive_ending(name));
+    if (m->kind->mclass == mclass_ghost) std::snprintf(whose, sizeof whose, "%s", monster_the_name(m));
+    else std::snprintf(whose, sizeof whose, "%s flesh", monster_possessive(m));
     if (!hero_spots_monster(m)) {
         char capital[message_line_size];
         std::snprintf(capital, sizeof capital, "%s", whose);
@@ -835,7 +829,6 @@ bool hero_hit_damage(monster *m, object *o, bool thrown) {
     if (!killed_during_hit) m->hit_points -= damage;
     if (m->hit_points > m->max_hit_points) m->hit_points = m->max_hit_points;
     if (m->hit_points < 1) hp_gone = true;
-    if (killed_during_hit) return false;
     if (m->tameness > 0 && (!m->fleeing || m->flee_timer) && damage > 0) {
         abuse_pet(m);
         make_monster_flee(m, 10 * roll_die(damage), false, false);
@@ -860,11 +853,11 @@ bool hero_hit_damage(monster *m, object *o, bool thrown) {
     if (poison_resisted) msg_the("poison doesn't seem to affect %s.", monster_the_name(m));
     if (poison_fatal) {
         msg_the("poison was deadly...");
-        monster_killed_by_hero(m, 0);
+        if (!killed_during_hit) monster_killed_by_hero(m, 0);
         return false;
     }
     if (hp_gone) {
-        hero_kills_monster(m);
+        if (!killed_during_hit) hero_kills_monster(m);
         return false;
     }
     if (hero.confuse_touch_charges > 0 && !thrown) {

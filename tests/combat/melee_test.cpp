@@ -523,4 +523,38 @@ TEST_F(Melee, AThrownObjectThatHitsIsNamedAsTheHitter) {
     EXPECT_FALSE(said("You hit the jackal.")) << all_lines();
 }
 
+// A blow whose knock-back kills (a falling rock on the square it is thrown
+// onto) still tells what the silver did.
+TEST_F(Melee, TheSilverLineShowsWhenTheKnockBackKills) {
+    int kills = 0;
+    for (uint32_t seed = 1; seed <= 600 && kills < 3; ++seed) {
+        SetUp();
+        sure_hit();
+        hero.skills[skill_bare_hands].level = 100;  // every strong blow staggers
+        hero.damage_bonus = -17;                    // the blow itself stays small
+        hero.attributes.attr_current[attr_str] = hero.attributes.attr_max[attr_str] = 16;
+        int silver_kind = 0;
+        for (int k = kind_ring_adornment; k < kind_ring_adornment + 28 && !silver_kind; ++k)
+            if (kind_material(k) == mat_silver) silver_kind = k;
+        ASSERT_NE(silver_kind, 0);
+        object *ring = carry(silver_kind);
+        Setworn(ring, worn_bit_left_ring);
+        monster *m = foe(mk_manes);
+        m->hit_points = m->max_hit_points = 6;
+        put_trap(trap_falling_rock, 14, 7);
+        hero.dx = 1;
+        hero.dy = 0;
+        seed_random(seed);
+        bool alive = hero_hits_monster_with(m, nullptr, false);
+        bool staggered = all_lines().find("from your powerful strike!") != std::string::npos;
+        if (staggered && !alive && m->x == 14) {
+            ++kills;
+            EXPECT_TRUE(said("Its flesh is seared!")) << "the hero no longer sees it: " << all_lines();
+        }
+        TearDown();
+    }
+    EXPECT_GT(kills, 0);
+    SetUp();
+}
+
 }  // namespace
