@@ -139,7 +139,7 @@ int monster_wields_chosen(monster *m) {
         show_message("%s wields %s!", monster_the_name_cap(m), object_full_name(choice));
         if (choice->cursed && choice->kind != kind_corpse) {
             show_message("%s %s to %s %s!", the_name_with_verb(choice, "weld"),
-                         choice->quantity > 1 ? "themselves" : "itself", monster_possessive(m),
+                         object_is_plural(choice) ? "themselves" : "itself", monster_possessive(m),
                          hand_word(m, choice));
             choice->blessing_known = true;
         }

@@ -367,9 +367,13 @@ const char *verb_for_subject(const char *subject, const char *verb) {
     return in_ring(v.text);
 }
 
+bool object_is_plural(const object *o) {
+    // The Eyes of the Overworld, one object, take the plural of their name.
+    return o->quantity != 1 || o->artifact == art_eyes_of_the_overworld;
+}
+
 const char *verb_for_object(const object *o, const char *verb) {
-    // The Eyes of the Overworld, one object, take the plural verb of their name.
-    if (o->quantity == 1 && o->artifact != art_eyes_of_the_overworld) return verb_for_subject(nullptr, verb);
+    if (!object_is_plural(o)) return verb_for_subject(nullptr, verb);
     return in_ring(verb ? verb : "");
 }
 

@@ -19,6 +19,9 @@ const char *singular_of(const char *text);
 // The verb agreeing with the subject (none: a singular one).
 const char *verb_for_subject(const char *subject, const char *verb);
 const char *verb_for_object(const object *o, const char *verb);
+// Whether the object is spoken of in the plural: a stack of several, or the
+// one artifact whose name is plural.
+bool object_is_plural(const object *o);
 // "%ld " and the name for several items, the name alone for one; with a
 // verb, a blank and the agreeing verb.
 const char *counted_name_with_verb(object *o, const char *verb);

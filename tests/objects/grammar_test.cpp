@@ -9,7 +9,9 @@
 #include "core/flags.h"
 #include "core/messages.h"
 #include "frontend/window_port.h"
+#include "objects/artifacts.h"
 #include "objects/grammar.h"
+#include "objects/object.h"
 #include "objects/object_names.h"
 
 namespace {
@@ -166,6 +168,22 @@ TEST_F(Grammar, VerbsAgreeWithTheirSubjects) {
     };
     for (const verb_case &c : cases)
         EXPECT_STREQ(verb_for_subject(c.subject, c.verb), c.out) << (c.subject ? c.subject : "(none)") << " " << c.verb;
+}
+
+TEST_F(Grammar, AStackAndThePluralNamedArtifactAreSpokenOfInThePlural) {
+    struct { long quantity; int artifact; bool plural; const char *glows; } cases[] = {
+        {1, 0, false, "glows"},
+        {3, 0, true, "glow"},
+        {1, art_eyes_of_the_overworld, true, "glow"},
+        {1, art_eyes_of_the_overworld - 1, false, "glows"},
+    };
+    for (const auto &c : cases) {
+        object o{};
+        o.quantity = c.quantity;
+        o.artifact = static_cast<uint8_t>(c.artifact);
+        EXPECT_EQ(object_is_plural(&o), c.plural) << c.quantity << " " << c.artifact;
+        EXPECT_STREQ(verb_for_object(&o, "glow"), c.glows);
+    }
 }
 
 TEST_F(Grammar, ResultsLiveInTheNameRingAndStayBounded) {
