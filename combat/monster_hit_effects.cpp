@@ -922,7 +922,10 @@ int monster_hit_effect_on_hero(monster *m, const attack_spec *a) {
     }
     int result = blow_done;
     if (damage) {
-        if (has_property(prop_half_physical_damage)) damage = (damage + 1) / 2;
+        bool blessed_helm = hero_role_is(role_priest) && worn_helmet && worn_helmet->artifact &&
+                            worn_helmet->artifact == hero_role.quest_artifact &&
+                            kind_has2(m->kind, mf2::undead | mf2::demon);
+        if (has_property(prop_half_physical_damage) || blessed_helm) damage = (damage + 1) / 2;
         if (b.permanent) lower_maximum_by_blow(damage);
         monster_damages_hero(m, damage);
         result = hero_passive_response(form_at_blow, m, a);

@@ -191,6 +191,34 @@ TEST_F(MonsterAttacks, AStunningBlowHalvesItsDamage) {
     EXPECT_EQ(hero.hp, 27) << "7 halved is 3";
 }
 
+TEST_F(MonsterAttacks, APriestsQuestHelmetHalvesWhatUndeadAndDemonsDo) {
+    hero_role = role_table[role_priest];
+    object *helm = make_object(kind_helmet, false, false);
+    helm->artifact = static_cast<uint8_t>(hero_role.quest_artifact);
+    helm = addinv(helm);
+    Setworn(helm, worn_bit_helmet);
+    hero.armour_class = 5;
+    struct { uint32_t flags2; bool priest; bool quest_helm; int lost; } cases[] = {
+        {mf2::demon, true, true, 4},
+        {mf2::undead, true, true, 4},
+        {0, true, true, 8},
+        {mf2::demon, false, true, 8},
+        {mf2::demon, true, false, 8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.flags2 << c.priest << c.quest_helm);
+        monster *m = attacker({{attack_claw, damage_physical, 8, 1}});
+        kind.flags2 = c.flags2;
+        hero_role = role_table[c.priest ? role_priest : role_valkyrie];
+        helm->artifact = c.quest_helm ? static_cast<uint8_t>(role_table[role_priest].quest_artifact) : 0;
+        if ((c.flags2 & mf2::undead) && is_midnight()) continue;  // the undead hit twice at midnight
+        hero.hp = hero.hp_max = 50;
+        monster_hit_effect_on_hero(m, &kind.attacks[0]);
+        EXPECT_EQ(50 - hero.hp, c.lost);
+        remove_monster_at(16, 8);
+    }
+}
+
 TEST_F(MonsterAttacks, EachDamageTypeHasItsEffectAndTheOthersDealNothing) {
     struct row {
         int damage;
