@@ -297,10 +297,21 @@ int kick_tree(int x, int y) {
     }
     if (rand_below(15) && !(c.flags & tree_fruit_fallen)) {
         if (object *fruit = make_tree_fruit(x, y)) {
-            fruit->quantity = 8 - luck_adjusted_random(7);
+            int fallen = 8 - luck_adjusted_random(7);
+            int fruit_kind = fruit->kind;
+            fruit->quantity = fallen;
             fruit->weight = static_cast<uint32_t>(object_weight(fruit));
             show_message("Some %s fall from the tree!", plural_of(object_short_name(fruit)));
-            scatter_objects(x, y, 2, 6, fruit);
+            int flung = scatter_objects(x, y, 2, 6, fruit);
+            if (flung != fallen) {
+                // The rest stays up there: named by a stand-in of the same kind.
+                if (object *rest = make_object(fruit_kind, false, false)) {
+                    rest->quantity = fallen - flung;
+                    show_message("%ld %s got caught in the branches.", static_cast<long>(rest->quantity),
+                                 object_short_name(rest));
+                    dealloc_obj(rest);
+                }
+            }
             record_exercise(attr_dex, true);
             record_exercise(attr_wis, true);
             update_square(x, y);

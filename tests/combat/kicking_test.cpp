@@ -264,6 +264,23 @@ TEST_F(Kicking, ASinkGivesItsPuddingVisitorAndRingOnceEach) {
     EXPECT_TRUE(level_cell(21, 9).flags & sink_ring_found);
 }
 
+TEST_F(Kicking, FruitThatCannotFlyOffAWalledInTreeIsCaughtInTheBranches) {
+    set(21, 9, terrain_tree);
+    for (int x = 20; x <= 22; ++x)
+        for (int y = 8; y <= 10; ++y)
+            if (x != 21 || y != 9) set(x, y, terrain_stone);
+    set(20, 9, terrain_room);  // the hero's own square, one way out
+    for (int i = 0; i < 300 && !(level_cell(21, 9).flags & tree_fruit_fallen); ++i) kick('l');
+    ASSERT_TRUE(level_cell(21, 9).flags & tree_fruit_fallen) << all_lines();
+    long stayed = 0;
+    for (object *o = object_piles[21][9]; o; o = o->nexthere) stayed += o->quantity;
+    ASSERT_GT(stayed, 0) << "most of it cannot leave";
+    std::string caught;
+    for (const std::string &l : movement_lines())
+        if (l.find("got caught in the branches.") != std::string::npos) caught = l;
+    EXPECT_EQ(caught.rfind(std::to_string(stayed) + " ", 0), 0u) << all_lines();
+}
+
 TEST_F(Kicking, AHeroNearlyOutOfCapacityOftenKicksForNothing) {
     // Less than a tenth of the capacity free: no damage half the time.
     object *load = carry(kind_boulder);
