@@ -612,13 +612,16 @@ int touched_petrifying_skin(duel_blow &b) {
 
 // What a swallowed defender gives its swallower once digested.
 int digested_defender_effects(monster *a, const monster_kind *eaten, bool shape_changer) {
+    // A shape-changer counts as one whatever form it was swallowed in.
+    if (shape_changer) {
+        change_monster_form(a, nullptr, false, true);
+        return -1;
+    }
     if (eaten == kind_of(mk_wraith)) {
         grow_monster(a, nullptr);
         return a->hit_points > 0 ? 2 : 6;
     }
-    if (shape_changer)
-        change_monster_form(a, nullptr, false, true);
-    else if (eaten == kind_of(mk_green_slime))
+    if (eaten == kind_of(mk_green_slime))
         change_monster_form(a, kind_of(mk_green_slime), false, true);
     else if (eaten == kind_of(mk_nurse))
         a->hit_points = a->max_hit_points;

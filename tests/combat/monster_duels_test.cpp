@@ -248,6 +248,19 @@ TEST_F(MonsterDuels, KillsReturnTwoAndASwallowedWraithMakesThePetGrow) {
     EXPECT_EQ(unburied_monster_at(15, 9), pet) << "the swallower stays where its meal was";
 }
 
+TEST_F(MonsterDuels, AShapeChangerSwallowedInAWraithsFormChangesTheSwallower) {
+    monster *pet = fighter(mk_trapper, 14, 9);
+    pet->level = 40;
+    pet->tameness = 10;
+    monster *wraith = fighter(mk_wraith, 15, 9, 20);
+    wraith->shape_changer = shape_changer_chameleon;
+    seed_random(5);
+    monster_attacks_monster(pet, wraith);
+    EXPECT_LE(wraith->hit_points, 0);
+    EXPECT_NE(pet->kind, kind_of(mk_trapper)) << "a random kind, not a level grown";
+    EXPECT_NE(pet->level, 41);
+}
+
 TEST_F(MonsterDuels, APetThatSwallowsItsPreyIsFedAsByItsCorpse) {
     monster *wild = fighter(mk_trapper, 14, 9);
     monster *pet = tame_monster(wild, nullptr);
