@@ -189,8 +189,6 @@ char *put_zero_padded(char *out, int value, int width) {
     return out;
 }
 
-int sign_of(int n) { return n < 0 ? -1 : n > 0 ? 1 : 0; }
-
 long rounddiv(long x, int y) {
     if (y == 0) panic("division by zero in rounddiv");
     // Work on the magnitudes (unsigned, so that the most negative values have
@@ -201,20 +199,6 @@ long rounddiv(long x, int y) {
     unsigned long quotient = dividend / divisor;
     if (2 * (dividend % divisor) >= divisor) ++quotient;
     return negative ? static_cast<long>(0ul - quotient) : static_cast<long>(quotient);
-}
-
-int chebyshev_distance(int x1, int y1, int x2, int y2) {
-    int dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
-    return dx > dy ? dx : dy;
-}
-
-int squared_distance(int x1, int y1, int x2, int y2) {
-    int dx = x1 - x2, dy = y1 - y2;
-    return dx * dx + dy * dy;
-}
-
-bool in_line_with(int x1, int y1, int x2, int y2) {
-    return x1 == x2 || y1 == y2 || x1 - x2 == y1 - y2 || x1 + y1 == x2 + y2;
 }
 
 bool wildcard_match(const char *pattern, const char *text) {

@@ -55,17 +55,8 @@ const char *signed_number_text(int n);
 // characters, zeros after a minus sign) and returns the end of what it
 // wrote, which is not ended with a NUL; `out` has room for width + 11.
 char *put_zero_padded(char *out, int value, int width);
-// -1, 0 or 1.
-int sign_of(int n);
 // x / y rounded to the nearest integer, halves away from zero; y of 0 is fatal.
 long rounddiv(long x, int y);
-
-// The larger of the column and row distances.
-int chebyshev_distance(int x1, int y1, int x2, int y2);
-// dx * dx + dy * dy.
-int squared_distance(int x1, int y1, int x2, int y2);
-// True when the squares share a row, a column or a diagonal.
-bool in_line_with(int x1, int y1, int x2, int y2);
 
 // '*' matches any run of characters (also none), '?' any one character, and
 // everything else itself (case matters); the whole text must match.

@@ -101,8 +101,6 @@ struct scan_context {
 };
 scan_context scan;
 
-inline int sign_of(int v) { return (v > 0) - (v < 0); }
-
 // Marks columns from..to of the row seen.
 void mark_seen(int row, int from, int to) {
     if (scan.callback) {

@@ -38,8 +38,6 @@
 
 namespace {
 
-int chebyshev(int x1, int y1, int x2, int y2) { return std::max(std::abs(x1 - x2), std::abs(y1 - y2)); }
-
 bool ball_carried() { return worn_ball && worn_ball->location == loc_invent; }
 bool ball_on_map() { return worn_ball && worn_ball->location == loc_floor; }
 
@@ -240,11 +238,11 @@ bool drag_iron_ball(int x, int y, int *control, int *ball_x, int *ball_y, int *c
         return true;
     }
     bool drag = false;
-    if (carried || chebyshev(x, y, *ball_x, *ball_y) <= 2) {
+    if (carried || chebyshev_distance(x, y, *ball_x, *ball_y) <= 2) {
         *control = 2;
         shift_ball_and_chain(true, 2, 0, 0, 0, 0);
         if (carried) {
-            if (chebyshev(x, y, *chain_x, *chain_y) > 1) {
+            if (chebyshev_distance(x, y, *chain_x, *chain_y) > 1) {
                 *chain_x = hero.x;
                 *chain_y = hero.y;
             }
@@ -301,7 +299,7 @@ bool drag_iron_ball(int x, int y, int *control, int *ball_x, int *ball_y, int *c
                 break;
             }
             case 4:
-                if (chebyshev(old_cx, old_cy, x, y) <= 1 && chebyshev(old_cx, old_cy, bx, by) <= 1) break;
+                if (chebyshev_distance(old_cx, old_cy, x, y) <= 1 && chebyshev_distance(old_cx, old_cy, bx, by) <= 1) break;
                 *chain_x = (bx + x) / 2;
                 *chain_y = (by + y) / 2;
                 if (chain_rock(*chain_x, *chain_y) && !in_rock) drag = true;
@@ -316,8 +314,8 @@ bool drag_iron_ball(int x, int y, int *control, int *ball_x, int *ball_y, int *c
                 [[fallthrough]];
             case 0:
             case 1:
-                if (chebyshev(old_cx, old_cy, x, y) <= 1 && chebyshev(old_cx, old_cy, bx, by) <= 1) break;
-                if (chebyshev(hero.x, hero.y, x, y) <= 1 && chebyshev(hero.x, hero.y, bx, by) <= 1) {
+                if (chebyshev_distance(old_cx, old_cy, x, y) <= 1 && chebyshev_distance(old_cx, old_cy, bx, by) <= 1) break;
+                if (chebyshev_distance(hero.x, hero.y, x, y) <= 1 && chebyshev_distance(hero.x, hero.y, bx, by) <= 1) {
                     *chain_x = hero.x;
                     *chain_y = hero.y;
                 } else {

@@ -73,8 +73,6 @@ const bubble_shape &shape_of(const bubble &b) { return bubble_shapes[b.shape]; }
 
 bool in_shape(const bubble &b, int i, int j) { return shape_of(b).rows[j] & (1 << i); }
 
-int sign_of(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
-
 void set_wportal() {
     for (level_trap *t = current_level.traps; t; t = t->next)
         if (t->kind == trap_magic_portal) {

@@ -52,8 +52,6 @@ bool in_gehennom() { return in_hellish_dungeon(hero.level); }
 
 bool at_high_temple() { return on_astral_level() || hero.level == dungeon_landmarks.sanctum; }
 
-int sign_of(int n) { return (n > 0) - (n < 0); }
-
 // The most the alignment record can be raised to now.
 int32_t alignment_limit() { return static_cast<int32_t>(turn_count / 200 + 10); }
 

@@ -34,8 +34,6 @@ constexpr int elementals[] = {mk_air_elemental, mk_fire_elemental, mk_earth_elem
 
 bool kind_gone(int k) { return kind_vitals[k].flags & (vital_extinct | vital_genocided); }
 
-int sign_of(int a) { return a > 0 ? 1 : a < 0 ? -1 : 0; }
-
 // Whether a kind of that alignment serves the one asked for: -128 takes any.
 bool alignment_fits(int kind_alignment, int wanted) {
     return wanted == alignment_none || sign_of(kind_alignment) == sign_of(wanted);

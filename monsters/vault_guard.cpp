@@ -45,8 +45,6 @@ namespace {
 
 constexpr int visit_interval = 30;
 
-int sign_of(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
-
 int32_t get_i32(const uint8_t *p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);

@@ -198,9 +198,6 @@ TEST(NumberTextTest, SignedNumbersAndSigns) {
     EXPECT_STREQ(signed_number_text(7), "+7");
     EXPECT_STREQ(signed_number_text(INT_MIN), "-2147483648");
     EXPECT_STREQ(signed_number_text(INT_MAX), "+2147483647");
-    EXPECT_EQ(sign_of(-9), -1);
-    EXPECT_EQ(sign_of(0), 0);
-    EXPECT_EQ(sign_of(INT_MAX), 1);
 }
 
 TEST(NumberTest, RounddivRoundsHalvesAwayFromZero) {
@@ -215,27 +212,6 @@ TEST(NumberTest, RounddivRoundsHalvesAwayFromZero) {
         {LONG_MIN, -2, LONG_MIN / -2}, {100, INT_MIN, 0},
     };
     for (const auto &c : cases) EXPECT_EQ(rounddiv(c.x, c.y), c.result) << c.x << " / " << c.y;
-}
-
-TEST(DistanceTest, ChebyshevSquaredAndInLine) {
-    const struct {
-        int x1, y1, x2, y2, chebyshev, squared;
-        bool in_line;
-    } cases[] = {
-        {5, 5, 5, 5, 0, 0, true},
-        {1, 1, 4, 1, 3, 9, true},     // same row
-        {2, 0, 2, 20, 20, 400, true},  // same column
-        {3, 3, 6, 6, 3, 18, true},     // falling diagonal
-        {3, 6, 6, 3, 3, 18, true},     // rising diagonal
-        {0, 0, 2, 1, 2, 5, false},     // a knight's move
-        {10, 4, 3, 7, 7, 58, false},
-    };
-    for (const auto &c : cases) {
-        EXPECT_EQ(chebyshev_distance(c.x1, c.y1, c.x2, c.y2), c.chebyshev);
-        EXPECT_EQ(chebyshev_distance(c.x2, c.y2, c.x1, c.y1), c.chebyshev);
-        EXPECT_EQ(squared_distance(c.x1, c.y1, c.x2, c.y2), c.squared);
-        EXPECT_EQ(in_line_with(c.x1, c.y1, c.x2, c.y2), c.in_line) << c.x1 << ',' << c.y1 << " " << c.x2 << ',' << c.y2;
-    }
 }
 
 TEST(MatchTest, Wildcards) {
