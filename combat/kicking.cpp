@@ -84,8 +84,6 @@ bool stone_counts_as_tree(int terrain) {
     return terrain == terrain_tree || (terrain == terrain_stone && (current_level.level_flags.layout & level_arboreal));
 }
 
-bool kind_gone(int kind) { return kind_vitals[kind].flags & (vital_extinct | vital_genocided); }
-
 void feel_or_redraw(int x, int y) {
     if (hero_blind())
         feel_square(x, y);

@@ -58,8 +58,6 @@ object *worn_in(uint32_t bit) {
     return nullptr;
 }
 
-bool hero_helpless() { return multi_turns < 0; }
-
 // A blow that starts the hero turning to stone, with the attacker's kind
 // named as the cause; true when it started.
 bool start_petrifying(const monster *m) {

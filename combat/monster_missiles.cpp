@@ -185,10 +185,6 @@ bool poisoned_missile(const object *o) {
 }
 bool ammunition_skill(int s) { return s >= -skill_crossbow && s <= -skill_bow; }
 
-void pause_one_step() {
-    if (active_port.pause_output) active_port.pause_output();
-}
-
 // "the Longbow of Diana", "an arrow": the name a single missile goes by.
 const char *missile_phrase(object *o) {
     const char *name = name_as_single(o, object_short_name);

@@ -184,6 +184,8 @@ const char *rooms_at_square(int x, int y, int kind) {
     return found;
 }
 
+bool in_shop_room(int x, int y) { return rooms_at_square(x, y, room_shop_base)[0] != 0; }
+
 bool inside_town(int x, int y) {
     special_level_info *special = find_special_level(hero.level);
     if (!special || !(special->flags & dungeon_flag_town)) return false;

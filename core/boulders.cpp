@@ -298,8 +298,6 @@ const char *chewed_thing_word(int x, int y) {
     return "rock";
 }
 
-bool in_shop_room(int x, int y) { return rooms_at_square(x, y, room_shop_base)[0] != 0; }
-
 // A watchman who sees the chewing may warn the hero.
 int keeps_chewing(int x, int y) {
     town_watch_dig_warning(nullptr, x, y, false);

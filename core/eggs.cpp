@@ -43,10 +43,6 @@ void schedule_figurine_change(object *figurine) {
 
 namespace {
 
-bool kind_gone(int kind) {
-    return kind_genocided(kind) || (kind_vitals[kind].flags & vital_extinct);
-}
-
 }  // namespace
 
 void hatch_egg(void *argument, int64_t due) {

@@ -110,6 +110,8 @@ void square_arrival_effects(int pick);
 // 0, of the given kind (0 any; room_shop_base also every shop kind). The
 // result is a static buffer.
 const char *rooms_at_square(int x, int y, int kind);
+// The square lies in a shop's room.
+bool in_shop_room(int x, int y);
 bool inside_town(int x, int y);
 void update_rooms_entered(bool new_level);
 void enter_room_messages(int new_level);

@@ -17,6 +17,8 @@ extern int64_t world_clock;
 // is never counted down); 0: a new command is read; negative: helpless.
 extern int32_t multi_turns;
 constexpr int32_t run_without_count = 80;
+// The hero cannot act (asleep, paralysed, fainted from hunger, praying...).
+inline bool hero_helpless() { return multi_turns < 0; }
 
 // The occupation: called once per hero action; nonzero to continue.
 using occupation_fn = int (*)();

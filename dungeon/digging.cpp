@@ -88,8 +88,6 @@ bool arboreal_level() { return current_level.level_flags.layout & level_arboreal
 bool maze_level() { return current_level.level_flags.features & level_is_maze; }
 bool cavernous_level() { return current_level.level_flags.layout & level_cavernous; }
 
-bool in_shop_room(int x, int y) { return *rooms_at_square(x, y, room_shop_base) != 0; }
-
 bool nondiggable(const map_cell &c) { return c.flags & wall_nondiggable; }
 
 // Stone that an arboreal level shows as trees counts as a tree.

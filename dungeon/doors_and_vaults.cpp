@@ -23,8 +23,6 @@
 namespace {
 
 
-bool kind_gone(int kind) { return kind_vitals[kind].flags & (vital_extinct | vital_genocided); }
-
 void set_door_state(int x, int y, int state) {
     map_cell &c = level_cell(x, y);
     c.flags = static_cast<uint8_t>((c.flags & ~0x1F) | (state & 0x1F));

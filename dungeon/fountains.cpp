@@ -41,8 +41,6 @@
 
 namespace {
 
-bool kind_gone(int kind) { return kind_vitals[kind].flags & (vital_genocided | vital_extinct); }
-
 void bubbles_calm() { msg_the("fountain bubbles furiously for a moment, then calms."); }
 
 // A monster just made on a trap steps into it.

@@ -32,8 +32,6 @@ namespace {
 int current_depth() { return level_depth(hero.level); }
 
 
-bool kind_gone(int kind) { return kind_vitals[kind].flags & (vital_extinct | vital_genocided); }
-
 bool is_maze_level() { return current_level.level_flags.features & level_is_maze; }
 
 void set_state(int x, int y, int state) {

@@ -73,10 +73,6 @@ const char *hero_moves(const char *verb) { return locomotion_verb(hero_monster.k
 // The level's vault, or none.
 room_info *level_vault() { return find_room_of_type(room_vault); }
 
-bool is_rider_kind(const monster_kind *k) {
-    return k == kind_of(mk_death) || k == kind_of(mk_pestilence) || k == kind_of(mk_famine);
-}
-
 bool in_temple_room(int x, int y) {
     int room = level_cell(x, y).room & room_number_mask;
     return room >= 3 && room - 3 < room_table_size && room_table[room - 3].kind == room_temple;

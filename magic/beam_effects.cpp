@@ -554,10 +554,6 @@ bool kind_has_seducing_attack(const monster_kind *k) {
     return has_damage_type(k, damage_seduce) || has_damage_type(k, damage_seduce_encounter);
 }
 
-bool is_rider_kind(const monster_kind *k) {
-    return k == kind_of(mk_death) || k == kind_of(mk_pestilence) || k == kind_of(mk_famine);
-}
-
 // The special kinds that come back as something else, with a hundred hit
 // points and fast.
 monster *revive_substituted(object *corpse, int x, int y) {

@@ -60,10 +60,6 @@ int walker_kind(const beam_walk &w) { return walker(w) ? walker(w)->kind : 0; }
 bool visible_mode(int mode) { return mode == thrown_weapon || mode == kicked_weapon || mode == flashed_light; }
 bool object_in_flight_mode(int mode) { return mode == thrown_weapon || mode == kicked_weapon; }
 
-void pause_one_step() {
-    if (active_port.pause_output) active_port.pause_output();
-}
-
 void step_back(beam_walk &w) {
     beam_hit_position.x = static_cast<int8_t>(beam_hit_position.x - w.dx);
     beam_hit_position.y = static_cast<int8_t>(beam_hit_position.y - w.dy);
@@ -90,8 +86,6 @@ bool is_digging_tool(const object *o) {
     return o && (o->object_class == weapon_class || o->object_class == tool_class) &&
            object_kinds[o->kind].skill == skill_pick_axe;
 }
-
-bool in_shop_room(int x, int y) { return rooms_at_square(x, y, room_shop_base)[0] != 0; }
 
 // A pick-axe thrown or kicked into a shop may be caught by its keeper.
 step shopkeeper_catch(beam_walk &w, int x, int y) {
@@ -288,6 +282,10 @@ step walk_one_square(beam_walk &w) {
 }
 
 }  // namespace
+
+void pause_one_step() {
+    if (active_port.pause_output) active_port.pause_output();
+}
 
 monster *walk_beam(int dx, int dy, int range, int mode, beam_monster_effect monster_effect,
                    beam_object_effect object_effect, object **walking) {

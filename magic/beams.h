@@ -36,6 +36,10 @@ using beam_object_effect = int (*)(object *o, object *zapped);
 // spellbook or moving object; it becomes none when the object broke on the
 // way. The monster that stopped a thrown or kicked object, the flash or the
 // probe (or the shopkeeper who caught a digging tool), else none.
+// One step of a moving thing shown: the window port's short pause (beams,
+// rays, explosions and missiles).
+void pause_one_step();
+
 monster *walk_beam(int dx, int dy, int range, int mode, beam_monster_effect monster_effect,
                    beam_object_effect object_effect, object **walking);
 // A thrown boomerang's curve from the hero: the monster it hit, the hero's

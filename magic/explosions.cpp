@@ -52,10 +52,6 @@ namespace {
 // What each square of the burst holds.
 enum : uint8_t { square_hit = 0, square_resisted = 1, square_skipped = 2 };
 
-void pause_one_step() {
-    if (active_port.pause_output) active_port.pause_output();
-}
-
 // The element (a damage type) and the burst's name by the explosion type
 // and source; false for a type no explosion has.
 bool burst_element(int type, int source, int *element, const char **name) {

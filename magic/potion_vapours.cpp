@@ -34,8 +34,6 @@ namespace {
 
 bool form_breathless() { return kind_has1(hero_form(), mf1::breathless); }
 bool form_eyeless() { return kind_has1(hero_form(), mf1::no_eyes); }
-bool hero_helpless() { return multi_turns < 0; }
-
 // Invisible in effect, counting the forms that are invisible by nature.
 bool hero_already_invisible() {
     return hero_is_invisible() || hero.polyform_kind == mk_stalker || hero.polyform_kind == mk_black_light;

@@ -114,10 +114,6 @@ bool hero_resists_ray(int type) {
     return hero_resists_ray_element(ray_damage_kind(type), is_disintegration(type));
 }
 
-void pause_one_step() {
-    if (active_port.pause_output) active_port.pause_output();
-}
-
 bool monster_resists_element(const monster *m, uint16_t bit) { return (m->resistances & bit) != 0; }
 
 int spell_bonus_for(int type) { return hero_spell_ray(type) ? spell_damage_bonus() : 0; }
@@ -434,8 +430,6 @@ struct once_notes {
     bool web, evaporates, some_water, freezes, melts;
 };
 once_notes shown_once;
-
-bool in_shop_room(int x, int y) { return rooms_at_square(x, y, room_shop_base)[0] != 0; }
 
 void drain_pool(int x, int y, bool by_hero) {
     map_cell &c = level_cell(x, y);

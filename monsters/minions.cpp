@@ -32,8 +32,6 @@ constexpr int demon_princes[] = {mk_orcus, mk_geryon, mk_dispater, mk_baalzebub,
 constexpr int demon_lords[] = {mk_juiblex, mk_yeenoghu};
 constexpr int elementals[] = {mk_air_elemental, mk_fire_elemental, mk_earth_elemental, mk_water_elemental};
 
-bool kind_gone(int k) { return kind_vitals[k].flags & (vital_extinct | vital_genocided); }
-
 // Whether a kind of that alignment serves the one asked for: -128 takes any.
 bool alignment_fits(int kind_alignment, int wanted) {
     return wanted == alignment_none || sign_of(kind_alignment) == sign_of(wanted);

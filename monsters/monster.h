@@ -245,6 +245,8 @@ extern kind_vital kind_vitals[monster_kind_count];
 // Clears the counts and sets each kind's no-corpse bit from its generation word.
 void reset_kind_vitals();
 inline bool kind_genocided(int kind) { return kind_vitals[kind].flags & vital_genocided; }
+// Genocided or extinct: no more of the kind are made.
+inline bool kind_gone(int kind) { return kind_vitals[kind].flags & (vital_extinct | vital_genocided); }
 inline bool kind_leaves_corpse_now(int kind) { return !(kind_vitals[kind].flags & vital_no_corpse); }
 // The 1143 stored bytes: born, died, flags for each kind.
 void write_kind_vitals(byte_writer &out);

@@ -44,8 +44,6 @@ int sign(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 bool hero_carries_amulet() { return hero.carried_specials & carry_amulet; }
 
-bool kind_gone(int k) { return kind_vitals[k].flags & (vital_extinct | vital_genocided); }
-
 // The alignment code of the current level: bits 4..6 of its special-level
 // flags, else of its dungeon's flags. Looked up at most once per turn, and
 // again after a level change and whenever the weight cache is dropped: a

@@ -50,7 +50,6 @@ namespace {
 
 int kind_number_of(const monster *m) { return monsndx(m->kind); }
 
-bool is_rider_kind(int k) { return k == mk_death || k == mk_pestilence || k == mk_famine; }
 bool is_golem(const monster_kind *k) { return k->mclass == mclass_golem; }
 bool is_unicorn_kind(int k) { return k == mk_white_unicorn || k == mk_gray_unicorn || k == mk_black_unicorn; }
 

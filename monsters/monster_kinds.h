@@ -862,5 +862,11 @@ enum : int {
     mk_apprentice = 380,
 };
 
+// Death, Pestilence and Famine, who come back whatever kills them.
+constexpr bool is_rider_kind(int kind) { return kind == mk_death || kind == mk_pestilence || kind == mk_famine; }
+inline bool is_rider_kind(const monster_kind *k) {
+    return k == kind_of(mk_death) || k == kind_of(mk_pestilence) || k == kind_of(mk_famine);
+}
+
 // The fifteen role kinds, archeologist to wizard: the player-monsters.
 inline bool is_player_monster_kind(int kind) { return kind >= mk_archeologist && kind <= mk_wizard; }

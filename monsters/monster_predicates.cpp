@@ -40,8 +40,6 @@ bool visored_helmet(const monster *m) {
     return look && std::string_view(look) == "visored helmet";
 }
 
-bool hero_helpless() { return multi_turns < 0; }
-
 bool kind_has_eyes(const monster_kind *k) { return !kind_has1(k, mf1::no_eyes); }
 
 }  // namespace

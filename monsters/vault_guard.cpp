@@ -79,7 +79,8 @@ void make_doorway(int x, int y) {
     c.flags = static_cast<uint8_t>(c.flags & ~0x1F);
 }
 
-bool hero_helpless() { return multi_turns < 0 || hero_is_fainted(); }
+// The guard also waits out a hero fainted from hunger.
+bool hero_helpless_or_fainted() { return hero_helpless() || hero_is_fainted(); }
 
 // The name the guard goes by in its lines: no article.
 const char *guard_name(const monster *guard) { return monster_bare_name(guard); }
@@ -197,7 +198,7 @@ bool question_hero(monster *guard) {
         remove_guard(guard);
         return false;
     }
-    if (has_property(prop_strangled) || (hero_monster.kind && hero_monster.kind->sound == sound_silent) || hero_helpless()) {
+    if (has_property(prop_strangled) || (hero_monster.kind && hero_monster.kind->sound == sound_silent) || hero_helpless_or_fainted()) {
         msg_quoted_speech("I'll be back when you're ready to speak to me!");
         remove_guard(guard);
         return false;
@@ -675,7 +676,7 @@ int vault_guard_turn(monster *guard) {
                 guard->peaceful = false;
                 return -1;
             }
-            if (!hero_helpless()) ++g.warnings;
+            if (!hero_helpless_or_fainted()) ++g.warnings;
             store_guard_ext(guard, g);
             return 0;
         }

@@ -51,8 +51,6 @@ const char *const load_sentences[] = {
 
 int32_t gold_weight(int32_t amount) { return (amount + 50) / 100; }
 
-bool is_rider_kind(int kind) { return kind == mk_death || kind == mk_pestilence || kind == mk_famine; }
-
 // The source of the pick-up: the engulfer's inventory or the pile here.
 object *pick_up_source() {
     if (hero_engulfed() && hero.holder) return hero.holder->minvent;
