@@ -419,10 +419,7 @@ void web(level_trap *trap, int flags) {
         msg_you("%s into %s spider web!", verb, trap_article(trap, false));
     }
     hero.trap_type = hold_web;
-    int strength = hero.attributes.attr_current[attr_str] + hero.attributes.attr_bonus[attr_str] +
-                   hero.attributes.attr_temp[attr_str];
-    if (strength > 125) strength = 125;
-    if (strength < 3) strength = 3;
+    int strength = effective_attribute(attr_str);
     if (hero.steed) {
         monster *steed = hero.steed;
         steed->x = static_cast<uint8_t>(hero.x);

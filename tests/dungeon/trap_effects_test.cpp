@@ -133,15 +133,19 @@ TEST_F(TrapEffects, AWebHoldsTheHeroByStrength) {
     struct row {
         int strength;
         int fewest, most;  // turns held; -1: the web is torn
+        bool power = false;  // wearing gauntlets of power
     };
     const row rows[] = {
         {3, 6, 11}, {5, 4, 9}, {8, 4, 7}, {11, 2, 5}, {14, 2, 3}, {17, 1, 2}, {18, 1, 1}, {68, 1, 1}, {69, -1, -1},
+        {16, -1, -1, true},
     };
     for (const row &r : rows) {
+        SCOPED_TRACE(r.power ? "gauntlets of power" : "bare hands");
         clear_traps();
         movement_lines().clear();
         hero.trap_turns = 0;
         hero.attributes.attr_current[attr_str] = static_cast<int8_t>(r.strength);
+        if (r.power) wear(kind_gauntlets_of_power, worn_bit_gloves);
         dotrap(trap_here(trap_web, false), 0);
         EXPECT_EQ(hero.trap_type, hold_web);
         if (r.fewest < 0) {
