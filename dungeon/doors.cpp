@@ -562,6 +562,7 @@ void destroy_forced_box(object *box) {
             o->weight = static_cast<uint32_t>(object_weight(o));
         }
         place_object(o, hero.x, hero.y);
+        merge_with_floor_pile(o);
     }
     if (charged) {
         owed += charge_stolen_goods(box, hero.x, hero.y, keeper_peaceful_at(hero.x, hero.y), true);

@@ -270,6 +270,52 @@ TEST_F(Doors, ForcingNeedsAProperWeapon) {
     worn_weapon = nullptr;
 }
 
+// A chest bashed apart spills what survives onto the floor, where it joins
+// the like objects already lying there.
+TEST_F(Doors, ABashedChestSpillsWhatSurvivesOntoTheLikePileBelow) {
+    init_object_kinds();
+    object *mace = make_object(kind_mace, false, false);
+    worn_weapon = mace;
+    bool destroyed = false;
+    for (uint32_t seed = 1; seed < 40 && !destroyed; ++seed) {
+        free_floor_objects();
+        object *floor_rocks = make_object(kind_rock, false, false);
+        floor_rocks->quantity = 10;
+        floor_rocks->weight = static_cast<uint32_t>(object_weight(floor_rocks));
+        place_object(floor_rocks, hero.x, hero.y);
+        object *chest = make_object(kind_chest, false, false);
+        while (chest->contents) {
+            object *o = chest->contents;
+            obj_extract_self(o);
+            dealloc_obj(o);
+        }
+        chest->locked = true;
+        chest->broken = chest->trapped = chest->cursed = false;
+        object *rocks = make_object(kind_rock, false, false);
+        rocks->quantity = 10;
+        rocks->weight = static_cast<uint32_t>(object_weight(rocks));
+        add_to_container(chest, rocks);
+        place_object(chest, hero.x, hero.y);
+        seed_random(seed);
+        answer({'y'});
+        clear_lockpick_state();
+        ASSERT_EQ(force_lock_command(), 1);
+        lockpick_context.chance = 100;
+        force_lock_turn();
+        destroyed = said("In fact, you've totally destroyed the chest.");
+        if (!destroyed) continue;
+        int piles = 0, quantity = 0;
+        for (object *o = object_piles[hero.x][hero.y]; o; o = o->nexthere)
+            if (o->kind == kind_rock) ++piles, quantity += o->quantity;
+        EXPECT_EQ(piles, 1) << "the rocks from the chest join those on the floor";
+        EXPECT_GE(quantity, 19);
+    }
+    EXPECT_TRUE(destroyed);
+    worn_weapon = nullptr;
+    dealloc_obj(mace);
+    reset_object_kinds();
+}
+
 TEST_F(Doors, WhatBreaksInsideABoxIsNamedAsIfUnseen) {
     // The hero never saw inside: the scroll's label stays unlearnt.
     init_object_kinds();
