@@ -306,6 +306,8 @@ int start_digging_direction(object *tool) {
         }
         return 1;
     }
+    // A stunned swing, and now and then a confused one, goes astray.
+    if (staggering() || (hero_confused() && !rand_below(5))) scramble_direction();
     int x = hero.x + hero.dx, y = hero.y + hero.dy;
     if (!on_playable_map(x, y)) {
         show_message("Clash!");

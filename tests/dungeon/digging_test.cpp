@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 
+#include "core/text_utils.h"
 #include "core/flags.h"
 #include "core/hero.h"
 #include "core/random.h"
@@ -240,6 +241,27 @@ TEST_F(Digging, AShopsWallIsTooHardAndAShopsDoorToo) {
                                                  : "This wall seems too hard to dig into."));
         EXPECT_EQ(east().terrain, terrain);
     }
+}
+
+// A stunned digger's swing goes where it will, whatever the direction given.
+TEST_F(Digging, AStunnedHeroDigsSidewaysInARandomDirection) {
+    wield(kind_pick_axe);
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx || dy) level_cell(hx + dx, hy + dy).terrain = terrain_stone;
+    hero.properties[prop_stunned].intrinsic = 20;
+    int away = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        seed_random(seed);
+        clear_dig_context();
+        current_occupation = nullptr;
+        hero.dx = 1;
+        hero.dy = hero.dz = 0;
+        ASSERT_EQ(start_digging_direction(tool), 1);
+        EXPECT_LE(squared_distance(dig_context.x, dig_context.y, hx, hy), 2);
+        away += dig_context.x != hx + 1 || dig_context.y != hy;
+    }
+    EXPECT_GT(away, 0) << "the swing never strayed from east";
 }
 
 TEST_F(Digging, AnInterruptedDigContinuesWithItsEffort) {
