@@ -227,7 +227,7 @@ void quaff_from_fountain() {
         case 21:
             hero_hurt_flash();
             msg_the("water is contaminated!");
-            if (has_property(prop_poison_resistance)) {
+            if (hero_resists(prop_poison_resistance, mres::poison)) {
                 show_message("Perhaps it is runoff from the nearby %s farm.", fruit_name_word(false));
                 take_damage(roll_die(4), "unrefrigerated sip of juice", 0);
             } else {
@@ -466,12 +466,14 @@ void quaff_from_sink() {
     case 1:
         msg_you("take a sip of very warm water.");
         break;
-    case 2:
-        if (!has_property(prop_fire_resistance)) hero_hurt_flash();
+    case 2: {
+        const bool resists = hero_resists(prop_fire_resistance, mres::fire);
+        if (!resists) hero_hurt_flash();
         msg_you("take a sip of scalding hot water.");
-        if (has_property(prop_fire_resistance)) show_message("It seems quite tasty.");
+        if (resists) show_message("It seems quite tasty.");
         else take_damage(roll_die(6), "sipping boiling water", 0);
         break;
+    }
     case 3:
         if (kind_gone(mk_sewer_rat)) {
             msg_the("sink seems quite dirty.");

@@ -2,8 +2,10 @@
 // the water demon's wish by the level's difficulty, looted fountains and
 // the sink that breaks into a fountain.
 
+#include <cstdio>
 #include <string>
 
+#include "core/options.h"
 #include "display/vision.h"
 #include "level_creation_fixture.h"
 #include "objects/artifacts.h"
@@ -229,6 +231,50 @@ TEST_F(Fountains, ASinkBreaksIntoAFountain) {
         dmonsfree();
     }
     EXPECT_EQ(level_cell(hero.x, hero.y).terrain, terrain_fountain);
+}
+
+// A form that resists fire or poison is spared the scalding sink and the
+// contaminated fountain as a resistant hero is.
+TEST_F(Fountains, AResistantFormIsSparedHotAndFoulWater) {
+    struct row {
+        int form;
+        bool sink;
+        const char *first, *spared;
+    };
+    std::snprintf(favourite_fruit, sizeof favourite_fruit, "%s", "quince");
+    const row rows[] = {
+        {mk_fire_elemental, true, "You take a sip of scalding hot water.", "It seems quite tasty."},
+        {mk_killer_bee, false, "The water is contaminated!", "Perhaps it is runoff from the nearby quince farm."},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.first);
+        bool met = false;
+        for (uint32_t seed = 1; seed < 400 && !met; ++seed) {
+            // Toxic waste from the sink may have changed the form: set it anew.
+            hero.polyform_kind = r.form;
+            hero_monster.kind = kind_of(r.form);
+            if (r.sink) {
+                level_cell(hero.x, hero.y).terrain = terrain_sink;
+                level_cell(hero.x, hero.y).flags = 0;
+            } else {
+                make_fountain(hero.x, hero.y);
+            }
+            seed_random(seed);
+            level_messages().clear();
+            hero.hp = hero.hp_max = 500;
+            hero.nutrition = 900;
+            hero.attributes.attr_current[attr_str] = 16;
+            if (r.sink) quaff_from_sink();
+            else quaff_from_fountain();
+            for (monster *m = fmon; m; m = m->next) m->hit_points = 0;
+            dmonsfree();
+            if (count_messages(r.first) == 0) continue;
+            met = true;
+            EXPECT_EQ(count_messages(r.spared), 1);
+            EXPECT_EQ(hero.attributes.attr_current[attr_str], 16) << "no strength is lost";
+        }
+        EXPECT_TRUE(met);
+    }
 }
 
 TEST_F(Fountains, LevitatingTheHeroOnlyFloatsAbove) {
