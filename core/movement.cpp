@@ -61,6 +61,8 @@ bool form_tunnels_without_pick(const monster_kind *k) {
 bool steed_flies() { return hero.steed && hero.steed->kind && kind_has1(hero.steed->kind, mf1::flies); }
 
 // Levitating, floating, flying (by property, form or steed).
+bool hero_flies_now() { return hero_flying() || kind_has1(hero_form(), mf1::flies) || steed_flies(); }
+
 bool hero_above_ground() {
     return hero_levitating() || hero_floating_form() || hero_flying() || kind_has1(hero_form(), mf1::flies) ||
            steed_flies();

@@ -57,6 +57,8 @@ bool hero_floating_form();
 bool form_tunnels_without_pick(const monster_kind *kind);
 // Levitating, floating or flying (by property, form or steed).
 bool hero_above_ground();
+// Flying by a worn item or intrinsic, a flying form or a flying steed.
+bool hero_flies_now();
 bool hero_clings();
 bool steed_flies();
 // The hero sees or senses the monster.

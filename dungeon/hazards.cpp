@@ -52,8 +52,6 @@ bool hero_amphibious() {
     return has_property(prop_magical_breathing) || kind_has1(k, mf1::amphibious) || kind_has1(k, mf1::breathless);
 }
 
-bool hero_flies_now() { return hero_flying() || kind_has1(hero_form(), mf1::flies) || steed_flies(); }
-
 bool hero_water_walks() { return has_property(prop_water_walking) && !on_water_level(); }
 
 }  // namespace

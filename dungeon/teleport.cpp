@@ -428,7 +428,7 @@ void teleport_out_of_dungeon(int depth) {
     if (!death) {
         if (hero_levitating()) {
             escape = "float gently down to earth";
-        } else if (hero_flying()) {
+        } else if (hero_flies_now()) {
             escape = "fly down to the ground";
         } else {
             show_message("Unfortunately, you don't know how to fly.");

@@ -188,6 +188,38 @@ TEST_F(Teleport, CloudNineWithLevitationFloatsOutOfTheDungeon) {
     EXPECT_EQ(hero.pending_level.level, 0) << "the way out of the dungeon is scheduled";
 }
 
+// Above the clouds a hero who flies, by an item or in a flying form, flies
+// down to the ground.
+TEST_F(Teleport, AboveTheCloudsAFlyingHeroFliesDown) {
+    struct row {
+        const char *how;
+        bool worn;
+        int form;
+    };
+    const row rows[] = {{"worn flying", true, -1}, {"a flying form", false, mk_raven}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.how);
+        level_messages().clear();
+        give_teleport_control();
+        hero.properties[prop_flying].extrinsic = r.worn ? worn_bit_cloak : 0;
+        if (r.form >= 0) {
+            hero.polyform_kind = r.form;
+            hero_monster.kind = kind_of(r.form);
+        }
+        typed_lines = {"-5"};
+        gflags.monsters_moving = true;
+        level_teleport_hero();
+        gflags.monsters_moving = false;
+        EXPECT_TRUE(said("You are now high above the clouds..."));
+        EXPECT_TRUE(said("You fly down to the ground."));
+        EXPECT_FALSE(said("Unfortunately, you don't know how to fly."));
+        hero.properties[prop_flying].extrinsic = 0;
+        hero.polyform_kind = hero.own_kind;
+        hero_monster.kind = kind_of(hero.own_kind);
+        hero.pending_level_flags = 0;
+    }
+}
+
 TEST_F(Teleport, TheRandomDepthSkipsTheCurrentOneExceptOneTimeInFive) {
     for (int level : {1, 5, 25}) {
         make_level(level, 3);
