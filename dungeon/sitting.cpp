@@ -296,9 +296,9 @@ int sit_command() {
     int x = hero.x, y = hero.y;
     if (is_water_square(x, y) && !hero_under_water()) {
         msg_you("sit in the water.");
-        if (rand_below(10) == 0 && worn_armor) erode_object(worn_armor, "armor", erode_rust, true, nullptr);
+        if (rand_below(10) == 0 && worn_armor) erode_object(worn_armor, "armor", erode_rust, true, &hero_monster);
         if (rand_below(10) == 0 && worn_boots && worn_boots->kind != kind_water_walking_boots)
-            erode_object(worn_boots, "armor", erode_rust, true, nullptr);
+            erode_object(worn_boots, "armor", erode_rust, true, &hero_monster);
         return 1;
     }
     if (object *top = object_piles[x][y]) {

@@ -103,6 +103,30 @@ TEST_F(Sitting, WhatIsUnderfootAndWhetherItTakesTime) {
     EXPECT_TRUE(said("It's not very comfortable...")) << all();
 }
 
+// Sitting in water rusts the hero's iron armour now and then, and the hero
+// is told so.
+TEST_F(Sitting, SittingInWaterRustsTheArmourAndSaysSo) {
+    init_object_kinds();
+    level_cell(hero.x, hero.y).terrain = terrain_pool;
+    object *mail = make_object(kind_plate_mail, false, false);
+    mail->erodeproof = mail->blessed = mail->cursed = mail->greased = false;
+    mail->erosion = mail->erosion2 = 0;
+    mail = addinv(mail);
+    worn_armor = mail;
+    bool rusted = false;
+    for (uint32_t seed = 1; seed < 200 && !rusted; ++seed) {
+        seed_random(seed);
+        port_recorder::lines.clear();
+        EXPECT_EQ(sit_command(), 1);
+        EXPECT_TRUE(said("You sit in the water."));
+        rusted = mail->erosion > 0;
+    }
+    ASSERT_TRUE(rusted);
+    EXPECT_TRUE(said("Your armor rusts!"));
+    worn_armor = nullptr;
+    reset_object_kinds();
+}
+
 TEST_F(Sitting, HeldInABearTrapItStaysLonger) {
     hero.trap_turns = 3;
     hero.trap_type = hold_bear_trap;
