@@ -373,7 +373,7 @@ void curse_object(object *o) {
         reset_takeoff_state();
     if ((o->worn_mask & worn_bit_secondary_weapon) && hero.two_weapon) drop_secondary_weapon();
     if (luck_or_bag_weight(o)) return;
-    if (o->kind == kind_figurine && o->corpse_kind != 0 && valid_kind_number(o->corpse_kind) &&
+    if (o->kind == kind_figurine && valid_kind_number(o->corpse_kind) &&
         !kind_genocided(o->corpse_kind) && (o->location == loc_invent || o->location == loc_minvent))
         schedule_figurine_change(o);
 }

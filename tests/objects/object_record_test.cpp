@@ -150,6 +150,32 @@ TEST_F(ObjectRecord, ABoulderStaysOnTopOfItsPile) {
     dealloc_obj(boulder);
 }
 
+// Cursing a carried figurine starts its change, whatever its monster (the
+// first kind of the table too); lifting the curse stops it again, and one on
+// the floor never starts.
+TEST_F(ObjectRecord, CursingACarriedFigurineStartsItsChange) {
+    for (int kind : {static_cast<int>(mk_giant_ant), static_cast<int>(mk_jackal)}) {
+        object *fig = plain(kind_figurine);
+        fig->corpse_kind = kind;
+        fig = addinv(fig);
+        curse_object(fig);
+        EXPECT_EQ(fig->timer_count, 1) << kind;
+        uncurse_object(fig);
+        EXPECT_EQ(fig->timer_count, 0) << kind;
+        object *lying = plain(kind_figurine);
+        lying->corpse_kind = kind;
+        place_object(lying, 5, 5);
+        curse_object(lying);
+        EXPECT_EQ(lying->timer_count, 0) << kind;
+    }
+    // A figurine of no monster has nothing to become.
+    object *blank = plain(kind_figurine);
+    blank->corpse_kind = -1;
+    blank = addinv(blank);
+    curse_object(blank);
+    EXPECT_EQ(blank->timer_count, 0);
+}
+
 TEST_F(ObjectRecord, IdentifiersNeverTakeZero) {
     gflags.next_id = 0xFFFFFFFFu;
     object *last = kept(plain(kind_dagger));
