@@ -59,6 +59,10 @@ extern window_record window_records[menu_window_count];
 constexpr uint32_t wc_hilite_pet = 1u << 1;
 constexpr uint32_t wc_player_selection = 1u << 30;
 
+// The text attribute of a bold line (the menus' heading option uses the same
+// numbers: 1 bold, 4 underline, 7 inverse).
+constexpr int text_attribute_bold = 1;
+
 struct window_port {
     const char *name;
     uint32_t capabilities;

@@ -289,7 +289,7 @@ int list_discovered_artifacts(int window) {
     for (uint8_t a : discovered_artifacts) {
         if (a == 0) break;
         if (!valid_artifact(a)) continue;
-        if (lines == 0) active_port.write_text(window, 1, "Artifacts");
+        if (lines == 0) active_port.write_text(window, text_attribute_bold, "Artifacts");
         std::snprintf(line, sizeof line, "  %s [%s %s]", artifacts[a].name, alignment_word(artifacts[a].alignment),
                       kind_base_name(artifacts[a].kind));
         active_port.write_text(window, 0, line);

@@ -274,7 +274,7 @@ int discoveries_command() {
     char line[300];
     for (int kind : unique_items) {
         if (!kind_has(kind, kf_name_known)) continue;
-        if (lines++ == 0) active_port.write_text(window, iflags.menu_headings, "Unique Items");
+        if (lines++ == 0) active_port.write_text(window, text_attribute_bold, "Unique Items");
         std::snprintf(line, sizeof line, "  %s", kind_texts[kind].name);
         active_port.write_text(window, 0, line);
     }
@@ -297,7 +297,7 @@ int discoveries_command() {
             int kind = disco[s];
             if (kind <= 0 || kind >= object_kind_count || !discovery_listed(kind)) continue;
             if (!heading) {
-                active_port.write_text(window, iflags.menu_headings, class_headings[object_class]);
+                active_port.write_text(window, text_attribute_bold, class_headings[object_class]);
                 heading = true;
             }
             std::snprintf(line, sizeof line, "%s %s", kind_has(kind, kf_pre_known) ? "*" : " ",

@@ -15,6 +15,7 @@
 #include "core/random.h"
 #include "core/turn_cycle.h"
 #include "frontend/window_port.h"
+#include "objects/artifacts.h"
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
 #include "tests/support/fresh_game.h"
@@ -22,8 +23,12 @@
 namespace {
 
 std::vector<std::string> shown;
+std::vector<int> shown_attributes;
 int windows_shown = 0;
-void capture(int, int, const char *text) { shown.push_back(text); }
+void capture(int, int attribute, const char *text) {
+    shown.push_back(text);
+    shown_attributes.push_back(attribute);
+}
 int open_menu(int) { return first_menu_window_id; }
 void show(int, bool) { ++windows_shown; }
 void close_it(int) {}
@@ -33,6 +38,7 @@ protected:
     void SetUp() override {
         reset_game_for_test();
         shown.clear();
+        shown_attributes.clear();
         windows_shown = 0;
         active_port = window_port{};
         active_port.write_text = capture;
@@ -322,6 +328,26 @@ TEST_F(Kinds, TheDiscoveriesCommandWithNothingToShow) {
     EXPECT_EQ(shown[0], "Discoveries");
     EXPECT_EQ(shown[2], "Potions");
     EXPECT_EQ(shown[3], "  potion of sleeping (effervescent)");
+    gflags.packorder[0] = 0;
+}
+
+// Every heading of the list is bold, whatever the menus' heading option says.
+TEST_F(Kinds, TheDiscoveriesHeadingsAreBold) {
+    iflags.menu_headings = 7;
+    gflags.packorder[0] = potion_class;
+    gflags.packorder[1] = 0;
+    object_kinds[kind_bell_of_opening].flags |= kf_name_known;
+    record_artifact_discovery(art_excalibur);
+    record_discovery(kind_potion_sleeping, true, false);
+    discoveries_command();
+    const std::vector<std::string> headings = {"Unique Items", "Artifacts", "Potions"};
+    for (const std::string &heading : headings) {
+        size_t i = 0;
+        while (i < shown.size() && shown[i] != heading) ++i;
+        ASSERT_LT(i, shown.size()) << heading;
+        EXPECT_EQ(shown_attributes[i], 1) << heading;
+    }
+    EXPECT_EQ(shown[3], "  Bell of Opening");
     gflags.packorder[0] = 0;
 }
 
