@@ -479,8 +479,7 @@ int ask_each_object(object **chain, const int *classes, bool all, object_action 
                     if (typed <= 0) {
                         answer = 'n';
                     } else {
-                        bool welded = o == worn_weapon && o->cursed && (o->object_class == weapon_class ||
-                                                                        object_kinds[o->kind].skill != 0);
+                        bool welded = weapon_is_welded(o);
                         bool cursed_loadstone = o->kind == kind_loadstone && o->cursed;
                         if (typed < o->quantity && !welded && !cursed_loadstone) {
                             split_part = splitobj(o, typed);

@@ -628,6 +628,34 @@ TEST_F(Inventory, ACountedAnswerSplitsTheStackAndARefusalMergesItBack) {
     EXPECT_EQ(invent->next, nullptr);
 }
 
+// A counted answer splits a cursed wielded stack unless the hand is welded
+// to it: rocks are no weapon and never weld, darts do.
+TEST_F(Inventory, ACountedAnswerSplitsAWieldedStackUnlessItIsWelded) {
+    struct stack_case {
+        int kind;
+        int32_t acted_on;
+    };
+    const stack_case cases[] = {{kind_rock, 2}, {kind_dart, 5}};
+    for (const stack_case &c : cases) {
+        object *stack = carry(c.kind, 5);
+        stack->cursed = true;
+        Setworn(stack, worn_bit_weapon);
+        active_port.query_answer_key = [](const char *prompt, const char *, int) {
+            port_state.questions.push_back(prompt);
+            answer_count = 2;
+            return static_cast<int>('#');
+        };
+        static int32_t acted_quantity;
+        acted_quantity = 0;
+        const int all_classes[] = {0};
+        ask_each_object(&invent, all_classes, false, [](object *o) { return acted_quantity = o->quantity, -1; },
+                        nullptr, 0, "drop");
+        EXPECT_EQ(acted_quantity, c.acted_on) << c.kind;
+        Setworn(nullptr, worn_bit_weapon);
+        free_chain(&invent);
+    }
+}
+
 // The action takes each object off the inventory; the pass for the second
 // class starts from the inventory as it is then, not from the first object,
 // which the first pass took away.
