@@ -382,6 +382,47 @@ TEST_F(ShopLifeTest, PayingForDamageRedrawsTheGoldWithTheKeepersLine) {
     EXPECT_NE(std::find(lines.begin(), paid, "[status: gold 100]"), paid) << all_said();
 }
 
+// A shop square holds a mimic instead of goods one time in a hundred per
+// level of depth; at depth 10 every mimic keeps the disguise it chose
+// itself, at depth 2 eight in ten are made to look like the strange object
+// (and some of the other two chose it themselves).
+TEST_F(ShopLifeTest, ShopMimicsComeByDepthAndShowTheStrangeObjectOnShallowLevels) {
+    struct {
+        int depth, squares;
+        double mimics, forced;  // the share of squares with a mimic, of mimics made strange
+    } rows[] = {{10, 3000, 0.10, 0.0}, {2, 8000, 0.02, 0.8}};
+    double own_strange = 0;  // the share of mimics that chose the strange object themselves
+    init_object_kinds();
+    const level_id saved_level = hero.level;
+    const int x = 12, y = 7;
+    for (const auto &row : rows) {
+        hero.level = level_id{0, static_cast<int8_t>(row.depth)};
+        if (dungeon_count > 0) hero.level.level = static_cast<int8_t>(row.depth - dungeons[0].depth_start + 1);
+        ASSERT_EQ(level_depth(hero.level), row.depth);
+        int mimics = 0, strange = 0;
+        for (int i = 0; i < row.squares; ++i) {
+            if (i % 100 == 0) reset_kind_vitals();  // no mimic kind runs out of births
+            make_shop_object_at(10, x, y);  // candles and lamps: no random class needed
+            if (monster *m = unburied_monster_at(x, y)) {
+                ASSERT_EQ(m->kind->mclass, mclass_mimic);
+                EXPECT_EQ(object_piles[x][y], nullptr) << "no goods under a mimic";
+                ++mimics;
+                if (m->disguise_type == disguise_object && m->disguise == kind_strange_object) ++strange;
+                remove_monster_at(x, y);
+                relmon(m);
+                free_monster_record(m);
+            }
+            delete_objects_at(x, y);
+        }
+        EXPECT_NEAR(mimics, row.mimics * row.squares, row.mimics * row.squares / 4) << row.depth;
+        ASSERT_GT(mimics, 0);
+        if (row.forced == 0) own_strange = static_cast<double>(strange) / mimics;
+        double expected = row.forced + (1 - row.forced) * own_strange;
+        EXPECT_NEAR(static_cast<double>(strange) / mimics, expected, 0.12) << row.depth;
+    }
+    hero.level = saved_level;
+}
+
 // ---------------------------------------------------------------------------
 // Falling through the floor
 

@@ -298,6 +298,24 @@ TEST_F(ShopTest, APartlyUsedEntryIsPaidForThenBoughtWithoutTheItemizedQuestion) 
     EXPECT_TRUE(said("\"Thank you for shopping in Quillibrand's general store!\"")) << all_said();
 }
 
+// Skipping the used part and then agreeing to buy the rest in hand is
+// refused: the used part is to be paid for first.
+TEST_F(ShopTest, BuyingWhatIsLeftBeforePayingForTheUsedPartIsRefused) {
+    int kind = known_kind_costing(weapon_class, 10);
+    object *o = pick_up(for_sale(kind, 5));
+    o->quantity = 3;
+    hero.gold = 100;
+    answer("ny");
+    EXPECT_EQ(dopay(), 1);
+    EXPECT_TRUE(said_part("\"Please pay for the other ")) << all_said();
+    EXPECT_TRUE(said_part(" before buying these.\"")) << all_said();
+    EXPECT_EQ(hero.gold, 100);
+    EXPECT_EQ(ext()->bill_count, 1);
+    EXPECT_TRUE(o->unpaid);
+    EXPECT_EQ(o->quantity, 3);
+    EXPECT_FALSE(said_part("Thank you for shopping")) << all_said();
+}
+
 TEST_F(ShopTest, PayingExactlyTheCheapestLineBuysIt) {
     int kind = known_kind_costing(weapon_class, 10);
     object *o = pick_up(for_sale(kind));
@@ -382,6 +400,26 @@ TEST_F(ShopTest, DyingWithAnUnpaidItemGivesTheKeeperEverything) {
     move_possessions_to_spot();
     EXPECT_EQ(invent, nullptr);
     EXPECT_NE(object_piles[hero.x][hero.y], nullptr);
+}
+
+// A second keeper in sight looks at the dead hero's corpse; after quitting
+// it says nothing.
+TEST_F(ShopTest, OnlyADeadHerosCorpseIsLookedAtByTheOtherKeepers) {
+    for (int how : {1, 0}) {
+        monster *other = create_monster_record(kind_of(mk_shopkeeper), shopkeeper_extension_size);
+        std::memcpy(monster_extension(other), monster_extension(keeper), shopkeeper_extension_size);
+        other->shopkeeper = other->peaceful = other->can_move = other->can_see = true;
+        other->hit_points = other->max_hit_points = 40;
+        other->next = fmon;
+        fmon = other;
+        put_monster_at(other, hero.x + 2, hero.y + 1);
+        shown_lines().clear();
+        settle_shops_at_end(how);
+        EXPECT_EQ(said_part("looks at your corpse"), how == 1) << how << ": " << all_said();
+        remove_monster_at(other->x, other->y);
+        relmon(other);
+        free_monster_record(other);
+    }
 }
 
 TEST_F(ShopTest, APeacefulKeeperOwedNothingInheritsAndEscapingSettlesNothing) {
