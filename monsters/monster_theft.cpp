@@ -200,6 +200,8 @@ int steal_from_hero(monster *thief, char *stolen, size_t size) {
         } else {
             impossible("Tried to steal a strange worn thing. [%d]", o->object_class);
         }
+    } else if (o->worn_mask & (worn_bit_ball | worn_bit_chain)) {
+        unchain_ball_or_chain(o);  // the chain goes with the ball
     } else if (o->worn_mask) {
         take_off_worn_item(o);
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/turn_cycle.h"
+#include "magic/magic.h"
 #include "monsters/monster_theft.h"
 #include "objects/inventory.h"
 #include "core/hero.h"
@@ -186,6 +187,33 @@ TEST_F(Theft, ALeprechaunSnatchingGoldFromTheFloorUsuallyStays) {
     EXPECT_LT(snatched, 1500 / 5 + 60);
     EXPECT_GT(stayed, snatched * 7 / 10);
     EXPECT_LT(stayed, snatched * 9 / 10);
+}
+
+// A nymph making off with the heavy iron ball takes the hero out of the
+// chain as well: no chain is left lying attached to nothing.
+TEST_F(Theft, AStolenIronBallLeavesNoChainBehind) {
+    punish_hero(nullptr);
+    ASSERT_NE(worn_ball, nullptr);
+    ASSERT_NE(worn_chain, nullptr);
+    object *ball = worn_ball;
+    if (ball->location != loc_invent) {
+        obj_extract_self(ball);
+        addinv(ball);
+    }
+    for (object *o = invent; o;) {
+        object *next = o->next;
+        if (o != ball) {
+            obj_extract_self(o);
+            free_object_tree(o);
+        }
+        o = next;
+    }
+    monster *m = nymph();
+    EXPECT_EQ(steal_from_hero(m, nullptr, 0), 1);
+    EXPECT_EQ(ball->carrier, m);
+    EXPECT_EQ(worn_ball, nullptr);
+    EXPECT_EQ(worn_chain, nullptr);
+    EXPECT_EQ(ball->worn_mask, 0u);
 }
 
 TEST_F(Theft, ABareHandedThiefOfACockatriceCorpseTurnsToStone) {
