@@ -198,7 +198,7 @@ int monster_speaks(monster *m) {
         break;
     case sound_seduce:
         if (m->kind->mclass == mclass_nymph || can_seduce(m, &hero_monster, nullptr) != 1) {
-            bool same_sex = kind_has2(hero_form(), mf2::female) ? m->female : !m->female;
+            bool same_sex = hero_form_gender() == (m->female ? 1 : 0);
             if (same_sex) {
                 line = "cajoles you.";
             } else {

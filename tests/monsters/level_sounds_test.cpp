@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/commands.h"
+#include "core/random.h"
 #include "monsters/monster_kinds.h"
 #include "tests/core/movement_fixture.h"
 
@@ -137,6 +138,29 @@ TEST_F(LevelSounds, AHostileHumanoidOutsideTheEndgameSaysNothingAndTakesNoTime) 
     movement_lines().clear();
     EXPECT_EQ(chat_command(), 1);
     EXPECT_TRUE(said("The hobbit complains about unpleasant dungeon conditions."));
+}
+
+// A nymph only cajoles a hero of her own sex; a hero of the other sex may
+// also hear the other two lines.
+TEST_F(LevelSounds, ANymphCajolesAHeroOfHerOwnSex) {
+    monster *nymph = put_monster(mk_water_nymph, 9, 6);
+    nymph->female = true;
+    nymph->peaceful = true;
+    const bool saved_female = gflags.female;
+    for (bool female : {true, false}) {
+        gflags.female = female;
+        int other_lines = 0;
+        for (uint32_t seed = 1; seed <= 30; ++seed) {
+            seed_random(seed);
+            movement_lines().clear();
+            EXPECT_EQ(monster_speaks(nymph), 1);
+            ASSERT_EQ(movement_lines().size(), 1u);
+            if (movement_lines()[0] != "The water nymph cajoles you.") ++other_lines;
+        }
+        if (female) EXPECT_EQ(other_lines, 0);
+        else EXPECT_GT(other_lines, 0);
+    }
+    gflags.female = saved_female;
 }
 
 TEST_F(LevelSounds, TalkingWhereNobodyListens) {
