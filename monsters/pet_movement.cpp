@@ -84,7 +84,9 @@ void nearer_to_hero_callback(int x, int y, void *arg) {
     }
 }
 
-bool rock_like(int x, int y) { return level_cell(x, y).terrain < terrain_door; }
+// Stone, walls, trees and secret doors and corridors: water, lava and iron
+// bars are not rock.
+bool rock_like(int x, int y) { return is_solid_type(level_cell(x, y).terrain); }
 
 bool diggable(int x, int y) { return rock_like(x, y) && !(level_cell(x, y).flags & wall_nondiggable); }
 

@@ -289,6 +289,21 @@ TEST_F(Pets, AbuseAndDistrustAfterADeath) {
     EXPECT_EQ(pet_field(m, pet_abuse_count), 0);
 }
 
+// Water and iron bars are not rock: a swimming pet reaches a square across
+// a pool, one that cannot swim does not, and rock stops both.
+TEST_F(Pets, APathAcrossWaterIsOpenToASwimmingPetOnly) {
+    const int y = hero.y + 3;
+    for (int x = 20; x <= 24; ++x) level_cell(x, y).terrain = terrain_room;
+    for (int x = 21; x <= 23; ++x)
+        for (int dy = -1; dy <= 1; ++dy) level_cell(x, y + dy).terrain = terrain_pool;
+    monster *swimmer = pet(mk_giant_eel, 21, y);
+    monster *walker = pet(mk_kitten, 20, y);
+    EXPECT_TRUE(pet_can_reach(swimmer, 20, y, 24, y));
+    EXPECT_FALSE(pet_can_reach(walker, 20, y, 24, y));
+    for (int row = 0; row < map_rows; ++row) level_cell(22, row).terrain = terrain_stone;
+    EXPECT_FALSE(pet_can_reach(swimmer, 20, y, 24, y)) << "rock still stops it";
+}
+
 TEST_F(Pets, ALeashedPetNeverStraysBeyondTheLeash) {
     monster *m = pet(mk_kitten, hero.x + 2, hero.y);
     m->leashed = true;
