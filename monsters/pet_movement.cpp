@@ -342,7 +342,7 @@ int pet_step(monster *pet, int after) {
         if (pet->minion) {
             if (hero_perceives_monster(pet)) {
                 show_message("%s rebukes you, saying:", monster_the_name_cap(pet));
-                show_message("\"Since you desire conflict, have some more!\"");
+                msg_quoted_speech("Since you desire conflict, have some more!");
             }
             remove_monster_no_corpse(pet);
             for (int n = roll_die(4); n > 0; --n) {

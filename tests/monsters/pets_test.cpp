@@ -15,6 +15,7 @@
 #include "monsters/monster_creation.h"
 #include "monsters/monster_turn.h"
 #include "monsters/pets.h"
+#include "monsters/temple_priests.h"
 #include "objects/inventory.h"
 #include "tests/objects/tools_fixture.h"
 
@@ -302,6 +303,37 @@ TEST_F(Pets, APathAcrossWaterIsOpenToASwimmingPetOnly) {
     EXPECT_FALSE(pet_can_reach(walker, 20, y, 24, y));
     for (int row = 0; row < map_rows; ++row) level_cell(22, row).terrain = terrain_stone;
     EXPECT_FALSE(pet_can_reach(swimmer, 20, y, 24, y)) << "rock still stops it";
+}
+
+// A tame minion under the hero's conflict rebukes the hero and leaves; its
+// words are speech, heard only with the sound option on.
+TEST_F(Pets, AMinionUnderConflictLeavesWithSpokenWords) {
+    hero.properties[prop_conflict].extrinsic = 1;
+    const bool saved_sound = gflags.sound;
+    for (bool sound : {true, false}) {
+        gflags.sound = sound;
+        bool left = false;
+        for (int tries = 0; tries < 200 && !left; ++tries) {
+            monster *m = create_roaming_minion(mk_angel, hero.alignment_type, hero.x + 1, hero.y, 1);
+            ASSERT_NE(m, nullptr);
+            m->tameness = 10;
+            shown_lines().clear();
+            left = pet_step(m, 0) == step_died;
+            if (!left) {
+                remove_monster_at(m->x, m->y);
+                relmon(m);
+                free_monster_record(m);
+            }
+        }
+        ASSERT_TRUE(left);
+        EXPECT_NE(all_said().find("rebukes you, saying:"), std::string::npos) << all_said();
+        EXPECT_EQ(said("\"Since you desire conflict, have some more!\""), sound) << all_said();
+        for (monster *m = fmon; m; m = m->next)
+            if (m->hit_points > 0 && m->x) remove_monster_at(m->x, m->y);
+        dmonsfree();
+    }
+    gflags.sound = saved_sound;
+    hero.properties[prop_conflict].extrinsic = 0;
 }
 
 TEST_F(Pets, ALeashedPetNeverStraysBeyondTheLeash) {
