@@ -302,7 +302,7 @@ void sell_dropped_object(object *o, int x, int y) {
         long worth = offer + (gold ? o->quantity : gold_inside);
         long rest = e->stolen_goods_value - worth;
         e->stolen_goods_value = static_cast<int32_t>(rest < 0 ? 0 : rest);
-        if (worth) show_message("\"Thank you for your contribution to restock this recently plundered shop.\"");
+        if (worth) msg_quoted_speech("Thank you for your contribution to restock this recently plundered shop.");
         remove_from_bill_tree(o, keeper);
         return;
     }

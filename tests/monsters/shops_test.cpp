@@ -248,6 +248,23 @@ TEST_F(ShopTest, AllSellsTheRestOfTheDropAndQuitRefusesIt) {
     EXPECT_TRUE(e->no_charge);
 }
 
+// Goods left in a robbed shop go to restock it; the keeper's thanks are
+// speech, heard only with the sound option on.
+TEST_F(ShopTest, ARobbedKeeperThanksForTheRestockInSpeech) {
+    int kind = known_kind_costing(armor_class, 100);
+    for (bool sound : {true, false}) {
+        gflags.sound = sound;
+        ext()->stolen_goods_value = 500;
+        shown_lines().clear();
+        object *o = own(kind);
+        drop_all({o});
+        EXPECT_LT(ext()->stolen_goods_value, 500);
+        EXPECT_EQ(said("\"Thank you for your contribution to restock this recently plundered shop.\""), sound)
+            << all_said();
+    }
+    gflags.sound = true;
+}
+
 TEST_F(ShopTest, DroppedGoldPaysTheDebtFirst) {
     ext()->debt = ext()->gold_debt = 20;
     object *coins = plain(kind_gold_piece, 5);
