@@ -25,7 +25,7 @@ int monster_takes_object(monster *m, object *o) {
     }
     // A light carried into a stomach goes out.
     bool snuffed = o->lit && object_emits_light(o) && has_attack_type(m->kind, attack_engulf);
-    if (snuffed && hero.holder == m && (hero.state_bits & state_engulfed) && !has_property(prop_blinded))
+    if (snuffed && hero.holder == m && (hero.state_bits & state_engulfed) && !hero_blind())
         show_message("%s out.", the_name_with_verb(o, "go"));
     arm_cursed_figurine(o);
     int merged = add_to_minv(m, o);

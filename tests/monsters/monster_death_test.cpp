@@ -455,6 +455,29 @@ TEST_F(MonsterDeath, GoldGivenToAMonsterJoinsItsPurse) {
     EXPECT_EQ(m->minvent, nullptr);
 }
 
+// A lit lamp taken by the engulfer the hero is inside goes out; the hero
+// reads it only while able to see (a face full of cream blinds too).
+TEST_F(MonsterDeath, ALampGoingOutInsideTheEngulferIsSeenOnlyBySeeingEyes) {
+    for (bool creamed : {false, true}) {
+        monster *m = put_monster(mk_dust_vortex, 20, 8);
+        hero.holder = m;
+        hero.state_bits |= state_engulfed;
+        hero.creamed_turns = creamed ? 5 : 0;
+        object *lamp = make_object(kind_oil_lamp, false, false);
+        lamp->lit = true;
+        movement_lines().clear();
+        monster_takes_object(m, lamp);
+        bool told = false;
+        for (const std::string &l : movement_lines()) told |= l.find(" out.") != std::string::npos;
+        EXPECT_EQ(told, !creamed) << all_lines();
+        hero.holder = nullptr;
+        hero.state_bits &= static_cast<uint8_t>(~state_engulfed);
+        hero.creamed_turns = 0;
+        free_monster_items(m);
+        remove_monster_at(20, 8);
+    }
+}
+
 TEST_F(MonsterDeath, APetKeepsOnePickAndItsWornThings) {
     monster *dwarf = put_monster(mk_dwarf, 20, 8);
     object *first = make_object(kind_pick_axe, false, false);
