@@ -4,6 +4,7 @@
 
 #include "dungeon/ball_and_chain.h"
 #include "monsters/monster_death.h"
+#include "monsters/temple_priests.h"
 #include "monsters/pets.h"
 
 #include <cstdio>
@@ -548,7 +549,7 @@ void monster_killed_by_hero(monster *m, int flags) {
         change_alignment_record(-(standing / 8));
         show_message(hallucinating ? "Whoopsie-daisy!" : "That was probably a bad idea...");
     } else if (was_priest) {
-        if (sign_of(kind->alignment) == sign_of(hero.alignment_type)) {
+        if (priest_coaligned(m)) {
             change_alignment_record(-2);
             hero.divine_protection = 0;
         } else {

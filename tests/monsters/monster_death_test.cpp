@@ -443,6 +443,35 @@ TEST_F(MonsterDeath, APetTheHeroKillsIsMarkedSo) {
     EXPECT_TRUE(pet_killed_by_hero_mark(m));
 }
 
+// Killing a temple priest of the hero's own alignment costs 2 points and the
+// god's protection; one of another alignment earns 2. The priest's own
+// alignment is its altar's, not its kind's.
+TEST_F(MonsterDeath, KillingATemplePriestWeighsItsAltarsAlignment) {
+    struct {
+        int altar;
+        int change;
+        bool protection_lost;
+    } rows[] = {{1, -2, true}, {-1, 2, false}};
+    hero.alignment_type = 1;
+    for (const auto &row : rows) {
+        monster *priest = create_monster_record(kind_of(mk_aligned_priest), priest_extension_size);
+        priest->hit_points = priest->max_hit_points = 10;
+        priest->can_move = priest->temple_priest = priest->peaceful = true;
+        monster_extension(priest)[0] = static_cast<uint8_t>(row.altar);
+        priest->next = fmon;
+        fmon = priest;
+        put_monster_at(priest, 20, 8);
+        priest->alignment_value = 0;
+        hero.alignment_record = 0;
+        hero.divine_protection = 3;
+        monster_killed_by_hero(priest, 0);
+        EXPECT_EQ(hero.alignment_record, row.change) << row.altar;
+        EXPECT_EQ(hero.divine_protection == 0, row.protection_lost) << row.altar;
+        dmonsfree();
+        delete_objects_at(20, 8);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Object transfers
 
