@@ -257,5 +257,5 @@ void player_monster_talk(monster *m) {
     if (m->peaceful) return;
     int kind = monsndx(m->kind);
     bool same = kind == hero_role.monster_kind || kind == hero_role.female_monster_kind;
-    msg_quoted_speech("Talk? -- %s", (same ? same_role : other_role)[rand_below(3)]);
+    show_message("Talk? -- %s", (same ? same_role : other_role)[rand_below(3)]);
 }

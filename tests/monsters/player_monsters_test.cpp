@@ -399,11 +399,12 @@ TEST_F(PlayerMonsters, ArmourPiecesGetTheirRandomBlessingAndEnchantment) {
 }
 
 TEST_F(PlayerMonsters, TauntsFollowWhetherTheHeroSharesTheRole) {
-    const std::set<std::string> same = {"\"Talk? -- I can't win, and neither will you!\"",
-                                        "\"Talk? -- You don't deserve to win!\"",
-                                        "\"Talk? -- Mine should be the honor, not yours!\""};
-    const std::set<std::string> other = {"\"Talk? -- The low-life wants to talk, eh?\"", "\"Talk? -- Fight, scum!\"",
-                                         "\"Talk? -- Here is what I have to say!\""};
+    // A plain line, not speech in quotes.
+    const std::set<std::string> same = {"Talk? -- I can't win, and neither will you!",
+                                        "Talk? -- You don't deserve to win!",
+                                        "Talk? -- Mine should be the honor, not yours!"};
+    const std::set<std::string> other = {"Talk? -- The low-life wants to talk, eh?", "Talk? -- Fight, scum!",
+                                         "Talk? -- Here is what I have to say!"};
     struct {
         int hero_kind, hero_female_kind, kind;
         bool same_role;
