@@ -84,12 +84,14 @@ int launcher_term(object *o, monster *m) {
     if (!matched) return -4;
     int sum = launcher->enchantment - greater_erosion(launcher) + weapon_hit_bonus(launcher);
     if (launcher->artifact) sum += artifact_hit_bonus(launcher, m);
+    // The archer's bonus goes by race and role; a form keeps it only while
+    // it still has the race's own flag.
     bool samurai = hero_role_is(role_samurai);
-    bool own_race_kept = !hero_polymorphed() ||
-                         (hero_is_elf() ? kind_has2(hero_form(), mf2::elf) : kind_has2(hero_form(), mf2::human));
-    if ((hero_is_elf() || samurai) && own_race_kept && kind_skill(launcher) == skill_bow) {
+    bool elf = hero_race.monster_kind == mk_elf;
+    bool own_race_kept = !hero_polymorphed() || (hero_form()->flags2 & hero_race.self_mask);
+    if ((elf || samurai) && own_race_kept && kind_skill(launcher) == skill_bow) {
         ++sum;
-        if (hero_is_elf() && launcher->kind == kind_elven_bow) ++sum;
+        if (elf && launcher->kind == kind_elven_bow) ++sum;
         else if (samurai && launcher->kind == kind_yumi) ++sum;
     }
     return sum;
@@ -253,13 +255,11 @@ bool thrown_object_meets_monster(monster *m, object *o) {
         return false;
     }
     if (splatters(o->kind) && (into_engulfer || effective_attribute(attr_dex) > roll_die(25))) {
-        // A shade lets it pass through, and it lands beyond.
-        if (m->kind_number == mk_shade) {
-            hero_hits_monster_with(m, o, true);
-            return false;
-        }
         object_in_flight = nullptr;
+        // It splatters: through a shade too, where the blow leaves it whole.
+        bool passes_through = m->kind_number == mk_shade;
         hero_hits_monster_with(m, o, true);
+        if (passes_through) obfree(o, nullptr);
         return true;
     }
     if (o->object_class == potion_class && (into_engulfer || effective_attribute(attr_dex) > roll_die(25))) {

@@ -29,7 +29,8 @@ protected:
 };
 
 TEST_F(ThrownAtMonsters, AUnicornTakesGemsByWhatTheHeroKnowsOfThem) {
-    hero.alignment_type = 1;  // lawful, as the white unicorn
+    hero.alignment_type = 1;     // lawful, as the white unicorn: what counts
+    hero.alignment_record = -3;  // however the hero stands with the god
     struct {
         int kind;
         bool identified;
@@ -89,6 +90,81 @@ TEST_F(ThrownAtMonsters, AUnicornTakesGemsByWhatTheHeroKnowsOfThem) {
     EXPECT_FALSE(reaches(pet, gem));
     EXPECT_NE(all_lines().find("catches and drops"), std::string::npos) << all_lines();
     dealloc_obj(gem);
+}
+
+TEST_F(ThrownAtMonsters, TheArchersBonusGoesByRaceAndRoleAndAFormOfAnotherRaceLosesIt) {
+    struct Case {
+        const char *who;
+        int role, race, form, launcher;
+        int bonus;
+    };
+    const Case cases[] = {
+        {"a human archeologist", role_archeologist, race_human, -1, kind_elven_bow, 0},
+        {"an elf with an elven bow", role_archeologist, race_elf, -1, kind_elven_bow, 2},
+        {"an elf in an elf's form", role_archeologist, race_elf, mk_woodland_elf, kind_elven_bow, 2},
+        {"a human in an elf's form", role_archeologist, race_human, mk_woodland_elf, kind_elven_bow, 0},
+        {"a Samurai with a yumi", role_samurai, race_human, -1, kind_yumi, 2},
+        {"a Samurai in an elf's form", role_samurai, race_human, mk_woodland_elf, kind_yumi, 0},
+    };
+    int reference = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.who);
+        hero_role = role_table[c.role];
+        hero_race = race_table[c.race];
+        hero.own_kind = hero.polyform_kind = static_cast<int16_t>(race_table[c.race].monster_kind);
+        hero_monster.kind = kind_of(hero.own_kind);
+        if (c.form >= 0) {
+            hero.polyform_kind = static_cast<int16_t>(c.form);
+            hero_monster.kind = kind_of(c.form);
+        }
+        hero.experience_level = kind_of(mk_woodland_elf)->level;  // the same level in and out of form
+        hero.attributes.attr_current[attr_dex] = hero.attributes.attr_max[attr_dex] = 10;
+        for (hero_skill &sk : hero.skills) sk = {skill_basic, skill_expert, 0};
+        object *bow = addinv(make(c.launcher));
+        bow->enchantment = 0;
+        set_primary_weapon(bow);
+        monster *m = put_monster(mk_jackal, 30, 9);
+        int threshold = 0;
+        bool found = false;
+        for (int increment = -40; increment < 20 && !found; ++increment) {
+            hero.hit_bonus = static_cast<int8_t>(increment);
+            for (int i = 0; i < 200 && !found; ++i) {
+                m->hit_points = m->max_hit_points = 10000;
+                m->asleep = false;
+                object *arrow = make(kind_arrow);
+                arrow->enchantment = 0;
+                if (reaches(m, arrow) || m->hit_points < 10000) found = true, threshold = increment;
+                if (arrow->location == loc_free && object_in_flight == arrow) dealloc_obj(arrow);
+                object_in_flight = nullptr;
+            }
+        }
+        ASSERT_TRUE(found);
+        if (&c == &cases[0]) reference = threshold;
+        EXPECT_EQ(reference - threshold, c.bonus);
+        set_primary_weapon(nullptr);
+        remove_from_inventory(bow);
+        dealloc_obj(bow);
+        remove_monster_at(30, 9);
+    }
+    hero.hit_bonus = 0;
+}
+
+TEST_F(ThrownAtMonsters, ACreamPieSplattersOnAShadeAndFliesNoFurther) {
+    hero.attributes.attr_current[attr_dex] = hero.attributes.attr_max[attr_dex] = 25;
+    monster *shade = put_monster(mk_shade, 22, 9);
+    bool splattered = false;
+    for (int i = 0; i < 10 && !splattered; ++i) {
+        object *pie = make(kind_cream_pie);
+        movement_lines().clear();
+        splattered = reaches(shade, pie);
+        if (!splattered) {
+            EXPECT_EQ(pie->location, loc_free) << "missed: it flies on";
+            dealloc_obj(pie);
+        }
+    }
+    EXPECT_TRUE(splattered) << all_lines();
+    EXPECT_EQ(object_in_flight, nullptr);
+    EXPECT_NE(all_lines().find("harmlessly through the shade"), std::string::npos) << all_lines();
 }
 
 TEST_F(ThrownAtMonsters, APeacefulLeaderCatchesTheArtifactAndGivesItBack) {
