@@ -301,7 +301,7 @@ bool confirm_attack_target(monster *m, object *weapon) {
             reveal_mimic(m);
             return false;
         }
-        if (!sense_monster(m)) {
+        if (!senses_by_telepathy(m)) {
             object *top = current_level.objects[m->x][m->y];
             if (hero_blind() || (is_water_square(m->x, m->y) && !hero_under_water()))
                 show_message("Wait!  There's a hidden monster there!");

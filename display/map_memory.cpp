@@ -74,10 +74,6 @@ bool warned_of_kind(const monster *m) {
 bool monster_visible(const monster *m) {
     return (!m->invisible || sees_invisible()) && !m->hidden && !m->buried && !hero_buried();
 }
-bool senses_by_telepathy(const monster *m) {
-    if (mindless(m)) return false;
-    return (hero_blind() && telepathic()) || (extrinsic_telepathy() && distance2_to_hero(m->x, m->y) <= 64);
-}
 bool warning_applies(const monster *m) {
     return has_property(prop_warning) && !m->peaceful && distance2_to_hero(m->x, m->y) < 100 &&
            m->level / 4 >= gflags.warning_level;
@@ -161,6 +157,11 @@ int hero_or_steed_glyph() {
         default: break;
     }
     return hero_form_kind() * 4 + step;
+}
+
+bool senses_by_telepathy(const monster *m) {
+    if (mindless(m)) return false;
+    return (hero_blind() && telepathic()) || (extrinsic_telepathy() && distance2_to_hero(m->x, m->y) <= 64);
 }
 
 bool sense_monster(const monster *m) { return senses_by_telepathy(m) || detects_monsters() || warned_of_kind(m); }

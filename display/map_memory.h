@@ -49,6 +49,9 @@ void set_seen_vector(map_cell &cell, int hero_x, int hero_y, int x, int y);
 int hero_or_steed_glyph();
 // Whether the hero senses the monster by telepathy, detection or warning.
 bool sense_monster(const monster *m);
+// Telepathy alone: blind with any telepathy or in a telepathic form, or with
+// extrinsic telepathy within 8 squares; never a mindless monster.
+bool senses_by_telepathy(const monster *m);
 // Symbol sets: 0 plain, 1 IBM, 2 DEC.
 void select_symbol_set(int set);
 extern int current_symbol_set;

@@ -251,6 +251,42 @@ TEST_F(Melee, AnUnseenMonsterIsFoundInsteadOfHit) {
     EXPECT_LT(m->hit_points, 10) << "the remembered marker is attacked at once: " << all_lines();
 }
 
+// A monster hiding under an object is found, not hit, unless telepathy
+// showed it: monster detection does not count.
+TEST_F(Melee, AHiddenMonsterIsFoundUnlessTelepathyShowedIt) {
+    struct {
+        const char *how;
+        int property;
+        bool blind;
+        bool attacked;
+    } cases[] = {
+        {"unaided", -1, false, false},
+        {"by monster detection", prop_detect_monsters, false, false},
+        {"blind with telepathy", prop_telepathy, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        SetUp();
+        sure_hit();
+        put(kind_dagger, 13, 7);
+        monster *m = foe(mk_snake);
+        m->hit_points = m->max_hit_points = 100;
+        m->hidden = true;
+        if (c.property >= 0) hero.properties[c.property].intrinsic = from_outside;
+        if (c.blind) hero.properties[prop_blinded].intrinsic = 100;
+        step(1, 0);
+        EXPECT_EQ(m->hit_points < 100, c.attacked) << all_lines();
+        if (!c.attacked && !c.blind) {
+            EXPECT_TRUE(said("Wait!  There's a snake hiding under a dagger!")) << all_lines();
+        }
+        EXPECT_FALSE(m->hidden);
+        hero.properties[prop_blinded].intrinsic = 0;
+        if (c.property >= 0) hero.properties[c.property].intrinsic = 0;
+        TearDown();
+    }
+    SetUp();
+}
+
 // Walking into a disguised mimic: what the hero took it for decides the line,
 // a blind hero without telepathy only meets "a monster", and it wakes.
 TEST_F(Melee, BumpingIntoADisguisedMimicTellsWhatItReallyWas) {
