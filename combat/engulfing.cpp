@@ -25,6 +25,10 @@
 #include "monsters/monster_death.h"
 #include "monsters/monster_turn.h"
 #include "objects/object_kinds.h"
+#include "objects/objects.h"
+#include "objects/tools.h"
+#include "frontend/window_port.h"
+#include "dungeon/level.h"
 #include "storage/game_end.h"
 
 namespace {
@@ -58,20 +62,36 @@ int engulf_hero(monster *m, const attack_spec *a) {
         put_monster_at(m, hero.x, hero.y);
         hero.holder = m;
         update_square(m->x, m->y);
-        show_message("%s engulfs you!", monster_the_name_cap(m));
+        if (kind_has1(m->kind, mf1::animal) && hero.steed) {
+            show_message("%s lunges forward and plucks you off %s!", monster_the_name_cap(m),
+                         monster_the_name(hero.steed));
+            dismount_hero(dismount_engulfed);
+            // The steed was set down beside the hero, through the engulfer's square.
+            if (current_level.monsters[hero.x][hero.y] != m) put_monster_at(m, hero.x, hero.y);
+        } else {
+            show_message("%s engulfs you!", monster_the_name_cap(m));
+        }
         halt_occupation();
+        reset_interrupted_actions();
         if (hero.trap_turns) {
             msg_you("are released from the %s!", hero.trap_type == hold_web ? "web" : "trap");
             hero.trap_turns = 0;
+        }
+        if (int leashes = count_used_leashes()) {
+            msg_the("%s %s loose.", leashes > 1 ? "leashes" : "leash", leashes > 1 ? "snap" : "snaps");
+            clear_all_leashes();
         }
         if (hero_form_petrifies() && !resists_stone(m)) {
             monster_turns_to_statue(m);
             return m->hit_points <= 0 ? blow_attacker_died : blow_nothing;
         }
+        if (active_port.show_window) active_port.show_window(message_window_id, false);
         recompute_vision(2);
         hero.state_bits |= state_engulfed;
         hero.engulfed_turns = swallow_time(m->level, hero.armour_class);
         show_engulfed_view(1);
+        for (object *o = invent; o; o = o->next)
+            if (o->lit) extinguish_light_source(o);
     }
     if (m != hero.holder) return blow_nothing;
     if (hero.engulfed_turns > 0) --hero.engulfed_turns;
@@ -81,7 +101,7 @@ int engulf_hero(monster *m, const attack_spec *a) {
             if (m->kind == kind_of(mk_fog_cloud)) {
                 bool breathes = has_property(prop_magical_breathing) || kind_has1(hero_monster.kind, mf1::breathless);
                 bool water_breather = kind_has1(hero_monster.kind, mf1::amphibious);
-                if (!(breathes || water_breather) || hero_form_on_fire()) hurt_flash();
+                if (!(breathes || water_breather) || hero_form_on_fire()) queue_map_effect(hero.x, hero.y, 0);
                 msg_you("are laden with moisture and %s",
                         hero_form_on_fire()  ? "are smoldering out!"
                         : breathes      ? "find it mildly uncomfortable."

@@ -16,6 +16,10 @@
 #include "objects/artifacts.h"
 #include "core/game.h"
 #include "core/random.h"
+#include "core/light_sources.h"
+#include "dungeon/doors.h"
+#include "dungeon/level.h"
+#include "objects/inventory.h"
 #include "tests/core/movement_fixture.h"
 
 namespace {
@@ -534,6 +538,45 @@ TEST_F(MonsterAttacks, AnEngulferSwallowsTheHeroAndLetsItGoWhenTheTimeRunsOut) {
     for (int i = 0; i < 60 && hero_engulfed(); ++i) monster_attacks_hero(m);
     EXPECT_FALSE(hero_engulfed());
     EXPECT_TRUE(said("You get expelled!")) << all_lines();
+}
+
+// Swallowed from the saddle with a lit lamp, a pet on the leash and a lock
+// half picked: plucked off, the leash snaps, the lamp goes out, the lock's
+// work is forgotten.
+TEST_F(MonsterAttacks, BeingEngulfedPlucksTheRiderOffSnapsLeashesAndPutsOutLamps) {
+    monster *steed = put_monster(mk_pony, hero.x, hero.y);
+    steed->tameness = 10;
+    hero.steed = steed;
+    remove_monster_at(hero.x, hero.y);
+    monster *dog = put_monster(mk_little_dog, 14, 8);
+    dog->tameness = 10;
+    object *leash = make_object(kind_leash, false, false);
+    leash = addinv(leash);
+    leash->corpse_kind = static_cast<int32_t>(dog->id);
+    dog->leashed = true;
+    object *lamp = addinv(make_object(kind_oil_lamp, false, false));
+    begin_burn(lamp, false);
+    ASSERT_TRUE(lamp->lit);
+    lockpick_context.turns_used = 3;
+
+    kind = *kind_of(mk_dust_vortex);
+    kind.flags1 |= mf1::animal;  // an animal engulfer plucks the rider off
+    monster *m = put_monster(mk_dust_vortex, 16, 8);
+    m->kind = &kind;
+    m->believed_x = 15;
+    m->believed_y = 8;
+    m->level = 20;
+    monster_attacks_hero(m);
+    ASSERT_TRUE(hero_engulfed()) << all_lines();
+    EXPECT_TRUE(said("The dust vortex lunges forward and plucks you off the pony!")) << all_lines();
+    EXPECT_EQ(hero.steed, nullptr);
+    EXPECT_EQ(current_level.monsters[hero.x][hero.y], m) << "the engulfer holds the hero's square";
+    EXPECT_NE(steed->x == hero.x && steed->y == hero.y, true) << "the pony is set down beside";
+    EXPECT_TRUE(said("The leash snaps loose.")) << all_lines();
+    EXPECT_FALSE(dog->leashed);
+    EXPECT_EQ(leash->corpse_kind, 0);
+    EXPECT_FALSE(lamp->lit);
+    EXPECT_EQ(lockpick_context.turns_used, 0);
 }
 
 TEST_F(MonsterAttacks, ACancelledExploderNeitherExplodesNorDies) {
