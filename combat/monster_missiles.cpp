@@ -242,7 +242,7 @@ bool drop_missile(object *o, bool hit, int x, int y) {
 bool missile_hits_monster(monster *m, object *o, int range, bool verbose) {
     bool mimic = m->disguise_type && m->disguise_type != disguise_monster;
     bool in_view = is_in_sight(beam_hit_position.x, beam_hit_position.y);
-    if (5 + m->kind->armour_class + missile_target_adjust(m, o, false) < roll_die(20)) {
+    if (5 + mon_armor_class(m) + missile_target_adjust(m, o, false) < roll_die(20)) {
         if (!mimic) {
             if (in_view) report_miss(missile_name(o), m);
             else if (verbose) show_message("It is missed.");

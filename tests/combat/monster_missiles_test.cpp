@@ -8,6 +8,7 @@
 #include "combat/monster_combat.h"
 #include "magic/beams.h"
 #include "objects/inventory.h"
+#include "objects/objects.h"
 #include "tests/core/movement_fixture.h"
 
 namespace {
@@ -146,6 +147,32 @@ TEST_F(MonsterMissiles, AgainstArmourClassTenAToHitLevelOfEightHitsOnSeventeenOr
     thitu(8, 1, arrow, nullptr);
     EXPECT_TRUE(said("It misses.")) << all_lines();
     dealloc_obj(arrow);
+}
+
+TEST_F(MonsterMissiles, AMissileAtAMonsterRollsAgainstItsWornArmour) {
+    monster *m = put_monster(mk_hill_orc, 25, 9);
+    int bare_hits = 0, armoured_hits = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            object *plate = give(m, kind_plate_mail, 1);
+            plate->enchantment = 12;
+            plate->worn_mask = worn_bit_armor;
+            m->worn_mask |= worn_bit_armor;
+            ASSERT_LT(mon_armor_class(m), -5);
+        }
+        for (int i = 0; i < 200; ++i) {
+            m->hit_points = m->max_hit_points = 10000;
+            object *arrow = make_object(kind_arrow, false, false);
+            arrow->enchantment = 0;
+            beam_hit_position = {25, 9};
+            bool stopped = missile_hits_monster(m, arrow, 1, false);
+            if (m->hit_points < 10000) ++(pass ? armoured_hits : bare_hits);
+            if (!stopped) dealloc_obj(arrow);
+            clear_floor();
+        }
+    }
+    EXPECT_GT(bare_hits, 100);
+    EXPECT_EQ(armoured_hits, 0) << "an armour class of -7 or less is never reached";
 }
 
 TEST_F(MonsterMissiles, WhatBreaksWhereAMissileLands) {
