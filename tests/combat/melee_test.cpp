@@ -593,4 +593,72 @@ TEST_F(Melee, TheSilverLineShowsWhenTheKnockBackKills) {
     SetUp();
 }
 
+// What a launcher, a boomerang and arrows do by the way they are used: the
+// damage range on a sturdy jackal with a damage increment of 3, whether the
+// strength bonus is added, and whether any skill is trained.
+TEST_F(Melee, LaunchersBoomerangsAndArrowsByHandOrFired) {
+    struct Case {
+        const char *what;
+        int kind;
+        bool bow_wielded;  // a bow in hand (the object itself for the bow case)
+        bool thrown;
+        int low, high;      // the roll's range before the bonuses
+        bool strength;      // the strength bonus is added
+        bool trains;        // some skill gains practice
+    };
+    const Case cases[] = {
+        {"a bow swung by hand", kind_bow, true, false, 1, 2, true, false},
+        {"a boomerang swung by hand", kind_boomerang, false, false, 1, 3, true, false},  // 3: it splintered
+        {"an arrow thrown by hand", kind_arrow, false, true, 1, 2, true, false},
+        {"an arrow fired from a bow", kind_arrow, true, true, 1, 6, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        hero.attributes.attr_current[attr_str] = hero.attributes.attr_max[attr_str] = 18;
+        hero.damage_bonus = 3;
+        int strength = strength_damage_bonus();
+        ASSERT_NE(strength, 0);
+        object *bow = nullptr;
+        if (c.bow_wielded) {
+            bow = carry(kind_bow);
+            Setworn(bow, worn_bit_weapon);
+        }
+        monster *m = foe();
+        int lowest = 1000, highest = -1000;
+        for (int i = 0; i < 300; ++i) {
+            object *o = c.kind == kind_bow ? bow : make_object(c.kind, false, false);
+            o->enchantment = 0;
+            o->blessed = o->cursed = false;
+            if (c.kind == kind_boomerang) {
+                o = addinv(o);
+                Setworn(o, worn_bit_weapon);
+            }
+            m->hit_points = m->max_hit_points = 1000;
+            hero_hits_monster_with(m, o, c.thrown);
+            int lost = 1000 - m->hit_points;
+            lowest = std::min(lowest, lost);
+            highest = std::max(highest, lost);
+            if (c.kind == kind_arrow) dealloc_obj(o);
+            if (c.kind == kind_boomerang && worn_weapon) {
+                object *held = worn_weapon;
+                set_primary_weapon(nullptr);
+                remove_from_inventory(held);
+                dealloc_obj(held);
+            }
+        }
+        int bonus = 3 + (c.strength ? strength : 0);
+        EXPECT_EQ(lowest, c.low + bonus);
+        EXPECT_EQ(highest, c.high + bonus);
+        int practice = 0;
+        for (const hero_skill &sk : hero.skills) practice += sk.practice;
+        EXPECT_EQ(practice > 0, c.trains);
+        if (c.trains) {
+            EXPECT_GT(hero.skills[skill_bow].practice, 0);
+        }
+        TearDown();
+    }
+    SetUp();
+}
+
 }  // namespace

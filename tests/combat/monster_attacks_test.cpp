@@ -223,6 +223,73 @@ TEST_F(MonsterAttacks, APriestsQuestHelmetHalvesWhatUndeadAndDemonsDo) {
     }
 }
 
+// A hero in another form: a kick on a thick hide does nothing and says
+// nothing; an armed monster keeps its bare slots off a cockatrice unless it
+// is confused.
+TEST_F(MonsterAttacks, AFormsHideAndTouchDecideWhichSlotsAct) {
+    int thick = -1, armed_clawer = -1;
+    for (int k = 0; k < monster_kind_count; ++k) {
+        const monster_kind *mk = kind_of(k);
+        if (thick < 0 && kind_has1(mk, mf1::thick_hide)) thick = k;
+        bool weapon = false, claw = false;
+        for (const attack_spec &a : mk->attacks) {
+            weapon |= a.type == attack_weapon;
+            claw |= a.type == attack_claw && a.damage == damage_physical;
+        }
+        if (armed_clawer < 0 && weapon && claw && mk->attacks[0].type == attack_weapon) armed_clawer = k;
+    }
+    ASSERT_GE(thick, 0);
+    ASSERT_GE(armed_clawer, 0);
+    std::string clawer = kind_of(armed_clawer)->name;
+
+    // A pony kicks and bites: on a thick hide only the bite shows.
+    hero.polyform_kind = static_cast<int16_t>(thick);
+    hero_monster.kind = kind_of(thick);
+    hero.polyform_hp = hero.polyform_hp_max = 500;
+    hero.armour_class = 10;
+    monster *pony = put_monster(mk_pony, 16, 8);
+    pony->level = 30;
+    pony->believed_x = 15;
+    pony->believed_y = 8;
+    for (int i = 0; i < 5; ++i) monster_attacks_hero(pony);
+    EXPECT_EQ(all_lines().find("kicks"), std::string::npos) << all_lines();
+    EXPECT_EQ(all_lines().find("misses"), std::string::npos) << all_lines();
+    EXPECT_NE(all_lines().find("bites"), std::string::npos) << all_lines();
+    TearDown();
+
+    for (bool confused : {false, true}) {
+        SCOPED_TRACE(confused ? "confused" : "clear-headed");
+        SetUp();
+        hero.polyform_kind = mk_cockatrice;
+        hero_monster.kind = kind_of(mk_cockatrice);
+        hero.polyform_hp = hero.polyform_hp_max = 500;
+        hero.armour_class = 10;
+        monster *m = put_monster(armed_clawer, 16, 8);
+        m->level = 30;
+        m->believed_x = 15;
+        m->believed_y = 8;
+        m->hit_points = m->max_hit_points = 500;
+        object *club = make_object(kind_club, false, false);
+        club->cursed = false;
+        add_to_minv(m, club);
+        m->wielded = club;
+        club->worn_mask = worn_bit_weapon;
+        m->weapon_check = 0;
+        m->confused = confused;
+        monster_attacks_hero(m);
+        // Each weapon blow "swings" first; a bare slot's hit has no swing.
+        int hits = 0, swings = 0;
+        for (const std::string &l : movement_lines()) {
+            hits += l.find(" hits!") != std::string::npos;
+            swings += l.find(" swings ") != std::string::npos;
+        }
+        bool clawed = hits > swings || all_lines().find("turns to stone") != std::string::npos;
+        EXPECT_EQ(clawed, confused) << clawer << ": " << all_lines();
+        TearDown();
+    }
+    SetUp();
+}
+
 TEST_F(MonsterAttacks, EachDamageTypeHasItsEffectAndTheOthersDealNothing) {
     struct row {
         int damage;
@@ -478,6 +545,106 @@ TEST_F(MonsterAttacks, WeaponChoiceAndWielding) {
     // Wielding it again changes nothing.
     m->weapon_check = 3;
     EXPECT_EQ(monster_wields_chosen(m), 0);
+}
+
+// What a monster throws or fires: a cursed weapon stuck in its hand keeps
+// it from all ammunition but that of the stuck launcher, and the stuck
+// weapon and artifacts are never thrown.
+TEST_F(MonsterAttacks, AStuckCursedWeaponLeavesOnlyWhatNeedsNoOtherLauncher) {
+    struct Case {
+        const char *what;
+        int wielded;        // cursed and stuck (weapon_check 0); -1 none
+        int carried[3];     // 0 ends
+        int artifact_kind;  // one carried kind made an artifact, or 0
+        int chosen;         // the kind chosen, or -1 for none
+    };
+    const Case cases[] = {
+        {"arrows and a bow under a stuck dagger", kind_dagger, {kind_arrow, kind_bow, 0}, 0, -1},
+        {"arrows and a spear under a stuck dagger", kind_dagger, {kind_arrow, kind_bow, kind_spear}, 0, kind_spear},
+        {"arrows for the stuck bow itself", kind_bow, {kind_arrow, 0, 0}, 0, kind_arrow},
+        {"only the stuck dagger", kind_dagger, {0, 0, 0}, 0, -1},
+        {"an artifact dagger", -1, {kind_dagger, 0, 0}, kind_dagger, -1},
+        {"a plain dagger", -1, {kind_dagger, 0, 0}, 0, kind_dagger},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        monster *m = put_monster(mk_hill_orc, 20, 8);
+        m->believed_x = 15;
+        m->believed_y = 8;
+        for (int k : c.carried) {
+            if (!k) continue;
+            object *o = make_object(k, false, false);
+            o->cursed = false;
+            if (k == c.artifact_kind) o->artifact = 1;
+            add_to_minv(m, o);
+        }
+        if (c.wielded >= 0) {
+            object *w = make_object(c.wielded, false, false);
+            w->cursed = true;
+            add_to_minv(m, w);
+            m->wielded = w;
+            w->worn_mask = worn_bit_weapon;
+            m->weapon_check = 0;
+        }
+        object *choice = choose_ranged_weapon(m);
+        if (c.chosen < 0) {
+            EXPECT_EQ(choice, nullptr);
+        } else {
+            ASSERT_NE(choice, nullptr);
+            EXPECT_EQ(choice->kind, c.chosen);
+            EXPECT_NE(choice, m->wielded);
+        }
+        remove_monster_at(20, 8);
+    }
+}
+
+TEST_F(MonsterAttacks, APoleWeaponWithinThirteenSquaredAndInSight) {
+    struct Case {
+        int x, y;
+        bool walled;
+        bool pole;
+    } cases[] = {
+        {18, 10, false, true},   // 3 and 2: 13
+        {19, 8, false, false},   // 4 and 0: 16, the nearest beyond
+        {18, 10, true, false},   // 13, behind stone
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << (c.walled ? " walled" : ""));
+        SetUp();
+        if (c.walled)
+            for (int y = 7; y <= 11; ++y) set(17, y, terrain_stone);
+        place_hero(15, 8);
+        monster *m = put_monster(mk_hill_giant, c.x, c.y);
+        m->believed_x = 15;
+        m->believed_y = 8;
+        object *halberd = make_object(kind_halberd, false, false);
+        halberd->cursed = false;
+        add_to_minv(m, halberd);
+        object *choice = choose_ranged_weapon(m);
+        EXPECT_EQ(choice == halberd, c.pole);
+        if (c.pole) {
+            EXPECT_EQ(chosen_launcher, halberd) << "wielded to be used";
+        }
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(MonsterAttacks, AShieldedGiantStillTakesAClubButNoTwoHandedSword) {
+    monster *giant = put_monster(mk_hill_giant, 20, 8);
+    object *sword = make_object(kind_two_handed_sword, false, false);
+    sword->cursed = false;
+    add_to_minv(giant, sword);
+    EXPECT_EQ(choose_melee_weapon(giant), sword) << "strong and unshielded";
+    object *shield = make_object(kind_large_shield, false, false);
+    add_to_minv(giant, shield);
+    shield->worn_mask = worn_bit_shield;
+    giant->worn_mask |= worn_bit_shield;
+    EXPECT_EQ(choose_melee_weapon(giant), nullptr) << "a shield leaves no hand for it";
+    object *club = make_object(kind_club, false, false);
+    club->cursed = false;
+    add_to_minv(giant, club);
+    EXPECT_EQ(choose_melee_weapon(giant), club);
 }
 
 TEST_F(MonsterAttacks, TheSwallowTimerByLevelAndArmourClass) {
