@@ -396,14 +396,30 @@ int kick_terrain(int x, int y, int strength) {
     }
 }
 
-// Whether a refusal stopped the kick before the direction is asked.
-bool kick_refused() {
+// The refusal shown, the message window waits before the next message.
+bool refuse_kick() {
+    if (active_port.show_window) active_port.show_window(message_window, true);
+    return true;
+}
+
+// A form that cannot kick at all: no legs, or too small.
+bool form_refuses_kick() {
     const monster_kind *form = hero_form();
     if (kind_has1(form, mf1::no_limbs) || kind_has1(form, mf1::slithers)) {
         msg_you("have no legs to kick with.");
     } else if (form->size == size_tiny) {
         msg_you("are too small to do any kicking.");
-    } else if (has_property(prop_wounded_legs)) {
+    } else {
+        return false;
+    }
+    return refuse_kick();
+}
+
+// Whether a refusal of a hero on foot stopped the kick before the
+// direction is asked.
+bool kick_refused() {
+    const monster_kind *form = hero_form();
+    if (has_property(prop_wounded_legs)) {
         uint32_t sides = hero.properties[prop_wounded_legs].extrinsic & (worn_bit_left_ring | worn_bit_right_ring);
         bool both = sides != worn_bit_left_ring && sides != worn_bit_right_ring;
         const char *leg = hero_body_part(body_leg);
@@ -425,8 +441,7 @@ bool kick_refused() {
     } else {
         return false;
     }
-    if (active_port.show_window) active_port.show_window(message_window, true);
-    return true;
+    return refuse_kick();
 }
 
 // An airborne hero needs something behind it to push against.
@@ -501,13 +516,15 @@ char *kick_cause_text(char *buffer, size_t size) {
 }
 
 int kick_command() {
-    if (kick_refused()) return 0;
+    if (form_refuses_kick()) return 0;
+    // A rider kicks the steed, whatever the legs and the load.
     if (hero.steed) {
         if (ask_choice("Kick your steed?", "yn", 'y') != 'y') return 0;
         msg_you("kick %s.", monster_the_name(hero.steed));
         spur_steed();
         return 1;
     }
+    if (kick_refused()) return 0;
     if (!ask_direction(nullptr) || (!hero.dx && !hero.dy)) return 0;
     int x = hero.x + hero.dx, y = hero.y + hero.dy;
     int strength = kick_strength();

@@ -81,6 +81,23 @@ TEST_F(Kicking, FormsAndLoadsThatCannotKickTakeNoTime) {
     EXPECT_TRUE(said("Your load is too heavy to balance yourself for a kick.")) << all_lines();
 }
 
+TEST_F(Kicking, ARiderKicksTheSteedWhateverItsLegsAndLoad) {
+    monster *pony = put_monster(mk_pony, hero.x, hero.y);
+    pony->tameness = 10;
+    remove_monster_at(hero.x, hero.y);
+    hero.steed = pony;
+    kick_keys().push_back('y');
+    hero.hp = hero.hp_max;
+    multi_turns = 0;
+    set_property_timeout(prop_wounded_legs, 50);
+    hero.properties[prop_wounded_legs].extrinsic = worn_bit_left_ring;
+    EXPECT_EQ(kick_command(), 1);
+    EXPECT_TRUE(said("You kick the pony.")) << all_lines();
+    EXPECT_FALSE(said("Your left leg is in no shape for kicking.")) << all_lines();
+    hero.steed = nullptr;
+    hero.properties[prop_wounded_legs] = {};
+}
+
 TEST_F(Kicking, KickingBootsOpenEverySecretPassageAndShutDoor) {
     wear_kicking_boots();
     for (int i = 0; i < 20; ++i) {
