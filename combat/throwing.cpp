@@ -271,8 +271,8 @@ int throw_volley(object *o, int shot_limit) {
     if (weapon_is_welded(o)) {
         bool two_handed = kind_is_big(o->kind) && o == worn_weapon;
         const char *hand = hero_body_part(body_hand);
-        show_message("%s %s welded to your %s%s!", object_short_name(o), o->quantity == 1 ? "is" : "are", hand,
-                     two_handed ? "s" : "");
+        show_message("%s %s welded to your %s!", object_short_name(o), verb_for_object(o, "are"),
+                     two_handed ? plural_of(hand) : hand);
         return 1;
     }
 
