@@ -474,7 +474,7 @@ int monster_attacks_hero(monster *m) {
 
     bool found_where_it_is = !target_far && aims_true && !hero_engulfed();
     if (hero_hiding() && found_where_it_is) return hiding_hero_found(m, attacker_seen);
-    if (hero_monster.kind->mclass == mclass_mimic && hero_monster.disguise_type == disguise_monster &&
+    if (hero_monster.kind->mclass == mclass_mimic && hero_monster.disguise_type != disguise_none &&
         found_where_it_is) {
         disguised_hero_found(m, attacker_seen);
         return 0;

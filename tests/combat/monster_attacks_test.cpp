@@ -763,21 +763,30 @@ TEST_F(MonsterAttacks, AMonsterFindsOutTheDisguisedHero) {
     monster *m = attacker({{attack_bite, damage_physical, 1, 4}}, 20);
     const std::string who = monster_bare_name(m);
 
-    hero_monster.disguise_type = disguise_monster;
-    hero_monster.disguise = mk_jackal;
-    EXPECT_EQ(monster_attacks_hero(m), 0);
-    EXPECT_TRUE(said("Wait, " + who + "!  That's a large mimic named " + player_name + "!")) << all_lines();
-    EXPECT_EQ(hero.holder, m) << "it sticks to the hero";
-    EXPECT_EQ(hero_monster.disguise_type, disguise_none);
-    EXPECT_EQ(hero.hp, 30);
-    hero.holder = nullptr;
+    // A mimic form in any disguise (its own is a strange object) is found
+    // out and stuck to.
+    for (int disguise : {static_cast<int>(disguise_monster), static_cast<int>(disguise_object)}) {
+        SCOPED_TRACE(disguise);
+        movement_lines().clear();
+        hero_monster.disguise_type = static_cast<uint8_t>(disguise);
+        hero_monster.disguise = disguise == disguise_monster ? mk_jackal : 0;
+        EXPECT_EQ(monster_attacks_hero(m), 0);
+        EXPECT_TRUE(said("Wait, " + who + "!  That's a large mimic named " + player_name + "!")) << all_lines();
+        EXPECT_EQ(hero.holder, m) << "it sticks to the hero";
+        EXPECT_EQ(hero_monster.disguise_type, disguise_none);
+        EXPECT_EQ(hero.hp, 30);
+        hero.holder = nullptr;
+    }
 
+    // A hero of another form mimicking gold (after a mimic's meal).
+    hero.polyform_kind = mk_human;
+    hero_monster.kind = kind_of(mk_human);
     hero_monster.disguise_type = disguise_object;
     hero_monster.disguise = kind_gold_piece;
     const std::string thing = mimicked_object_name(&hero_monster);
     multi_turns = -5;
     EXPECT_EQ(monster_attacks_hero(m), 0);
-    EXPECT_TRUE(said("Wait, " + who + "!  That " + thing + " is really a large mimic named " + player_name + "!"))
+    EXPECT_TRUE(said("Wait, " + who + "!  That " + thing + " is really a human named " + player_name + "!"))
         << all_lines();
     EXPECT_GE(multi_turns, 0) << "the helpless hero drops the disguise at once";
     EXPECT_EQ(hero.hp, 30);
