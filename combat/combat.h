@@ -91,7 +91,7 @@ enum : int {
 // starting inventory.
 void skill_init(const skill_limit *list);
 // Adds n skill slots, telling the hero when a skill can now be advanced.
-void add_weapon_skill_slots(int n);
+void gain_skill_slots(int n);
 // Takes n skill slots away, unlearning the latest advances when no free slot
 // is left.
 void lose_weapon_skill(int n);

@@ -273,7 +273,7 @@ char *skill_level_word(int skill, char *buffer) {
     return buffer;
 }
 
-void add_weapon_skill_slots(int n) {
+void gain_skill_slots(int n) {
     int before = count_ready_skills();
     hero.weapon_slots += n;
     if (count_ready_skills() > before) skill_advance_hint(skill_none);

@@ -499,7 +499,7 @@ void apply_level_abilities(int old_level, int new_level) {
     if (race == race_elf) apply_ability_table(elf_abilities, from_race_level, old_level, new_level);
     else if (race == race_orc) apply_ability_table(orc_abilities, from_race_level, old_level, new_level);
     if (old_level > 0) {
-        if (new_level > old_level) add_weapon_skill_slots(new_level - old_level);
+        if (new_level > old_level) gain_skill_slots(new_level - old_level);
         else if (new_level < old_level) lose_weapon_skill(old_level - new_level);
     }
 }
