@@ -95,11 +95,15 @@ struct engulfer_words {
     const char *animal;
     const char *other;
 };
-engulfer_words engulfer_feels(int element) {
+// The death field and the disintegration field share an element: the
+// burst's type tells them apart.
+engulfer_words engulfer_feels(int element, int type) {
     switch (element) {
         case damage_fire: return {"heartburn", "toasted"};
         case damage_cold: return {"chilly", "chilly"};
-        case damage_disintegrate: return {"perforated", "perforated"};
+        case damage_disintegrate:
+            if (ray_is_disintegration(type)) return {"perforated", "perforated"};
+            return {"irradiated by pure energy", "overwhelmed by pure energy"};
         case damage_shock: return {"shocked", "shocked"};
         case damage_poison_str: return {"poisoned", "intoxicated"};
         case damage_acid: return {"an upset stomach", "burned"};
@@ -107,10 +111,12 @@ engulfer_words engulfer_feels(int element) {
     }
 }
 
-// The monster the burst meets on the square: the steed on the hero's.
+// The monster the burst meets on the square: on the hero's, the engulfer
+// standing there, else the steed.
 monster *burst_monster_at(int x, int y) {
-    if (x == hero.x && y == hero.y) return hero.steed;
-    return unburied_monster_at(x, y);
+    monster *m = unburied_monster_at(x, y);
+    if (!m && x == hero.x && y == hero.y) return hero.steed;
+    return m;
 }
 
 // Everything one burst carries.
@@ -215,7 +221,7 @@ void kill_in_burst(burst &b, monster *m) {
 
 void burst_on_monster(burst &b, monster *m, int x, int y, uint8_t mask) {
     if (hero_engulfed() && m == hero.holder) {
-        engulfer_words words = engulfer_feels(b.element);
+        engulfer_words words = engulfer_feels(b.element, b.type);
         if (kind_has1(m->kind, mf1::animal)) show_message("%s gets %s!", monster_the_name_cap(m), words.animal);
         else show_message("%s gets slightly %s!", monster_the_name_cap(m), words.other);
     } else if (is_in_sight(x, y)) {

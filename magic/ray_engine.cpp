@@ -98,7 +98,6 @@ namespace {
 
 bool hero_ray(int type) { return type >= 0; }
 bool is_kind(const monster *m, int kind) { return m->kind == kind_of(kind); }
-bool is_disintegration(int type) { return std::abs(type) == ray_disintegration; }
 // The spellbook a hero's spell ray stands for, 0 for the other types.
 int spell_kind_of(int type) {
     static const int books[] = {kind_spellbook_magic_missile, kind_spellbook_fireball, kind_spellbook_cone_of_cold,
@@ -109,9 +108,9 @@ bool hero_spell_ray(int type) { return type >= 10 && type <= 19; }
 
 // Whether the hero shrugs off a ray of the kind (the flash is not shown).
 bool hero_resists_ray(int type) {
-    if (ray_damage_kind(type) == ray_death && !is_disintegration(type))
+    if (ray_damage_kind(type) == ray_death && !ray_is_disintegration(type))
         return immune_to_death(hero_monster.kind) || hero_magic_resistant();
-    return hero_resists_ray_element(ray_damage_kind(type), is_disintegration(type));
+    return hero_resists_ray_element(ray_damage_kind(type), ray_is_disintegration(type));
 }
 
 bool monster_resists_element(const monster *m, uint16_t bit) { return (m->resistances & bit) != 0; }
@@ -226,7 +225,7 @@ int ray_hits_monster(monster *m, int type, int dice, object **destroyed) {
             sleep_monster_for(m, roll_dice(dice, 25), type == ray_sleep ? wand_class : 0);
             break;
         case ray_death:
-            if (is_disintegration(type)) {
+            if (ray_is_disintegration(type)) {
                 if (monster_resists_element(m, mres::disintegration)) {
                     resisted = true;
                     break;
@@ -377,7 +376,7 @@ void ray_hits_hero(int type, int dice, const char *name, int x, int y) {
             }
             break;
         case ray_death:
-            if (is_disintegration(type)) {
+            if (ray_is_disintegration(type)) {
                 disintegrate_hero(type, name);
             } else if (immune_to_death(hero_monster.kind)) {
                 shield_effect_at(x, y);
@@ -573,7 +572,7 @@ void ray_meets_door(int x, int y, int type, bool *shop_damage) {
             if (!seen) msg_you_feel("cold.");
             break;
         case ray_death:
-            if (is_disintegration(type)) {
+            if (ray_is_disintegration(type)) {
                 seen_text = "The door disintegrates!";
                 if (!seen && gflags.sound) msg_you_hear("crashing wood.");
             }
@@ -878,7 +877,7 @@ step ray_strikes_monster(ray_flight &r, monster *m) {
         queue_map_effect(m->x, m->y, map_effect_hero_hurt);
     }
     bool rider = is_kind(m, mk_death) || is_kind(m, mk_pestilence) || is_kind(m, mk_famine);
-    if (rider && is_disintegration(r.type)) {
+    if (rider && ray_is_disintegration(r.type)) {
         if (seen) {
             report_hit(r.name, m, ".");
             show_message("%s disintegrates.", monster_the_name_cap(m));

@@ -28,6 +28,8 @@ constexpr int ray_name_count = 30;
 extern const char *const ray_names[ray_name_count];
 
 inline int ray_damage_kind(int type) { return (type < 0 ? -type : type) % 10; }
+// Whether the ray (or burst) of the type is a disintegration, not a death.
+inline bool ray_is_disintegration(int type) { return (type < 0 ? -type : type) == ray_disintegration; }
 // Whether the hero resists the damage kind (ray_magic_missile..ray_acid) by
 // what it wears, its intrinsics or its form: magic resistance for magic
 // missiles, the element's resistance for the others, disintegration

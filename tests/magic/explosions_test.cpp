@@ -143,6 +143,56 @@ TEST_F(Explosions, ABurstWakesTheMonstersAround) {
     EXPECT_TRUE(far->asleep);
 }
 
+TEST_F(Explosions, TheHerosEngulferTakesTheBurstDoubledAndSaysWhatItFelt) {
+    struct engulfed_case {
+        int kind;
+        int type, source;
+        const char *line;
+        int hit_points_after;  // from 500, a 10 point burst
+    };
+    const engulfed_case cases[] = {
+        {mk_fog_cloud, 11, scroll_class, "The fog cloud gets slightly toasted!", 480},
+        {mk_purple_worm, 11, scroll_class, "The purple worm gets heartburn!", 480},
+        {mk_purple_worm, 4, wand_class, "The purple worm gets irradiated by pure energy!", 480},
+        {mk_fog_cloud, 4, wand_class, "The fog cloud gets slightly overwhelmed by pure energy!", 500},
+        {mk_purple_worm, 24, 0, "The purple worm gets perforated!", 480},
+        {mk_fog_cloud, 2, wand_class, "The fog cloud gets slightly chilly!", 480},
+    };
+    hero.hp = hero.hp_max = 500;
+    for (const engulfed_case &c : cases) {
+        monster *engulfer = sturdy(c.kind, hero.x, hero.y);
+        hero.holder = engulfer;
+        hero.state_bits |= state_engulfed;
+        movement_lines().clear();
+        explode_at(hero.x, hero.y, c.type, 10, c.source, 5);
+        EXPECT_TRUE(said(c.line)) << c.line << " | " << all_lines();
+        EXPECT_EQ(engulfer->hit_points, c.hit_points_after) << c.line;
+        hero.state_bits = 0;
+        hero.holder = nullptr;
+        remove_monster_at(hero.x, hero.y);
+        hero.hp = 500;
+    }
+}
+
+TEST_F(Explosions, OnTheHerosSquareTheSteedTakesTheBurstOnlyWithNoEngulferThere) {
+    hero.hp = hero.hp_max = 500;
+    monster *steed = sturdy(mk_pony, 25, 12);
+    remove_monster_at(steed->x, steed->y);
+    hero.steed = steed;
+    explode_at(hero.x, hero.y, -1, 10, 0, 5);
+    EXPECT_EQ(steed->hit_points, 490);
+
+    monster *engulfer = sturdy(mk_fog_cloud, hero.x, hero.y);
+    hero.holder = engulfer;
+    hero.state_bits |= state_engulfed;
+    explode_at(hero.x, hero.y, -1, 10, 0, 5);
+    EXPECT_EQ(engulfer->hit_points, 480);
+    EXPECT_EQ(steed->hit_points, 490) << "the engulfer stands between the burst and the steed";
+    hero.state_bits = 0;
+    hero.holder = nullptr;
+    hero.steed = nullptr;
+}
+
 }  // namespace
 
 namespace {
