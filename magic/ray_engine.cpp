@@ -923,7 +923,7 @@ step ray_strikes_monster(ray_flight &r, monster *m) {
 step ray_meets_monster(ray_flight &r, monster *m, bool wake) {
     if (r.type == ray_hero_fireball) return step::stop;
     if (wake && hero_ray(r.type)) m->strategy &= ~(strategy_keep_near_post | strategy_wait_for_hero);
-    if (!ray_hit_roll(m->kind->armour_class, spell_kind_of(r.type))) {
+    if (!ray_hit_roll(mon_armor_class(m), spell_kind_of(r.type))) {
         report_miss(r.name, m);
         return step::go_on;
     }

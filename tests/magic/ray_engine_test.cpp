@@ -13,6 +13,7 @@
 #include "magic/magic.h"
 #include "magic/rays.h"
 #include "objects/inventory.h"
+#include "objects/objects.h"
 #include "tests/core/movement_fixture.h"
 
 namespace {
@@ -204,6 +205,36 @@ TEST_F(RayEngine, TheHitRollFollowsTheArmourClass) {
     EXPECT_GT(hits_ac10, 1960) << "armour class 10: all but the d10 of 10 in one roll in 20";
     EXPECT_GT(hits_ac_low, 400) << "a negative class is rolled down to a number from -1 to -20";
     EXPECT_LT(hits_ac_low, 800);
+}
+
+TEST_F(RayEngine, AMonstersWornArmourTurnsRaysAside) {
+    // A newt's own class of 8 lets a sleep ray miss only on the d10; in a
+    // suit worth forty points it is hit only when the roll runs high.
+    auto misses_of = [&](monster *target) {
+        int misses = 0;
+        seed_random(5);
+        for (int i = 0; i < 60; ++i) {
+            movement_lines().clear();
+            target->asleep = false;
+            target->can_move = true;
+            target->paralysis_timer = 0;
+            fire_ray(3, 6, 27, 9, 1, 0);
+            misses += said("The sleep ray misses the newt.");
+        }
+        return misses;
+    };
+    monster *bare = put_monster(mk_newt, 30, 9);
+    bare->hit_points = bare->max_hit_points = 500;
+    int bare_misses = misses_of(bare);
+    object *suit = make_object(kind_plate_mail, false, false);
+    suit->enchantment = 33;
+    add_to_minv(bare, suit);
+    suit->worn_mask = worn_bit_armor;
+    bare->worn_mask |= worn_bit_armor;
+    ASSERT_LT(mon_armor_class(bare), -30);
+    int armoured_misses = misses_of(bare);
+    EXPECT_LT(bare_misses, 6);
+    EXPECT_GT(armoured_misses, 30) << "the worn suit counts in the ray's hit roll";
 }
 
 TEST_F(RayEngine, ElementalRaysOnMonsters) {
