@@ -160,7 +160,9 @@ void healing_on_monster(monster_hit &h) {
         if (m->disguise_type == disguise_object && m->disguise == kind_strange_object) {
             set_mimic_disguise(m);
             update_square(m->x, m->y);
-        } else if (m->disguise_type == disguise_none) {
+        } else if (m->disguise_type != disguise_none) {
+            mimic_hit_message(m, h.zapped->kind);
+        } else {
             show_message("%s looks%s better.", monster_the_name_cap(m), extra ? " much" : "");
         }
     }

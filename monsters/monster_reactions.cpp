@@ -123,6 +123,25 @@ void reveal_mimic(monster *m) {
     update_square(m->x, m->y);
 }
 
+void mimic_hit_message(const monster *m, int kind) {
+    bool strong = kind == kind_spellbook_extra_healing || kind == kind_potion_extra_healing ||
+                  kind == kind_potion_full_healing;
+    const char *how = strong ? "all over" : "for a moment";
+    switch (m->disguise_type) {
+        case disguise_object:
+            show_message("The %s quivers %s.", mimicked_object_name(m), how);
+            break;
+        case disguise_map_feature:
+            if (m->disguise >= 0 && m->disguise < map_symbol_rows)
+                show_message("The %s ripples %s.", map_symbol_table[m->disguise].explanation, how);
+            break;
+        case disguise_monster:
+            if (valid_kind_number(m->disguise)) show_message("The %s twitches %s.", kind_of(m->disguise)->name, how);
+            break;
+        default: break;
+    }
+}
+
 bool anger_town_guards(bool silent) {
     int found = 0, woken = 0, near = 0, far = 0;
     for (monster *m = fmon; m; m = m->next) {

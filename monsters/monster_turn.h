@@ -156,6 +156,9 @@ void monster_dies(monster *m);
 void wake_monster(monster *m);
 // A disguised monster shows itself.
 void reveal_mimic(monster *m);
+// What the hero sees of a disguised mimic that healing of the object kind
+// reaches: the thing it passes for stirs, the disguise holding.
+void mimic_hit_message(const monster *m, int kind);
 // The god of the temple strikes a hero who hit its priest.
 void shrine_god_strikes_hero(monster *priest);
 // Death by a named cause and damage type, not by the hero.
