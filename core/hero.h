@@ -369,7 +369,10 @@ bool hero_hallucinating();
 inline bool hero_engulfed() { return hero.state_bits & state_engulfed; }
 inline bool hero_under_water() { return hero.state_bits & state_under_water; }
 inline bool hero_hiding() { return hero.state_bits & state_hiding; }
-inline bool hero_is_female_own_form() { return hero.state_bits & state_female_own_form; }
+// The own form's sex as kept while polymorphed (not kept otherwise).
+inline bool kept_own_form_female() { return hero.state_bits & state_female_own_form; }
+// The hero's own sex, polymorphed or not (the current form's may differ).
+bool hero_is_female_own_form();
 inline bool hero_invulnerable() { return hero.state_bits & state_invulnerable; }
 inline bool hero_buried() { return hero.state_bits & state_buried; }
 // passtune_unknown, passtune_heard_of or passtune_known.

@@ -46,6 +46,7 @@ const monster_kind *hero_form() {
 }
 
 bool hero_polymorphed() { return hero.polyform_kind != hero.own_kind; }
+bool hero_is_female_own_form() { return hero_polymorphed() ? kept_own_form_female() : gflags.female; }
 
 bool hero_in_dovarod() {
     return dungeon_landmarks.dovarod_dungeon != 0 && hero.level.dungeon == dungeon_landmarks.dovarod_dungeon;

@@ -301,7 +301,7 @@ bool take_monster_form(int k) {
     } else {
         std::memcpy(hero.attributes.attr_current, hero.saved_attr_base, sizeof hero.saved_attr_base);
         std::memcpy(hero.attributes.attr_max, hero.saved_attr_max, sizeof hero.saved_attr_max);
-        gflags.female = hero_is_female_own_form();
+        gflags.female = kept_own_form_female();
     }
     if (hero_monster.disguise_type && multi_turns < 0) resume_movement("");
 
@@ -472,7 +472,7 @@ void return_to_own_shape(const char *format, const char *argument) {
         std::memcpy(hero.attributes.attr_current, hero.saved_attr_base, sizeof hero.saved_attr_base);
         std::memcpy(hero.attributes.attr_max, hero.saved_attr_max, sizeof hero.saved_attr_max);
         hero.polyform_kind = hero.own_kind;
-        gflags.female = hero_is_female_own_form();
+        gflags.female = kept_own_form_female();
     }
     set_hero_form_data();
     hero.polyform_hp = hero.polyform_hp_max = hero.polymorph_turns = 0;
@@ -601,7 +601,7 @@ void change_hero_sex() {
     const monster_kind *k = form();
     if (!polymorphed_before || !kind_has2(k, mf2::male | mf2::female | mf2::neuter)) gflags.female = !gflags.female;
     if (polymorphed_before) hero.state_bits ^= state_female_own_form;
-    bool own_female = polymorphed_before ? hero_is_female_own_form() : gflags.female;
+    bool own_female = polymorphed_before ? kept_own_form_female() : gflags.female;
     measure_rank_titles();
     const char *name = own_female && hero_role.name_female ? hero_role.name_female : hero_role.name_male;
     if (name) std::snprintf(role_choice_text, sizeof role_choice_text, "%s", name);

@@ -84,8 +84,7 @@ TEST_F(Eggs, ACarriedEggsYoungAreTamedByWhoseTheyAre) {
         {"a dragon's egg", mk_red_dragon, false, false, -1, "Gleep!"},
         {"the heroine's own egg hatching late", mk_newt, true, true, 0, "from your pack!"},
     };
-    const uint32_t state = hero.state_bits;
-    hero.state_bits |= state_female_own_form;
+    gflags.female = true;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         object *egg = carry(kind_egg);
@@ -110,7 +109,6 @@ TEST_F(Eggs, ACarriedEggsYoungAreTamedByWhoseTheyAre) {
         young->next = nullptr;
         remove_monster_at(young->x, young->y);
     }
-    hero.state_bits = state;
 }
 
 }  // namespace

@@ -247,7 +247,7 @@ TEST_F(HeroTest, BitFieldAccessorsReadTheirBits) {
         {"engulfed",          hero_engulfed,           state_engulfed},
         {"under water",       hero_under_water,        state_under_water},
         {"hiding",            hero_hiding,             state_hiding},
-        {"female own form",   hero_is_female_own_form, state_female_own_form},
+        {"female own form",   kept_own_form_female,    state_female_own_form},
         {"invulnerable",      hero_invulnerable,       state_invulnerable},
         {"buried",            hero_buried,             state_buried},
     };

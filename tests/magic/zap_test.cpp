@@ -20,6 +20,7 @@
 #include "objects/inventory.h"
 #include "objects/object_names.h"
 #include "objects/tools.h"
+#include "storage/game_end.h"
 #include "tests/core/movement_fixture.h"
 
 namespace {
@@ -222,6 +223,47 @@ TEST_F(Zapping, ZappingOneselfWithStrikingBashes) {
     zap_command();
     EXPECT_TRUE(said("Boing!"));
     EXPECT_EQ(hero.hp, 200);
+}
+
+TEST_F(Zapping, ADeathRayAtOneselfNamesTheHerosOwnSex) {
+    // The debug mode's "Die?" is answered no, so the death is only noted.
+    static std::string death;
+    gflags.debug_mode = true;
+    active_port.query_answer_key = [](const char *prompt, const char *, int) {
+        if (std::string(prompt ? prompt : "") == "Die?") {
+            death = killer_text;
+            return static_cast<int>('n');
+        }
+        if (answers().empty()) return 27;
+        int key = answers().front();
+        answers().pop_front();
+        return key;
+    };
+    struct sex_case {
+        bool female;
+        int form;  // 0: the own form
+        const char *death;
+    };
+    const sex_case cases[] = {
+        {true, 0, "shot herself with a death ray"},
+        {false, 0, "shot himself with a death ray"},
+        {true, mk_dwarf_king, "shot herself with a death ray"},
+    };
+    for (const sex_case &c : cases) {
+        gflags.female = c.female;
+        if (c.form) {
+            ASSERT_TRUE(take_monster_form(c.form));
+        }
+        death.clear();
+        object *w = wand(kind_wand_death, 5);
+        keys(std::string(1, w->letter) + ".");
+        zap_command();
+        EXPECT_EQ(death, c.death);
+        if (hero_polymorphed()) {
+            return_to_own_shape(nullptr, nullptr);
+        }
+        hero.hp = hero.hp_max = 200;
+    }
 }
 
 TEST_F(Zapping, ZappingDownWhileRidingHitsTheSteedAndNotTheFloor) {
