@@ -64,6 +64,9 @@ int32_t attack_protection(int attack_type);
 bool sleep_monster_for(monster *m, int turns, int how);
 // A sleeping or frozen monster holding the hero lets go.
 void release_hero_if_holder_asleep(monster *m);
+// The hero loses intrinsic speed: told so ("quickness feels less natural."
+// while an item still gives speed, else "slow down."), Dexterity abused.
+void hero_slows_down();
 
 // Monsters fighting monsters. The weapon of the weapon blow being resolved
 // (none outside one) and the die roll of that blow; whether the hero

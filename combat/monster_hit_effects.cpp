@@ -378,12 +378,8 @@ int stun_effect(hero_blow &b) {
 
 int slow_effect(hero_blow &b) {
     hit_message(b.attacker, b.attack);
-    if (b.uncancelled && (hero.properties[prop_fast].intrinsic & ~timeout_mask) && rand_below(4) == 0) {
-        hero.properties[prop_fast].intrinsic = 0;
-        if (has_property(prop_fast)) msg_your("quickness feels less natural.");
-        else msg_you("slow down.");
-        record_exercise(attr_dex, false);
-    }
+    if (b.uncancelled && (hero.properties[prop_fast].intrinsic & ~timeout_mask) && rand_below(4) == 0)
+        hero_slows_down();
     return blow_effect_goes_on;
 }
 
@@ -930,4 +926,11 @@ int monster_hit_effect_on_hero(monster *m, const attack_spec *a) {
     }
     halt_occupation();
     return result;
+}
+
+void hero_slows_down() {
+    hero.properties[prop_fast].intrinsic = 0;
+    if (has_property(prop_fast)) msg_your("quickness feels less natural.");
+    else msg_you("slow down.");
+    record_exercise(attr_dex, false);
 }

@@ -188,12 +188,8 @@ void hero_becomes_fast(object *o) {
 }
 
 void hero_slowed(object *o) {
-    uint32_t &word = hero.properties[prop_fast].intrinsic;
-    if (!word) return;
-    word = 0;
-    if (has_property(prop_fast)) msg_your("quickness feels less natural.");
-    else msg_you("slow down.");
-    record_exercise(attr_dex, false);
+    if (!hero.properties[prop_fast].intrinsic) return;
+    hero_slows_down();
     make_known(o->kind);
 }
 

@@ -266,6 +266,24 @@ TEST_F(Zapping, ADeathRayAtOneselfNamesTheHerosOwnSex) {
     }
 }
 
+TEST_F(Zapping, ARayWandZappedUpOrDownActsOnTheHerosSquareOnly) {
+    for (char key : {'>', '<'}) {
+        clear_messages();
+        put_trap(trap_web, hero.x, hero.y);
+        put_trap(trap_web, hero.x + 1, hero.y);
+        put_trap(trap_web, hero.x, hero.y + 1);
+        object *w = wand(kind_wand_fire, 5);
+        keys(std::string(1, w->letter) + key);
+        EXPECT_EQ(zap_command(), 1);
+        EXPECT_EQ(trap_at_spot(hero.x, hero.y), nullptr) << key << ": the web under the hero burns";
+        EXPECT_NE(trap_at_spot(hero.x + 1, hero.y), nullptr) << key << ": the ray goes nowhere";
+        EXPECT_NE(trap_at_spot(hero.x, hero.y + 1), nullptr) << key;
+        EXPECT_TRUE(said("Bolt of fire hits you!") || said("Bolt of fire whizzes by you!")) << all_lines();
+        hero.hp = 200;
+        while (level_trap *t = current_level.traps) remove_trap(t);
+    }
+}
+
 TEST_F(Zapping, ZappingDownWhileRidingHitsTheSteedAndNotTheFloor) {
     monster *steed = put_monster(mk_pony, hero.x, hero.y);
     steed->tameness = 10;
