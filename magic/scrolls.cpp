@@ -629,7 +629,8 @@ void light_area(bool on, object *source) {
             r.lit = on;
         }
     } else {
-        do_clear_area(hero.x, hero.y, source && source->blessed ? 9 : 5, light_square, &change);
+        bool wide = source && source->object_class == scroll_class && source->blessed;
+        do_clear_area(hero.x, hero.y, wide ? 9 : 5, light_square, &change);
     }
     if (lift_ball) shift_ball_and_chain(false, 0, 0, 0, 0, 0);
     if (seeing()) recompute_vision(0);

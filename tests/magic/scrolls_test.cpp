@@ -15,8 +15,10 @@
 #include "objects/object_kinds.h"
 #include "objects/inventory.h"
 #include "objects/object_names.h"
+#include "objects/objects.h"
 #include "objects/worn_items.h"
 #include "storage/game_end.h"
+#include "magic/zap.h"
 #include "tests/magic/reading_fixture.h"
 
 namespace {
@@ -381,6 +383,66 @@ TEST_F(Reading, MagicMappingMapsTheLevelButACursedScrollOnlyPartsOfIt) {
     EXPECT_TRUE(said("Your head spins in bewilderment.")) << all_said();
     EXPECT_EQ(mapped(), 0);
     EXPECT_TRUE(hero_confused());
+}
+
+TEST_F(Reading, LightReachesNineSquaresOnlyFromABlessedScroll) {
+    auto lit = [](int x, int y) { return (level_cell(x, y).flags & cell_lit) != 0; };
+    auto darken = [] {
+        for (int x = 1; x < map_columns; ++x)
+            for (int y = 0; y < map_rows; ++y) level_cell(x, y).flags &= static_cast<uint8_t>(~cell_lit);
+    };
+    struct light_case {
+        int kind, sign;
+        bool reaches_seven;
+        const char *what;
+    };
+    const light_case cases[] = {
+        {kind_scroll_light, 1, true, "a blessed scroll"},
+        {kind_scroll_light, 0, false, "an uncursed scroll"},
+        {kind_wand_light, 1, false, "a blessed wand"},
+    };
+    for (const light_case &c : cases) {
+        darken();
+        see_everything();
+        object *o = scroll(c.kind, c.sign);
+        if (c.kind == kind_scroll_light) {
+            read(o);
+        } else {
+            zap_nondirectional(o);
+        }
+        EXPECT_TRUE(said("A lit field surrounds you!")) << all_said();
+        EXPECT_TRUE(lit(hero.x + 4, hero.y)) << c.what;
+        EXPECT_EQ(lit(hero.x + 7, hero.y), c.reaches_seven) << c.what;
+    }
+    // Cursed, it darkens: the lights the hero carries go out too.
+    see_everything();
+    object *candle = carry(kind_wax_candle);
+    ASSERT_TRUE(ignite_light_source(candle));
+    read(scroll(kind_scroll_light, -1));
+    EXPECT_TRUE(said("You are surrounded by darkness!")) << all_said();
+    EXPECT_FALSE(lit(hero.x + 1, hero.y));
+    EXPECT_FALSE(candle->lit);
+}
+
+TEST_F(Reading, AStinkingCloudStandsOnlyWithinReachOfSight) {
+    object *near = scroll(kind_scroll_stinking_cloud, 0);
+    answer(std::string(1, near->letter) + "ll.");
+    read_command();
+    EXPECT_TRUE(said("You have found a scroll of stinking cloud!")) << all_said();
+    EXPECT_TRUE(said("Where do you want to center the cloud?")) << all_said();
+    EXPECT_EQ(current_level.region_count, 1);
+
+    object *far = scroll(kind_scroll_stinking_cloud, 0);
+    answer(std::string(1, far->letter) + "llllll.");
+    read_command();
+    EXPECT_TRUE(said("You smell rotten eggs.")) << all_said();
+    EXPECT_EQ(current_level.region_count, 1) << "six squares off: too far";
+
+    object *cancelled = scroll(kind_scroll_stinking_cloud, 0);
+    answer(std::string(1, cancelled->letter) + "\x1b");
+    read_command();
+    EXPECT_TRUE(said("Never mind.")) << all_said();
+    EXPECT_EQ(current_level.region_count, 1);
 }
 
 TEST_F(Reading, AFortuneCookieAndAShirt) {
