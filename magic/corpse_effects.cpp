@@ -99,7 +99,7 @@ void mimic_meal(int k) {
     hero_monster.disguise = tripping ? kind_orange : kind_gold_piece;
     update_square(hero.x, hero.y);
     flush_glyph_buffer(1);
-    active_port.show_window(map_window, false);
+    if (active_port.show_window) active_port.show_window(map_window, false);
 }
 
 void quantum_meal() {

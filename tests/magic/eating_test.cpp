@@ -11,6 +11,7 @@
 
 #include "core/attributes.h"
 #include "core/roles.h"
+#include "core/turn_cycle.h"
 #include "magic/magic.h"
 #include "objects/inventory.h"
 #include "objects/object_names.h"
@@ -331,6 +332,27 @@ TEST_F(Eating, AStalkerMakesTheInvisibleForeverAndStunsSixtyTurns) {
         EXPECT_FALSE(hero.properties[prop_invisible].intrinsic & from_outside);
         EXPECT_EQ(stun(), 60);
     }
+}
+
+TEST_F(Eating, AGiantMimicThrowsTheRiderAndDisguisesTheHeroWhileHelpless) {
+    monster *steed = put_monster(mk_pony, hero.x, hero.y);
+    steed->tameness = 10;
+    remove_monster_at(hero.x, hero.y);
+    hero.steed = steed;
+    corpse_post_effects(mk_giant_mimic);
+    EXPECT_TRUE(said("You can't resist the temptation to mimic a pile of gold.")) << all_lines();
+    EXPECT_EQ(hero.steed, nullptr) << "the rider falls off";
+    EXPECT_EQ(multi_turns, -50);
+    EXPECT_EQ(hero_monster.disguise_type, disguise_object);
+    EXPECT_EQ(hero_monster.disguise, kind_gold_piece);
+    ASSERT_NE(wake_message, nullptr);
+    EXPECT_STREQ(wake_message, "You now prefer mimicking a human again.");
+    ASSERT_NE(after_helpless_action, nullptr);
+    after_helpless_action();
+    EXPECT_EQ(hero_monster.disguise_type, disguise_none) << "the disguise lasts as long as the helplessness";
+    EXPECT_EQ(wake_message, nullptr);
+    multi_turns = 0;
+    after_helpless_action = nullptr;
 }
 
 TEST_F(Eating, ATinTakesItsTurnsToOpen) {
