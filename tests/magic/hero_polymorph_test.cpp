@@ -193,6 +193,35 @@ TEST_F(HeroPolymorph, AControlledPolymorphAsksForTheKind) {
     EXPECT_TRUE(said("You feel like a new woman!") || said("You feel like a new man!")) << all_lines();
 }
 
+TEST_F(HeroPolymorph, AControlledPolymorphRefusesAKindThatMayNotBeTakenAndFiveRefusalsGiveANewSelf) {
+    hero.properties[prop_polymorph_control].intrinsic = from_outside;
+    hero.experience_level = 10;
+    // A refused kind, then one that is taken (one time in five a new self).
+    bool jackal = false;
+    for (uint32_t seed = 1; seed <= 10 && !jackal; ++seed) {
+        seed_random(seed);
+        movement_lines().clear();
+        typed_names().push_back("werewolf");
+        typed_names().push_back("jackal");
+        polymorph_hero(0);
+        EXPECT_EQ(times_said("You cannot polymorph into that."), 1) << all_lines();
+        EXPECT_FALSE(said("That's enough tries!"));
+        EXPECT_TRUE(typed_names().empty()) << "the second name was asked for";
+        jackal = hero.polyform_kind == mk_jackal;
+        if (hero_polymorphed()) revert_to_own_form();
+    }
+    EXPECT_TRUE(jackal);
+
+    // Five refused kinds: a new self, never the refused form nor a random one.
+    movement_lines().clear();
+    for (int i = 0; i < 5; ++i) typed_names().push_back("werewolf");
+    polymorph_hero(0);
+    EXPECT_EQ(times_said("You cannot polymorph into that."), 5) << all_lines();
+    EXPECT_TRUE(said("That's enough tries!"));
+    EXPECT_FALSE(hero_polymorphed());
+    EXPECT_TRUE(said("You feel like a new woman!") || said("You feel like a new man!")) << all_lines();
+}
+
 TEST_F(HeroPolymorph, ANewSelfBelowLevelOneIsAnUnsuccessfulPolymorph) {
     int deaths = 0, lived = 0;
     for (uint32_t seed = 1; seed <= 30; ++seed) {
