@@ -1003,6 +1003,20 @@ void smell_of_meat() {
         show_message_once("You smell a delicious smell.");
 }
 
+// A statue or figurine of a fleshy kind that did not come alive becomes a
+// corpse of its kind, what it held left on its square; false for a kind
+// that leaves no corpse or is unique.
+bool becomes_its_corpse(object *o, int x, int y) {
+    const monster_kind *k = kind_of(o->corpse_kind);
+    if (!kind_leaves_corpse(k) || kind_is_unique(k)) return false;
+    while (object *inside = o->contents) {
+        obj_extract_self(inside);
+        place_object(inside, x, y);
+    }
+    polymorph_object(o, kind_corpse);
+    return true;
+}
+
 // Stone to flesh on an object: 1 when it changed.
 int stone_to_flesh_object(object *o) {
     int x = 0, y = 0;
@@ -1035,13 +1049,7 @@ int stone_to_flesh_object(object *o) {
                     redraw();
                     return 1;
                 }
-                const monster_kind *k = kind_of(o->corpse_kind);
-                if (!kind_leaves_corpse(k) || kind_is_unique(k)) return 0;
-                while (object *inside = o->contents) {
-                    obj_extract_self(inside);
-                    place_object(inside, x, y);
-                }
-                o = polymorph_object(o, kind_corpse);
+                if (!becomes_its_corpse(o, x, y)) return 0;
             }
             break;
         case tool_class:
@@ -1053,7 +1061,9 @@ int stone_to_flesh_object(object *o) {
                     redraw();
                     return 1;
                 }
-                return 0;
+                // No room for it: as a statue that did not come alive.
+                if (!becomes_its_corpse(o, x, y)) return 0;
+                break;
             }
             o = polymorph_object(o, kind_meatball);
             break;

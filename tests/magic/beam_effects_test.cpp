@@ -4,6 +4,7 @@
 #include <string>
 
 #include "magic/beam_effects.h"
+#include "magic/zap.h"
 #include "objects/object_kinds.h"
 #include "tests/core/movement_fixture.h"
 
@@ -49,6 +50,42 @@ TEST_F(BeamEffects, HealingTellsWhatTheHeroSeesOfTheMonsterOrItsDisguise) {
         remove_monster_at(12, 8);
         dealloc_obj(spell);
     }
+}
+
+TEST_F(BeamEffects, StoneToFleshTurnsCarriedStonesToMeatWithoutComplaint) {
+    object *rock = carry(kind_rock);
+    object *flint = carry(kind_flint);
+    object *dagger = carry(kind_dagger);
+    object *spell = make_object(kind_spellbook_stone_to_flesh, false, false);
+    movement_lines().clear();
+    wand_hits_self(spell, true);
+    EXPECT_FALSE(said("bhito: obj is not floor or Stone To Flesh spell")) << all_lines();
+    int meatballs = 0, rocks = 0;
+    for (object *o = invent; o; o = o->next) {
+        meatballs += o->kind == kind_meatball ? o->quantity : 0;
+        rocks += o->kind == kind_rock || o->kind == kind_flint;
+    }
+    EXPECT_EQ(meatballs, 2) << "both stones, merged into one stack";
+    EXPECT_EQ(rocks, 0);
+    EXPECT_EQ(dagger->kind, kind_dagger) << "iron stays iron";
+    EXPECT_TRUE(said("You smell the odor of meat.") || said("You smell a delicious smell.")) << all_lines();
+    (void)rock;
+    (void)flint;
+    dealloc_obj(spell);
+}
+
+TEST_F(BeamEffects, AFleshyFigurineThatCannotComeAliveBecomesItsCorpse) {
+    object *figurine = put(kind_figurine, 14, 8);
+    figurine->corpse_kind = mk_jackal;
+    kind_vitals[mk_jackal].flags |= vital_genocided;  // no jackal can be made
+    object *spell = make_object(kind_spellbook_stone_to_flesh, false, false);
+    EXPECT_EQ(bhito(figurine, spell), 1);
+    object *corpse = object_of_kind_at(kind_corpse, 14, 8);
+    ASSERT_NE(corpse, nullptr);
+    EXPECT_EQ(corpse->corpse_kind, mk_jackal);
+    EXPECT_EQ(object_of_kind_at(kind_figurine, 14, 8), nullptr);
+    kind_vitals[mk_jackal].flags &= static_cast<uint8_t>(~vital_genocided);
+    dealloc_obj(spell);
 }
 
 }  // namespace
