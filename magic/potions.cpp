@@ -54,18 +54,6 @@ bool hero_already_invisible() {
     return hero_is_invisible() || hero.polyform_kind == mk_stalker || hero.polyform_kind == mk_black_light;
 }
 
-// The stoning that acid stops.
-void cure_hero_stoning() {
-    intrinsic(prop_stoned) = 0;
-    pending_killer_text[0] = 0;
-    if (hero_hallucinating())
-        show_message("What a pity - you just ruined a future piece of %sart!",
-                     effective_attribute(attr_cha) > 15 ? "fine " : "");
-    else
-        msg_you_feel("limber!");
-    gflags.status_redraw = true;
-}
-
 void gain_ability(object *potion) {
     if (potion->cursed) {
         show_message("Ulch!  That potion tasted foul!");
@@ -269,10 +257,7 @@ int monster_detection(object *potion) {
         record_exercise(attr_wis, true);
         return -1;
     }
-    if (has_property(prop_detect_monsters)) {
-        ++potion_nothing_count;
-        return -1;
-    }
+    if (has_property(prop_detect_monsters)) ++potion_nothing_count;
     ++potion_unknown_count;
     uint32_t &word = intrinsic(prop_detect_monsters);
     if ((word & timeout_mask) >= 300) add_timeout_value(word, 1);
@@ -359,7 +344,7 @@ void acid(object *potion) {
         take_damage(roll_dice(sign < 0 ? 2 : 1, sign > 0 ? 4 : 8), "potion of acid", 0);
         record_exercise(attr_con, false);
     }
-    if (has_property(prop_stoned)) cure_hero_stoning();
+    if (has_property(prop_stoned)) cure_petrification_by_food();
     ++potion_unknown_count;
 }
 

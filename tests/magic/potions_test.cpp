@@ -166,6 +166,21 @@ TEST_F(Potions, DurationsFollowTheBlessing) {
     }
 }
 
+TEST_F(Potions, ABlessedMonsterDetectionLengthensADetectionAlreadyPresent) {
+    hero.properties[prop_detect_monsters].intrinsic = 100;
+    drink_potion(potion(kind_potion_monster_detection, 1));
+    uint32_t t = property_timeout(prop_detect_monsters);
+    EXPECT_GE(t, 121u) << "21 to 60 more turns";
+    EXPECT_LE(t, 160u);
+    EXPECT_TRUE(said("You have a peculiar feeling for a moment, then it passes.")) << all_said();
+    EXPECT_FALSE(kind_has(kind_potion_monster_detection, kf_name_known));
+
+    hero.properties[prop_detect_monsters].intrinsic = 300;
+    drink_potion(potion(kind_potion_monster_detection, 1));
+    EXPECT_EQ(property_timeout(prop_detect_monsters), 301u) << "a long detection grows by one turn";
+    hero.properties[prop_detect_monsters].intrinsic = 0;
+}
+
 TEST_F(Potions, ParalysisAndSleepingHoldTheHeroUnlessFree) {
     drink_potion(potion(kind_potion_paralysis, 1));
     EXPECT_LE(multi_turns, -13);
