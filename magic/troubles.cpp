@@ -180,7 +180,7 @@ void fix_cursed_saddle() {
     uncurse_object(saddle);
     if (!hero_blind()) {
         char steed[message_line_size];
-        std::snprintf(steed, sizeof steed, "%s", monster_your_name(hero.steed));
+        std::snprintf(steed, sizeof steed, "%s", make_possessive(monster_your_name(hero.steed)));
         capitalize_first(steed);
         show_message("%s %s %s.", steed, counted_name_with_verb(saddle, "softly glow"), shown_colour_name("amber"));
         saddle->blessing_known = true;

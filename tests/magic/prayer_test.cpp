@@ -147,6 +147,23 @@ TEST_F(Gods, CursedWornThingsAreUncursedWithAnAmberGlow) {
     EXPECT_EQ(worst_trouble(), trouble_none);
 }
 
+TEST_F(Gods, TheSteedsCursedSaddleGlowsAmberOnTheSteed) {
+    monster *steed = put_monster(mk_pony, 15, 7);
+    steed->tameness = 10;
+    object *saddle = make_object(kind_saddle, false, false);
+    saddle->cursed = true;
+    add_to_minv(steed, saddle);
+    saddle->worn_mask = worn_bit_saddle;
+    steed->worn_mask |= worn_bit_saddle;
+    remove_monster_at(steed->x, steed->y);
+    hero.steed = steed;
+    EXPECT_EQ(worst_trouble(), trouble_cursed_saddle);
+    fix_worst_trouble(trouble_cursed_saddle);
+    EXPECT_FALSE(saddle->cursed);
+    EXPECT_TRUE(said("Your pony's saddle softly glows amber.")) << all_lines();
+    hero.steed = nullptr;
+}
+
 // ---- Weighing a prayer ----
 
 TEST_F(Gods, APrayerIsTooSoonPastTheTimeoutItsTroubleAllows) {
