@@ -79,7 +79,7 @@ void spell_hits_hero(object *spell) {
 
 // The skilled fireball and cone of cold drop several bursts around the
 // chosen spot.
-void spell_bursts(object *spell, int index) {
+void spell_bursts(object *spell) {
     if (!choose_spell_target()) return;
     spell_cast_effect();
     int centre_x = hero.dx, centre_y = hero.dy;
@@ -87,7 +87,7 @@ void spell_bursts(object *spell, int index) {
     int type = spell->kind - kind_spellbook_magic_missile + 10;
     for (int n = roll_die(8) + 1; n > 0; --n) {
         if (hero.dx || hero.dy || hero.dz)
-            explode_at(hero.dx, hero.dy, type, spell_level(index) / 2 + 1 + spell_damage_bonus(), 0, fire ? 5 : 6);
+            explode_at(hero.dx, hero.dy, type, hero.experience_level / 2 + 1 + spell_damage_bonus(), 0, fire ? 5 : 6);
         else
             spell_hits_hero(spell);
         int x = centre_x + roll_die(3) - 2, y = centre_y + roll_die(3) - 2;
@@ -127,12 +127,12 @@ void cure_sickness_spell() {
 }
 
 // The effect of a working spell; false for a kind that is no spell.
-bool spell_effect(object *spell, int index, bool at_self, int skill) {
+bool spell_effect(object *spell, bool at_self, int skill) {
     switch (spell->kind) {
         case kind_spellbook_fireball:
         case kind_spellbook_cone_of_cold:
             if (skill >= skill_skilled) {
-                spell_bursts(spell, index);
+                spell_bursts(spell);
                 return true;
             }
             wand_like_spell(spell, at_self);
@@ -384,7 +384,7 @@ int cast_spell(int index, bool at_self) {
     spell->blessed = spell->cursed = false;
     spell->quantity = 20;
     int skill = school_skill(kind);
-    if (!spell_effect(spell, index, at_self, skill)) {
+    if (!spell_effect(spell, at_self, skill)) {
         impossible("Unknown spell %d attempted.", index);
         obfree(spell, nullptr);
         return 0;

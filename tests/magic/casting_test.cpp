@@ -159,6 +159,23 @@ TEST_F(Casting, ASkilledFireballFromInsideAnEngulferStrikesTheHero) {
     EXPECT_TRUE(said("You explode a fireball on top of yourself!")) << all_said();
 }
 
+TEST_F(Casting, ASkilledFireballBurstsForHalfTheHerosLevel) {
+    become(role_wizard, attr_int, 18);
+    hero.experience_level = 20;
+    hero.skills[spell_school_of(kind_spellbook_fireball)].level = skill_skilled;
+    int fireball = learn(kind_spellbook_fireball);
+    monster *target = put_monster(mk_newt, hero.x + 3, hero.y);
+    target->hit_points = target->max_hit_points = 500;
+    target->resistances = 0;
+    answer("lll.");
+    EXPECT_EQ(cast_spell(fireball, false), 1);
+    int caught = 0;
+    for (const std::string &line : shown_lines()) caught += line == "The newt is caught in the fireball!";
+    ASSERT_GT(caught, 0) << all_said();
+    // Level 20: 20 / 2 + 1, and 1 for Intelligence 18 at level 5 or more.
+    EXPECT_EQ(500 - target->hit_points, caught * 12) << all_said();
+}
+
 TEST_F(Casting, LettersAndRoots) {
     EXPECT_EQ(spell_index_of_letter('a'), 0);
     EXPECT_EQ(spell_index_of_letter('z'), 25);
