@@ -338,7 +338,7 @@ void potion_shatters_on(monster *target, object *potion, bool by_hero) {
     const char *bottle = random_bottle_word();
     bool on_hero = target == &hero_monster;
     int distance = 0;
-    bool in_sight = on_hero;
+    bool in_sight = is_in_sight(on_hero ? hero.x : target->x, on_hero ? hero.y : target->y);
     if (on_hero) {
         queue_map_effect(hero.x, hero.y, map_effect_hit);
         msg_the("%s crashes on your %s and breaks into shards.", bottle, hero_body_part(body_head));
@@ -346,7 +346,6 @@ void potion_shatters_on(monster *target, object *potion, bool by_hero) {
     } else {
         int dx = target->x - hero.x, dy = target->y - hero.y;
         distance = dx * dx + dy * dy;
-        in_sight = is_in_sight(target->x, target->y);
         if (in_sight) {
             queue_map_effect(target->x, target->y, map_effect_hit);
             if (kind_has1(target->kind, mf1::no_head))

@@ -100,6 +100,20 @@ TEST_F(PotionVapours, APotionBreakingOnTheHerosHead) {
     for (const std::string &l : movement_lines())
         shards |= l.find("crashes on your head and breaks into shards.") != std::string::npos;
     EXPECT_TRUE(shards) << all_lines();
+    auto evaporated = [] {
+        for (const std::string &l : movement_lines())
+            if (l.size() > 12 && l.compare(l.size() - 12, 12, " evaporates.") == 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(evaporated()) << all_lines();
+
+    // A blind hero feels the shards but does not see the potion evaporate.
+    movement_lines().clear();
+    hero.properties[prop_blinded].intrinsic = 50;
+    recompute_vision(0);
+    potion_shatters_on(&hero_monster, potion(kind_potion_fruit_juice), false);
+    EXPECT_FALSE(evaporated()) << all_lines();
+    hero.properties[prop_blinded].intrinsic = 0;
 }
 
 TEST_F(PotionVapours, HealingVapoursRoundsByKind) {
