@@ -18,6 +18,7 @@
 #include "display/object_naming.h"
 #include "display/vision.h"
 #include "frontend/map_effects.h"
+#include "magic/beam_effects.h"
 #include "magic/beams.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
@@ -77,11 +78,6 @@ void monster_falls_ill(monster *m) {
     if (hero_sees_monster(m)) show_message("%s looks rather ill.", monster_the_name_cap(m));
 }
 
-// The polymorph beam's change of a monster: unless it resists, a new form.
-void polymorph_monster_by_beam(monster *m) {
-    if (!monster_resists_damage(m, wand_class, 0, false)) change_monster_form(m, nullptr, false, true);
-}
-
 // Damage that may kill: by the hero's hand, or by no one.
 void hurt_monster(monster *m, int damage, bool by_hero) {
     m->hit_points -= damage;
@@ -130,7 +126,7 @@ void potion_acts_on_monster(monster *m, object *potion, bool by_hero, bool *wake
         }
         break;
     case kind_potion_polymorph:
-        polymorph_monster_by_beam(m);
+        beam_hits_monster(m, potion);
         break;
     case kind_potion_healing:
     case kind_potion_extra_healing:

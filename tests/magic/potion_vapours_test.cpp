@@ -91,6 +91,26 @@ TEST_F(PotionVapours, HealingPotionsHealAMonsterWithoutAngeringIt) {
     EXPECT_TRUE(said("The jackal looks sound and hale again.")) << all_lines();
 }
 
+TEST_F(PotionVapours, PolymorphShatteringOnAMonsterActsAsThePolymorphBeam) {
+    // Magic resistance turns it aside with a sparkle.
+    monster *resistant = put_monster(mk_baby_gray_dragon, 14, 7);
+    resistant->resistances = 0;
+    potion_shatters_on(resistant, potion(kind_potion_polymorph), false);
+    EXPECT_EQ(resistant->kind, kind_of(mk_baby_gray_dragon));
+    // A newt in sight changes (or dies of the shock), and the kind is learnt.
+    bool changed = false;
+    for (uint32_t seed = 1; seed <= 20 && !changed; ++seed) {
+        seed_random(seed);
+        monster *newt = put_monster(mk_newt, 15, 7);
+        newt->hit_points = newt->max_hit_points = 30;
+        potion_shatters_on(newt, potion(kind_potion_polymorph), false);
+        changed = newt->kind != kind_of(mk_newt) || newt->hit_points <= 0;
+        if (newt->hit_points > 0) remove_monster_at(newt->x, newt->y);
+    }
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(kind_has(kind_potion_polymorph, kf_name_known));
+}
+
 TEST_F(PotionVapours, APotionBreakingOnTheHerosHead) {
     hero.hp = 30;
     potion_shatters_on(&hero_monster, potion(kind_potion_fruit_juice), false);
