@@ -32,7 +32,9 @@ void movebubbles();
 void teleport_hero();
 // Carries out and clears the level change recorded by schedule_level_change.
 void run_scheduled_level_change();
-void save_checkpoint();
+// Writes the current level's file and level file 0's checkpoint (with the
+// checkpoint option on); false, after saying why, when either failed.
+bool save_checkpoint();
 // Wears the engraving under the hero when the hero can reach the floor.
 void rub_out_under_hero(int count);
 // Whether the hero is in the endgame's dungeon.

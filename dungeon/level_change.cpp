@@ -263,7 +263,8 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     if (destination.dungeon == hero.level.dungeon && destination.level == hero.level.level) return;
     int here = ledger_number(hero.level);
     // The planes are a one-way door: the level left for them is never seen
-    // again, so it is not written, and every level file goes with it.
+    // again, so it is not written, and every level file goes with it once
+    // the first plane is checkpointed.
     bool entering_endgame = in_endgame_dungeon(destination) && !in_endgame();
     // The level's file is made before anything of the leaving happens: a
     // file that cannot be made keeps the hero on the level, in its rooms.
@@ -306,7 +307,6 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
         return;
     }
     reset_level_section();
-    if (entering_endgame) delete_all_level_files();
 
     hero.prev_level = hero.level;
     hero.level = destination;
@@ -412,7 +412,11 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     if (on_astral_level()) arrive_on_astral_level();
     else quest_arrival_messages();
     hero.prev_level = hero.level;
-    save_checkpoint();
+    // The levels left for the planes go only once the checkpoint names the
+    // first plane: a kill before then leaves the checkpoint of the level
+    // left with its files, one after it the game on the plane. When the
+    // checkpoint could not be written, the old one still names them.
+    if (save_checkpoint() && entering_endgame) delete_all_level_files(ledger_number(hero.level));
     // The regions at the arrival square take the hero in, and what lies
     // there is picked up as on any arrival.
     hero_crosses_regions(hero.x, hero.y);
@@ -545,13 +549,13 @@ int go_up_command() {
     return 1;
 }
 
-void save_checkpoint() {
+bool save_checkpoint() {
     std::string why;
     if (gflags.checkpoint && !write_current_level_file(ledger_number(hero.level), &why)) {
         show_message("%s", why.c_str());
-        return;
+        return false;
     }
-    write_checkpoint();
+    return write_checkpoint();
 }
 
 // ---------------------------------------------------------------------------

@@ -208,10 +208,10 @@ void put_raw_u32(std::vector<uint8_t> &out, uint32_t v) {
 
 }  // namespace
 
-void write_checkpoint() {
+bool write_checkpoint() {
     if (!gflags.checkpoint && !checkpoint_was_on) {
         checkpoint_was_on = gflags.checkpoint;
-        return;
+        return true;
     }
     char text[file_name_size + 64];
     int fd = level_file_open(0, text, sizeof text);
@@ -243,9 +243,10 @@ void write_checkpoint() {
         write_game_state(out, section_write);
         append_coded_section(state, bytes);
     }
-    if (!replace_level_file_zero(bytes.data(), bytes.size()))
-        show_message("Cannot write the checkpoint: %s.", std::strerror(errno));
+    bool written = replace_level_file_zero(bytes.data(), bytes.size());
+    if (!written) show_message("Cannot write the checkpoint: %s.", std::strerror(errno));
     checkpoint_was_on = gflags.checkpoint;
+    return written;
 }
 
 int create_level_file(int ledger, std::string *error) {
@@ -280,8 +281,9 @@ bool write_current_level_file(int ledger, std::string *error) {
     return fd >= 0 && write_level_to_file(fd, ledger, error);
 }
 
-void delete_all_level_files() {
+void delete_all_level_files(int keep) {
     for (int ledger = std::min(ledger_count(), ledger_flags_size - 1); ledger >= 1; --ledger) {
+        if (ledger == keep) continue;
         level_file_delete(ledger);
         ledger_flags[ledger] &= static_cast<uint8_t>(~ledger_file_exists);
     }

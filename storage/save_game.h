@@ -33,9 +33,10 @@ bool write_current_level_file(int ledger, std::string *error);
 int create_level_file(int ledger, std::string *error);
 bool write_level_to_file(int fd, int ledger, std::string *error);
 void abandon_level_file(int fd, int ledger);
-// Deletes the level file of every level, from the deepest ledger up to the
-// first (level file 0, the game's lock, stays), and forgets they existed.
-void delete_all_level_files();
+// Deletes the level file of every level but keep's (0: of every level),
+// from the deepest ledger up to the first (level file 0, the game's lock,
+// stays), and forgets they existed.
+void delete_all_level_files(int keep = 0);
 // Reads the level file of ledger into the current level through getlev,
 // checking that it belongs to this game and to that ledger; false with a
 // line in *error and the level empty when it does not.
@@ -53,7 +54,8 @@ bool getlev(byte_reader &in, int ledger, bool whole, int *stored, std::string *e
 // Rewrites level file 0: the process id, and with the checkpoint option on
 // the current ledger, the save name, the version record and the coded game
 // state, from which the level files rebuild the whole game after a crash.
-void write_checkpoint();
+// False, after saying why, when level file 0 could not be rewritten.
+bool write_checkpoint();
 // Whether the checkpoint option was on at the last checkpoint.
 extern bool checkpoint_was_on;
 // As at the start of a game: no checkpoint was written with the option on.

@@ -25,6 +25,10 @@ const std::string quit = "alt q\nchar y\nchar q\nchar x\n";
 // Whatever the killed session left, the next one answers a question or two
 // (recover, clear an ended game's files, pick the hero) and quits.
 const std::string answer_and_quit = "char y\nchar y\nchar esc\nchar esc\n" + quit;
+// The name debug mode is allowed to.
+const std::string debug_player = "quorin";
+const std::string debug_start = "char y\nchar esc\nchar esc\n";
+const std::string wish_for_amulet = "char ^W\ntext Amulet of Vadova\nchar enter\nchar esc\n";
 
 class KilledGame : public game_run_fixture {
 protected:
@@ -39,6 +43,7 @@ protected:
         fs::remove(log);
         return steps;
     }
+    std::string player = "Killer";
     // The status of a run killed before its step at (0: never), as waitpid gives it.
     int run_with_kill(const std::string &script, long at, const fs::path &log = {}) {
         std::vector<std::string> saved = extra_environment;
@@ -51,22 +56,34 @@ protected:
         extra_environment.push_back("TROX_KILL_AT_STEP=" + std::to_string(at));
         if (!log.empty()) extra_environment.push_back("TROX_KILL_STEP_LOG=" + log.string());
         extra_environment.push_back("TROXDELVE_JOURNAL=" + (dir / "journal.txt").string());
-        pid_t pid = start(script, {"-uKiller"});
+        std::vector<std::string> args = {"-u" + player};
+        if (player == debug_player) args.insert(args.begin(), "-D");
+        pid_t pid = start(script, args);
         extra_environment = saved;
         int status = 0;
         waitpid(pid, &status, 0);
         return status;
     }
-    // What a game that ended may leave in its folder besides bones.
+    // What a game that ended may leave in its folder besides bones (and,
+    // in debug mode, the save it was restored from, which stays).
     std::string files_left() {
         static const std::set<std::string> kept = {"mddat",    "defaults.md", "record",   "logfile", "keys.txt",
                                                    "output.txt", "trace.txt",  "last.png", "journal.txt"};
         std::string left;
         for (const auto &e : fs::directory_iterator(dir)) {
             std::string name = e.path().filename().string();
+            if (player == debug_player && e.path() == save_file()) continue;
             if (!kept.count(name) && name.rfind("bon", 0) != 0) left += " " + name;
         }
         return left;
+    }
+    fs::path save_file() { return player_file(player.c_str(), ".Murkdelve-saved-game"); }
+    // Whether the folder holds a game to go on with: a save, or a level file
+    // 0 that holds more than the process id of its game.
+    bool holds_a_game() {
+        fs::path zero = player_file(player.c_str(), ".0");
+        return fs::is_regular_file(save_file()) ||
+               (fs::is_regular_file(zero) && fs::file_size(zero) > 4);
     }
     void lay_out_afresh() {
         for (const auto &e : fs::directory_iterator(dir))
@@ -77,16 +94,20 @@ protected:
 TEST_F(KilledGame, AKillAtAnyChangeOfTheFilesLeavesAGameTheNextStartTakesUp) {
     struct row {
         const char *what;
+        std::string player;
         std::string before;  // a session played whole first, when given
         std::string killed;  // the session killed at each of its steps in turn
     };
     const row rows[] = {
-        {"a new game that quits", "", "char y\nchar esc\nchar esc\n" + quit},
-        {"a restored game that quits", "char y\nchar esc\nchar esc\nchar S\nchar y\nchar esc\nchar esc\n",
-         "char esc\nchar esc\n" + quit},
+        {"a new game that quits", "Killer", "", "char y\nchar esc\nchar esc\n" + quit},
+        {"a restored game that quits", "Killer",
+         "char y\nchar esc\nchar esc\nchar S\nchar y\nchar esc\nchar esc\n", "char esc\nchar esc\n" + quit},
+        // Up the stairs of the first level with the Amulet: the planes.
+        {"entering the planes", debug_player, "", debug_start + wish_for_amulet + "char <\nchar y\nchar esc\n" + quit},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.what);
+        player = r.player;
         lay_out_afresh();
         if (!r.before.empty()) {
             ASSERT_EQ(run_with_kill(r.before, 0), 0) << output();
@@ -103,11 +124,16 @@ TEST_F(KilledGame, AKillAtAnyChangeOfTheFilesLeavesAGameTheNextStartTakesUp) {
             fs::copy(start_state, dir, fs::copy_options::recursive);
             int killed = run_with_kill(r.killed, at);
             ASSERT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGKILL) << output();
+            bool kept_a_game = holds_a_game();
             fs::remove(dir / "journal.txt");
             int next = run_with_kill(answer_and_quit, 0);
             std::ifstream journal(dir / "journal.txt");
             std::string said((std::istreambuf_iterator<char>(journal)), {});
             EXPECT_TRUE(WIFEXITED(next) && WEXITSTATUS(next) == 0) << said;
+            // A game left on the disk is the game the next start goes on with.
+            if (kept_a_game) {
+                EXPECT_NE(said.find("welcome back"), std::string::npos) << said;
+            }
             EXPECT_EQ(said.find("Couldn't recover"), std::string::npos) << said;
             EXPECT_EQ(said.find("The files of that game are kept"), std::string::npos) << "a recovery failed:\n" << said;
             EXPECT_EQ(said.find("Cannot start a new game"), std::string::npos) << said;
