@@ -122,6 +122,10 @@ int open_regular_file(const char *path, int flags, int mode) {
     return fd;
 }
 
+const char *file_error_text(int error) {
+    return error == ENXIO ? "a link or a file of another kind is in the way" : std::strerror(error);
+}
+
 bool descriptor_names_path(int fd, const char *path) {
     struct stat held, named;
     return fstat(fd, &held) == 0 && stat(path, &named) == 0 && held.st_dev == named.st_dev &&
@@ -573,27 +577,21 @@ int remove_interrupted_game_files() {
     return removed;
 }
 
-namespace {
-
-// A killed write leaves a regular file; a link or a FIFO of that name is
-// none of the game's and stays as it is.
-void remove_if_regular_file(const std::string &path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
-}
-
-}  // namespace
-
 void remove_stray_temporaries() {
+    // The names are this player's alone: whatever stands there, a file a
+    // killed write left or a link or a FIFO, would stop every later write.
     char temp[file_name_size], buffer[file_name_size];
     bones_temporary_name(temp, sizeof temp);
-    remove_if_regular_file(fqname(temp, bones_area, buffer));
+    unlink(fqname(temp, bones_area, buffer));
     for (int level = 0; level < max_ledger; ++level) {
         char path[file_name_size];
         level_file_path(level, path);
-        remove_if_regular_file(std::string(path) + ".new");
+        unlink((std::string(path) + ".new").c_str());
     }
-    if (save_name[0]) remove_if_regular_file(std::string(fqname(save_name, save_area, buffer)) + ".new");
+    if (!save_name[0]) return;
+    std::string save = fqname(save_name, save_area, buffer);
+    unlink((save + ".new").c_str());
+    unlink((save + emergency_mark + ".new").c_str());  // the emergency save's
 }
 
 bool forget_checkpoint() {
@@ -691,7 +689,9 @@ bool recover_interrupted_game() {
     const std::string temporary = save_path + ".new";
     int save_fd = open_regular_file(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0660);
     if (save_fd < 0) {
+        int why = errno;
         raw_print_formatted("\nCannot recover savefile %s.\n", save_name);
+        raw_print_formatted("%s: %s.", temporary.c_str(), file_error_text(why));
         return give_up();
     }
     bool copied[max_ledger] = {};

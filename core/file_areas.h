@@ -37,6 +37,9 @@ const char *fqname(const char *name, int area, char *buffer);
 // (or flags with O_NOFOLLOW) never follows a link: a link is refused the
 // same way. The descriptor, or -1.
 int open_regular_file(const char *path, int flags, int mode);
+// The reason a file operation failed with error, for the player: ENXIO is
+// what open_regular_file gives for a link or a file of another kind.
+const char *file_error_text(int error);
 // Whether path names the very file open on fd (a file removed or replaced
 // since it was opened does not).
 bool descriptor_names_path(int fd, const char *path);
@@ -111,10 +114,12 @@ bool holds_checkpoint(int fd);
 // Removes every level file of the lock name, level file 0 last and while it
 // is still held; how many there were.
 int remove_interrupted_game_files();
-// Removes what a write killed before its rename left under a temporary name
-// of the lock name: the bones file's, the level files' and the save's. Only
+// Removes whatever stands at a temporary name of the lock name (what a
+// write killed before its rename left, or a link or a FIFO put there): the
+// bones file's, the level files', the save's and the emergency save's. Only
 // a start that holds level file 0 calls it, so no game of the name is
-// writing them; none of them holds anything a later start reads.
+// writing them; none of them holds anything a later start reads, and a
+// removal follows no link.
 void remove_stray_temporaries();
 // Rebuilds a save file from the level files of an interrupted game. The
 // save is written under a temporary name and renamed into place when whole;

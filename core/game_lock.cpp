@@ -76,6 +76,14 @@ void acquire_game_lock() {
     // Found, level file 0 is held from here on: a game still running would
     // have refused the hold, and no other start can take it from this one.
     int fd = open_levelfile_exclusively(path, 0, O_RDONLY);
+    // Held, the name is this game's: what stands at its temporary names (a
+    // killed write's leftovers, a link or a FIFO put there) goes before the
+    // recovery or the game writes there.
+    bool cleared = fd >= 0;
+    if (cleared) {
+        set_save_file_name();
+        remove_stray_temporaries();
+    }
     if (fd >= 0 && saved_game_supersedes_checkpoint(fd)) {
         // The game was saved and stopped while it removed its level files:
         // the save holds it whole, and what is left beside it is older.
@@ -133,10 +141,7 @@ void acquire_game_lock() {
                       static_cast<uint8_t>(game_pid >> 16), static_cast<uint8_t>(game_pid >> 24)};
     bool written = write(fd, pid, sizeof pid) == static_cast<ssize_t>(sizeof pid);
     if (!written) level_file_delete(0);  // an empty lock would only be in the next game's way
-    // Held, the name is this game's: what an earlier game of it was killed
-    // while writing under a temporary name goes, so that it neither stays
-    // for good nor stands in a later write's way.
-    if (written) {
+    if (written && !cleared) {
         set_save_file_name();
         remove_stray_temporaries();
     }

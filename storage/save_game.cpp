@@ -244,7 +244,7 @@ bool write_checkpoint() {
         append_coded_section(state, bytes);
     }
     bool written = replace_level_file_zero(bytes.data(), bytes.size());
-    if (!written) show_message("Cannot write the checkpoint: %s.", std::strerror(errno));
+    if (!written) show_message("Cannot write the checkpoint: %s.", file_error_text(errno));
     checkpoint_was_on = gflags.checkpoint;
     return written;
 }

@@ -95,7 +95,7 @@ namespace {
 std::string temporary_name(const char *path) { return std::string(path) + ".new"; }
 
 bool write_failure(const char *path, int saved_errno, std::string *error) {
-    if (error) *error = std::string("cannot write ") + path + ": " + std::strerror(saved_errno);
+    if (error) *error = std::string("cannot write ") + path + ": " + file_error_text(saved_errno);
     return false;
 }
 
@@ -130,8 +130,7 @@ int create_temporary_file(const char *path, std::string *error) {
     // Neither a link nor a FIFO at the temporary name is written through.
     int fd = open_regular_file(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0660);
     if (fd < 0 && error)
-        *error = "cannot create " + temporary + ": " +
-                 (errno == ENXIO ? "a link or a file of another kind is in the way" : std::strerror(errno));
+        *error = "cannot create " + temporary + ": " + file_error_text(errno);
     return fd;
 }
 

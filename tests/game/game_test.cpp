@@ -315,7 +315,11 @@ TEST_F(Game, NoFileTheGameWritesIsReachedThroughALinkOrWaitsOnAFifo) {
             EXPECT_NE(code, -1) << output();
             std::ifstream in(target);
             EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept) << output();
-            if (fifo) EXPECT_TRUE(fs::is_fifo(dir / r.link));
+            // At this player's own temporary names the start removes it, as
+            // it would stop every write there; elsewhere it stays as it is.
+            bool temporary = r.link.size() > 4 && r.link.compare(r.link.size() - 4, 4, ".new") == 0;
+            if (temporary) EXPECT_FALSE(fs::exists(fs::symlink_status(dir / r.link))) << output();
+            else if (fifo) EXPECT_TRUE(fs::is_fifo(dir / r.link));
             else EXPECT_TRUE(fs::is_symlink(dir / r.link)) << "the link is left as it is, never written through";
         }
     }

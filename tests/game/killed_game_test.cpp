@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -142,6 +143,80 @@ TEST_F(KilledGame, AKillAtAnyChangeOfTheFilesLeavesAGameTheNextStartTakesUp) {
         }
         fs::remove_all(start_state);
         if (HasFailure()) break;
+    }
+}
+
+TEST_F(KilledGame, ALinkOrAFifoAtATemporaryNameStopsNoSaveRecoveryOrRestore) {
+    // Put at one of the player's own temporary names before each start: the
+    // start removes it, never writing through it, and the game saves, is
+    // killed, is recovered and restored as with nothing there.
+    fs::path elsewhere = dir.parent_path() / "elsewhere";
+    const std::string kept = "a file of someone else's\n";
+    const std::string base = player_file(player.c_str(), "").filename().string();
+    const char *const names[] = {".Murkdelve-saved-game.new", ".Murkdelve-saved-game.e.new", ".0.new", ".1.new",
+                                 ".bn"};
+    const std::string save_it = "char y\nchar esc\nchar esc\nchar S\nchar y\nchar esc\nchar esc\n";
+    const std::string restore_and_quit = "char esc\nchar esc\n" + quit;
+    for (const char *name : names) {
+        for (bool fifo : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (fifo ? ", a FIFO" : ", a link"));
+            fs::path at = dir / (base + name), target = elsewhere / "target";
+            auto put_in_the_way = [&] {
+                fs::remove_all(elsewhere);
+                fs::create_directories(elsewhere);
+                std::ofstream(target) << kept;
+                fs::remove(at);
+                if (fifo) ASSERT_EQ(mkfifo(at.c_str(), 0600), 0);
+                else fs::create_symlink(target, at);
+            };
+            auto said = [&] {
+                std::ifstream journal(dir / "journal.txt");
+                return std::string((std::istreambuf_iterator<char>(journal)), {});
+            };
+            auto target_kept = [&] {
+                std::ifstream in(target);
+                return std::string((std::istreambuf_iterator<char>(in)), {}) == kept;
+            };
+            lay_out_afresh();
+            put_in_the_way();
+            ASSERT_EQ(run_with_kill(save_it, 0), 0) << said();
+            EXPECT_TRUE(fs::is_regular_file(save_file())) << said();
+            EXPECT_TRUE(target_kept());
+            // Restored, and killed at the end of the game's first change of
+            // its files after the restore's checkpoint: the game's end.
+            put_in_the_way();
+            std::vector<std::string> steps = steps_of(restore_and_quit);
+            ASSERT_FALSE(HasFailure());
+            lay_out_afresh();
+            put_in_the_way();
+            ASSERT_EQ(run_with_kill(save_it, 0), 0) << said();
+            put_in_the_way();
+            long end = 0;
+            bool checkpointed = false;
+            const std::string checkpoint = " " + (dir / (base + ".0")).string();
+            for (size_t i = 0; i < steps.size() && !end; ++i) {
+                const std::string &step = steps[i];
+                if (step.find(" rename ") != std::string::npos && step.size() >= checkpoint.size() &&
+                    step.compare(step.size() - checkpoint.size(), checkpoint.size(), checkpoint) == 0)
+                    checkpointed = true;
+                else if (checkpointed && step.find(" ftruncate ") != std::string::npos)
+                    end = static_cast<long>(i + 1);
+            }
+            ASSERT_GT(end, 0) << "the game's end cuts level file 0";
+            fs::remove(dir / "journal.txt");
+            int killed = run_with_kill(restore_and_quit, end);
+            ASSERT_TRUE(WIFSIGNALED(killed)) << said();
+            EXPECT_NE(said().find("welcome back"), std::string::npos) << said();
+            EXPECT_TRUE(holds_a_game()) << "the restore's checkpoint is on the disk";
+            put_in_the_way();
+            fs::remove(dir / "journal.txt");
+            EXPECT_EQ(run_with_kill(answer_and_quit, 0), 0) << said();
+            EXPECT_NE(said().find("welcome back"), std::string::npos) << "recovered and restored:\n" << said();
+            EXPECT_EQ(said().find("Couldn't recover"), std::string::npos) << said();
+            EXPECT_TRUE(target_kept());
+            EXPECT_EQ(files_left(), "") << said();
+            if (HasFailure()) return;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -42,7 +43,9 @@ F next_definition(const char *name) {
 
 extern "C" int unlink(const char *path) noexcept {
     static auto real = next_definition<int (*)(const char *)>("unlink");
-    step("unlink", path, nullptr);
+    // An unlink of a name that holds nothing changes no file: no step.
+    struct stat st;
+    if (lstat(path, &st) == 0) step("unlink", path, nullptr);
     return real(path);
 }
 
