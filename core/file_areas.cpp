@@ -631,21 +631,25 @@ bool not_earlier(const struct stat &a, const struct stat &b) {
 }  // namespace
 
 bool saved_game_supersedes_checkpoint(int level_zero_fd) {
-    uint8_t head[4];
-    if (pread(level_zero_fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) return false;
-    uint32_t owner = head[0] | head[1] << 8 | head[2] << 16 | uint32_t{head[3]} << 24;
     set_save_file_name();
     int fd = open_save_file();
     if (fd < 0) return false;
     uint32_t writer = 0;
+    bool readable = save_writer_pid(fd, &writer);
     struct stat save_stat, lock_stat;
-    bool same_game = save_writer_pid(fd, &writer) && writer == owner && fstat(fd, &save_stat) == 0 &&
-                     fstat(level_zero_fd, &lock_stat) == 0;
+    bool stated = fstat(fd, &save_stat) == 0 && fstat(level_zero_fd, &lock_stat) == 0;
     close(fd);
-    if (!same_game) return false;
-    // A checkpoint still in place is the older one when the save was
-    // written after it; without one, the save is all that game left.
-    return !holds_checkpoint(level_zero_fd) || not_earlier(save_stat, lock_stat);
+    if (!readable) return false;
+    // Without a checkpoint the files beside level file 0 rebuild nothing:
+    // the save is all there is, whichever game wrote level file 0 (a
+    // restore killed before its checkpoint leaves its own process id there).
+    if (!holds_checkpoint(level_zero_fd)) return true;
+    // A checkpoint still in place is the older one when its own game wrote
+    // the save after it.
+    uint8_t head[4];
+    if (pread(level_zero_fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) return false;
+    uint32_t owner = head[0] | head[1] << 8 | head[2] << 16 | uint32_t{head[3]} << 24;
+    return writer == owner && stated && not_earlier(save_stat, lock_stat);
 }
 
 bool recover_interrupted_game() {

@@ -129,8 +129,10 @@ bool recover_interrupted_game();
 // checkpoint: a save in place holds the game from then on. False when the
 // file could not be cut.
 bool forget_checkpoint();
-// Whether the save file in place was written by the game of level file 0
-// (open on fd) after its checkpoint, if any: the level files beside it are
-// then what a kill at the end of that save left behind, and the save is
-// the game to go on with.
+// Whether the save file in place is the game to go on with rather than the
+// level files beside level file 0 (open on fd): when level file 0 holds no
+// checkpoint, nothing can be rebuilt from them and any save that reads as
+// a game is it (a start or a restore was killed before its first
+// checkpoint); with a checkpoint, when the save was written by the game of
+// level file 0 after it (a kill at the end of that save left them).
 bool saved_game_supersedes_checkpoint(int level_zero_fd);

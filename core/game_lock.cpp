@@ -85,8 +85,9 @@ void acquire_game_lock() {
         remove_stray_temporaries();
     }
     if (fd >= 0 && saved_game_supersedes_checkpoint(fd)) {
-        // The game was saved and stopped while it removed its level files:
-        // the save holds it whole, and what is left beside it is older.
+        // The game was saved and stopped while it removed its level files,
+        // or a start or a restore stopped before its first checkpoint: the
+        // save holds the game whole, and what is left beside it is older.
         remove_interrupted_game_files();
     } else if (fd >= 0 && !holds_checkpoint(fd)) {
         raw_print_formatted("A game under your name ended before it");

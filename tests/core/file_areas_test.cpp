@@ -347,7 +347,7 @@ TEST_F(Files, RecoveryWithoutTheCheckpointLevelKeepsEverything) {
     EXPECT_FALSE(fs::exists(dir / "me-Tester.Murkdelve-saved-game")) << "a failed recovery leaves no save";
 }
 
-TEST_F(Files, ASaveSupersedesTheCheckpointOnlyWhenItsGameWroteItLater) {
+TEST_F(Files, ASaveSupersedesACheckpointItsGameWroteEarlierAndALevelFileZeroWithoutOne) {
     // A save as the game writes it: the version record, then the coded
     // current level, which begins with the writing game's process id.
     uint8_t version[version_record_size];
@@ -373,7 +373,13 @@ TEST_F(Files, ASaveSupersedesTheCheckpointOnlyWhenItsGameWroteItLater) {
         {"the checkpoint written after the save", checkpoint, save_of(1234), true, false},
         {"a save of another game", checkpoint, save_of(999), false, false},
         {"a cut checkpoint beside its game's save", le32(1234), save_of(1234), true, true},
-        {"a cut checkpoint beside another game's save", le32(1234), save_of(999), true, false},
+        // A restore killed before its checkpoint: level file 0 holds the
+        // restoring process's id, the save its writer's.
+        {"a cut checkpoint beside another game's save", le32(1234), save_of(999), true, true},
+        {"an empty level file 0 beside a save", "", save_of(999), true, true},
+        {"a cut checkpoint beside a save of another version", le32(1234),
+         std::string(16, 'x') + save_of(1234).substr(16), false, false},
+        {"a cut checkpoint and no save", le32(1234), "", false, false},
         {"no save", checkpoint, "", false, false},
         {"a save of another version", checkpoint, std::string(16, 'x') + save_of(1234).substr(16), false, false},
         {"a save cut after its version record", checkpoint, save_of(1234).substr(0, 17), false, false},

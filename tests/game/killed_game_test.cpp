@@ -33,6 +33,12 @@ const std::string wish_for_amulet = "char ^W\ntext Amulet of Vadova\nchar enter\
 
 class KilledGame : public game_run_fixture {
 protected:
+    void SetUp() override {
+        game_run_fixture::SetUp();
+        // No pet to follow the hero down; short messages keep each prompt
+        // alone on the message lines.
+        std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,!verbose,pettype:none\n";
+    }
     // The steps the session makes, as the preloaded library logs them.
     std::vector<std::string> steps_of(const std::string &script) {
         fs::path log = dir / "steps.txt";
@@ -45,6 +51,7 @@ protected:
         return steps;
     }
     std::string player = "Killer";
+    std::string role;  // appended to the player's name on the command line
     // The status of a run killed before its step at (0: never), as waitpid gives it.
     int run_with_kill(const std::string &script, long at, const fs::path &log = {}) {
         std::vector<std::string> saved = extra_environment;
@@ -57,7 +64,7 @@ protected:
         extra_environment.push_back("TROX_KILL_AT_STEP=" + std::to_string(at));
         if (!log.empty()) extra_environment.push_back("TROX_KILL_STEP_LOG=" + log.string());
         extra_environment.push_back("TROXDELVE_JOURNAL=" + (dir / "journal.txt").string());
-        std::vector<std::string> args = {"-u" + player};
+        std::vector<std::string> args = {"-u" + player + role};
         if (player == debug_player) args.insert(args.begin(), "-D");
         pid_t pid = start(script, args);
         extra_environment = saved;
@@ -78,6 +85,21 @@ protected:
         }
         return left;
     }
+    // The number of the step that cuts level file 0 first after a rename
+    // of a checkpoint into place (the game's end, after a start), or 0.
+    long first_cut_after_checkpoint(const std::vector<std::string> &steps) {
+        const std::string checkpoint = " " + player_file(player.c_str(), ".0").string();
+        bool checkpointed = false;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const std::string &step = steps[i];
+            if (step.find(" rename ") != std::string::npos && step.size() >= checkpoint.size() &&
+                step.compare(step.size() - checkpoint.size(), checkpoint.size(), checkpoint) == 0)
+                checkpointed = true;
+            else if (checkpointed && step.find(" ftruncate ") != std::string::npos)
+                return static_cast<long>(i + 1);
+        }
+        return 0;
+    }
     fs::path save_file() { return player_file(player.c_str(), ".Murkdelve-saved-game"); }
     // Whether the folder holds a game to go on with: a save, or a level file
     // 0 that holds more than the process id of its game.
@@ -95,22 +117,45 @@ protected:
 TEST_F(KilledGame, AKillAtAnyChangeOfTheFilesLeavesAGameTheNextStartTakesUp) {
     struct row {
         const char *what;
-        std::string player;
-        std::string before;  // a session played whole first, when given
+        std::string player, role;
+        std::string before;  // a session played first, when given
+        bool before_killed;  // killed at its game's end, once it has a checkpoint
         std::string killed;  // the session killed at each of its steps in turn
     };
+    const std::string new_game = "char y\nchar esc\nchar esc\n";
+    const std::string save = "char S\nchar y\nchar esc\nchar esc\n";
+    std::string flush;
+    for (int i = 0; i < 12; ++i) flush += "char esc\n";
+    // Down to the fifth level by a level teleport and the stairs, and a
+    // death there: a wished-for wand of death zapped at the hero, the death
+    // agreed to by the debug answer to its question, and the bones kept.
+    const std::string down_and_die = "char y\n" + flush + "char ^W\ntext wand of death\nchar enter\n" + flush +
+                                     "char ^V\ntext 4\nchar enter\n" + flush + "char ^F\n" +
+                                     flush + "char ^T\nchar >\nchar .\n" + flush + "char >\n" + flush +
+                                     "char z\nchar e\nchar .\nchar space\nchar y\nchar q\nchar y\n" + flush + flush;
     const row rows[] = {
-        {"a new game that quits", "Killer", "", "char y\nchar esc\nchar esc\n" + quit},
-        {"a restored game that quits", "Killer",
-         "char y\nchar esc\nchar esc\nchar S\nchar y\nchar esc\nchar esc\n", "char esc\nchar esc\n" + quit},
+        {"a new game that quits", "Killer", "", "", false, new_game + quit},
+        {"a new game that saves", "Killer", "", "", false, new_game + save},
+        {"a restored game that quits", "Killer", "", new_game + save, false, "char esc\nchar esc\n" + quit},
+        {"a recovery", "Killer", "", new_game + quit, true, answer_and_quit},
         // Up the stairs of the first level with the Amulet: the planes.
-        {"entering the planes", debug_player, "", debug_start + wish_for_amulet + "char <\nchar y\nchar esc\n" + quit},
+        {"entering the planes", debug_player, "", "", false,
+         debug_start + wish_for_amulet + "char <\nchar y\nchar esc\n" + quit},
+        {"level changes, a death and its bones", debug_player, "-val-hum-fem-neu", "", false, down_and_die},
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.what);
         player = r.player;
+        role = r.role;
         lay_out_afresh();
-        if (!r.before.empty()) {
+        if (r.before_killed) {
+            long end = first_cut_after_checkpoint(steps_of(r.before));
+            ASSERT_GT(end, 0);
+            lay_out_afresh();
+            int killed = run_with_kill(r.before, end);
+            ASSERT_TRUE(WIFSIGNALED(killed)) << output();
+            ASSERT_TRUE(holds_a_game());
+        } else if (!r.before.empty()) {
             ASSERT_EQ(run_with_kill(r.before, 0), 0) << output();
         }
         // The steps are counted on a copy of the folder as the session finds it.
@@ -134,6 +179,8 @@ TEST_F(KilledGame, AKillAtAnyChangeOfTheFilesLeavesAGameTheNextStartTakesUp) {
             // A game left on the disk is the game the next start goes on with.
             if (kept_a_game) {
                 EXPECT_NE(said.find("welcome back"), std::string::npos) << said;
+                EXPECT_EQ(said.find("ended before it"), std::string::npos) << "a question that hides the game:\n"
+                                                                           << said;
             }
             EXPECT_EQ(said.find("Couldn't recover"), std::string::npos) << said;
             EXPECT_EQ(said.find("The files of that game are kept"), std::string::npos) << "a recovery failed:\n" << said;
@@ -191,17 +238,7 @@ TEST_F(KilledGame, ALinkOrAFifoAtATemporaryNameStopsNoSaveRecoveryOrRestore) {
             put_in_the_way();
             ASSERT_EQ(run_with_kill(save_it, 0), 0) << said();
             put_in_the_way();
-            long end = 0;
-            bool checkpointed = false;
-            const std::string checkpoint = " " + (dir / (base + ".0")).string();
-            for (size_t i = 0; i < steps.size() && !end; ++i) {
-                const std::string &step = steps[i];
-                if (step.find(" rename ") != std::string::npos && step.size() >= checkpoint.size() &&
-                    step.compare(step.size() - checkpoint.size(), checkpoint.size(), checkpoint) == 0)
-                    checkpointed = true;
-                else if (checkpointed && step.find(" ftruncate ") != std::string::npos)
-                    end = static_cast<long>(i + 1);
-            }
+            long end = first_cut_after_checkpoint(steps);
             ASSERT_GT(end, 0) << "the game's end cuts level file 0";
             fs::remove(dir / "journal.txt");
             int killed = run_with_kill(restore_and_quit, end);
