@@ -24,6 +24,7 @@
 #include "frontend/system_glue.h"
 #include "frontend/window_port.h"
 #include "storage/game_end.h"
+#include "storage/save_game.h"
 #include "storage/save_io.h"
 
 namespace {
@@ -684,6 +685,23 @@ bool recover_interrupted_game() {
                             checkpoint_level);
         return give_up();
     }
+
+    // Every level file is this game's and reads whole, or nothing is taken
+    // in: a level of another game or a damaged one would make a save that
+    // is not this game, or one the restore refuses after the files are gone.
+    uint32_t owner = header[0] | header[1] << 8 | header[2] << 16 | uint32_t{header[3]} << 24;
+    bool refused = false;
+    for (int level = 1; level < max_ledger; ++level) {
+        char path[file_name_size];
+        struct stat st;
+        if (lstat(level_file_path(level, path), &st) != 0) continue;
+        std::string why;
+        if (level_file_reads_whole(level, owner, &why)) continue;
+        raw_print_formatted("\nThe file of level %d is not taken in:", level);
+        raw_print_formatted("%s", why.c_str());
+        refused = true;
+    }
+    if (refused) return give_up();
 
     // The save is built under a temporary name and takes the save's name
     // only when whole: a recovery that fails leaves any save as it was.

@@ -60,8 +60,9 @@ std::vector<uint8_t> current_level_bytes(int ledger) {
     return plain;
 }
 
-// A level file's decoded bytes, checked to be of this game and this ledger.
-bool load_level_file_bytes(int ledger, std::vector<uint8_t> *plain, std::string *error) {
+// A level file's decoded bytes, checked to be of the game of process pid
+// and of this ledger.
+bool load_level_file_bytes(int ledger, uint32_t game, std::vector<uint8_t> *plain, std::string *error) {
     char text[file_name_size + 64];
     int fd = level_file_open(ledger, text, sizeof text);
     if (fd < 0) return fail(error, text);
@@ -78,8 +79,8 @@ bool load_level_file_bytes(int ledger, std::vector<uint8_t> *plain, std::string 
     if (!in.get_u32(&pid) || !in.get_u8(&number))
         return fail(error, "The file of level " + std::to_string(ledger) + " is cut short.");
     char line[128];
-    if (pid != game_pid) {
-        std::snprintf(line, sizeof line, "PID (%u) doesn't match saved PID (%u)!", game_pid, pid);
+    if (pid != game) {
+        std::snprintf(line, sizeof line, "PID (%u) doesn't match saved PID (%u)!", game, pid);
         return fail(error, line);
     }
     if (number != ledger) {
@@ -289,9 +290,22 @@ void delete_all_level_files(int keep) {
     }
 }
 
+bool level_file_reads_whole(int ledger, uint32_t pid, std::string *error) {
+    std::vector<uint8_t> plain;
+    if (!load_level_file_bytes(ledger, pid, &plain, error)) return false;
+    byte_reader in(plain.data(), plain.size());
+    std::string why;
+    bool read = read_level_section(in, nullptr, nullptr, &why);
+    bool whole = read && in.remaining() == 0;
+    if (read && !whole) why = "bytes after its end";
+    reset_level_section();
+    if (whole) return true;
+    return fail(error, "The file of level " + std::to_string(ledger) + " is damaged: " + why + ".");
+}
+
 bool read_level_file(int ledger, std::string *error) {
     std::vector<uint8_t> plain;
-    if (!load_level_file_bytes(ledger, &plain, error)) {
+    if (!load_level_file_bytes(ledger, game_pid, &plain, error)) {
         reset_level_section();
         return false;
     }
@@ -327,7 +341,7 @@ bool build_save_image(std::vector<uint8_t> *image, std::string *error) {
     for (int ledger = 1; ledger <= ledger_count() && ledger < ledger_flags_size; ++ledger) {
         if (ledger == here || !(ledger_flags[ledger] & ledger_file_exists)) continue;
         std::vector<uint8_t> plain;
-        if (!load_level_file_bytes(ledger, &plain, error)) return false;
+        if (!load_level_file_bytes(ledger, game_pid, &plain, error)) return false;
         others.push_back(std::move(plain));
         other_ledgers.push_back(ledger);
     }

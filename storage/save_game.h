@@ -41,6 +41,10 @@ void delete_all_level_files(int keep = 0);
 // checking that it belongs to this game and to that ledger; false with a
 // line in *error and the level empty when it does not.
 bool read_level_file(int ledger, std::string *error);
+// Whether ledger's level file holds a whole level section of the game of
+// process pid, as recovery takes it in; false with a line in *error naming
+// the level. Nothing of it stays in memory.
+bool level_file_reads_whole(int ledger, uint32_t pid, std::string *error);
 // The one reader of a stored level, for a level change and a restore alike:
 // the level section at in becomes the current level, checked to be of
 // ledger (0 takes any; *stored, may be null, gets the number it holds) and,

@@ -27,6 +27,7 @@
 #include "storage/save_io.h"
 #include "frontend/window_port.h"
 #include "tests/core/flock_hook.h"
+#include "tests/support/level_file_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -313,13 +314,14 @@ TEST_F(Files, RecoveryRebuildsTheSaveFile) {
     std::string version(16, 'V');
     std::string save_field = std::string("me-Tester.Murkdelve-saved-game");
     save_field.resize(save_name_size, '\0');
-    write_all(dir / "me-Tester.0", le32(1234) + le32(2) + save_field + version + "STATE");
-    write_all(dir / "me-Tester.2", "L2");
-    write_all(dir / "me-Tester.5", "L5");
-    write_all(dir / "me-Tester.7", std::string(1500, 'z'));  // several blocks
+    const std::string state = "STATE" + std::string(1500, 'z');  // several blocks
+    write_all(dir / "me-Tester.0", le32(1234) + le32(2) + save_field + version + state);
+    const std::string l2 = level_file_bytes(1234, 2), l5 = level_file_bytes(1234, 5), l7 = level_file_bytes(1234, 7);
+    write_all(dir / "me-Tester.2", l2);
+    write_all(dir / "me-Tester.5", l5);
+    write_all(dir / "me-Tester.7", l7);
     ASSERT_TRUE(recover_interrupted_game());
-    EXPECT_EQ(read_all(dir / "me-Tester.Murkdelve-saved-game"),
-              version + "L2" + "STATE" + "\x05" + "L5" + "\x07" + std::string(1500, 'z'));
+    EXPECT_EQ(read_all(dir / "me-Tester.Murkdelve-saved-game"), version + l2 + state + "\x05" + l5 + "\x07" + l7);
     for (const char *gone : {"me-Tester.0", "me-Tester.2", "me-Tester.5", "me-Tester.7"})
         EXPECT_FALSE(fs::exists(dir / gone)) << gone;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // One run of the recovery of an interrupted game over arbitrary bytes: the
 // first byte says which of the level files 1..7 lie beside level file 0
-// (bit n for level n + 1, each holding a short text of its own) and, with
+// (bit n for level n + 1, each an empty level of the game of level file
+// 0's process id, as the game writes it) and, with
 // bit 7, that a save file of an earlier game lies in place; the rest is
 // level file 0. Whatever they hold, nothing may crash; a level file 0 that
 // holds no checkpoint is never rebuilt from; a failed recovery leaves every
@@ -21,6 +22,7 @@
 #include "core/game.h"
 #include "frontend/window_port.h"
 #include "tests/fuzz/fuzz_folder.h"
+#include "tests/support/level_file_bytes.h"
 
 namespace recovery_fuzz {
 
@@ -37,7 +39,6 @@ inline void write_whole(const std::string &path, const std::string &bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-inline std::string level_text(int level) { return "level " + std::to_string(level) + " of the game"; }
 
 constexpr int highest_level = 7;
 constexpr unsigned save_in_place = 0x80;
@@ -71,6 +72,9 @@ inline bool recovery_fuzz_one(const uint8_t *data, size_t size, bool *recovered_
     const bool save_there = (present & save_in_place) != 0;
     auto level_present = [&](int level) { return (present & (1u << (level - 1))) != 0; };
     const std::string lock(reinterpret_cast<const char *>(data + 1), size - 1);
+    uint32_t pid = 0;
+    for (size_t i = 0; i < 4 && i < lock.size(); ++i) pid |= uint32_t{static_cast<uint8_t>(lock[i])} << (8 * i);
+    auto level_text = [&](int level) { return level_file_bytes(pid, level); };
     write_whole(base + ".0", lock);
     for (int level = 1; level <= highest_level; ++level)
         if (level_present(level)) write_whole(base + "." + std::to_string(level), level_text(level));

@@ -19,6 +19,7 @@
 
 #include "tests/support/game_runner.h"
 #include "tests/support/screen_text.h"
+#include "tests/support/level_file_bytes.h"
 
 namespace fs = std::filesystem;
 
@@ -212,12 +213,13 @@ TEST_F(Game, OneGamePerPlayerAndInterruptedGamesAreRecovered) {
     std::string header(4 + 4 + 72 + 16, '\0');
     header[4] = 1;  // the checkpoint level
     std::ofstream(level_zero, std::ios::binary) << header << "STATE";
-    std::ofstream(player_file("Locke", ".1"), std::ios::binary) << "LEVEL1";
+    const std::string level_one = level_file_bytes(0, 1);  // of the game of process id 0, as the header says
+    std::ofstream(player_file("Locke", ".1"), std::ios::binary) << level_one;
     EXPECT_EQ(run("char y\nchar y\nchar esc\nalt q\nchar y\nchar q\nchar x\n", {"-uLocke"}), 0) << output();
     fs::path save = player_file("Locke", ".Murkdelve-saved-game");
     fs::path kept = fs::exists(save) ? save : fs::path(save.string() + ".bad");
     std::ifstream in(kept, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(16, '\0') + "LEVEL1STATE");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(16, '\0') + level_one + "STATE");
     EXPECT_FALSE(fs::exists(player_file("Locke", ".1")));
     EXPECT_FALSE(fs::exists(level_zero)) << "the new game ended and removed its own lock";
 }

@@ -100,6 +100,13 @@ protected:
         }
         return 0;
     }
+    static std::string read_file(const fs::path &path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    static void write_file(const fs::path &path, const std::string &bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
     fs::path save_file() { return player_file(player.c_str(), ".Murkdelve-saved-game"); }
     // Whether the folder holds a game to go on with: a save, or a level file
     // 0 that holds more than the process id of its game.
@@ -255,6 +262,57 @@ TEST_F(KilledGame, ALinkOrAFifoAtATemporaryNameStopsNoSaveRecoveryOrRestore) {
             if (HasFailure()) return;
         }
     }
+}
+
+TEST_F(KilledGame, ARecoveryTakesInNoLevelOfAnotherGameOrADamagedOneAndKeepsTheFiles) {
+    std::string flush;
+    for (int i = 0; i < 12; ++i) flush += "char esc\n";
+    // Another game, killed at its end: its first level's file.
+    const std::string new_game = "char y\nchar esc\nchar esc\n";
+    player = "Other";
+    long end = first_cut_after_checkpoint(steps_of(new_game + quit));
+    ASSERT_GT(end, 0);
+    lay_out_afresh();
+    ASSERT_TRUE(WIFSIGNALED(run_with_kill(new_game + quit, end)));
+    std::string foreign = read_file(player_file("Other", ".1"));
+    lay_out_afresh();
+    // This game: from the first level to the fourth, killed at its end.
+    player = debug_player;
+    const std::string walk = "char y\n" + flush + "char ^V\ntext 4\nchar enter\n" + flush + quit;
+    end = first_cut_after_checkpoint(steps_of(walk));
+    ASSERT_GT(end, 0);
+    lay_out_afresh();
+    ASSERT_TRUE(WIFSIGNALED(run_with_kill(walk, end)));
+    const fs::path zero = player_file(player.c_str(), ".0"), first = player_file(player.c_str(), ".1"),
+                   fourth = player_file(player.c_str(), ".4");
+    const std::string own_first = read_file(first), own_fourth = read_file(fourth), checkpoint = read_file(zero);
+    ASSERT_FALSE(own_first.empty());
+    ASSERT_GT(own_fourth.size(), 40u);
+    ASSERT_GT(checkpoint.size(), 96u);
+    write_file(first, foreign);
+    write_file(fourth, own_fourth.substr(0, own_fourth.size() / 2));
+
+    // Asked to recover, then declining to remove the files it keeps.
+    fs::remove(dir / "journal.txt");
+    run_with_kill("char y\nchar n\n", 0);
+    std::string said = read_file(dir / "journal.txt");
+    EXPECT_NE(said.find("The file of level 1 is not taken in:\nmessage PID ("), std::string::npos) << said;
+    EXPECT_NE(said.find("The file of level 4 is not taken in:\nmessage The file of level 4 is damaged"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("Couldn't recover old game."), std::string::npos) << said;
+    EXPECT_EQ(read_file(zero), checkpoint);
+    EXPECT_EQ(read_file(first), foreign);
+    EXPECT_EQ(read_file(fourth), own_fourth.substr(0, own_fourth.size() / 2));
+    EXPECT_FALSE(fs::exists(save_file()));
+
+    // With its own files back, the game is recovered and restored.
+    write_file(first, own_first);
+    write_file(fourth, own_fourth);
+    fs::remove(dir / "journal.txt");
+    EXPECT_EQ(run_with_kill(answer_and_quit, 0), 0);
+    said = read_file(dir / "journal.txt");
+    EXPECT_NE(said.find("welcome back"), std::string::npos) << said;
 }
 
 }  // namespace
