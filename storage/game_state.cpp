@@ -58,7 +58,6 @@ void write_user_id(byte_writer &out) { out.put_u32(stored_user_id); }
 bool read_user_id(byte_reader &in, std::string *error) {
     uint32_t id;
     if (!in.get_u32(&id)) return set_codec_error(error, "game state: cut short");
-    if (id != stored_user_id) return set_codec_error(error, "game state: user id %u, not %u", id, stored_user_id);
     return true;
 }
 
@@ -282,6 +281,12 @@ void write_game_state(byte_writer &out, int mode) { write_rows(game_state_rows, 
 
 bool read_game_state(byte_reader &in, std::string *error) {
     return read_rows(game_state_rows, game_state_row_count, in, error);
+}
+
+bool saved_by_another_user(const byte_reader &in) {
+    byte_reader peek = in;
+    uint32_t id;
+    return peek.get_u32(&id) && id != stored_user_id;
 }
 
 void reset_game_state() {

@@ -61,8 +61,13 @@ void reset_level_section();
 
 void write_game_state(byte_writer &out, int mode);
 // Reads the game-state section; the current level's section must have been
-// read first (the hero's holder and steed are its monsters).
+// read first (the hero's holder and steed are its monsters). The user id at
+// its head is read whatever it holds: whether a game of another user is
+// restored is the restore's to say (saved_by_another_user).
 bool read_game_state(byte_reader &in, std::string *error);
+// Whether the game-state section at in was written under another user id
+// than this game writes; in is left where it was.
+bool saved_by_another_user(const byte_reader &in);
 void reset_game_state();
 
 // Both sections' resets and the run state's: the state of a program in

@@ -372,6 +372,8 @@ bool build_save_image(std::vector<uint8_t> *image, std::string *error) {
 bool restore_from_bytes(const std::vector<uint8_t> &coded, std::string *error) {
     std::vector<uint8_t> plain;
     std::string why;
+    // Debug mode is the player's asking, not the save's.
+    bool debug_requested = gflags.debug_mode;
     reset_whole_game();
     if (!zero_run_decode(coded.data(), coded.size(), decoded_file_limit, &plain, &why)) return fail(error, why);
     byte_reader in(plain.data(), plain.size());
@@ -388,6 +390,10 @@ bool restore_from_bytes(const std::vector<uint8_t> &coded, std::string *error) {
     int here = 0;
     if (!getlev(in, 0, false, &here, &why)) return give_up("the current level: " + why);
     size_t here_end = in.pos;
+    if (saved_by_another_user(in)) {
+        show_message("Saved game was not yours.");
+        if (!debug_requested) return give_up("it was saved under another user.");
+    }
     if (!read_game_state(in, &why)) return give_up(why);
     // The hero's role and race records, and what they change in the kind tables.
     apply_role_choice();

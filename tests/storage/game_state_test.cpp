@@ -435,4 +435,37 @@ TEST_F(PlayedGame, EveryCutOfTheSavedBytesIsRefusedAndLeavesAnEmptyLevel) {
     EXPECT_EQ(saved_state(), keep);
 }
 
+// A save whose game state holds another user id is not this player's: the
+// player is told so, and only debug mode goes on to restore it.
+TEST_F(PlayedGame, ASaveOfAnotherUserIsNotYoursAndIsRestoredInDebugModeOnly) {
+    const std::vector<uint8_t> state = saved_state();
+    std::vector<uint8_t> level;
+    byte_writer out{&level};
+    write_level_section(out, ledger_number(hero.level), section_write);
+    std::vector<uint8_t> foreign = state;
+    ASSERT_GT(foreign.size(), level.size() + 4);
+    foreign[level.size()] = 2;  // the user id at the head of the game state
+    std::vector<uint8_t> coded;
+    append_coded_section(foreign, coded);
+    const fs::path journal = dir / "journal.txt";
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "debug mode" : "a plain game");
+        fs::remove(journal);
+        setenv("TROXDELVE_JOURNAL", journal.c_str(), 1);
+        gflags.debug_mode = debug;
+        std::string why;
+        bool restored = restore_from_bytes(coded, &why);
+        unsetenv("TROXDELVE_JOURNAL");
+        std::ifstream in(journal);
+        std::string said((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(said.find("message Saved game was not yours."), std::string::npos) << said;
+        EXPECT_EQ(restored, debug) << why;
+        gflags.debug_mode = false;
+        ASSERT_TRUE(restore_state(state));
+    }
+    // Read twice, the traps and fruits are in their order again.
+    ASSERT_TRUE(restore_state(saved_state()));
+    EXPECT_EQ(saved_state(), state);
+}
+
 }  // namespace
