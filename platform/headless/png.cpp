@@ -58,7 +58,9 @@ bool write_png_file(const char *path, const uint32_t *pixels, int width, int hei
     }
     uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
     std::vector<uint8_t> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
+    // The fastest level: frames are compared by their pixels, never by their
+    // bytes, and a frame of the screen's few colours packs well even so.
+    if (compress2(packed.data(), &packed_size, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_SPEED) != Z_OK)
         return fail(error, "compression failed");
     packed.resize(packed_size);
 

@@ -204,6 +204,38 @@ TEST_F(Headless, SnapWritesTheLastFrameAsPng) {
     std::filesystem::remove_all(dir);
 }
 
+// Frames read back as written: a real frame of the game, an all-black one and
+// noise, which packs worst.
+TEST(Png, FramesReadBackAsWritten) {
+    std::vector<uint32_t> real;
+    int w = 0, h = 0;
+    std::string error;
+    ASSERT_TRUE(read_png_file(TROX_SOURCE_DIR "/tests/golden/tile_view_room.png", &real, &w, &h, &error)) << error;
+    ASSERT_EQ(w, plat_client_width);
+    ASSERT_EQ(h, plat_client_height);
+    std::vector<uint32_t> noise(real.size());
+    uint32_t x = 2463534242u;
+    for (uint32_t &p : noise) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        p = x & 0xFFFFFF;
+    }
+    const struct {
+        const char *what;
+        std::vector<uint32_t> pixels;
+    } frames[] = {{"a real frame", real}, {"an all-black frame", std::vector<uint32_t>(real.size(), 0)}, {"noise", noise}};
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "troxdelve_round_trip.png";
+    for (const auto &f : frames) {
+        ASSERT_TRUE(write_png_file(path.c_str(), f.pixels.data(), w, h, &error)) << f.what << ": " << error;
+        std::vector<uint32_t> back;
+        int bw = 0, bh = 0;
+        ASSERT_TRUE(read_png_file(path.c_str(), &back, &bw, &bh, &error)) << f.what << ": " << error;
+        EXPECT_EQ(bw, w) << f.what;
+        EXPECT_EQ(bh, h) << f.what;
+        EXPECT_TRUE(back == f.pixels) << f.what << " reads back otherwise";
+    }
+    std::filesystem::remove(path);
+}
+
 TEST(Png, DamagedFilesAreRefused) {
     std::filesystem::path path = std::filesystem::temp_directory_path() / "troxdelve_bad.png";
     const std::vector<std::string> contents = {
