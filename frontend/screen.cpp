@@ -252,13 +252,13 @@ bool find_row_differences(int row) {
     return known[0] | known[1];
 }
 
-// Converts the bytes known or marked changed that differ from what the
-// bitmap shows (a square drawn again with much of it as before, a text line
-// redrawn for one changed number), all the rows in one pass; false when
-// none did.
-bool convert_changed_bytes() {
+// Finds the bytes known or marked changed that differ from what the bitmap
+// shows (a square drawn again with much of it as before, a text line redrawn
+// for one changed number), left in changed_bytes.known, and their rows, set
+// in differing; false when none did.
+bool find_changed_bytes(uint64_t differing[row_words]) {
+    for (int w = 0; w < row_words; ++w) differing[w] = 0;
     if (!changed_bytes.any) return false;
-    uint64_t differing[row_words] = {};
     bool any = false;
     for (int w = 0; w < row_words; ++w) {
         // Rows with bytes known alone need no comparing.
@@ -271,14 +271,82 @@ bool convert_changed_bytes() {
         any = any || differing[w];
     }
     changed_bytes.any = false;
-    if (!any) return false;
-    convert_plane_byte_sets(screen_planes, screen_bitmap.pixels, converted.palette_mode, converted.skip, differing,
-                            changed_bytes.known);
+    return any;
+}
+
+void forget_known_bytes(const uint64_t rows[row_words]) {
     for (int w = 0; w < row_words; ++w)
-        for (uint64_t rows = differing[w]; rows; rows &= rows - 1) {
-            uint64_t *known = changed_bytes.known[64 * w + __builtin_ctzll(rows)];
+        for (uint64_t set = rows[w]; set; set &= set - 1) {
+            uint64_t *known = changed_bytes.known[64 * w + __builtin_ctzll(set)];
             known[0] = known[1] = 0;
         }
+}
+
+// Converts the bytes that differ from what the bitmap shows, all the rows in
+// one pass; false when none did.
+bool convert_changed_bytes() {
+    uint64_t differing[row_words];
+    if (!find_changed_bytes(differing)) return false;
+    convert_plane_byte_sets(screen_planes, screen_bitmap.pixels, converted.palette_mode, converted.skip, differing,
+                            changed_bytes.known);
+    forget_known_bytes(differing);
+    return true;
+}
+
+// A headless run converts a frame only when it is read (see plat_present):
+// a present keeps the rows it changed as they were presented, and what waits
+// for conversion, until a read or a present that converts everything.
+struct waiting_conversion_record {
+    bool whole;        // the whole of presented_planes, the bitmap black first if clear_first
+    bool clear_first;
+    bool any;          // the bytes of `bytes` in the rows of `rows`
+    int palette_mode;  // those of every conversion waiting
+    bool skip;
+    uint64_t rows[row_words];
+    uint64_t bytes[screen_height][2];
+};
+waiting_conversion_record waiting = {};
+// The planes as last presented, in the rows a conversion waits for.
+uint8_t presented_planes[3][plane_bytes];
+
+// Converts what waits, leaving the bitmap as the presents would have.
+void finish_frame() {
+    if (waiting.whole) {
+        if (waiting.clear_first) std::memset(bitmap_storage, 0, sizeof bitmap_storage);
+        convert_planes(presented_planes, bitmap_storage, waiting.palette_mode, waiting.skip);
+    } else if (waiting.any) {
+        convert_plane_byte_sets(presented_planes, bitmap_storage, waiting.palette_mode, waiting.skip, waiting.rows,
+                                waiting.bytes);
+    }
+    for (int w = 0; w < row_words; ++w) {
+        for (uint64_t set = waiting.rows[w]; set; set &= set - 1) {
+            uint64_t *bytes = waiting.bytes[64 * w + __builtin_ctzll(set)];
+            bytes[0] = bytes[1] = 0;
+        }
+        waiting.rows[w] = 0;
+    }
+    waiting.whole = waiting.clear_first = waiting.any = false;
+}
+
+// Keeps the changed bytes for the conversion when the frame is read: the
+// rows they are on as they are now, their bytes added to those waiting.
+bool keep_changed_bytes() {
+    uint64_t differing[row_words];
+    if (!find_changed_bytes(differing)) return false;
+    for (int w = 0; w < row_words; ++w) {
+        for (uint64_t set = differing[w]; set; set &= set - 1) {
+            int row = 64 * w + __builtin_ctzll(set);
+            size_t at = static_cast<size_t>(row) * plane_row_bytes;
+            for (int p = 0; p < 3; ++p) std::memcpy(presented_planes[p] + at, screen_planes[p] + at, plane_row_bytes);
+            waiting.bytes[row][0] |= changed_bytes.known[row][0];
+            waiting.bytes[row][1] |= changed_bytes.known[row][1];
+        }
+        waiting.rows[w] |= differing[w];
+    }
+    waiting.any = true;
+    waiting.palette_mode = converted.palette_mode;
+    waiting.skip = converted.skip;
+    forget_known_bytes(differing);
     return true;
 }
 
@@ -501,13 +569,25 @@ void clear_screen_bitmap() {
 void present() {
     if (!screen_bitmap.exists) return;
     bool skip = iflags.rasterskip;
+    bool deferred = plat_is_headless();
     bool changed;
     if (converted.valid && converted.palette_mode == palette_mode && converted.skip == skip) {
-        changed = convert_changed_bytes();
+        changed = deferred ? keep_changed_bytes() : convert_changed_bytes();
     } else {
-        if (converted.clear_first) std::memset(bitmap_storage, 0, sizeof bitmap_storage);
+        if (deferred) {
+            // What waits is converted in the old modes first: a skipped
+            // raster's odd rows keep it.
+            finish_frame();
+            std::memcpy(presented_planes, screen_planes, sizeof presented_planes);
+            waiting.whole = true;
+            waiting.clear_first = converted.clear_first;
+            waiting.palette_mode = palette_mode;
+            waiting.skip = skip;
+        } else {
+            if (converted.clear_first) std::memset(bitmap_storage, 0, sizeof bitmap_storage);
+            convert_planes(screen_planes, screen_bitmap.pixels, palette_mode, skip);
+        }
         converted.clear_first = false;
-        convert_planes(screen_planes, screen_bitmap.pixels, palette_mode, skip);
         std::memcpy(shown_planes, screen_planes, sizeof shown_planes);
         forget_changed_bytes();
         converted.palette_mode = palette_mode;
@@ -515,5 +595,5 @@ void present() {
         converted.valid = true;
         changed = true;
     }
-    plat_present(screen_bitmap.pixels, changed);
+    plat_present(screen_bitmap.pixels, changed, deferred ? finish_frame : nullptr);
 }

@@ -15,7 +15,7 @@ struct plat_backend {
     // Next input event (key, character, close, command, menu, paint) within
     // timeout_ms (0: do not block; plat_forever: block). False when none came.
     bool (*next_input)(plat_event *event, uint32_t timeout_ms);
-    void (*present)(const uint32_t *pixels, bool changed);  // see plat_present
+    void (*present)(const uint32_t *pixels, bool changed, plat_frame_finish finish);  // see plat_present
     void (*play_wav)(const uint8_t *data, size_t size, plat_sound_mode mode);
     void (*stop_sound)();
     void (*play_wav_file)(const char *path);

@@ -317,8 +317,8 @@ void plat_kill_timer(int timer_id) {
         if (t.active && t.id == timer_id) t.active = false;
 }
 
-void plat_present(const uint32_t *pixels, bool changed) {
-    if (backend) backend->present(pixels, changed);
+void plat_present(const uint32_t *pixels, bool changed, plat_frame_finish finish) {
+    if (backend) backend->present(pixels, changed, finish);
 }
 
 void plat_play_wav(const uint8_t *data, size_t size, plat_sound_mode mode) {

@@ -110,7 +110,15 @@ void plat_kill_timer(int timer_id);
 // copy; the SDL one fills a lost texture from it). changed false says the
 // pixels are those of the last present, from the same buffer, so they need
 // not be copied into the window again.
-void plat_present(const uint32_t *pixels, bool changed = true);
+// finish, when given, completes the buffer's pixels, which are not all
+// there yet: the backend calls it before it reads them. The window shows
+// every frame and calls it at once; the headless backend calls it only when
+// a frame is read (a snap, the last frame, headless_last_frame), so that a
+// run nobody watches converts only the frames looked at. It must leave the
+// buffer holding the frame as it was presented, whatever the program drew
+// since.
+using plat_frame_finish = void (*)();
+void plat_present(const uint32_t *pixels, bool changed = true, plat_frame_finish finish = nullptr);
 
 // Sound: a WAV image in memory, played asynchronously (returns at once and
 // replaces what plays) or synchronously (returns when it ends). Images that

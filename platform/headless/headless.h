@@ -46,8 +46,8 @@ void headless_set_login_name(const char *name);
 
 uint32_t headless_clock();
 int headless_present_count();
-// The last presented frame, in the buffer it was presented from; nullptr
-// before the first present.
+// The last presented frame, in the buffer it was presented from, its pixels
+// completed first (see plat_present); nullptr before the first present.
 const uint32_t *headless_last_frame();
 const std::string &headless_trace();
 

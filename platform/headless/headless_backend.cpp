@@ -32,6 +32,9 @@ struct headless_state {
     // The last presented frame, in the caller's buffer, which holds it until
     // the next present: nothing needs copying.
     const uint32_t *frame = nullptr;
+    // What completes the frame's pixels before they are read (see
+    // plat_present); nullptr once they are complete.
+    plat_frame_finish finish = nullptr;
     int presents = 0;
     std::string trace;
     int closes_after_end = 0;
@@ -45,6 +48,16 @@ headless_state &state() {
 }
 
 constexpr int closes_before_giving_up = 8;
+
+// The last presented frame, its pixels complete; nullptr before the first present.
+const uint32_t *finished_frame() {
+    headless_state &s = state();
+    if (plat_frame_finish finish = s.finish) {
+        s.finish = nullptr;
+        finish();
+    }
+    return s.frame;
+}
 
 void trace_line(const std::string &line) {
     headless_state &s = state();
@@ -200,12 +213,11 @@ bool parse_line(const std::string &raw, std::vector<script_item> *out, std::stri
 }
 
 void snap(const std::string &name) {
-    headless_state &s = state();
     const char *dir = std::getenv("TROXDELVE_OUT");
     std::string path = (dir && *dir) ? std::string(dir) + "/" : std::string();
     path += name + ".png";
     std::vector<uint32_t> black;
-    const uint32_t *pixels = s.frame;
+    const uint32_t *pixels = finished_frame();
     if (!pixels) {
         black.assign(static_cast<size_t>(plat_client_width) * plat_client_height, 0);
         pixels = black.data();
@@ -257,7 +269,7 @@ void headless_shutdown() {
     const char *path = std::getenv("TROXDELVE_LAST_FRAME");
     if (!path || !*path || !state().frame) return;
     std::string error;
-    if (!write_png_file(path, state().frame, plat_client_width, plat_client_height, &error))
+    if (!write_png_file(path, finished_frame(), plat_client_width, plat_client_height, &error))
         std::fprintf(stderr, "headless: %s\n", error.c_str());
 }
 bool headless_open_window(const char *, const plat_menu *, int) { return true; }
@@ -311,8 +323,10 @@ bool headless_next_input(plat_event *event, uint32_t timeout_ms) {
     return true;
 }
 
-void headless_present(const uint32_t *pixels, bool) {
+void headless_present(const uint32_t *pixels, bool, plat_frame_finish finish) {
     headless_state &s = state();
+    // The same buffer presented again (a repaint) is completed as before.
+    if (finish || pixels != s.frame) s.finish = finish;
     s.frame = pixels;
     ++s.presents;
 }
@@ -403,5 +417,5 @@ void headless_set_login_name(const char *name) {
 
 uint32_t headless_clock() { return state().clock; }
 int headless_present_count() { return state().presents; }
-const uint32_t *headless_last_frame() { return state().frame; }
+const uint32_t *headless_last_frame() { return finished_frame(); }
 const std::string &headless_trace() { return state().trace; }

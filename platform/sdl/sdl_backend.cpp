@@ -515,7 +515,8 @@ bool sdl_next_input(plat_event *event, uint32_t timeout_ms) {
 // One copy per changed frame, straight into the texture. A frame with no
 // change is not painted again unless the window asked for a repaint (an
 // expose, a resize, the menu bar).
-void sdl_present(const uint32_t *pixels, bool changed) {
+void sdl_present(const uint32_t *pixels, bool changed, plat_frame_finish finish) {
+    if (finish) finish();
     if (!st.texture || !pixels) return;
     bool new_frame = changed || !st.have_frame || pixels != st.frame;
     if (new_frame)

@@ -43,6 +43,13 @@ protected:
         show_square(36, 10, object_kind_glyph(kind_heavy_iron_ball));
         centre_on_hero();
     }
+    // The hero's step to the east, shown.
+    static void step_east() {
+        show_square(hero.x, hero.y, level_cell(hero.x, hero.y).remembered);
+        ++hero.x;
+        show_square(hero.x, hero.y, mk_human * 4);
+        centre_on_hero();
+    }
     // The 8 rows of the overview cell of a square: P0, P1, P2 bytes.
     static std::vector<uint8_t> overview_cell(int x, int y) {
         std::vector<uint8_t> v;
@@ -653,6 +660,84 @@ TEST_F(TileMap, AShowAfterAnythingDrawnOverTheViewEqualsAFullRedraw) {
                 std::memcpy(&whole[static_cast<size_t>(row) * bitmap_width],
                             headless_last_frame() + static_cast<size_t>(row) * bitmap_width, bitmap_width * 4);
         EXPECT_EQ(std::memcmp(whole.data(), headless_last_frame(), whole.size() * sizeof(uint32_t)), 0) << c.what;
+        for (map_effect_slot &slot : map_effect_slots) slot = map_effect_slot{};
+        active_port.blank_window(map_window_id);
+        active_port.show_window(map_window_id, false);
+    }
+}
+
+// Headless runs convert a frame only when it is read: each frame read (a
+// snap, the frame a test reads) is the whole conversion of the planes at the
+// present before it, however many presents came between two reads and
+// whatever was drawn after the present. A stale frame (a conversion left
+// out) or a late one (the planes converted as they are at the read) shows
+// at one of the points.
+TEST_F(TileMap, AFrameReadIsTheWholeConversionOfThePlanesPresented) {
+    struct script_case {
+        const char *what;
+        std::vector<void (*)(TileMap &)> steps;  // a frame is read after each
+    };
+    const script_case cases[] = {
+        {"a walk",
+         {[](TileMap &) { step_east(); }, [](TileMap &) { step_east(), step_east(); },
+          [](TileMap &) { step_east(); }}},
+        {"a menu over the view",
+         {[](TileMap &t) {
+              int id = active_port.open_window(window_type_menu);
+              menu_id identifier = 1;
+              active_port.menu_append_item(id, 0, &identifier, 'a', 0, 0, "a line as wide as the whole box is", false);
+              active_port.menu_finish(id, "Pick one of these");
+              t.keys("wait 350\nchar esc\n");  // the pet's step frames are drawn meanwhile
+              menu_pick *picks = nullptr;
+              active_port.menu_run_pager(id, 0, &picks);
+              std::free(picks);
+              active_port.close_window(id);
+          },
+          [](TileMap &) { active_port.show_window(map_window_id, false); }}},
+        {"a map effect",
+         {[](TileMap &) {
+              queue_map_effect(35, 9, map_effect_kill);
+              start_map_effect(false);
+          },
+          [](TileMap &) { finish_map_effects(); }}},
+        {"a message appended on the top row",
+         {[](TileMap &) { message_window_write(0, "The jackal bites!"); },
+          [](TileMap &) { message_window_write(0, "The newt bites!"); }}},
+    };
+    int point = 0;
+    for (const script_case &c : cases) {
+        build_room_level();
+        active_port.blank_window(message_window_id);
+        for (auto step : c.steps) {
+            SCOPED_TRACE(std::string(c.what) + ", point " + std::to_string(point));
+            step(*this);
+            present();
+            std::vector<uint32_t> want(bitmap_pixels, 0);  // the rows the raster skips stay black
+            convert_planes(screen_planes, want.data(), palette_mode, iflags.rasterskip);
+            // Drawing after the present, as the next action starts: a text
+            // line over the view (marked) and bytes written as shown, as the
+            // tile view writes them (noted).
+            draw_text_cells("drawn after the present", 23, 24, 90, plane_p0 | plane_p1 | plane_p2, plane_p0);
+            uint8_t otherwise[4] = {0x1F, 0x1F, 0x1F, 0x1F};
+            int first_row = view_top + 2 * tile_height, first_byte = view_left / 8 + 5;
+            for (int r = 0; r < 4; ++r)
+                for (int b = 0; b < 5; ++b)
+                    for (int p = 0; p < 3; ++p) {
+                        size_t at = static_cast<size_t>(first_row + r) * plane_row_bytes + first_byte + b;
+                        screen_planes[p][at] = shown_planes[p][at] = static_cast<uint8_t>(~shown_planes[p][at]);
+                    }
+            note_rows_shown_otherwise(first_row, 4, first_byte, otherwise);
+
+            std::string name = "point" + std::to_string(point);
+            keys("snap " + name + "\nchar a\n");
+            plat_event ev;
+            while (headless_pending_script_items() > 0) ASSERT_TRUE(plat_wait_event(&ev));
+            EXPECT_TRUE(snap_pixels(name) == want) << "the snap";
+            ASSERT_NE(headless_last_frame(), nullptr);
+            EXPECT_EQ(std::memcmp(headless_last_frame(), want.data(), want.size() * sizeof(uint32_t)), 0)
+                << "the frame read";
+            ++point;
+        }
         for (map_effect_slot &slot : map_effect_slots) slot = map_effect_slot{};
         active_port.blank_window(map_window_id);
         active_port.show_window(map_window_id, false);

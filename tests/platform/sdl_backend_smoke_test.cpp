@@ -87,8 +87,8 @@ std::vector<uint32_t> test_picture() {
 
 TEST_F(SdlBackend, PresentsAndWaitsQuietlyWithoutInput) {
     std::vector<uint32_t> picture = test_picture();
-    sdl_backend.present(picture.data(), true);
-    sdl_backend.present(picture.data(), false);  // the same frame again: shown without a copy
+    sdl_backend.present(picture.data(), true, nullptr);
+    sdl_backend.present(picture.data(), false, nullptr);  // the same frame again: shown without a copy
     plat_event e;
     EXPECT_FALSE(sdl_backend.next_input(&e, 0));
     uint32_t start = sdl_backend.tick_count();
@@ -217,13 +217,13 @@ TEST_F(SdlBackend, BadSoundAndMusicAreSilent) {
 TEST_F(SdlBackend, ClosesAndStartsAgain) {
     sdl_backend.close_window();
     std::vector<uint32_t> picture = test_picture();
-    sdl_backend.present(picture.data(), true);  // no window: nothing to draw on
+    sdl_backend.present(picture.data(), true, nullptr);  // no window: nothing to draw on
     ASSERT_TRUE(sdl_backend.open_window("Again", game_menus, 3));
-    sdl_backend.present(picture.data(), true);
+    sdl_backend.present(picture.data(), true, nullptr);
     sdl_backend.shutdown();
     plat_event e;
     EXPECT_FALSE(sdl_backend.next_input(&e, 0));
-    sdl_backend.present(picture.data(), true);
+    sdl_backend.present(picture.data(), true, nullptr);
     ASSERT_TRUE(sdl_backend.init());
     ASSERT_TRUE(sdl_backend.open_window("Troxdelve", game_menus, 3));
     drain_window_events();
