@@ -329,17 +329,27 @@ void finish_frame() {
 }
 
 // Keeps the changed bytes for the conversion when the frame is read: the
-// rows they are on as they are now, their bytes added to those waiting.
+// aligned words they are in as they are now, their bytes added to those
+// waiting. Only changed bytes ever differ from what was presented before
+// (shown_planes change in them alone), so presented_planes hold every byte
+// as shown.
 bool keep_changed_bytes() {
     uint64_t differing[row_words];
     if (!find_changed_bytes(differing)) return false;
     for (int w = 0; w < row_words; ++w) {
         for (uint64_t set = differing[w]; set; set &= set - 1) {
             int row = 64 * w + __builtin_ctzll(set);
-            size_t at = static_cast<size_t>(row) * plane_row_bytes;
-            for (int p = 0; p < 3; ++p) std::memcpy(presented_planes[p] + at, screen_planes[p] + at, plane_row_bytes);
-            waiting.bytes[row][0] |= changed_bytes.known[row][0];
-            waiting.bytes[row][1] |= changed_bytes.known[row][1];
+            size_t base = static_cast<size_t>(row) * plane_row_bytes;
+            for (int half = 0; half < 2; ++half) {
+                uint64_t known = changed_bytes.known[row][half];
+                waiting.bytes[row][half] |= known;
+                while (known) {
+                    int shift = __builtin_ctzll(known) & ~7;
+                    known &= ~(uint64_t{0xFF} << shift);
+                    size_t at = base + static_cast<size_t>(64 * half + shift);
+                    for (int p = 0; p < 3; ++p) store_word(presented_planes[p] + at, load_word(screen_planes[p] + at));
+                }
+            }
         }
         waiting.rows[w] |= differing[w];
     }
