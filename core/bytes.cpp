@@ -3,12 +3,14 @@
 #include <cstring>
 
 void byte_writer::put_u16(uint16_t v) {
-    put_u8(static_cast<uint8_t>(v));
-    put_u8(static_cast<uint8_t>(v >> 8));
+    const uint8_t bytes[2] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8)};
+    out->insert(out->end(), bytes, bytes + 2);
 }
 
 void byte_writer::put_u32(uint32_t v) {
-    for (int shift = 0; shift < 32; shift += 8) put_u8(static_cast<uint8_t>(v >> shift));
+    const uint8_t bytes[4] = {static_cast<uint8_t>(v), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v >> 16),
+                              static_cast<uint8_t>(v >> 24)};
+    out->insert(out->end(), bytes, bytes + 4);
 }
 
 void byte_writer::put_bytes(const void *src, size_t n) {

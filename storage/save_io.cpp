@@ -6,28 +6,78 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "core/file_areas.h"
 
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "a word's first byte is its lowest");
+
+uint64_t load_word(const uint8_t *at) {
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Whether a byte of the word is zero.
+bool has_zero_byte(uint64_t word) {
+    return ((word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL) != 0;
+}
+
+// The length of the run of zero bytes at the start of bytes[0..n), and of
+// the span of nonzero ones, read a word at a time.
+size_t zero_run_length(const uint8_t *bytes, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        if (uint64_t word = load_word(bytes + i)) return i + static_cast<size_t>(__builtin_ctzll(word)) / 8;
+    while (i < n && bytes[i] == 0) ++i;
+    return i;
+}
+size_t nonzero_span_length(const uint8_t *bytes, size_t n) {
+    size_t i = 0;
+    while (i + 8 <= n && !has_zero_byte(load_word(bytes + i))) i += 8;
+    while (i < n && bytes[i] != 0) ++i;
+    return i;
+}
+
+}  // namespace
+
 void zero_run_encoder::put(const uint8_t *bytes, size_t n, std::vector<uint8_t> &out) {
-    for (size_t i = 0; i < n; ++i) {
-        uint8_t b = bytes[i];
-        if (b != 0) {
+    // Written straight into room for the most the bytes can come to (a
+    // pending run's pair, then two bytes a zero): each nonzero span copied
+    // whole, each run of zeros counted and written as its pairs, the 256
+    // zeros of a full pair ending a run.
+    size_t at = out.size();
+    out.resize(at + 2 * n + 2);
+    uint8_t *o = out.data() + at;
+    size_t i = 0;
+    while (i < n) {
+        if (bytes[i] != 0) {
             if (run >= 0) {
-                out.push_back(0);
-                out.push_back(static_cast<uint8_t>(run));
+                *o++ = 0;
+                *o++ = static_cast<uint8_t>(run);
                 run = -1;
             }
-            out.push_back(b);
-        } else if (++run == 255) {
-            out.push_back(0);
-            out.push_back(0xFF);
-            run = -1;
+            size_t length = nonzero_span_length(bytes + i, n - i);
+            std::memcpy(o, bytes + i, length);
+            o += length;
+            i += length;
+        } else {
+            size_t zeros = zero_run_length(bytes + i, n - i);
+            size_t pending = static_cast<size_t>(run + 1) + zeros;
+            for (; pending >= 256; pending -= 256) {
+                *o++ = 0;
+                *o++ = 0xFF;
+            }
+            run = static_cast<int>(pending) - 1;
+            i += zeros;
         }
     }
+    out.resize(static_cast<size_t>(o - out.data()));
 }
 
 void zero_run_encoder::flush(std::vector<uint8_t> &out) {
@@ -44,18 +94,32 @@ void append_coded_section(const std::vector<uint8_t> &plain, std::vector<uint8_t
 }
 
 bool zero_run_decode(const uint8_t *coded, size_t n, size_t limit, std::vector<uint8_t> *out, std::string *error) {
-    out->clear();
-    out->reserve(n < limit ? n * 2 : limit);
-    for (size_t i = 0; i < n; ++i) {
-        uint8_t b = coded[i];
-        size_t zeros = 0;
-        if (b == 0) zeros = i + 1 < n ? size_t{coded[++i]} + 1 : 1;
-        if (out->size() + (zeros ? zeros : 1) > limit) {
+    // The size first, then the nonzero spans copied into the zeroed bytes.
+    size_t size = 0;
+    for (size_t i = 0; i < n;) {
+        size_t length = nonzero_span_length(coded + i, n - i);
+        size += length;
+        i += length;
+        if (i < n) {
+            size += i + 1 < n ? size_t{coded[i + 1]} + 1 : 1;
+            i += 2;
+        }
+        if (size > limit) {
             if (error) *error = "the file decodes to more than any game holds";
             return false;
         }
-        if (zeros) out->insert(out->end(), zeros, 0);
-        else out->push_back(b);
+    }
+    out->assign(size, 0);
+    uint8_t *o = out->data();
+    for (size_t i = 0; i < n;) {
+        size_t length = nonzero_span_length(coded + i, n - i);
+        std::memcpy(o, coded + i, length);
+        o += length;
+        i += length;
+        if (i < n) {
+            o += i + 1 < n ? size_t{coded[i + 1]} + 1 : 1;
+            i += 2;
+        }
     }
     return true;
 }

@@ -65,6 +65,79 @@ TEST(ZeroRunCoder, RunsJoinAcrossCallsAndEndAtFlush) {
     EXPECT_EQ(out, (bytes{0x09, 0x00, 0x02, 0x04, 0x00, 0x00}));
 }
 
+// The stored form written a byte at a time, as the format reads.
+bytes stored_byte_by_byte(const bytes &plain) {
+    bytes out;
+    int run = -1;
+    for (uint8_t b : plain) {
+        if (b != 0) {
+            if (run >= 0) out.insert(out.end(), {0x00, static_cast<uint8_t>(run)});
+            run = -1;
+            out.push_back(b);
+        } else if (++run == 255) {
+            out.insert(out.end(), {0x00, 0xFF});
+            run = -1;
+        }
+    }
+    if (run >= 0) out.insert(out.end(), {0x00, static_cast<uint8_t>(run)});
+    return out;
+}
+
+// Runs and spans of every length around the word the coder scans by and
+// the 256 zeros of a full pair, at both ends and in the middle, put whole
+// and in two parts split anywhere, onto an output already full to its
+// capacity (so that it grows inside a span or a run), code and decode as the
+// format says.
+TEST(ZeroRunCoder, RunLengthEdges) {
+    struct row {
+        const char *what;
+        bytes plain;
+    };
+    auto span = [](size_t n) {
+        bytes b(n);
+        for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(1 + i % 251);
+        return b;
+    };
+    auto join = [](std::initializer_list<bytes> parts) {
+        bytes b;
+        for (const bytes &p : parts) b.insert(b.end(), p.begin(), p.end());
+        return b;
+    };
+    std::vector<row> rows = {
+        {"no zeros", span(1000)},
+        {"all zeros", zeros(100000)},
+        {"runs at both ends", join({zeros(9), span(17), zeros(300)})},
+        {"a run of 255, 256, 257 in spans", join({span(3), zeros(255), span(1), zeros(256), span(1), zeros(257), span(2)})},
+        {"runs of 511 and 513", join({zeros(511), span(5), zeros(513)})},
+        {"single zeros between bytes", join({span(1), zeros(1), span(1), zeros(1), span(1), zeros(1)})},
+    };
+    for (size_t n : {7, 8, 9, 15, 16, 17, 63, 64, 65})
+        rows.push_back({"a run the length of a word or so", join({span(n), zeros(n), span(n), zeros(n)})});
+    for (const row &r : rows) {
+        bytes want = stored_byte_by_byte(r.plain);
+        EXPECT_EQ(coded(r.plain), want) << r.what;
+        for (size_t split : {size_t{0}, size_t{1}, r.plain.size() / 3, r.plain.size() / 2, r.plain.size()}) {
+            if (split > r.plain.size()) continue;
+            bytes out = {0x2A};
+            out.shrink_to_fit();
+            zero_run_encoder coder;
+            coder.put(r.plain.data(), split, out);
+            coder.put(r.plain.data() + split, r.plain.size() - split, out);
+            coder.flush(out);
+            ASSERT_EQ(out.front(), 0x2A) << r.what;
+            EXPECT_TRUE(bytes(out.begin() + 1, out.end()) == want) << r.what << ", split at " << split;
+        }
+        bytes back;
+        std::string error;
+        ASSERT_TRUE(zero_run_decode(want.data(), want.size(), r.plain.size(), &back, &error)) << r.what << ": " << error;
+        EXPECT_TRUE(back == r.plain) << r.what;
+        if (!r.plain.empty()) {
+            EXPECT_FALSE(zero_run_decode(want.data(), want.size(), r.plain.size() - 1, &back, &error))
+                << r.what << " decodes within a limit one byte short";
+        }
+    }
+}
+
 TEST(ZeroRunCoder, DecoderBoundsWhatAStreamMayGrowTo) {
     bytes out;
     std::string error;
