@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,37 @@ TEST_F(Commands, AValkyrieEatsTheFoodRationOfHerKit) {
         return;
     }
     FAIL() << "every meal was interrupted";
+}
+
+// A counted command runs its whole count when nothing gives a reason to stop,
+// whatever key waits behind it: a Tourist alone on a first level where the
+// searches find nothing and no monster comes into view.
+TEST_F(Commands, ACountRunsToItsEndWithTheNextKeyWaiting) {
+    struct counted_case {
+        const char *keys;
+        int saved_turn;
+    };
+    const counted_case cases[] = {
+        {"char 2\nchar 0\nchar s\n", 21},
+        {"char 4\nchar 0\nchar s\n", 41},
+        {"char 2\nchar 0\nchar .\n", 21},
+        {"char 4\nchar l\n", 5},
+    };
+    for (const counted_case &c : cases) {
+        // Each case a new game: the last one's save and journal go.
+        for (const auto &entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().filename() != "mddat") std::filesystem::remove_all(entry.path());
+        std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,pettype:none\n";
+        extra_environment = {"TROXDELVE_TIME=1700300240", "TROXDELVE_JOURNAL=" + (dir / "journal.txt").string()};
+        // The save's keys follow the count at once, so that one is always waiting.
+        ASSERT_EQ(run(std::string("char esc\n") + c.keys + "char S\nchar y\n", {"-utester-tou-hum-fem-neu"}), 0)
+            << output();
+        std::ifstream in(dir / "journal.txt");
+        std::string journal(std::istreambuf_iterator<char>(in), {});
+        EXPECT_NE(journal.find("save turn=" + std::to_string(c.saved_turn) + " "), std::string::npos)
+            << c.keys << journal;
+        EXPECT_EQ(journal.find("You stop"), std::string::npos) << c.keys << journal;
+    }
 }
 
 TEST_F(Commands, UnknownKeysAreNamed) {
