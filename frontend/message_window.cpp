@@ -29,6 +29,10 @@ constexpr int key_escape = 27;
 // Whether the text on the rows is drawn in inverse video.
 bool rows_inverse = false;
 
+// An answered question (its prompt and the answer) is on the rows while the
+// buffer is empty: a window drawn over the screen clears them first.
+bool answered_question_on_rows = false;
+
 int marker_width() {
     switch (iflags.moretype) {
         case 1: return 4;
@@ -240,6 +244,7 @@ void history_record(const char *text, bool new_entry) {
 }
 
 void message_window_blank() {
+    answered_question_on_rows = false;
     text_cursor_toggle(0);
     clear_message_rows();
     message_text[0] = '\0';
@@ -254,6 +259,7 @@ namespace {
 
 void write_message(int attribute, const char *text, bool question) {
     if (!text) text = "";
+    answered_question_on_rows = false;
     // Rows that show the message on the screen as it was drawn need no
     // clearing for the next one appended to it: clearing them and drawing
     // the whole text again gives the same pixels as drawing the new cells
@@ -352,14 +358,24 @@ int recall_message() {
     return 0;
 }
 
+void end_question() {
+    message_length = 0;
+    answered_question_on_rows = true;
+}
+
 void acknowledge_pending_message() {
-    if (message_length == 0) return;
+    if (message_length == 0) {
+        if (answered_question_on_rows) clear_message_rows();
+        answered_question_on_rows = false;
+        return;
+    }
     message_length = -1;
     message_window_write(0, "");
 }
 
 void reset_message_window() {
     kept_rows.valid = false;
+    answered_question_on_rows = false;
     message_history = message_history_record{};
     message_text[0] = '\0';
     message_length = 0;

@@ -36,8 +36,13 @@ int recall_message();
 // Copies the text (cut to fit) into the history: into the next slot when
 // new_entry is set, else over the newest entry.
 void history_record(const char *text, bool new_entry);
+// A question was answered: its text and the answer stay on the rows, but the
+// next message does not wait for them (the buffer is empty).
+void end_question();
 // When a message is on the screen, shows its more-marker and waits for it to
-// be dismissed, so that what is drawn next does not hide it unread.
+// be dismissed, so that what is drawn next does not hide it unread; an
+// answered question left on the rows is cleared instead, so that nothing of
+// it stays beside what is drawn next.
 void acknowledge_pending_message();
 // Empties the history and the message state (a new run, or a test).
 void reset_message_window();

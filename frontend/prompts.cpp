@@ -222,7 +222,7 @@ int query_answer_key(const char *prompt, const char *choices, int default_answer
         else answer = '#';
     }
     answer_count = count;
-    message_length = 0;
+    end_question();
     return answer;
 }
 

@@ -111,6 +111,39 @@ TEST_F(Commands, ACountRunsToItsEndWithTheNextKeyWaiting) {
     }
 }
 
+// A window drawn after an answered question holds the top rows alone: no
+// scrap of the question stays at their left beside it.
+TEST_F(Commands, AnAnsweredQuestionLeavesNothingBesideTheNextWindow) {
+    struct window_case {
+        const char *keys;      // from the greeting dismissed to the window shown
+        const char *window;    // the window's first line
+        const char *question;  // what the rows held before
+    };
+    const window_case cases[] = {
+        // Applying an empty sack: the action menu follows the apply question.
+        {"char ^W\ntext sack\nchar enter\nchar esc\nchar a\nchar o\n", "Your bag is empty. Do what?", "What do"},
+        // After quitting, the list of one genocided species follows its question.
+        {"char ^W\ntext uncursed scroll of genocide\nchar enter\nchar esc\nchar r\nchar o\nchar space\n"
+         "char space\ntext newt\nchar enter\nchar esc\nalt q\nchar y\nchar n\nchar n\nchar n\nchar y\n",
+         "Genocided species:", "Do you"},
+    };
+    for (const window_case &c : cases) {
+        for (const auto &entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().filename() != "mddat") std::filesystem::remove_all(entry.path());
+        std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,pettype:none\n";
+        extra_environment = {"TROXDELVE_TIME=1700300240"};
+        run(std::string("char esc\n") + c.keys + "snap window\nchar esc\nchar esc\nchar esc\nchar esc\n",
+            {"-uquorin-tou-hum-fem-neu", "-D"});
+        std::vector<std::string> rows = frame_text(frame("window").data());
+        ASSERT_GE(rows.size(), 2u);
+        size_t at = rows[0].find(c.window);
+        ASSERT_NE(at, std::string::npos) << frame_rows("window");
+        EXPECT_EQ(rows[0].find_first_not_of(' '), at) << frame_rows("window");
+        EXPECT_EQ(rows[0].find(c.question), std::string::npos) << frame_rows("window");
+        EXPECT_EQ(rows[1].find(']'), std::string::npos) << frame_rows("window");
+    }
+}
+
 TEST_F(Commands, UnknownKeysAreNamed) {
     ASSERT_EQ(play("char ^A\nsnap nothing\nchar esc\nchar !\nsnap bang\nchar esc\n"), 0) << output();
     EXPECT_TRUE(frame_contains(frame("nothing").data(), "Unknown command '^A'.")) << frame_rows("nothing");
