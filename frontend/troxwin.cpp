@@ -48,6 +48,9 @@ void close_port(const char *final_text) {
     for (window_record &w : window_records)
         if (w.kind != window_kind_free) free_window_record(w);
     windows_up = false;
+    // The cleared screen holds no map: the view's animation stops with it.
+    stop_tile_animation();
+    map_frame_drawn = false;
     clear_screen();
     if (final_text && *final_text) {
         troxwin_raw_text(final_text);

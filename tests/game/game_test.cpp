@@ -38,6 +38,23 @@ protected:
     std::vector<uint32_t> frame(const char *name) { return frame_pixels(name); }
 };
 
+// The screen of the game's end covers the map for good: the tile view's
+// animation, which goes on in real time, draws nothing over it however long
+// the player waits (here an elf's pet and a newt, both animated, are in view).
+TEST_F(Game, NoMapTileIsDrawnOverTheScoreList) {
+    extra_environment = {"TROXDELVE_TIME=1700300240"};
+    ASSERT_EQ(run("char esc\nalt q\nchar y\nchar n\nchar n\nchar n\nchar n\nchar n\nchar space\n"
+                  "wait 2000\nsnap end\nchar x\n",
+                  {"-utester-ran-elf-mal-cha"}),
+              0)
+        << output();
+    std::vector<uint32_t> end = frame("end");
+    ASSERT_TRUE(frame_contains(end.data(), "Press any key to exit")) << frame_rows("end");
+    // Below the score list's few rows the screen is black.
+    for (int y = 140; y < 432; ++y)
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(end[y * 640 + x], 0u) << x << "," << y;
+}
+
 // With the legacy option (on unless turned off) a new game opens with the
 // introduction in a window of its own, and the greeting follows it.
 TEST_F(Game, TheLegacyIntroductionOpensANewGame) {
