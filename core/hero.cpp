@@ -44,6 +44,24 @@ bool hero_sight_kept() {
     return worn_eyewear && worn_eyewear->artifact == art_eyes_of_the_overworld;
 }
 
+bool hero_is_invisible() {
+    const hero_property &p = hero.properties[prop_invisible];
+    bool form = hero.polyform_kind == mk_stalker || hero.polyform_kind == mk_black_light;
+    return (p.intrinsic || p.extrinsic || form) && !p.blocked;
+}
+
+bool hero_sees_invisible() {
+    if (has_property(prop_see_invisible)) return true;
+    return valid_kind_number(hero.polyform_kind) && kind_has1(kind_of(hero.polyform_kind), mf1::sees_invisible);
+}
+
+bool hero_perceives_self() {
+    if (hero_blind() || hero_engulfed()) return true;
+    bool visible = !hero_is_invisible() || hero_sees_invisible();
+    return (visible && !hero_hiding()) || hero.properties[prop_telepathy].extrinsic != 0 ||
+           has_property(prop_detect_monsters);
+}
+
 bool hero_blind() {
     const hero_property &prop = hero.properties[prop_blinded];
     if (hero_sight_kept()) return false;

@@ -352,6 +352,13 @@ uint32_t property_timeout(int p);
 // Sets the timeout, clamped to 0..timeout_mask, keeping the source bits.
 void set_property_timeout(int p, int32_t turns);
 
+// Invisible: the property from either source or a form of the stalker or the
+// black light kind, unless invisibility is blocked.
+bool hero_is_invisible();
+// Sees invisible things: the property from either source or a form that
+// sees invisible.
+bool hero_sees_invisible();
+
 bool hero_levitating();
 bool hero_flying();
 // A suppressing worn item keeps sight whatever blinds: the Eyes of the
@@ -375,6 +382,11 @@ inline bool kept_own_form_female() { return hero.state_bits & state_female_own_f
 bool hero_is_female_own_form();
 inline bool hero_invulnerable() { return hero.state_bits & state_invulnerable; }
 inline bool hero_buried() { return hero.state_bits & state_buried; }
+// The hero perceives himself on his square: always when blind or engulfed;
+// else when visible to himself (not invisible, or seeing invisible) and not
+// hiding, or through worn telepathy or monster detection. The map shows the
+// "cannot see himself" picture when he does not.
+bool hero_perceives_self();
 // passtune_unknown, passtune_heard_of or passtune_known.
 inline int hero_passtune_knowledge() {
     return (hero.event_bits & event_passtune_mask) >> event_passtune_shift;

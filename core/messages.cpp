@@ -366,5 +366,5 @@ void invisible_self_remark() {
     bool far_out = hero_hallucinating() && !has_property(prop_hallucination_resistance) &&
                    (hero.polyform_kind == hero.own_kind || !hero_form_resists_hallucination());
     show_message("%s %s.", far_out ? "Far out, man!  You" : "Gee!  All of a sudden, you",
-                 has_property(prop_see_invisible) ? "can see right through yourself" : "can't see yourself");
+                 hero_sees_invisible() ? "can see right through yourself" : "can't see yourself");
 }

@@ -62,7 +62,7 @@ void running_lookaround() {
             const bool ahead = x == ahead_x && y == ahead_y;
             monster *m = monster_at(x, y);
             if (m && m->buried) m = nullptr;
-            if (m && !disguised_as_scenery(m) && (!m->invisible || has_property(prop_see_invisible)) &&
+            if (m && !disguised_as_scenery(m) && (!m->invisible || hero_sees_invisible()) &&
                 !m->hidden) {
                 if ((!rushing && m->tameness <= 0) || ahead) {
                     set_multi_count(0);

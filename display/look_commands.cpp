@@ -118,11 +118,6 @@ bool boulder_at(int x, int y) {
 
 int distance2(int x, int y) { return (x - hero.x) * (x - hero.x) + (y - hero.y) * (y - hero.y); }
 
-bool hero_invisible() {
-    if (has_property(prop_invisible)) return true;
-    bool invisible_form = hero.polyform_kind == mk_stalker || hero.polyform_kind == mk_black_light;
-    return invisible_form && !hero.properties[prop_invisible].blocked;
-}
 bool worn_telepathy() { return hero.properties[prop_telepathy].extrinsic != 0; }
 
 // The ways the hero perceives the monster, separated by ", ".
@@ -134,7 +129,7 @@ void perception_words(const monster *m, char *out) {
         if (ways++) append(out, ", ");
         append(out, word);
     };
-    bool sees_invisible = has_property(prop_see_invisible);
+    bool sees_invisible = hero_sees_invisible();
     if (is_in_sight(m->x, m->y) && !m->invisible && !m->hidden && !m->buried && !hero_buried()) {
         add("normal vision");
         normal = true;
@@ -160,8 +155,8 @@ void perception_words(const monster *m, char *out) {
 
 // The hero's own square, when the hero perceives himself there.
 const monster_kind *describe_self(char *text) {
-    bool invisible = hero_invisible();
-    bool sees_invisible = has_property(prop_see_invisible);
+    bool invisible = hero_is_invisible();
+    bool sees_invisible = hero_sees_invisible();
     char race[64] = "";
     if (!hero_polymorphed()) std::snprintf(race, sizeof race, "%s ", hero_race.adjective);
     std::snprintf(text, look_text_size, "%s%s%s called %s", invisible ? "invisible " : "", race, hero_form()->name,
@@ -187,12 +182,6 @@ const monster_kind *describe_self(char *text) {
     }
     bool gnomish_wizard = hero_role.monster_kind == mk_wizard && hero_race.monster_kind == mk_gnome;
     return gnomish_wizard && !hero_polymorphed() ? kind_of(mk_wizard) : nullptr;
-}
-
-bool hero_perceives_self() {
-    if (hero_blind() || hero_engulfed()) return true;
-    bool visible = !hero_invisible() || has_property(prop_see_invisible);
-    return (visible && !hero_hiding()) || worn_telepathy() || has_property(prop_detect_monsters);
 }
 
 const monster_kind *describe_monster_square(int x, int y, char *text, char *seen_how) {

@@ -274,11 +274,6 @@ void build_row_runs(int y) {
     }
 }
 
-bool hero_sees_invisible() {
-    if (has_property(prop_see_invisible)) return true;
-    return valid_kind_number(hero.polyform_kind) && kind_has1(kind_of(hero.polyform_kind), mf1::sees_invisible);
-}
-
 // Blind: the blindness test (blindness, cream, a blindfold or towel, unless
 // the eyewear that grants sight suppresses it), or a form without eyes
 // unless that same eyewear is worn.

@@ -221,8 +221,6 @@ int wielded_index(const object *weapon) {
     return 1;
 }
 
-bool hero_sees_invisible() { return has_property(prop_see_invisible); }
-
 // ---------------------------------------------------------------------------
 // Object tiles: runs of kinds sharing one tile, in kind order. The potions'
 // run is marked: their tiles go by their shuffled colour.
@@ -483,11 +481,7 @@ int hero_facing() {
 
 int hero_tile() {
     int f = hero_facing();
-    bool visible_or_sees = !has_property(prop_invisible) || hero_sees_invisible();
-    bool unseen_self = (visible_or_sees && hero_hiding()) || (has_property(prop_invisible) && !hero_sees_invisible());
-    if (!hero_blind() && !hero_engulfed() && unseen_self && hero.properties[prop_telepathy].extrinsic == 0 &&
-        !has_property(prop_detect_monsters))
-        return tile_hero_unseen + f;
+    if (!hero_perceives_self()) return tile_hero_unseen + f;
     object *armour = worn_item(worn_bit_armor);
     object *shield = worn_item(worn_bit_shield);
     object *weapon = worn_item(worn_bit_weapon);

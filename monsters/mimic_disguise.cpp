@@ -49,7 +49,7 @@ void show_as_object(monster *m, int object_kind) {
 
 // A door or a boulder blocks sight while the hero can see the mimic.
 void block_sight_if_visible(const monster *m) {
-    if (!m->invisible || has_property(prop_see_invisible)) mark_sight_blocked(m->x, m->y);
+    if (!m->invisible || hero_sees_invisible()) mark_sight_blocked(m->x, m->y);
 }
 
 void show_as_pick(monster *m, int pick) {

@@ -50,10 +50,6 @@ bool hero_stealthy() {
     return (p.intrinsic || p.extrinsic) && !p.blocked;
 }
 
-bool hero_form_has(uint32_t flags1) {
-    return valid_kind_number(hero.polyform_kind) && kind_has1(kind_of(hero.polyform_kind), flags1);
-}
-
 bool kind_has_weapon_attack(const monster_kind *k) { return has_attack_type(k, attack_weapon); }
 
 bool kind_has_attacks(const monster_kind *k) {
@@ -76,14 +72,6 @@ bool wields_pick(const monster *m) {
 
 // ---------------------------------------------------------------------------
 // Perception
-
-bool hero_is_invisible() {
-    const hero_property &p = hero.properties[prop_invisible];
-    bool form = hero.polyform_kind == mk_stalker || hero.polyform_kind == mk_black_light;
-    return (p.intrinsic || p.extrinsic || form) && !p.blocked;
-}
-
-bool hero_sees_invisible() { return has_property(prop_see_invisible) || hero_form_has(mf1::sees_invisible); }
 
 bool monster_sees_hero(const monster *m) {
     if (hero_is_invisible() && !kind_has1(m->kind, mf1::sees_invisible)) return false;

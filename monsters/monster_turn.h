@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "core/hero.h"
+
 struct monster;
 struct monster_kind;
 struct object;
@@ -16,12 +18,8 @@ struct object;
 // ---------------------------------------------------------------------------
 // Perception: pure tests of the current state.
 
-// The hero's invisibility is in effect and not blocked.
-bool hero_is_invisible();
 // Telepathy that works while blind: the property, or a telepathic form.
 bool hero_blind_telepathy();
-// The hero sees invisible things (the property or the current form).
-bool hero_sees_invisible();
 // The monster sees the hero from where it stands.
 bool monster_sees_hero(const monster *m);
 

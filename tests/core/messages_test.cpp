@@ -324,6 +324,15 @@ TEST_F(Messages, MonsterStatusLineInDebugModeAndOwnAlignments) {
 TEST_F(Messages, InvisibleSelfRemark) {
     invisible_self_remark();
     EXPECT_EQ(window_lines.back(), "Gee!  All of a sudden, you can't see yourself.");
+    // A form that sees invisible sees through the hero as the property does.
+    int form = -1;
+    for (int k = 0; k < monster_kind_count && form < 0; ++k)
+        if (kind_has1(kind_of(k), mf1::sees_invisible)) form = k;
+    ASSERT_GE(form, 0);
+    hero.polyform_kind = form;
+    invisible_self_remark();
+    EXPECT_EQ(window_lines.back(), "Gee!  All of a sudden, you can see right through yourself.") << kind_of(form)->name;
+    hero.polyform_kind = hero.own_kind;
     hero.properties[prop_see_invisible].intrinsic = from_outside;
     invisible_self_remark();
     EXPECT_EQ(window_lines.back(), "Gee!  All of a sudden, you can see right through yourself.");

@@ -92,6 +92,21 @@ TEST_F(TileSelection, HeroWhoCannotSeeHimselfGetsTheUnseenTile) {
     EXPECT_EQ(hero_tile(), 1138 + 2) << "a blind hero";
 }
 
+// Seeing invisible through the current form counts as the property does.
+TEST_F(TileSelection, AnInvisibleHeroWhoseFormSeesInvisibleSeesHimself) {
+    int form = -1;
+    for (int k = 0; k < monster_kind_count && form < 0; ++k)
+        if (kind_has1(kind_of(k), mf1::sees_invisible) && !kind_has1(kind_of(k), mf1::no_eyes) && k != mk_stalker &&
+            k != mk_black_light)
+            form = k;
+    ASSERT_GE(form, 0);
+    hero.dx = 1;
+    hero.properties[prop_invisible].intrinsic = from_outside;
+    EXPECT_EQ(hero_tile(), 1146 + 2) << "in his own form";
+    hero.polyform_kind = form;
+    EXPECT_EQ(hero_tile(), 1138 + 2) << kind_of(form)->name;
+}
+
 TEST_F(TileSelection, HeroSquareGetsHeroTileStepBitAndRedOnTheMinimap) {
     hero.x = 10;
     hero.y = 5;
