@@ -291,6 +291,7 @@ int read_extended_command() {
     place_text_cursor(-1, 0);
     typed[n] = '\0';
     if (n > 0) {
+        end_question();  // the typed command stays on the row until what it does is drawn
         collapse_spaces(typed);
         if (result < 0) show_message("%s: unknown extended command.", typed);
     } else {

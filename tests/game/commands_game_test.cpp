@@ -115,17 +115,21 @@ TEST_F(Commands, ACountRunsToItsEndWithTheNextKeyWaiting) {
 // scrap of the question stays at their left beside it.
 TEST_F(Commands, AnAnsweredQuestionLeavesNothingBesideTheNextWindow) {
     struct window_case {
-        const char *keys;      // from the greeting dismissed to the window shown
-        const char *window;    // the window's first line
-        const char *question;  // what the rows held before
+        const char *keys;    // from the greeting dismissed to the window shown
+        const char *window;  // the window's first line
+        bool debug;          // played in debug mode (for its wishes)
     };
     const window_case cases[] = {
         // Applying an empty sack: the action menu follows the apply question.
-        {"char ^W\ntext sack\nchar enter\nchar esc\nchar a\nchar o\n", "Your bag is empty. Do what?", "What do"},
+        {"char ^W\ntext sack\nchar enter\nchar esc\nchar a\nchar o\n", "Your bag is empty. Do what?", true},
+        // An extended command typed whole, then its menu; in debug mode a
+        // question whether to advance without practice comes between.
+        {"char #\ntext enhance\nchar enter\n", "Current skills:", false},
+        {"char #\ntext enhance\nchar enter\nchar n\n", "Current skills:", true},
         // After quitting, the list of one genocided species follows its question.
         {"char ^W\ntext uncursed scroll of genocide\nchar enter\nchar esc\nchar r\nchar o\nchar space\n"
          "char space\ntext newt\nchar enter\nchar esc\nalt q\nchar y\nchar n\nchar n\nchar n\nchar y\n",
-         "Genocided species:", "Do you"},
+         "Genocided species:", true},
     };
     for (const window_case &c : cases) {
         for (const auto &entry : std::filesystem::directory_iterator(dir))
@@ -133,14 +137,15 @@ TEST_F(Commands, AnAnsweredQuestionLeavesNothingBesideTheNextWindow) {
         std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,pettype:none\n";
         extra_environment = {"TROXDELVE_TIME=1700300240"};
         run(std::string("char esc\n") + c.keys + "snap window\nchar esc\nchar esc\nchar esc\nchar esc\n",
-            {"-uquorin-tou-hum-fem-neu", "-D"});
+            c.debug ? std::vector<std::string>{"-uquorin-tou-hum-fem-neu", "-D"}
+                    : std::vector<std::string>{"-uquorin-tou-hum-fem-neu"});
         std::vector<std::string> rows = frame_text(frame("window").data());
         ASSERT_GE(rows.size(), 2u);
         size_t at = rows[0].find(c.window);
         ASSERT_NE(at, std::string::npos) << frame_rows("window");
+        // Left of the window both message rows are blank.
         EXPECT_EQ(rows[0].find_first_not_of(' '), at) << frame_rows("window");
-        EXPECT_EQ(rows[0].find(c.question), std::string::npos) << frame_rows("window");
-        EXPECT_EQ(rows[1].find(']'), std::string::npos) << frame_rows("window");
+        EXPECT_EQ(rows[1].substr(0, at).find_first_not_of(' '), std::string::npos) << frame_rows("window");
     }
 }
 
