@@ -201,7 +201,7 @@ void condition_lines(const report &r) {
 
 void sense_lines(const report &r) {
     const monster_kind *form = form_kind();
-    if (has_property(prop_see_invisible) || form_has1(mf1::sees_invisible))
+    if (hero_sees_invisible())
         r.line("You ", r.at_end ? "saw" : "see", " invisible");
     int form_number = monsndx(form);
     bool telepathic_form =
@@ -229,7 +229,7 @@ void appearance_lines(const report &r) {
     int adornment = worn_ring_total(kind_ring_adornment, &adorned);
     if (adorned) r.are(adornment < 0 ? "poorly adorned" : "adorned");
     const hero_property &invisibility = hero.properties[prop_invisible];
-    if (has_property(prop_invisible))
+    if (hero_is_invisible())
         r.are(hero_sees_invisible() ? "invisible to others" : "invisible");
     else if (invisibility.intrinsic || invisibility.extrinsic)
         r.are("visible");

@@ -284,7 +284,7 @@ void hero_status_line() {
     else if (has_property(prop_fast))
         append(states, n, ", fast");
     if (hero_hiding()) append(states, n, ", concealed");
-    if (has_property(prop_invisible)) append(states, n, ", invisible");
+    if (hero_is_invisible()) append(states, n, ", invisible");
     if (hero.holder) {
         append(states, n, hero_form_sticks() ? ", holding " : ", held by ");
         append(states, n, monster_the_name(hero.holder));

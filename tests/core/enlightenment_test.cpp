@@ -153,6 +153,15 @@ TEST_F(Enlightenment, AFormGivesItsOwnAbilities) {
     EXPECT_TRUE(said("You are polymorphed into a floating eye (40).")) << all();
 }
 
+// A form invisible by nature makes the hero invisible as the property does.
+TEST_F(Enlightenment, AnInvisibleFormIsInvisible) {
+    hero.polyform_kind = mk_stalker;
+    hero.polymorph_turns = 40;
+    describe_hero_attributes(0);
+    bool sees = kind_has1(kind_of(mk_stalker), mf1::sees_invisible);
+    EXPECT_TRUE(said(sees ? "You are invisible to others." : "You are invisible.")) << all();
+}
+
 TEST_F(Enlightenment, BonusWords) {
     struct row {
         const char *what;

@@ -238,6 +238,14 @@ TEST_F(Messages, HeroStatusLine) {
     EXPECT_EQ(window_lines.back(),
               "Status of Merlin (neutral):  Level 4  HP 7(20)  AC 6, dying from food poisoning and illness, blind, "
               "covered by sticky goop, trapped, fast.");
+    // In a form that is invisible by nature the hero is invisible too, unless
+    // his invisibility is blocked.
+    hero.polyform_kind = mk_stalker;
+    hero_status_line();
+    EXPECT_NE(window_lines.back().find(", invisible."), std::string::npos) << window_lines.back();
+    hero.properties[prop_invisible].blocked = worn_bit_cloak;
+    hero_status_line();
+    EXPECT_EQ(window_lines.back().find(", invisible"), std::string::npos) << window_lines.back();
 }
 
 TEST_F(Messages, MonsterStatusLine) {
