@@ -33,7 +33,6 @@
 
 namespace {
 
-void hurt_flash() { queue_map_effect(hero.x, hero.y, 2); }
 
 bool resists_stone(const monster *m) { return (m->resistances & mres::stoning) || (m->kind->resistances & mres::stoning); }
 
@@ -101,7 +100,7 @@ int engulf_hero(monster *m, const attack_spec *a) {
             if (m->kind == kind_of(mk_fog_cloud)) {
                 bool breathes = has_property(prop_magical_breathing) || kind_has1(hero_monster.kind, mf1::breathless);
                 bool water_breather = kind_has1(hero_monster.kind, mf1::amphibious);
-                if (!(breathes || water_breather) || hero_form_on_fire()) queue_map_effect(hero.x, hero.y, 0);
+                if (!(breathes || water_breather) || hero_form_on_fire()) hero_hit_flash();
                 msg_you("are laden with moisture and %s",
                         hero_form_on_fire()  ? "are smoldering out!"
                         : breathes      ? "find it mildly uncomfortable."
@@ -118,7 +117,7 @@ int engulf_hero(monster *m, const attack_spec *a) {
                 msg_you("are covered with a seemingly harmless goo.");
                 damage = 0;
             } else {
-                hurt_flash();
+                hero_hurt_flash();
                 if (hero_hallucinating()) show_message("Ouch!  You've been slimed!");
                 else msg_you("are covered in slime!  It burns!");
                 record_exercise(attr_str, false);
@@ -142,7 +141,7 @@ int engulf_hero(monster *m, const attack_spec *a) {
                 damage = 0;
                 break;
             }
-            if (!hero_resists(prop_shock_resistance, mres::electricity)) hurt_flash();
+            if (!hero_resists(prop_shock_resistance, mres::electricity)) hero_hurt_flash();
             msg_the("air around you crackles with electricity.");
             if (hero_resists(prop_shock_resistance, mres::electricity)) {
                 shield_effect_at(hero.x, hero.y);
@@ -162,7 +161,7 @@ int engulf_hero(monster *m, const attack_spec *a) {
                 golem_elemental_effect(damage_cold, damage);
                 damage = 0;
             } else {
-                hurt_flash();
+                hero_hurt_flash();
                 msg_you("are freezing to death!");
             }
             break;
@@ -177,7 +176,7 @@ int engulf_hero(monster *m, const attack_spec *a) {
                 golem_elemental_effect(damage_fire, damage);
                 damage = 0;
             } else {
-                hurt_flash();
+                hero_hurt_flash();
                 msg_you("are burning to a crisp!");
             }
             slime_burned_off();
@@ -187,14 +186,14 @@ int engulf_hero(monster *m, const attack_spec *a) {
                 hero.engulfed_turns = 0;
                 damage = 0;
             } else if (hero.engulfed_turns) {
-                hurt_flash();
+                hero_hurt_flash();
                 show_message("%s%s digests you!", monster_the_name_cap(m),
                              hero.engulfed_turns == 2   ? " thoroughly"
                              : hero.engulfed_turns == 1 ? " utterly"
                                                         : "");
                 record_exercise(attr_str, false);
             } else {
-                hurt_flash();
+                hero_hurt_flash();
                 show_message("%s totally digests you!", monster_the_name_cap(m));
                 damage = hero.hp;
                 if (has_property(prop_half_physical_damage)) damage *= 2;
@@ -392,7 +391,7 @@ int gaze_at_hero(monster *m, const attack_spec *a) {
             if (gazer_sees && ready) {
                 int f = roll_dice(2, 6);
                 bool resisted = hero_resists(prop_fire_resistance, mres::fire);
-                if (!resisted) hurt_flash();
+                if (!resisted) hero_hurt_flash();
                 show_message("%s attacks you with a fiery gaze!", monster_the_name_cap(m));
                 halt_occupation();
                 if (resisted) {

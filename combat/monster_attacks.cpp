@@ -118,7 +118,7 @@ void hit_message(monster *m, const attack_spec *attack) {
                      compat == 2 ? "engagingly" : "seductively");
         return;
     }
-    queue_map_effect(hero.x, hero.y, 0);
+    hero_hit_flash();
     const char *name = monster_the_name_cap(m);
     switch (attack->type) {
         case attack_bite: show_message("%s bites!", name); break;

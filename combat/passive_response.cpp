@@ -44,7 +44,6 @@ const attack_spec *first_passive_entry(const monster_kind *k) {
     return nullptr;
 }
 
-void hurt_flash() { queue_map_effect(hero.x, hero.y, 2); }
 
 bool carried_by_hero(const object *o) { return o->location == loc_invent; }
 
@@ -122,7 +121,7 @@ int defender_passive_response(monster *m, int hit, int alive, int attack_type) {
         case damage_acid:
             if (hit && rand_below(2) == 0) {
                 bool resists = hero_resists(prop_acid_resistance, mres::acid);
-                if (!resists) hurt_flash();
+                if (!resists) hero_hurt_flash();
                 if (!hero_blind() && gflags.verbose) msg_you("are splashed by %s acid!", monster_possessive(m));
                 else msg_you("are splashed!");
                 if (!resists) monster_damages_hero(m, t);
@@ -191,7 +190,7 @@ int defender_passive_response(monster *m, int hit, int alive, int attack_type) {
                     msg_you_feel("mildly warm.");
                     golem_elemental_effect(damage_fire, t);
                 } else {
-                    hurt_flash();
+                    hero_hurt_flash();
                     msg_you("are suddenly very hot!");
                     monster_damages_hero(m, t);
                 }
@@ -203,7 +202,7 @@ int defender_passive_response(monster *m, int hit, int alive, int attack_type) {
                     msg_you_feel("a mild chill.");
                     golem_elemental_effect(damage_cold, t);
                 } else {
-                    hurt_flash();
+                    hero_hurt_flash();
                     msg_you("are suddenly very cold!");
                     monster_damages_hero(m, t);
                     m->hit_points += t / 2;
@@ -217,7 +216,7 @@ int defender_passive_response(monster *m, int hit, int alive, int attack_type) {
                     msg_you_feel("a mild tingle.");
                     golem_elemental_effect(damage_shock, t);
                 } else {
-                    hurt_flash();
+                    hero_hurt_flash();
                     msg_you("are jolted with electricity!");
                     monster_damages_hero(m, t);
                 }
@@ -330,7 +329,7 @@ int hero_passive_response(const monster_kind *form_at_blow, monster *m, const at
         case damage_acid:
             if (rand_below(2) == 0) {
                 bool resistant = monster_resists(m, mres::acid);
-                if (resistant) hurt_flash();
+                if (resistant) hero_hurt_flash();
                 show_message("%s is splashed by your acid!", monster_the_name_cap(m));
                 if (resistant) {
                     show_message("%s is not affected.", monster_the_name_cap(m));
@@ -385,7 +384,7 @@ int hero_passive_response(const monster_kind *form_at_blow, monster *m, const at
                         golem_damage_effect(m, damage_fire, damage);
                         damage = 0;
                     } else {
-                        hurt_flash();
+                        hero_hurt_flash();
                         show_message("%s is suddenly very hot!", monster_the_name_cap(m));
                     }
                     break;
@@ -396,7 +395,7 @@ int hero_passive_response(const monster_kind *form_at_blow, monster *m, const at
                         golem_damage_effect(m, damage_cold, damage);
                         damage = 0;
                     } else {
-                        hurt_flash();
+                        hero_hurt_flash();
                         show_message("%s is suddenly very cold!", monster_the_name_cap(m));
                         hero.polyform_hp += damage / 2;
                         if (hero.polyform_hp_max < hero.polyform_hp) hero.polyform_hp_max = hero.polyform_hp;
@@ -411,7 +410,7 @@ int hero_passive_response(const monster_kind *form_at_blow, monster *m, const at
                         golem_damage_effect(m, damage_shock, damage);
                         damage = 0;
                     } else {
-                        hurt_flash();
+                        hero_hurt_flash();
                         show_message("%s is jolted with your electricity!", monster_the_name_cap(m));
                     }
                     break;

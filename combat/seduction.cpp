@@ -181,7 +181,7 @@ void attacker_enjoyed_it_more(monster *m) {
             }
             break;
         default: {
-            queue_map_effect(hero.x, hero.y, 2);
+            hero_hurt_flash();
             msg_you_feel("exhausted.");
             record_exercise(attr_str, false);
             int loss = 6 + rand_below(10);

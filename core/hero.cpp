@@ -3,6 +3,7 @@
 
 #include "core/bytes.h"
 #include "core/record_codec.h"
+#include "frontend/map_effects.h"
 #include "magic/magic.h"
 #include "objects/artifacts.h"
 #include "monsters/monster.h"
@@ -70,6 +71,9 @@ bool hero_blind() {
     bool eyes_covered = worn_eyewear && worn_eyewear->kind != kind_lenses;
     return prop.intrinsic != 0 || prop.extrinsic != 0 || hero.creamed_turns > 0 || eyeless_form || eyes_covered;
 }
+
+void hero_hit_flash() { queue_map_effect(hero.x, hero.y, map_effect_hit); }
+void hero_hurt_flash() { queue_map_effect(hero.x, hero.y, map_effect_hero_hurt); }
 
 bool hero_hallucinating() {
     // A form whose own attacks cause hallucination is not fooled by it.

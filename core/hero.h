@@ -367,6 +367,12 @@ bool hero_sight_kept();
 // Blinded, the face covered by cream, or in an eyeless form, unless sight
 // is kept (hero_sight_kept).
 bool hero_blind();
+
+// The hero's square flashes at the next message: a hit (a blow landed, a
+// thing struck the hero) or the hero hurt (by a spell, a trap, a poison).
+void hero_hit_flash();
+void hero_hurt_flash();
+
 bool hero_stunned();
 bool hero_confused();
 // Hallucination that the hallucination-resistance property does not cancel

@@ -63,7 +63,6 @@ void show_message_window() {
     if (active_port.show_window) active_port.show_window(message_window_id, false);
 }
 
-void hero_hurt_flash() { queue_map_effect(hero.x, hero.y, map_effect_hero_hurt); }
 
 }  // namespace
 

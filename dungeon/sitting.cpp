@@ -43,8 +43,6 @@ namespace {
 // Magicbane, the artifact that absorbs curses.
 constexpr int magic_absorbing_artifact = 8;
 
-void hurt_flash() { queue_map_effect(hero.x, hero.y, map_effect_hero_hurt); }
-void hit_flash() { queue_map_effect(hero.x, hero.y, map_effect_hit); }
 
 bool resists_by_form(int property, uint8_t monster_bit) {
     return has_property(property) || (hero_monster.resistances & monster_bit);
@@ -63,7 +61,7 @@ void sit_while_held() {
         case hold_pit: {
             const level_trap *t = trap_at_spot(hero.x, hero.y);
             if (t && t->kind == trap_spiked_pit) {
-                hit_flash();
+                hero_hit_flash();
                 msg_you("sit down on a spike.  Ouch!");
                 take_damage(1, "sitting on an iron spike", 1);
                 record_exercise(attr_str, false);
@@ -78,7 +76,7 @@ void sit_while_held() {
             hero.trap_turns += rand_below(10) + 5;
             break;
         case hold_lava:
-            hurt_flash();
+            hero_hurt_flash();
             msg_you("sit in the lava!");
             hero.trap_turns += roll_die(4);
             take_damage(roll_dice(2, 10), "sitting in lava", 1);
@@ -124,7 +122,7 @@ void sit_on(const char *what) { msg_you("sit on the %s.", what); }
 void apply_throne_effect(int roll) {
     switch (roll) {
         case 1:
-            hit_flash();
+            hero_hit_flash();
             change_attribute(rand_below(attribute_count), -(rand_below(4) + 3), 0);
             take_damage(roll_die(10), "cursed throne", 0);
             break;
@@ -132,7 +130,7 @@ void apply_throne_effect(int roll) {
         case 3: {
             bool resists = resists_by_form(prop_shock_resistance, mres::electricity);
             show_message("A%s electric shock shoots through your body!", resists ? "n" : " massive");
-            if (!resists) hurt_flash();
+            if (!resists) hero_hurt_flash();
             take_damage(resists ? roll_die(6) : roll_die(30), "electric chair", 0);
             record_exercise(attr_con, false);
             break;
@@ -258,7 +256,7 @@ int sit_on_terrain() {
         slime_burned_off();
         int form = hero.polyform_kind;
         if (form != mk_fire_elemental && form != mk_salamander) {
-            hurt_flash();
+            hero_hurt_flash();
             msg_the("lava burns you!");
             bool resists = resists_by_form(prop_fire_resistance, mres::fire);
             take_damage(resists ? roll_dice(2, 10) : roll_dice(10, 10), "sitting on lava", 1);

@@ -49,7 +49,6 @@ bool caveman_or_orc_race() {
 
 bool is_stoning_kind(int k) { return k == mk_cockatrice || k == mk_chickatrice; }
 
-void hurt_flash() { queue_map_effect(hero.x, hero.y, 2); }
 
 bool kind_has_damage(const monster_kind *k, int damage_type) {
     for (const attack_spec &a : k->attacks)
@@ -235,12 +234,12 @@ int eat_corpse(object *corpse) {
     bool something = false;
     if (kind_has1(kind, mf1::acidic) && !hero_resists_acid_now()) {
         something = true;
-        hurt_flash();
+        hero_hurt_flash();
         msg_you("have a very bad case of stomach acid.");
         take_damage(roll_die(15), "acidic corpse", 0);
     } else if (kind_has1(kind, mf1::poisonous) && rand_below(5)) {
         something = true;
-        if (!hero_resists_poison_now()) hurt_flash();
+        if (!hero_resists_poison_now()) hero_hurt_flash();
         show_message("Ecch - that must have been poisonous!");
         if (hero_resists_poison_now()) {
             msg_you("seem unaffected by the poison.");
@@ -250,7 +249,7 @@ int eat_corpse(object *corpse) {
         }
     } else if ((decay > 5 || (decay > 3 && rand_below(5))) && !hero_resists_sickness_now()) {
         something = true;
-        hurt_flash();
+        hero_hurt_flash();
         msg_you_feel("%ssick.", hero.properties[prop_sick].intrinsic ? "very " : "");
         take_damage(roll_die(8), "cadaver", 0);
     }

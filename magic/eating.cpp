@@ -198,7 +198,7 @@ void eat_nonfood_object(object *o) {
     ++hero.conduct[conduct_food];
     if (o->cursed) (void)rotten_food(o);
     if (o->object_class == weapon_class && is_poisoned(o)) {
-        if (!hero_resists_poison_now()) queue_map_effect(hero.x, hero.y, 0);
+        if (!hero_resists_poison_now()) hero_hit_flash();
         show_message("Ecch - that must have been poisonous!");
         if (hero_resists_poison_now()) {
             msg_you("seem unaffected by the poison.");

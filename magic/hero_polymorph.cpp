@@ -626,7 +626,7 @@ void polymorph_hero(int forced) {
 
     if (!controlled && !forced && !draconian && !were && !vampiric &&
         rand_below(20) > effective_attribute(attr_con)) {
-        queue_map_effect(hero.x, hero.y, 2);
+        hero_hurt_flash();
         msg_you("shudder for a moment.");
         take_damage(roll_die(30), "system shock", 0);
         record_exercise(attr_con, false);

@@ -45,8 +45,6 @@ int32_t potion_unknown_count = 0;
 namespace {
 
 bool form_is_floating_eye_class() { return hero_floating_form(); }
-void hero_hit_flash() { queue_map_effect(hero.x, hero.y, map_effect_hit); }
-void hero_hurt_flash() { queue_map_effect(hero.x, hero.y, map_effect_hero_hurt); }
 uint32_t &intrinsic(int p) { return hero.properties[p].intrinsic; }
 bool drawn_from_sink(const object *potion) { return potion->corpse_kind > 0; }
 

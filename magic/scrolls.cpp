@@ -57,7 +57,6 @@ namespace {
 
 bool seeing() { return !hero_blind(); }
 const char *hands() { return plural_of(hero_body_part(body_hand)); }
-void hero_hit_flash() { queue_map_effect(hero.x, hero.y, map_effect_hit); }
 void known() { scroll_known_flag = 1; }
 int32_t confusion_turns() { return static_cast<int32_t>(property_timeout(prop_confused)); }
 

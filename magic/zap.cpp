@@ -61,7 +61,6 @@ void discover_with_score(int kind) {
     add_experience(0, score_for_discovery);
 }
 
-void hero_hurt_flash() { queue_map_effect(hero.x, hero.y, map_effect_hero_hurt); }
 void sparkle() { shield_effect_at(hero.x, hero.y); }
 const char *him_or_her() { return hero_is_female_own_form() ? "her" : "him"; }
 

@@ -49,7 +49,6 @@ bool aims_near_invisible_hero(const monster *m) {
 
 bool aims_at_displaced_image(const monster *m) { return has_property(prop_displaced) && aims_wrong(m); }
 
-void hurt_flash() { queue_map_effect(hero.x, hero.y, map_effect_hero_hurt); }
 void shield() { shield_effect_at(hero.x, hero.y); }
 
 bool half_spell_damage() { return has_property(prop_half_spell_damage); }
@@ -232,7 +231,7 @@ void cast_mage_spell_effect(monster *caster, int damage, int spell) {
                 shield();
                 damage = halved(damage);
             } else {
-                hurt_flash();
+                hero_hurt_flash();
             }
             if (damage <= 5) msg_you("get a slight %sache.", hero_body_part(body_head));
             else if (damage <= 10) msg_your("brain is on fire!");
@@ -270,7 +269,7 @@ void cast_mage_spell_effect(monster *caster, int damage, int spell) {
                 shield();
                 msg_you_feel("momentarily weakened.");
             } else {
-                hurt_flash();
+                hero_hurt_flash();
                 msg_you("suddenly feel weaker!");
                 int sides = half_spell_damage() ? (level - 5) / 2 : level - 6;
                 lose_strength(roll_die(sides < 1 ? 1 : sides));
@@ -332,7 +331,7 @@ void cast_cleric_spell_effect(monster *caster, int damage, int spell) {
                 shield();
                 damage = halved(damage);
             } else {
-                hurt_flash();
+                hero_hurt_flash();
             }
             if (damage <= 5) msg_your("skin itches badly for a moment.");
             else if (damage <= 10) show_message("Wounds appear on your body!");
@@ -382,7 +381,7 @@ void cast_cleric_spell_effect(monster *caster, int damage, int spell) {
         case cleric_lightning: {
             bool reflects = hero_has_reflection();
             bool resists = hero_resists(prop_shock_resistance, mres::electricity);
-            if (!reflects && !resists) hurt_flash();
+            if (!reflects && !resists) hero_hurt_flash();
             show_message("A bolt of lightning strikes down at you from above!");
             if (reflects && hero_reflects("It bounces off your %s%s.", "")) {
                 shield();
@@ -399,7 +398,7 @@ void cast_cleric_spell_effect(monster *caster, int damage, int spell) {
         }
         case cleric_fire_pillar: {
             bool resists = hero_resists(prop_fire_resistance, mres::fire);
-            if (!resists) hurt_flash();
+            if (!resists) hero_hurt_flash();
             show_message("A pillar of fire strikes all around you!");
             int dmg = 0;
             if (resists) shield();
@@ -415,7 +414,7 @@ void cast_cleric_spell_effect(monster *caster, int damage, int spell) {
             return;
         }
         case cleric_geyser: {
-            hurt_flash();
+            hero_hurt_flash();
             show_message("A sudden geyser slams into you from nowhere!");
             int dmg = roll_dice(8, 6);
             if (has_property(prop_half_physical_damage)) dmg = halved(dmg);
@@ -502,7 +501,7 @@ int monster_casts_spell(monster *caster, const attack_spec *attack, bool thinks_
     // 10. The effect.
     switch (type) {
         case damage_magic_missile:
-            if (!hero_magic_resistant()) hurt_flash();
+            if (!hero_magic_resistant()) hero_hurt_flash();
             msg_you("are hit by a shower of missiles!");
             if (hero_magic_resistant()) {
                 shield();
@@ -517,7 +516,7 @@ int monster_casts_spell(monster *caster, const attack_spec *attack, bool thinks_
             bool fire = type == damage_fire;
             bool resists = fire ? hero_resists(prop_fire_resistance, mres::fire)
                                 : hero_resists(prop_cold_resistance, mres::cold);
-            if (!resists) hurt_flash();
+            if (!resists) hero_hurt_flash();
             show_message(fire ? "You're enveloped in flames." : "You're covered in frost.");
             if (resists) {
                 shield();
