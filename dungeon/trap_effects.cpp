@@ -27,6 +27,7 @@
 #include "display/map_memory.h"
 #include "display/monster_names.h"
 #include "display/vision.h"
+#include "dungeon/ball_and_chain.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/erosion.h"
 #include "dungeon/level.h"
@@ -311,7 +312,12 @@ void fall_into_pit(level_trap *trap, bool recursive) {
     } else {
         take_damage(roll_die(6), "fell into a pit", 2);
     }
-    if (worn_chain && worn_ball && worn_ball->location != loc_invent) ball_falls_on_hero();
+    // The ball and chain come down into the pit with the hero.
+    if (worn_chain && worn_ball && worn_ball->location != loc_invent) {
+        lift_ball_and_chain();
+        ball_falls_on_hero();
+        lay_ball_and_chain();
+    }
     self_touch_check("Falling, you");
     vision_recalc_pending = 1;
     record_exercise(attr_str, false);

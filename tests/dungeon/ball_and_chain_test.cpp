@@ -216,6 +216,19 @@ TEST_F(BallAndChain, AThrownBallPullsTheHeroAfterIt) {
     EXPECT_EQ(hero.x, 48);
 }
 
+// A punished hero who falls into a pit has the ball and chain come down
+// into the pit too: both lie on the hero's square afterwards.
+TEST_F(BallAndChain, FallingIntoAPitBringsTheBallAndChainDownToTheHero) {
+    punish(hx + 1, hy, hx + 2, hy);
+    hero.hp = hero.hp_max = 200;
+    level_trap *pit = create_trap_at(hx, hy, trap_pit);
+    ASSERT_NE(pit, nullptr);
+    dotrap(pit, 0);
+    EXPECT_TRUE(said("You fall into a pit!"));
+    expect_at(worn_chain, hx, hy);
+    expect_at(worn_ball, hx, hy);
+}
+
 TEST_F(BallAndChain, TheBallFallsOnTheHerosHeadUnlessItIsWielded) {
     punish(hx, hy, 0, 0);
     set_primary_weapon(worn_ball);
