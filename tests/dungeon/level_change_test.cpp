@@ -77,6 +77,16 @@ TEST_F(LevelChange, DownAndUpTheStairsKeepsTheLevelLeftBehind) {
     EXPECT_EQ(terrain_and_monsters(), first) << "the level comes back as it was left";
 }
 
+// A destination past the dungeon's bottom lands on its last level.
+TEST_F(LevelChange, ADestinationBelowTheBottomLandsOnTheLastLevel) {
+    const int last = dungeons[0].level_count;
+    ASSERT_GT(last, 2);
+    goto_level({0, static_cast<int8_t>(last + 7)}, false, true, false);
+    EXPECT_EQ(hero.level.dungeon, 0);
+    EXPECT_EQ(hero.level.level, last);
+    EXPECT_EQ(dungeons[0].deepest_reached, last);
+}
+
 // The weights of the kinds made at random belong to the level: a level far
 // deeper is stocked and spawned from its own, not from those of the level
 // left behind.

@@ -266,6 +266,28 @@ TEST_F(Teleport, APortalSchedulesItsDestinationWithItsAfterText) {
     EXPECT_EQ(hero.pending_level_flags, 0);
 }
 
+// A change through a portal scheduled to remove its trap (the way an
+// expelled hero leaves the quest) arrives on the far portal and takes it away.
+TEST_F(Teleport, APortalChangeThatRemovesItsTrapLeavesNoPortalBehind) {
+    goto_level({0, 3}, false, false, false);
+    ASSERT_EQ(hero.level.level, 3);
+    map_pos far_end = {hero.x, hero.y};
+    level_trap *back = create_trap_at(hero.x, hero.y, trap_magic_portal);
+    ASSERT_NE(back, nullptr);
+    back->destination = {0, 1};
+    put_hero_at(down_stairs.x, down_stairs.y);
+    goto_level({0, 1}, false, false, false);
+    ASSERT_EQ(hero.level.level, 1);
+    schedule_level_change({0, 3}, false, false, -1, nullptr, nullptr);
+    EXPECT_TRUE(hero.pending_level_flags & pending_remove_trap);
+    run_scheduled_level_change();
+    ASSERT_EQ(hero.level.level, 3);
+    EXPECT_EQ(hero.x, far_end.x);
+    EXPECT_EQ(hero.y, far_end.y);
+    EXPECT_EQ(trap_at_spot(far_end.x, far_end.y), nullptr) << "the portal is gone";
+    EXPECT_EQ(hero.pending_level_flags, 0);
+}
+
 TEST_F(Teleport, AScheduledChangeToTheCurrentLevelShowsNothingAndIsCleared) {
     schedule_level_change(hero.level, false, false, 0, "before", "after");
     level_messages().clear();
