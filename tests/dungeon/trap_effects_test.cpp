@@ -85,6 +85,71 @@ TEST_F(TrapEffects, AnAirborneHeroFloatsOverAKnownHoleButNotAnUnknownSqueakyBoar
     EXPECT_EQ(hero.trap_turns, 0);
 }
 
+// A levitating hero over a way down: a known trap door is not floated over
+// but opens and lets the hero stay up; an unknown hole shows itself to a
+// seeing hero and stays unnoticed by a blind one.
+TEST_F(TrapEffects, ALevitatingHeroOverAWayDownStaysUp) {
+    struct row {
+        int kind;
+        bool seen, blind;
+        const char *opens;  // none: nothing is said
+    };
+    const row rows[] = {
+        {trap_trap_door, true, false, "A trap door opens up under you!"},
+        {trap_hole, false, false, "There's a gaping hole under you!"},
+        {trap_hole, false, true, nullptr},
+    };
+    hero.properties[prop_levitation].intrinsic = from_outside;
+    for (const row &r : rows) {
+        SCOPED_TRACE(trap_name(r.kind));
+        hero.properties[prop_blinded].intrinsic = r.blind ? from_outside : 0;
+        bool met = false;
+        for (uint32_t seed = 1; seed < 40 && !met; ++seed) {
+            clear_traps();
+            movement_lines().clear();
+            hero.pending_level_flags = 0;
+            seed_random(seed);
+            level_trap *t = trap_here(r.kind, r.seen);
+            t->seen = r.seen;
+            dotrap(t, 0);
+            if (said_prefix("You escape")) continue;
+            met = true;
+            if (r.opens) {
+                EXPECT_TRUE(said(r.opens)) << all_lines();
+                EXPECT_TRUE(said("You don't fall in.")) << all_lines();
+            } else {
+                EXPECT_TRUE(movement_lines().empty()) << all_lines();
+            }
+            EXPECT_EQ(hero.pending_level_flags, 0) << "no fall is scheduled";
+        }
+        EXPECT_TRUE(met);
+    }
+    hero.properties[prop_blinded].intrinsic = 0;
+}
+
+// In Dovarod the air currents pull even a levitating hero into a known pit.
+TEST_F(TrapEffects, InDovarodALevitatingHeroIsPulledIntoThePit) {
+    const level_id was = hero.level;
+    const int8_t dovarod = dungeon_landmarks.dovarod_dungeon;
+    dungeon_landmarks.dovarod_dungeon = 3;
+    hero.level = {3, 1};
+    hero.properties[prop_levitation].intrinsic = from_outside;
+    for (uint32_t seed = 1; seed < 10; ++seed) {
+        clear_traps();
+        movement_lines().clear();
+        hero.trap_turns = 0;
+        seed_random(seed);
+        dotrap(trap_here(trap_pit, true), 0);
+        EXPECT_TRUE(said("Air currents pull you down into a pit!")) << all_lines();
+        EXPECT_FALSE(said_prefix("You escape")) << all_lines();
+        EXPECT_FALSE(said("You float over a pit.")) << all_lines();
+        EXPECT_EQ(hero.trap_type, hold_pit);
+        EXPECT_GT(hero.trap_turns, 0);
+    }
+    dungeon_landmarks.dovarod_dungeon = dovarod;
+    hero.level = was;
+}
+
 TEST_F(TrapEffects, AFallingRockOnAHardHelmetDoesExactlyTwo) {
     object *helm = wear(kind_orcish_helm, worn_bit_helmet);
     ASSERT_EQ(kind_material(helm->kind), mat_iron);
