@@ -13,6 +13,7 @@
 #include "core/flags.h"
 #include "core/hero.h"
 #include "core/messages.h"
+#include "core/text_utils.h"
 #include "display/map_memory.h"
 #include "display/monster_names.h"
 #include "frontend/window_port.h"
@@ -402,12 +403,8 @@ object *display_minventory(monster *m, int flags, const char *title) {
     bool display_only = flags & 1, everything = flags & 2;
     char own_title[160];
     if (!title) {
-        char name[120];
-        std::snprintf(name, sizeof name, "%s", monster_the_name(m));
-        if (name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
-        size_t length = std::strlen(name);
-        bool ends_in_s = length && name[length - 1] == 's';
-        std::snprintf(own_title, sizeof own_title, "%s%s %s:", name, ends_in_s ? "'" : "'s",
+        // The monster is named even when the hero cannot see it (no "It").
+        std::snprintf(own_title, sizeof own_title, "%s %s:", make_possessive(monster_the_name_sure_cap(m)),
                       everything ? "possessions" : "armament");
         title = own_title;
     }
