@@ -120,7 +120,12 @@ char show_inventory_menu(const char *letters, bool want_reply, int32_t *count) {
     if (gflags.sortpack) {
         for_each_by_pack_class(
             invent, false, [&](object *o) { return letter_listed(letters, o->letter); },
-            [&](int cls) { add_heading(window, class_heading(cls, false)); }, add_item);
+            [&](int cls) {
+                menu_id none = 0;
+                active_port.menu_append_item(window, -1, &none, 0, 0, text_attribute_bold, class_heading(cls, false),
+                                             false);
+            },
+            add_item);
     } else {
         for (object *o = invent; o; o = o->next)
             if (letter_listed(letters, o->letter)) add_item(o);

@@ -556,11 +556,22 @@ TEST_F(Inventory, InventoryMenuGroupsByPackOrder) {
     object *dagger = carry(kind_dagger);
     object *apple = carry(kind_apple);
     port_state.menu_picks.push_back({});
+    // The class headings are bold, whatever the menus' heading option says.
+    iflags.menu_headings = 7;
+    static std::vector<int> heading_attributes;
+    heading_attributes.clear();
+    active_port.menu_append_item = [](int, int, const menu_id *id, char accelerator, char, int attribute,
+                                      const char *text, bool) {
+        if (!id || !*id) heading_attributes.push_back(attribute);
+        std::string line = id && *id ? std::string(1, accelerator ? accelerator : '?') + " - " + text : text;
+        port_state.menus.back().lines.push_back(line);
+    };
     inventory_command();
     ASSERT_EQ(port_state.menus.size(), 1u);
     std::vector<std::string> expected = {"Comestibles", "b - " + std::string(object_full_name(apple)), "Weapons",
                                          "a - " + std::string(object_full_name(dagger))};
     EXPECT_EQ(port_state.menus[0].lines, expected);
+    EXPECT_EQ(heading_attributes, (std::vector<int>{text_attribute_bold, text_attribute_bold}));
 }
 
 TEST_F(Inventory, InventoryLineFormats) {
