@@ -533,10 +533,6 @@ int fruit_from_text(wish &w, const char *whole) {
     return 0;
 }
 
-const char *alignment_word(int alignment) {
-    return alignment < 0 ? "chaotic" : alignment > 0 ? "lawful" : "neutral";
-}
-
 // Debug mode: a trap or a terrain feature named by the text is made at the
 // hero's square. True when one was.
 bool make_debug_feature(const char *p) {
