@@ -27,6 +27,7 @@
 #include "monsters/monster_life.h"
 #include "monsters/monster_turn.h"
 #include "monsters/worms.h"
+#include "objects/grammar.h"
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
 #include "objects/worn_items.h"
@@ -337,7 +338,7 @@ void golem_turns_to_stone(monster *m) {
     if (seen) show_message("%s solidifies...", monster_the_name_cap(m));
     bool changed = change_monster_form(m, kind_of(mk_stone_golem), false, false);
     if (seen) {
-        if (changed) show_message("Now it's %s.", monster_a_name(m));
+        if (changed) show_message("Now it's %s.", with_article_a(kind_of(mk_stone_golem)->name));
         else show_message("... and returns to normal.");
     }
 }

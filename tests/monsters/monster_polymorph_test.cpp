@@ -202,6 +202,21 @@ TEST_F(MonsterPolymorph, TheFormChangeNamesTheOldFormByItsKindNotItsGivenName) {
     EXPECT_TRUE(said("The jackal turns into Pip!")) << all_lines();
 }
 
+// A golem turned to stone is told of by the stone golem's kind, whatever it
+// is called.
+TEST_F(MonsterPolymorph, AGolemTurnedToStoneIsNowAStoneGolemByName) {
+    lit_room(10, 5, 30, 12);
+    place_hero(12, 7);
+    monster *m = put_monster(mk_clay_golem, 14, 7);
+    m = set_monster_name(m, "Lump");
+    monsters.back() = m;
+    movement_lines().clear();
+    golem_turns_to_stone(m);
+    EXPECT_EQ(m->kind, kind_of(mk_stone_golem));
+    EXPECT_TRUE(said("Lump solidifies...")) << all_lines();
+    EXPECT_TRUE(said("Now it's a stone golem.")) << all_lines();
+}
+
 TEST_F(MonsterPolymorph, APlayerMonsterLosesItsTitleInTheEndgameOnly) {
     for (bool endgame : {false, true}) {
         dungeon_landmarks.astral = endgame ? level_id{8, 1} : level_id{};
