@@ -171,7 +171,7 @@ int pay_without_bill(monster *k, bool hidden) {
     std::snprintf(angry, sizeof angry, "%s", monster_phrase(k, article_the, "angry", 0, false));
     msg_you("try to appease %s by giving %s 1000 gold pieces.", angry, objective_pronoun(k));
     pay_shopkeeper(1000, k);
-    if (std::strcmp(e->customer_name, player_name) != 0 || rand_below(3)) pacify_shopkeeper(k, false);
+    if (!is_current_customer(e) || rand_below(3)) pacify_shopkeeper(k, false);
     else show_message("But %s is as angry as ever.", monster_the_name(k));
     return 1;
 }
@@ -460,7 +460,7 @@ bool settle_with_keeper(monster *k, int order, bool died) {
             std::snprintf(act, sizeof act, "%s%stakes", drowsy ? "wakes up and " : "", hero_distance2(k) > 2 ? "comes and " : "");
             if (!resident && loss > 0 && loss <= hero.gold) {
                 show_message("%s %s the %ld %s %sowed %s.", monster_the_name_sure_cap(k), act, loss, currency_word(loss),
-                             std::strcmp(e->customer_name, player_name) == 0 ? "you " : "", k->female ? "her" : "him");
+                             is_current_customer(e) ? "you " : "", k->female ? "her" : "him");
                 hero.gold -= static_cast<int32_t>(loss);
                 k->gold += static_cast<int32_t>(loss);
                 remove_surcharge(k);

@@ -360,6 +360,25 @@ TEST_F(ShopTest, AHostileKeeperWithNothingStolenTakesExactlyAThousand) {
     EXPECT_TRUE(keeper->peaceful);  // it was another customer's keeper
 }
 
+// The keeper's last customer is this player whatever the case of the name:
+// appeasing it then fails one time in three.
+TEST_F(ShopTest, AppeasingTheKeeperThatChasedThisPlayerFailsOneTimeInThree) {
+    std::snprintf(ext()->customer_name, sizeof ext()->customer_name, "%s", "tAMSIN");
+    remove_monster_at(keeper->x, keeper->y);
+    put_monster_at(keeper, hero.x + 1, hero.y);
+    int still_angry = 0;
+    for (int i = 0; i < 60; ++i) {
+        if (keeper->peaceful) add_surcharge(keeper);
+        hero.gold = 1000;
+        shown_lines().clear();
+        EXPECT_EQ(dopay(), 1);
+        if (said("But Quillibrand is as angry as ever.")) ++still_angry;
+        EXPECT_EQ(said("But Quillibrand is as angry as ever."), !keeper->peaceful) << all_said();
+    }
+    EXPECT_GT(still_angry, 8);
+    EXPECT_LT(still_angry, 35);
+}
+
 TEST_F(ShopTest, GoldOnlyInABagSeemsToBeNoneAndIsNeverTaken) {
     int kind = known_kind_costing(weapon_class, 10);
     pick_up(for_sale(kind));
@@ -417,6 +436,31 @@ TEST_F(ShopTest, DyingWithAnUnpaidItemGivesTheKeeperEverything) {
     move_possessions_to_spot();
     EXPECT_EQ(invent, nullptr);
     EXPECT_NE(object_piles[hero.x][hero.y], nullptr);
+}
+
+// Away from its shop a keeper takes what it is owed, "you owed" when its last
+// customer is this player, the case of the name aside.
+TEST_F(ShopTest, AKeeperAwayFromItsShopTakesWhatItIsOwed) {
+    const struct {
+        const char *customer, *line;
+    } cases[] = {
+        {"tAMSIN", "Quillibrand takes the 100 zorkmids you owed him."},
+        {"Orvald", "Quillibrand takes the 100 zorkmids owed him."},
+    };
+    remove_monster_at(keeper->x, keeper->y);
+    put_monster_at(keeper, hero.x + 1, hero.y);
+    for (const auto &c : cases) {
+        hero.shops_here[0] = 0;
+        std::snprintf(ext()->customer_name, sizeof ext()->customer_name, "%s", c.customer);
+        ext()->stolen_goods_value = 100;
+        ext()->pursuing = 1;
+        keeper->peaceful = false;
+        hero.gold = 150;
+        shown_lines().clear();
+        settle_shops_at_end(1);
+        EXPECT_TRUE(said(c.line)) << c.customer << ": " << all_said();
+        EXPECT_EQ(hero.gold, 50) << c.customer;
+    }
 }
 
 // A second keeper in sight looks at the dead hero's corpse; after quitting
