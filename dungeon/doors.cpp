@@ -324,7 +324,7 @@ int pick_door_lock(object *tool, int x, int y) {
     if (m && hero_perceives_monster(m) && m->disguise_type != disguise_map_feature &&
         m->disguise_type != disguise_object) {
         if (tool->kind == kind_credit_card && (m->shopkeeper || m->kind == &monster_kinds[mk_oracle]))
-            show_message("\"No checks, no credit, no problem.\"");
+            msg_quoted_speech("No checks, no credit, no problem.");
         else
             show_message("I don't think %s would appreciate that.", monster_the_name(m));
         return 0;

@@ -200,6 +200,30 @@ TEST_F(Doors, LockPickingGivesUpAfterFiftyAttemptsAndACardNeverLocks) {
     EXPECT_EQ(door().flags & door_state_mask, door_closed);
 }
 
+// A card shown to the Oracle at the door square: its answer is speech, heard
+// only with the sound option on; no time passes either way.
+TEST_F(Doors, TheOracleAnswersACardInSpeech) {
+    tool.kind = kind_credit_card;
+    tool.quantity = 1;
+    make_door(door_closed);
+    monster *oracle = create_monster_record(kind_of(mk_oracle), 0);
+    oracle->peaceful = oracle->can_move = oracle->can_see = true;
+    oracle->hit_points = oracle->max_hit_points = 20;
+    oracle->next = fmon;
+    fmon = oracle;
+    put_monster_at(oracle, door_x, door_y);
+    current_sight.rows[door_y][door_x] |= sight_in_sight | sight_could_see;
+    for (bool sound : {true, false}) {
+        gflags.sound = sound;
+        port_recorder::lines.clear();
+        answer({'l'});
+        EXPECT_EQ(apply_lock_tool(&tool), 0);
+        EXPECT_EQ(said("\"No checks, no credit, no problem.\""), sound) << sound;
+        EXPECT_TRUE(questions.empty() || questions.back() != "Lock it?");
+    }
+    free_level_monsters();
+}
+
 TEST_F(Doors, AnInterruptedAttemptResumesWithTheSameTool) {
     tool.kind = kind_skeleton_key;
     make_door(door_locked);
