@@ -560,6 +560,9 @@ void free_container_contents(object *container) {
 
 void obfree(object *o, object *merged_into) {
     if (o->kind == kind_leash && o->corpse_kind) detach_leash(o);
+    // Kept on the used-up goods or released, it is eaten or read no more.
+    forget_eaten_object(o);
+    clear_studied_book_if(o);
     if (o->contents) free_container_contents(o);
     monster *keeper = nullptr;
     bill_entry *b = nullptr;

@@ -9,6 +9,7 @@
 #include "core/bones_load.h"
 #include "core/bytes.h"
 #include "core/messages.h"
+#include "magic/magic.h"
 #include "monsters/monster_turn.h"
 #include "objects/object_kinds.h"
 #include "objects/object_names.h"
@@ -113,6 +114,23 @@ TEST_F(ShopTest, AnUnpaidObjectFreedIsKeptAsUsedUpGoods) {
     clear_all_unpaid(keeper);
     EXPECT_EQ(bill_objects, nullptr);
     EXPECT_EQ(ext()->bill_count, 0);
+}
+
+// Unpaid food or a spellbook freed in the shop stays on the used-up goods,
+// yet is no longer the meal in progress nor the book being studied.
+TEST_F(ShopTest, UnpaidFoodOrABookFreedIsNoLongerBeingEatenOrStudied) {
+    object *food = pick_up(for_sale(kind_food_ration));
+    object *book = pick_up(for_sale(kind_spellbook_force_bolt));
+    ASSERT_TRUE(food->unpaid && book->unpaid);
+    meal_state.piece = food;
+    studied_book = book;
+    destroy_inventory_object(food);
+    destroy_inventory_object(book);
+    EXPECT_EQ(meal_state.piece, nullptr);
+    EXPECT_EQ(studied_book, nullptr);
+    EXPECT_EQ(ext()->entries[0].used_up, 1);
+    EXPECT_EQ(ext()->entries[1].used_up, 1);
+    reset_meal_state();
 }
 
 // A thing used up on the shop floor leaves a copy on the bill; used up
