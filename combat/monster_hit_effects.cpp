@@ -890,9 +890,11 @@ int monster_hit_effect_on_hero(monster *m, const attack_spec *a) {
     if (!hero_perceives_monster(m)) remember_unseen_monster(m->x, m->y);
     if (m->hidden && (kind_has1(m->kind, mf1::hides_under) || m->kind->mclass == mclass_sea)) {
         m->hidden = false;
-        update_square(m->x, m->y);
-        if (object *top = object_piles[m->x][m->y]) {
-            const char *what = hero_blind() ? "something"
+        // Telepathy showed it already: it comes out without a word.
+        if (!senses_by_telepathy(m)) update_square(m->x, m->y);
+        object *top = senses_by_telepathy(m) ? nullptr : object_piles[m->x][m->y];
+        if (top) {
+            const char *what = hero_blind() && !top->appearance_seen ? "something"
                                : is_water_square(m->x, m->y) && !hero_under_water() ? "the water"
                                                                                    : object_full_name(top);
             show_message("%s was hidden under %s!", monster_a_name_cap(m), what);

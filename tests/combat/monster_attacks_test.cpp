@@ -290,6 +290,44 @@ TEST_F(MonsterAttacks, AFormsHideAndTouchDecideWhichSlotsAct) {
     SetUp();
 }
 
+// A monster hiding under an object comes out when it strikes: told unless
+// telepathy showed it, with "something" for what a blind hero never saw.
+TEST_F(MonsterAttacks, AHiderComingOutToStrikeIsToldUnlessTelepathyShowedIt) {
+    struct {
+        const char *how;
+        bool blind, telepathic, object_seen;
+        const char *line;  // none: no line
+    } cases[] = {
+        {"seeing", false, false, true, "A snake was hidden under a dagger!"},
+        {"blind, the dagger seen before", true, false, true, "A snake was hidden under a dagger!"},
+        {"blind, the dagger never seen", true, false, false, "A snake was hidden under something!"},
+        {"blind and telepathic", true, true, true, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        SetUp();
+        hero.hp = hero.hp_max = 100;
+        object *dagger = put(kind_dagger, 16, 8);
+        dagger->appearance_seen = c.object_seen;
+        monster *m = put_monster(mk_snake, 16, 8);
+        m->hidden = true;
+        if (c.blind) hero.properties[prop_blinded].intrinsic = 100;
+        if (c.telepathic) hero.properties[prop_telepathy].intrinsic = from_outside;
+        monster_hit_effect_on_hero(m, &m->kind->attacks[0]);
+        EXPECT_FALSE(m->hidden);
+        bool any = all_lines().find("was hidden under") != std::string::npos;
+        if (c.line) {
+            EXPECT_TRUE(said(c.line)) << all_lines();
+        } else {
+            EXPECT_FALSE(any) << all_lines();
+        }
+        hero.properties[prop_blinded].intrinsic = 0;
+        hero.properties[prop_telepathy].intrinsic = 0;
+        TearDown();
+    }
+    SetUp();
+}
+
 TEST_F(MonsterAttacks, EachDamageTypeHasItsEffectAndTheOthersDealNothing) {
     struct row {
         int damage;
