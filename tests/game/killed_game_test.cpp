@@ -1,6 +1,7 @@
-// A game killed between any two changes of its files (an unlink, a rename,
-// a cut of a file) leaves what the next start takes up: the game as it was
-// or as it became, never a refusal, and no file that stays for good.
+// A game killed between any two changes of its files (an open for writing,
+// a write, a cut, a rename, an unlink) leaves what the next start takes up:
+// the game as it was or as it became, never a refusal, and no file that
+// stays for good.
 
 #include <gtest/gtest.h>
 
@@ -172,7 +173,12 @@ TEST_F(KilledGame, AKillAtAnyChangeOfTheFilesLeavesAGameTheNextStartTakesUp) {
         std::vector<std::string> steps = steps_of(r.killed);
         ASSERT_GE(steps.size(), 3u) << "the session changes its files";
         for (long at = 1; at <= static_cast<long>(steps.size()); ++at) {
-            SCOPED_TRACE("killed before step " + steps[static_cast<size_t>(at - 1)]);
+            // A kill leaves what was written with the system whether or not
+            // it was synced or closed: before an fsync or a close, the files
+            // are as before the change that follows, which has its own kill.
+            const std::string &step = steps[static_cast<size_t>(at - 1)];
+            if (step.find(" fsync ") != std::string::npos || step.find(" close ") != std::string::npos) continue;
+            SCOPED_TRACE("killed before step " + step);
             fs::remove_all(dir);
             fs::copy(start_state, dir, fs::copy_options::recursive);
             int killed = run_with_kill(r.killed, at);
