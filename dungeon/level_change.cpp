@@ -321,7 +321,9 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
 
     bool newly_made = false;
     if (ledger_flags[ledger] & ledger_file_exists) {
-        if (!read_level_file(ledger, &why)) {
+        bool foreign = false;
+        if (!read_level_file(ledger, &why, &foreign)) {
+            if (foreign) trickery(why.c_str());
             show_message("%s", why.c_str());
             show_message("Probably someone removed it.");
             std::snprintf(killer_text, sizeof killer_text, "%s", why.c_str());

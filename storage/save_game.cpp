@@ -62,7 +62,8 @@ std::vector<uint8_t> current_level_bytes(int ledger) {
 
 // A level file's decoded bytes, checked to be of the game of process pid
 // and of this ledger.
-bool load_level_file_bytes(int ledger, uint32_t game, std::vector<uint8_t> *plain, std::string *error) {
+bool load_level_file_bytes(int ledger, uint32_t game, std::vector<uint8_t> *plain, std::string *error,
+                           bool *foreign = nullptr) {
     char text[file_name_size + 64];
     int fd = level_file_open(ledger, text, sizeof text);
     if (fd < 0) return fail(error, text);
@@ -79,14 +80,11 @@ bool load_level_file_bytes(int ledger, uint32_t game, std::vector<uint8_t> *plai
     if (!in.get_u32(&pid) || !in.get_u8(&number))
         return fail(error, "The file of level " + std::to_string(ledger) + " is cut short.");
     char line[128];
-    if (pid != game) {
-        std::snprintf(line, sizeof line, "PID (%u) doesn't match saved PID (%u)!", game, pid);
-        return fail(error, line);
-    }
-    if (number != ledger) {
-        std::snprintf(line, sizeof line, "This is level %d, not %d!", number, ledger);
-        return fail(error, line);
-    }
+    if (pid != game) std::snprintf(line, sizeof line, "PID (%u) doesn't match saved PID (%u)!", game, pid);
+    else if (number != ledger) std::snprintf(line, sizeof line, "This is level %d, not %d!", number, ledger);
+    else return true;
+    if (foreign) *foreign = true;
+    return fail(error, line);
     return true;
 }
 
@@ -189,6 +187,17 @@ const char *save_path(char *buffer) { return fqname(save_file_name(), save_area,
 }  // namespace
 
 bool save_in_progress() { return saving; }
+
+void trickery(const char *text) {
+    if (gflags.debug_mode) show_message("%s", text);
+    show_message("Strange, this map is not as I remember it.");
+    show_message("Somebody is trying some trickery here...");
+    show_message("This game is void.");
+    std::snprintf(killer_text, sizeof killer_text, "%s", text);
+    killer_format = 2;
+    end_game(cause_tricked);
+    finish_and_exit(1);
+}
 
 bool checkpoint_was_on = false;
 void reset_checkpoint_memory() { checkpoint_was_on = false; }
@@ -303,9 +312,10 @@ bool level_file_reads_whole(int ledger, uint32_t pid, std::string *error) {
     return fail(error, "The file of level " + std::to_string(ledger) + " is damaged: " + why + ".");
 }
 
-bool read_level_file(int ledger, std::string *error) {
+bool read_level_file(int ledger, std::string *error, bool *foreign) {
     std::vector<uint8_t> plain;
-    if (!load_level_file_bytes(ledger, game_pid, &plain, error)) {
+    if (foreign) *foreign = false;
+    if (!load_level_file_bytes(ledger, game_pid, &plain, error, foreign)) {
         reset_level_section();
         return false;
     }
@@ -397,8 +407,10 @@ bool restore_from_bytes(const std::vector<uint8_t> &coded, std::string *error) {
     if (!read_game_state(in, &why)) return give_up(why);
     // The hero's role and race records, and what they change in the kind tables.
     apply_role_choice();
-    if (hero.hp <= 0 && (hero.polyform_kind == hero.own_kind || hero.polyform_hp <= 0))
-        return give_up("The hero was not healthy enough to survive restoration.");
+    if (hero.hp <= 0 && (hero.polyform_kind == hero.own_kind || hero.polyform_hp <= 0)) {
+        msg_you("were not healthy enough to survive restoration.");
+        return give_up("the hero died before it was saved.");
+    }
     if (here != ledger_number(hero.level) || !valid_other_ledger(here))
         return give_up("The current level is numbered " + std::to_string(here) + ", not the hero's level.");
     uint32_t holder_id = hero.holder ? hero.holder->id : 0;

@@ -40,7 +40,12 @@ void delete_all_level_files(int keep = 0);
 // Reads the level file of ledger into the current level through getlev,
 // checking that it belongs to this game and to that ledger; false with a
 // line in *error and the level empty when it does not.
-bool read_level_file(int ledger, std::string *error);
+// *foreign (may be null) is set when the file is of another game or
+// another level.
+bool read_level_file(int ledger, std::string *error, bool *foreign = nullptr);
+// A file of another game where this game's should be: the player is told
+// the game is void (and, in debug mode, why), and it ends as tricked.
+[[noreturn]] void trickery(const char *text);
 // Whether ledger's level file holds a whole level section of the game of
 // process pid, as recovery takes it in; false with a line in *error naming
 // the level. Nothing of it stays in memory.

@@ -179,6 +179,41 @@ TEST_F(SaveGame, AFullNameStartShowsThatADamagedSaveWasMovedAside) {
     EXPECT_TRUE(fs::exists(save.string() + ".bad")) << "the damaged save is kept";
 }
 
+// A level file of another game found where the game left its own: the game
+// is void, and debug mode says why.
+TEST_F(SaveGame, ALevelFileOfAnotherGameIsTrickeryAndEndsTheGame) {
+    std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,!verbose,pettype:none\n";
+    extra_environment = {"TROXDELVE_JOURNAL=" + (dir / "journal.txt").string()};
+    std::string flush;
+    for (int i = 0; i < 12; ++i) flush += "char esc\n";
+    // Waits, while the game holds at its script's hold, for a file to be there.
+    auto wait_for = [](const fs::path &file) {
+        for (int tries = 0; tries < 3000 && !(fs::exists(file) && fs::file_size(file) > 0); ++tries) usleep(10000);
+        return fs::exists(file);
+    };
+    pid_t other = start("char y\nchar esc\nhold release\nalt q\nchar y\nchar q\nchar x\n", {"-uOther"});
+    ASSERT_TRUE(wait_for(player_file("Other", ".1")));
+    const std::string foreign = read_file(player_file("Other", ".1"));
+    std::ofstream(dir / "release") << "go";
+    EXPECT_EQ(finish(other), 0) << output();
+    fs::remove(dir / "release");
+
+    // Down to the second level, then up the stairs to the first again.
+    pid_t game = start("char y\n" + flush + "char ^V\ntext 2\nchar enter\n" + flush + "char ^F\n" + flush + "hold release\n" +
+                           "char ^T\nchar <\nchar .\n" + flush + "char <\n" + flush + flush,
+                       {"-D", "-uquorin"});
+    ASSERT_TRUE(wait_for(player_file("quorin", ".2")));
+    std::ofstream(player_file("quorin", ".1"), std::ios::binary | std::ios::trunc) << foreign;
+    std::ofstream(dir / "release") << "go";
+    finish(game);
+    std::string said = read_file(dir / "journal.txt");
+    EXPECT_NE(said.find("message PID ("), std::string::npos) << said;
+    for (const char *line : {"Strange, this map is not as I remember it.", "Somebody is trying some trickery here...",
+                             "This game is void."})
+        EXPECT_NE(said.find(std::string("message ") + line), std::string::npos) << line << "\n" << said;
+    EXPECT_EQ(said.find("Probably someone removed it."), std::string::npos) << said;
+}
+
 TEST_F(SaveGame, AFailedRecoveryKeepsTheSaveAndOffersToRemoveTheDeadGame) {
     // A checkpoint that names a level whose file is gone, beside a save.
     std::string header(4 + 4 + 72 + 16, '\0');

@@ -436,30 +436,46 @@ TEST_F(PlayedGame, EveryCutOfTheSavedBytesIsRefusedAndLeavesAnEmptyLevel) {
 }
 
 // A save whose game state holds another user id is not this player's: the
-// player is told so, and only debug mode goes on to restore it.
-TEST_F(PlayedGame, ASaveOfAnotherUserIsNotYoursAndIsRestoredInDebugModeOnly) {
+// player is told so, and only debug mode goes on to restore it. A hero dead
+// in the saved state is not restored in any mode.
+TEST_F(PlayedGame, ASaveOfAnotherUserOrOfADeadHeroIsRefusedWithItsReason) {
     const std::vector<uint8_t> state = saved_state();
     std::vector<uint8_t> level;
     byte_writer out{&level};
     write_level_section(out, ledger_number(hero.level), section_write);
+    ASSERT_GT(state.size(), level.size() + 4);
     std::vector<uint8_t> foreign = state;
-    ASSERT_GT(foreign.size(), level.size() + 4);
     foreign[level.size()] = 2;  // the user id at the head of the game state
-    std::vector<uint8_t> coded;
-    append_coded_section(foreign, coded);
+    int hp = hero.hp;
+    hero.hp = 0;
+    const std::vector<uint8_t> dead = saved_state();
+    hero.hp = hp;
+    struct row {
+        const char *what;
+        const std::vector<uint8_t> &bytes;
+        bool debug, restored;
+        const char *said;
+    } rows[] = {
+        {"another user's", foreign, false, false, "message Saved game was not yours."},
+        {"another user's in debug mode", foreign, true, true, "message Saved game was not yours."},
+        {"a dead hero's", dead, false, false, "message You were not healthy enough to survive restoration."},
+        {"a dead hero's in debug mode", dead, true, false, "message You were not healthy enough to survive restoration."},
+    };
     const fs::path journal = dir / "journal.txt";
-    for (bool debug : {false, true}) {
-        SCOPED_TRACE(debug ? "debug mode" : "a plain game");
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.what);
+        std::vector<uint8_t> coded;
+        append_coded_section(r.bytes, coded);
         fs::remove(journal);
         setenv("TROXDELVE_JOURNAL", journal.c_str(), 1);
-        gflags.debug_mode = debug;
+        gflags.debug_mode = r.debug;
         std::string why;
         bool restored = restore_from_bytes(coded, &why);
         unsetenv("TROXDELVE_JOURNAL");
         std::ifstream in(journal);
         std::string said((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_NE(said.find("message Saved game was not yours."), std::string::npos) << said;
-        EXPECT_EQ(restored, debug) << why;
+        EXPECT_NE(said.find(r.said), std::string::npos) << said;
+        EXPECT_EQ(restored, r.restored) << why;
         gflags.debug_mode = false;
         ASSERT_TRUE(restore_state(state));
     }
