@@ -322,8 +322,13 @@ void goto_level(level_id destination, bool at_stairs, bool falling, bool portal)
     bool newly_made = false;
     if (ledger_flags[ledger] & ledger_file_exists) {
         bool foreign = false;
-        if (!read_level_file(ledger, &why, &foreign)) {
-            if (foreign) trickery(why.c_str());
+        bool read = read_level_file(ledger, &why, &foreign);
+        if (!read && foreign) {
+            // Debug mode goes on, with the level as the file holds it.
+            trickery(why.c_str());
+            read = read_level_file(ledger, &why, nullptr, true);
+        }
+        if (!read) {
             show_message("%s", why.c_str());
             show_message("Probably someone removed it.");
             std::snprintf(killer_text, sizeof killer_text, "%s", why.c_str());

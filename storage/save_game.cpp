@@ -61,9 +61,9 @@ std::vector<uint8_t> current_level_bytes(int ledger) {
 }
 
 // A level file's decoded bytes, checked to be of the game of process pid
-// and of this ledger.
+// and of this ledger (unless any_game, which takes a file of any game).
 bool load_level_file_bytes(int ledger, uint32_t game, std::vector<uint8_t> *plain, std::string *error,
-                           bool *foreign = nullptr) {
+                           bool *foreign = nullptr, bool any_game = false) {
     char text[file_name_size + 64];
     int fd = level_file_open(ledger, text, sizeof text);
     if (fd < 0) return fail(error, text);
@@ -80,6 +80,7 @@ bool load_level_file_bytes(int ledger, uint32_t game, std::vector<uint8_t> *plai
     if (!in.get_u32(&pid) || !in.get_u8(&number))
         return fail(error, "The file of level " + std::to_string(ledger) + " is cut short.");
     char line[128];
+    if (any_game) return true;
     if (pid != game) std::snprintf(line, sizeof line, "PID (%u) doesn't match saved PID (%u)!", game, pid);
     else if (number != ledger) std::snprintf(line, sizeof line, "This is level %d, not %d!", number, ledger);
     else return true;
@@ -196,7 +197,6 @@ void trickery(const char *text) {
     std::snprintf(killer_text, sizeof killer_text, "%s", text);
     killer_format = 2;
     end_game(cause_tricked);
-    finish_and_exit(1);
 }
 
 bool checkpoint_was_on = false;
@@ -312,16 +312,16 @@ bool level_file_reads_whole(int ledger, uint32_t pid, std::string *error) {
     return fail(error, "The file of level " + std::to_string(ledger) + " is damaged: " + why + ".");
 }
 
-bool read_level_file(int ledger, std::string *error, bool *foreign) {
+bool read_level_file(int ledger, std::string *error, bool *foreign, bool any_game) {
     std::vector<uint8_t> plain;
     if (foreign) *foreign = false;
-    if (!load_level_file_bytes(ledger, game_pid, &plain, error, foreign)) {
+    if (!load_level_file_bytes(ledger, game_pid, &plain, error, foreign, any_game)) {
         reset_level_section();
         return false;
     }
     byte_reader in(plain.data(), plain.size());
     std::string why;
-    if (!getlev(in, ledger, true, nullptr, &why))
+    if (!getlev(in, any_game ? 0 : ledger, true, nullptr, &why))
         return fail(error, "The file of level " + std::to_string(ledger) + " is damaged: " + why + ".");
     return true;
 }

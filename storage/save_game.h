@@ -41,11 +41,12 @@ void delete_all_level_files(int keep = 0);
 // checking that it belongs to this game and to that ledger; false with a
 // line in *error and the level empty when it does not.
 // *foreign (may be null) is set when the file is of another game or
-// another level.
-bool read_level_file(int ledger, std::string *error, bool *foreign = nullptr);
+// another level; any_game takes such a file as it is.
+bool read_level_file(int ledger, std::string *error, bool *foreign = nullptr, bool any_game = false);
 // A file of another game where this game's should be: the player is told
-// the game is void (and, in debug mode, why), and it ends as tricked.
-[[noreturn]] void trickery(const char *text);
+// the game is void (and, in debug mode, why), and it ends as tricked;
+// only in debug mode does it return, the game going on.
+void trickery(const char *text);
 // Whether ledger's level file holds a whole level section of the game of
 // process pid, as recovery takes it in; false with a line in *error naming
 // the level. Nothing of it stays in memory.

@@ -180,8 +180,8 @@ TEST_F(SaveGame, AFullNameStartShowsThatADamagedSaveWasMovedAside) {
 }
 
 // A level file of another game found where the game left its own: the game
-// is void, and debug mode says why.
-TEST_F(SaveGame, ALevelFileOfAnotherGameIsTrickeryAndEndsTheGame) {
+// is void; debug mode says why and goes on with the level as it is.
+TEST_F(SaveGame, ALevelFileOfAnotherGameIsTrickery) {
     std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy,!verbose,pettype:none\n";
     extra_environment = {"TROXDELVE_JOURNAL=" + (dir / "journal.txt").string()};
     std::string flush;
@@ -200,13 +200,15 @@ TEST_F(SaveGame, ALevelFileOfAnotherGameIsTrickeryAndEndsTheGame) {
 
     // Down to the second level, then up the stairs to the first again.
     pid_t game = start("char y\n" + flush + "char ^V\ntext 2\nchar enter\n" + flush + "char ^F\n" + flush + "hold release\n" +
-                           "char ^T\nchar <\nchar .\n" + flush + "char <\n" + flush + flush,
+                           "char ^T\nchar <\nchar .\n" + flush + "char <\n" + flush + "alt q\nchar y\nchar q\n" +
+                           flush,
                        {"-D", "-uquorin"});
     ASSERT_TRUE(wait_for(player_file("quorin", ".2")));
     std::ofstream(player_file("quorin", ".1"), std::ios::binary | std::ios::trunc) << foreign;
     std::ofstream(dir / "release") << "go";
-    finish(game);
+    EXPECT_EQ(finish(game), 0) << "debug mode plays on, and the game is quit";
     std::string said = read_file(dir / "journal.txt");
+    EXPECT_NE(said.find("message You are a very tricky wizard, it seems."), std::string::npos) << said;
     EXPECT_NE(said.find("message PID ("), std::string::npos) << said;
     for (const char *line : {"Strange, this map is not as I remember it.", "Somebody is trying some trickery here...",
                              "This game is void."})
