@@ -4,7 +4,7 @@
 // level files back and reads the current level. The yardstick, in the same
 // run, writes and reads the same files with the same sizes through plain
 // buffered I/O, with no coding at all, and with the same syncs: the save
-// file's own, and one sync pass over the level files written back.
+// file's own, and one for each level file written back.
 
 #include <benchmark/benchmark.h>
 
@@ -111,7 +111,7 @@ BENCHMARK(BM_SaveAndRestore50Levels)->Unit(benchmark::kMillisecond);
 
 // The same files, written and read back as they are: the 49 level files
 // read and the save written and synced, then the save read and the level
-// files written and synced in one pass, as the save and the restore do.
+// files written and each synced, as the save and the restore do.
 void BM_PlainBufferedIoOfTheSameFiles(benchmark::State &state) {
     bench_folder folder("troxdelve_save_bench");
     set_up_visited_game(folder);
@@ -152,11 +152,7 @@ void BM_PlainBufferedIoOfTheSameFiles(benchmark::State &state) {
         write_file(save_path(), image, true);
         buffer.resize(image.size());
         read_file(save_path(), &buffer);
-        for (int ledger = 1; ledger < visited_levels; ++ledger) write_file(level_path(ledger), levels[ledger - 1], false);
-        if (std::FILE *any = std::fopen(level_path(1).c_str(), "rb")) {
-            syncfs(fileno(any));
-            std::fclose(any);
-        }
+        for (int ledger = 1; ledger < visited_levels; ++ledger) write_file(level_path(ledger), levels[ledger - 1], true);
         benchmark::DoNotOptimize(buffer.data());
         bytes += static_cast<int64_t>(image.size()) * 2;
     }

@@ -129,8 +129,8 @@ void note_level_file(int ledger) {
     if (ledger < ledger_flags_size) ledger_flags[ledger] |= ledger_file_exists;
 }
 
-// The level files of a restore: each written to its temporary name, then all
-// made durable by one sync pass and renamed into place in the order written.
+// The level files of a restore: each written to its temporary name and made
+// durable, then all renamed into place in the order written.
 struct staged_level_files {
     std::vector<int> staged;  // written to their temporary names
     std::vector<int> placed;  // renamed into place
@@ -143,8 +143,6 @@ struct staged_level_files {
     }
     bool place_all(std::string *error) {
         char path[file_name_size];
-        if (staged.empty()) return true;
-        if (!sync_file_system_of(level_file_path(staged.front(), path), error)) return false;
         while (!staged.empty()) {
             int ledger = staged.front();
             if (!rename_temporary_file(level_file_path(ledger, path), error)) return false;
@@ -276,7 +274,10 @@ bool write_level_to_file(int fd, int ledger, std::string *error) {
         abandon_temporary_file(fd, path);
         return false;
     }
-    if (!finish_file_replacing(fd, path, coded, error)) return false;
+    // A level file waits for the disk only while level file 0 may hold a
+    // checkpoint, which a recovery after a crash reads it with; otherwise
+    // nothing but this game reads it, and the rename keeps it whole for that.
+    if (!finish_file_replacing(fd, path, coded, gflags.checkpoint || checkpoint_was_on, error)) return false;
     note_level_file(ledger);
     return true;
 }

@@ -198,8 +198,9 @@ int create_temporary_file(const char *path, std::string *error) {
     return fd;
 }
 
-bool finish_file_replacing(int fd, const char *path, const std::vector<uint8_t> &bytes, std::string *error) {
-    return finish_temporary(fd, path, bytes, true, error) && rename_temporary_file(path, error);
+bool finish_file_replacing(int fd, const char *path, const std::vector<uint8_t> &bytes, bool durable,
+                           std::string *error) {
+    return finish_temporary(fd, path, bytes, durable, error) && rename_temporary_file(path, error);
 }
 
 void abandon_temporary_file(int fd, const char *path) {
@@ -212,17 +213,7 @@ bool write_file_replacing(const char *path, const std::vector<uint8_t> &bytes, s
 }
 
 bool write_temporary_file(const char *path, const std::vector<uint8_t> &bytes, std::string *error) {
-    return write_temporary(path, bytes, false, error);
-}
-
-bool sync_file_system_of(const char *path, std::string *error) {
-    std::string temporary = temporary_name(path);
-    int fd = open(temporary.c_str(), O_RDONLY | O_NOFOLLOW);
-    if (fd < 0) return write_failure(path, errno, error);
-    bool ok = syncfs(fd) == 0;
-    int saved_errno = errno;
-    close(fd);
-    return ok || write_failure(path, saved_errno, error);
+    return write_temporary(path, bytes, true, error);
 }
 
 bool rename_temporary_file(const char *path, std::string *error) {

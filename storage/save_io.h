@@ -49,21 +49,24 @@ bool write_file_replacing(const char *path, const std::vector<uint8_t> &bytes, s
 // The same in two steps, for a writer that must know the file can be made
 // before it settles what goes into it: create_temporary_file opens path's
 // temporary file (-1 with *error when it cannot be made), and
-// finish_file_replacing writes the bytes into it, flushes and closes it with
-// checks and renames it over path, removing it on any failure.
-// abandon_temporary_file closes and removes one that is not to be written.
+// finish_file_replacing writes the bytes into it, flushes it to disk when
+// durable says so, closes it with checks and renames it over path, removing
+// it on any failure (a file left unflushed is whole for every reader but one
+// after a crash of the whole system). abandon_temporary_file closes and
+// removes one that is not to be written.
 int create_temporary_file(const char *path, std::string *error);
-bool finish_file_replacing(int fd, const char *path, const std::vector<uint8_t> &bytes, std::string *error);
+bool finish_file_replacing(int fd, const char *path, const std::vector<uint8_t> &bytes, bool durable,
+                           std::string *error);
 void abandon_temporary_file(int fd, const char *path);
-// The same for many files at once, with one sync pass in place of one a
-// file: each is written to its temporary name and closed with checks
-// (write_temporary_file), then one sync of the file system puts them all on
-// the disk (sync_file_system_of), and only then is each renamed over its
-// path (rename_temporary_file), so that no file is ever replaced by one that
-// is not yet whole on the disk. discard_temporary_file removes a temporary
-// file that is not to be renamed.
+// The same for many files at once, all renamed only once all are written:
+// each is written to its temporary name, flushed to disk and closed with
+// checks (write_temporary_file), and only then is each renamed over its path
+// (rename_temporary_file), so that no file is ever replaced by one that is
+// not yet whole on the disk, and a failure in any leaves every path as it
+// was. The flush waits for that file alone, not for what other programs
+// wrote. discard_temporary_file removes a temporary file that is not to be
+// renamed.
 bool write_temporary_file(const char *path, const std::vector<uint8_t> &bytes, std::string *error);
-bool sync_file_system_of(const char *path, std::string *error);
 bool rename_temporary_file(const char *path, std::string *error);
 void discard_temporary_file(const char *path);
 
