@@ -219,7 +219,7 @@ void sense_lines(const report &r) {
     if (has_property(prop_warned_of_undead)) r.are("warned of undead");
     if (has_property(prop_searching)) r.have("automatic searching");
     if (has_property(prop_clairvoyant)) r.are("clairvoyant");
-    if (has_property(prop_infravision) || kind_has3(form, mf3::infravision)) r.have("infravision");
+    if (hero_has_infravision()) r.have("infravision");
     if (has_property(prop_detect_monsters)) r.are("sensing the presence of monsters");
     if (hero.confuse_touch_charges > 0) r.are("going to confuse monsters");
 }

@@ -56,6 +56,11 @@ bool hero_sees_invisible() {
     return valid_kind_number(hero.polyform_kind) && kind_has1(kind_of(hero.polyform_kind), mf1::sees_invisible);
 }
 
+bool hero_has_infravision() {
+    if (has_property(prop_infravision)) return true;
+    return valid_kind_number(hero.polyform_kind) && kind_has3(kind_of(hero.polyform_kind), mf3::infravision);
+}
+
 bool hero_perceives_self() {
     if (hero_blind() || hero_engulfed()) return true;
     bool visible = !hero_is_invisible() || hero_sees_invisible();

@@ -358,6 +358,8 @@ bool hero_is_invisible();
 // Sees invisible things: the property from either source or a form that
 // sees invisible.
 bool hero_sees_invisible();
+// Infravision: the property from either source or a form with infravision.
+bool hero_has_infravision();
 
 bool hero_levitating();
 bool hero_flying();

@@ -135,7 +135,7 @@ void perception_words(const monster *m, char *out) {
         normal = true;
     }
     if (hero_sees_monster(m) && m->invisible) add("see invisible");
-    if ((!m->invisible || sees_invisible) && !hero_blind() && has_property(prop_infravision) &&
+    if ((!m->invisible || sees_invisible) && !hero_blind() && hero_has_infravision() &&
         (m->kind->flags3 & mf3::infravisible) && is_could_see(m->x, m->y))
         add("infravision");
     if (!(m->kind->flags1 & mf1::mindless) && ((hero_blind() && has_property(prop_telepathy)) ||
@@ -168,7 +168,7 @@ const monster_kind *describe_self(char *text) {
     if (!hero_blind() && !hero_engulfed() && ((invisible && !sees_invisible) || hero_hiding())) {
         const char *ways[3];
         int n = 0;
-        if (has_property(prop_infravision)) ways[n++] = "infravision";
+        if (hero_has_infravision()) ways[n++] = "infravision";
         if (worn_telepathy()) ways[n++] = "telepathy";
         if (has_property(prop_detect_monsters)) ways[n++] = "monster detection";
         if (n) {

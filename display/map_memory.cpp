@@ -57,7 +57,7 @@ int distance2_to_hero(int x, int y) {
     return dx * dx + dy * dy;
 }
 
-bool sees_invisible() { return has_property(prop_see_invisible); }
+bool sees_invisible() { return hero_sees_invisible(); }
 bool telepathic() {
     if (has_property(prop_telepathy)) return true;
     for (int k : telepathic_forms)
@@ -392,7 +392,7 @@ void update_square(int x, int y) {
         bool worm_tail = m->x != x || m->y != y;
         bool infravisible = m->kind && (m->kind->flags3 & mf3::infravisible);
         bool see_it = senses_by_telepathy(m) || warned_of_kind(m) ||
-                      (!hero_blind() && has_property(prop_infravision) && infravisible && is_could_see(x, y) &&
+                      (!hero_blind() && hero_has_infravision() && infravisible && is_could_see(x, y) &&
                        monster_visible(m));
         if ((see_it || detects_monsters()) && !worm_tail) {
             display_monster(x, y, m, see_it ? monster_sensed : monster_detected, false);

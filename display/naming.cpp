@@ -51,11 +51,11 @@ bool ask_name(const char *prompt, char *answer) {
 // Whether the hero can make out the monster well enough to name it.
 bool can_name_monster(const monster *m) {
     if (sense_monster(m)) return true;
-    bool infravision_sees = !hero_blind() && has_property(prop_infravision) &&
+    bool infravision_sees = !hero_blind() && hero_has_infravision() &&
                             (m->kind->flags3 & mf3::infravisible) && is_could_see(m->x, m->y);
     if (!is_in_sight(m->x, m->y) && !infravision_sees) return false;
     bool disguised = m->disguise_type == disguise_map_feature || m->disguise_type == disguise_object;
-    bool unseen_invisible = m->invisible && !has_property(prop_see_invisible);
+    bool unseen_invisible = m->invisible && !hero_sees_invisible();
     return !m->hidden && !disguised && !unseen_invisible;
 }
 

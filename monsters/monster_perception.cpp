@@ -18,8 +18,6 @@
 
 namespace {
 
-bool hero_has_infravision() { return has_property(prop_infravision) || kind_has3(hero_form(), mf3::infravision); }
-
 bool scroll_of_scare_monster_at(int x, int y) {
     for (const object *o = current_level.objects[x][y]; o; o = o->nexthere)
         if (o->kind == kind_scroll_scare_monster) return true;

@@ -55,7 +55,6 @@ bool hero_telepathic() {
            hero.polyform_kind == mk_mind_flayer || hero.polyform_kind == mk_master_mind_flayer;
 }
 
-bool hero_infravision() { return has_property(prop_infravision) || kind_has3(form(), mf3::infravision); }
 
 // Fast: a speed timeout or another item, with the lasting source counted apart.
 bool very_fast_elsewhere(uint32_t own_bits) {
@@ -65,7 +64,7 @@ bool very_fast_elsewhere(uint32_t own_bits) {
 void sight_changed() {
     vision_recalc_pending = 1;
     gflags.status_redraw = true;
-    if (hero_telepathic() || hero_infravision()) redisplay_monsters();
+    if (hero_telepathic() || hero_has_infravision()) redisplay_monsters();
 }
 
 // The attribute bonus of a ring, told when the effective value changed.

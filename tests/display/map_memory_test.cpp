@@ -274,6 +274,20 @@ TEST_F(MapMemory, AnUnseenMonsterLeavesTheMarker) {
     EXPECT_EQ(screen_glyph_at(10, 5), glyph_invisible);
     EXPECT_EQ(level_cell(10, 5).remembered, glyph_invisible);
 
+    // A form that sees invisible shows it as the property does.
+    int form = -1;
+    for (int k = 0; k < monster_kind_count && form < 0; ++k)
+        if (kind_has1(kind_of(k), mf1::sees_invisible) && !kind_has1(kind_of(k), mf1::no_eyes)) form = k;
+    ASSERT_GE(form, 0);
+    int own = hero.polyform_kind;
+    hero.polyform_kind = form;
+    update_square(10, 5);
+    EXPECT_EQ(screen_glyph_at(10, 5), mk_human * 4) << kind_of(form)->name;
+    hero.polyform_kind = own;
+    level_cell(10, 5).remembered = glyph_invisible;
+    update_square(10, 5);
+    EXPECT_EQ(screen_glyph_at(10, 5), glyph_invisible);
+
     give(prop_see_invisible);
     update_square(10, 5);
     EXPECT_EQ(screen_glyph_at(10, 5), mk_human * 4);
