@@ -5,10 +5,12 @@
 // nymph-like form.
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
 #include "combat/combat.h"
+#include "combat/damage_type_table.h"
 #include "combat/monster_combat.h"
 #include "core/attributes.h"
 #include "core/calendar.h"
@@ -327,6 +329,402 @@ bool hero_form_attacks(monster *m, int to_hit) {
     return any != 0;
 }
 
+namespace {
+
+// A landed slot of the form while its damage type's effect works on the
+// defender: the attack, the damage rolled (the effect may change it),
+// whether the defender's armour stops the special effect, and what the hero
+// knew of the defender as the blow landed.
+struct form_blow {
+    monster *defender;
+    const attack_spec *attack;
+    int damage;
+    bool negated;
+    bool blind;        // the hero is blind
+    bool seen;         // the hero sees the defender
+    const char *name;  // the defender's name, capitalised
+    uint8_t resist;    // the defender's own and its kind's resistances
+};
+
+using form_blow_effect = void (*)(form_blow &blow);
+
+// The blow's damage as rolled, except for a wielded weapon (its own blow
+// did the damage) and the kick that thick hide stops or a shade takes only
+// from blessed boots.
+void physical_effect(form_blow &b) {
+    monster *m = b.defender;
+    if (b.attack->type == attack_weapon && worn_weapon) b.damage = 0;
+    else if (b.attack->type == attack_kick) {
+        if (kind_has1(m->kind, mf1::thick_hide)) b.damage = 0;
+        else if (is_shade(m)) {
+            if (wears_blessed_boots()) {
+                b.damage = roll_die(4);
+            } else {
+                impossible("bad shade attack function flow?");
+                b.damage = 0;
+            }
+        }
+    }
+}
+
+void fire_effect(form_blow &b) {
+    monster *m = b.defender;
+    if (b.negated) {
+        b.damage = 0;
+        return;
+    }
+    if (!b.blind) show_message("%s is %s!", b.name, on_fire_phrase(m->kind, b.attack));
+    if (m->kind_number == mk_straw_golem || m->kind_number == mk_paper_golem) {
+        if (!b.blind) show_message("%s burns completely!", b.name);
+        destroy_without_trace(m);
+        b.damage = 0;
+        return;
+    }
+    b.damage += destroy_monster_items(m, scroll_class, damage_fire);
+    b.damage += destroy_monster_items(m, spellbook_class, damage_fire);
+    if (b.resist & mres::fire) {
+        if (!b.blind) msg_the("fire doesn't heat %s!", monster_the_name(m));
+        golem_damage_effect(m, damage_fire, b.damage);
+        sparkle_at(m);
+        b.damage = 0;
+    }
+    b.damage += destroy_monster_items(m, potion_class, damage_fire);
+}
+
+void cold_effect(form_blow &b) {
+    monster *m = b.defender;
+    if (b.negated) {
+        b.damage = 0;
+        return;
+    }
+    if (!b.blind) show_message("%s is covered in frost!", b.name);
+    if (b.resist & mres::cold) {
+        sparkle_at(m);
+        if (!b.blind) msg_the("frost doesn't chill %s!", monster_the_name(m));
+        golem_damage_effect(m, damage_cold, b.damage);
+        b.damage = 0;
+    }
+    b.damage += destroy_monster_items(m, potion_class, damage_cold);
+}
+
+void sleep_effect(form_blow &b) {
+    monster *m = b.defender;
+    if (!b.negated && !m->asleep && sleep_monster_for(m, roll_die(10), -1)) {
+        if (!b.blind) show_message("%s is put to sleep by you!", b.name);
+        release_hero_if_holder_asleep(m);
+    }
+}
+
+void shock_effect(form_blow &b) {
+    monster *m = b.defender;
+    if (b.negated) {
+        b.damage = 0;
+        return;
+    }
+    if (!b.blind) show_message("%s is zapped!", b.name);
+    b.damage += destroy_monster_items(m, wand_class, damage_shock);
+    if (b.resist & mres::electricity) {
+        if (!b.blind) msg_the("zap doesn't shock %s!", monster_the_name(m));
+        golem_damage_effect(m, damage_shock, b.damage);
+        sparkle_at(m);
+        b.damage = 0;
+    }
+    b.damage += destroy_monster_items(m, ring_class, damage_shock);
+}
+
+void poison_effect(form_blow &b) {
+    if (b.negated || rand_below(8) != 0) return;
+    msg_your("%s was poisoned!", poison_word(b.attack));
+    if (b.resist & mres::poison) {
+        msg_the("poison doesn't seem to affect %s.", monster_the_name(b.defender));
+    } else if (rand_below(10)) {
+        b.damage += 6 + rand_below(10);
+    } else {
+        msg_your("poison was deadly...");
+        b.damage = b.defender->hit_points;
+    }
+}
+
+void acid_effect(form_blow &b) {
+    if (b.resist & mres::acid) b.damage = 0;
+}
+
+void blind_effect(form_blow &b) {
+    monster *m = b.defender;
+    if (blindable_by_attack(&hero_monster, m, b.attack->type, nullptr)) {
+        if (!b.blind && m->can_see) show_message("%s is blinded.", b.name);
+        m->can_see = false;
+        m->blind_timer = static_cast<uint8_t>(std::min(m->blind_timer + b.damage, 127));
+    }
+    b.damage = 0;
+}
+
+// The defender staggers, then takes the blow as a physical one.
+void stun_effect(form_blow &b) {
+    monster *m = b.defender;
+    if (!b.blind) show_message("%s %s for a moment.", b.name, plural_of(stagger_verb(m->kind, "stagger")));
+    m->stunned = true;
+    physical_effect(b);
+}
+
+void slow_effect(form_blow &b) {
+    monster *m = b.defender;
+    if (!b.negated && m->speed != speed_slow) {
+        uint8_t before = m->speed;
+        change_monster_speed(m, -1, nullptr);
+        if (m->speed != before && b.seen) show_message("%s slows down.", b.name);
+    }
+}
+
+void paralyse_effect(form_blow &b) {
+    monster *m = b.defender;
+    if (!b.negated && m->can_move && rand_below(3) == 0 && b.damage < m->hit_points) {
+        if (!b.blind) show_message("%s is frozen by you!", b.name);
+        m->can_move = false;
+        m->paralysis_timer = static_cast<uint8_t>(roll_die(10));
+    }
+}
+
+void drain_life_effect(form_blow &b) {
+    monster *m = b.defender;
+    if (!b.negated && rand_below(3) == 0 && !resists_level_drain(m)) {
+        int x = roll_dice(2, 6);
+        show_message("%s suddenly seems weaker!", b.name);
+        m->max_hit_points -= x;
+        m->hit_points -= x;
+        if (m->hit_points > 0 && m->level > 0) {
+            --m->level;
+        } else {
+            show_message("%s dies!", b.name);
+            monster_killed_by_hero(m, 0);
+        }
+    }
+    b.damage = 0;
+}
+
+void stone_effect(form_blow &b) {
+    if (!monster_cures_stoning(b.defender, true)) monster_turns_to_stone(b.defender, true);
+    b.damage = 0;
+}
+
+void stick_effect(form_blow &b) {
+    if (!b.negated && !holds_on_to_target(b.defender->kind)) hero.holder = b.defender;
+}
+
+void steal_gold_effect(form_blow &b) {
+    monster *m = b.defender;
+    if (m->gold > 0) {
+        hero.gold += m->gold;
+        m->gold = 0;
+        msg_your("purse feels heavier.");
+        gflags.status_redraw = true;
+    }
+    record_exercise(attr_dex, true);
+    b.damage = 0;
+}
+
+void steal_item_effect(form_blow &b) {
+    steal_it(b.defender, b.attack);
+    b.damage = 0;
+}
+
+void teleport_effect(form_blow &b) {
+    monster *m = b.defender;
+    if (b.damage < 1) b.damage = 1;
+    if (!b.negated && b.damage < m->hit_points) {
+        char old_name[message_line_size];
+        std::snprintf(old_name, sizeof old_name, "%s", b.name);
+        bool was_seen = b.seen || (hero_engulfed() && hero.holder == m);
+        if (hero_teleports_monster(m, false) && was_seen && !hero_sees_monster(m))
+            show_message("%s suddenly disappears!", old_name);
+    }
+}
+
+// Rust, decay and corrosion wear the defender's armour and deal nothing,
+// except to the golem made of what they eat, which falls to pieces.
+void rust_effect(form_blow &b) {
+    if (b.defender->kind_number == mk_iron_golem) {
+        falls_to_pieces(b.defender);
+        return;
+    }
+    erode_monster_armor(b.defender, damage_rust);
+    b.damage = 0;
+}
+
+void confuse_effect(form_blow &b) {
+    monster *m = b.defender;
+    if (!m->confused) {
+        if (b.seen) show_message("%s looks confused.", b.name);
+        m->confused = true;
+    }
+}
+
+void wrap_effect(form_blow &b) {
+    monster *m = b.defender;
+    if (holds_on_to_target(m->kind)) {
+        b.damage = 0;
+    } else if (!hero.holder && rand_below(10) == 0) {
+        if (grab_slips_off(m, b.attack)) {
+            b.damage = 0;
+        } else {
+            msg_you("swing yourself around %s!", monster_the_name(m));
+            hero.holder = m;
+        }
+    } else if (hero.holder == m) {
+        if (is_water_square(hero.x, hero.y) && !kind_has1(m->kind, mf1::swims | mf1::amphibious | mf1::breathless)) {
+            msg_you("drown %s...", monster_the_name(m));
+            b.damage = m->hit_points;
+        } else if (b.attack->type == attack_hug) {
+            show_message("%s is being crushed.", b.name);
+        }
+    } else {
+        b.damage = 0;
+        if (gflags.verbose) msg_you("brush against %s %s.", monster_possessive(m), monster_body_part(m, body_leg));
+    }
+}
+
+void eat_brain_effect(form_blow &b) {
+    monster *m = b.defender;
+    if (not_on_head || kind_has1(m->kind, mf1::no_head)) {
+        show_message("%s doesn't seem harmed.", b.name);
+        b.damage = 0;
+        if (m->kind_number == mk_green_slime && !has_property(prop_unchanging) && !has_property(prop_slimed) &&
+            form() != kind_of(mk_green_slime)) {
+            msg_you("suck in some slime and don't feel very well.");
+            set_property_timeout(prop_slimed, 10);
+        }
+        return;
+    }
+    if (mon_worn_in_slot(m, worn_bit_helmet)) {
+        if (grab_slips_off(m, b.attack)) {
+            b.damage = 0;
+            return;
+        }
+        if (rand_below(8)) {
+            show_message("%s helmet blocks your attack to %s head.", monster_possessive_cap(m), pronoun_possessive(m));
+            b.damage = 0;
+            return;
+        }
+    }
+    msg_you("eat %s brain!", monster_possessive(m));
+    ++hero.conduct[conduct_food];
+    if ((m->kind_number == mk_cockatrice || m->kind_number == mk_chickatrice) &&
+        !hero_resists(prop_stoning_resistance, mres::stoning) && !has_property(prop_stoned)) {
+        set_property_timeout(prop_stoned, 5);
+        std::snprintf(pending_killer_text, sizeof pending_killer_text, "%s", m->kind->name);
+        killer_format = 0;
+    }
+    count_meat_conduct(m->kind);
+    if (kind_has1(m->kind, mf1::mindless)) {
+        show_message("%s doesn't notice.", b.name);
+        return;
+    }
+    b.damage += roll_die(10);
+    add_nutrition(roll_die(30));
+    if (hero.attributes.attr_current[attr_int] < hero.attributes.attr_max[attr_int]) {
+        hero.attributes.attr_current[attr_int] =
+            static_cast<int8_t>(std::min(hero.attributes.attr_current[attr_int] + roll_die(4),
+                                         static_cast<int>(hero.attributes.attr_max[attr_int])));
+        gflags.status_redraw = true;
+    }
+    record_exercise(attr_wis, true);
+}
+
+void decay_effect(form_blow &b) {
+    if (b.defender->kind_number == mk_wood_golem || b.defender->kind_number == mk_leather_golem) {
+        falls_to_pieces(b.defender);
+        return;
+    }
+    erode_monster_armor(b.defender, damage_decay);
+    b.damage = 0;
+}
+
+void slime_effect(form_blow &b) {
+    monster *m = b.defender;
+    if (!b.negated && rand_below(4) == 0 && m->kind_number != mk_fire_vortex && m->kind_number != mk_flaming_sphere &&
+        m->kind_number != mk_fire_elemental && m->kind_number != mk_salamander && m->kind_number != mk_green_slime) {
+        msg_you("turn %s into slime.", monster_the_name(m));
+        change_monster_form(m, kind_of(mk_green_slime), false, false);
+        b.damage = 0;
+    }
+}
+
+// The form cannot disenchant: the blow deals its damage and nothing more.
+void disenchant_effect(form_blow &) {}
+
+void corrode_effect(form_blow &b) {
+    erode_monster_armor(b.defender, damage_corrode);
+    b.damage = 0;
+}
+
+void curse_effect(form_blow &b) {
+    monster *m = b.defender;
+    if (is_night() && rand_below(10) == 0 && !m->cancelled) {
+        if (m->kind_number == mk_clay_golem) {
+            if (!b.blind) show_message("Some writing vanishes from %s head!", monster_possessive(m));
+            monster_killed_by_hero(m, 0);
+        } else {
+            m->cancelled = true;
+            msg_you("chuckle.");
+        }
+    }
+    b.damage = 0;
+}
+
+// The damage types that do nothing to the defender.
+void no_effect(form_blow &b) { b.damage = 0; }
+
+struct form_blow_row {
+    uint8_t damage;
+    form_blow_effect effect;
+};
+
+// Every damage type a slot of the form handles, by damage-type number; a
+// type without a row deals no damage (no_effect).
+constexpr form_blow_row form_blow_rows[] = {
+    // damage type              effect
+    {damage_physical,           physical_effect},
+    {damage_fire,               fire_effect},
+    {damage_cold,               cold_effect},
+    {damage_sleep,              sleep_effect},
+    {damage_shock,              shock_effect},
+    {damage_poison_str,         poison_effect},
+    {damage_acid,               acid_effect},
+    {damage_blind,              blind_effect},
+    {damage_stun,               stun_effect},
+    {damage_slow,               slow_effect},
+    {damage_paralyse,           paralyse_effect},
+    {damage_drain_life,         drain_life_effect},
+    {damage_wound_legs,         physical_effect},
+    {damage_stone,              stone_effect},
+    {damage_stick,              stick_effect},
+    {damage_steal_gold,         steal_gold_effect},
+    {damage_steal_item,         steal_item_effect},
+    {damage_seduce,             steal_item_effect},
+    {damage_teleport,           teleport_effect},
+    {damage_rust,               rust_effect},
+    {damage_confuse,            confuse_effect},
+    {damage_heal,               physical_effect},
+    {damage_wrap,               wrap_effect},
+    {damage_lycanthropy,        physical_effect},
+    {damage_poison_dex,         poison_effect},
+    {damage_poison_con,         poison_effect},
+    {damage_eat_brain,          eat_brain_effect},
+    {damage_decay,              decay_effect},
+    {damage_seduce_encounter,   steal_item_effect},
+    {damage_slime,              slime_effect},
+    {damage_disenchant,         disenchant_effect},
+    {damage_corrode,            corrode_effect},
+    {damage_curse,              curse_effect},
+};
+static_assert(std::size(form_blow_rows) == 33, "one row per damage type with an effect of the form's blow");
+
+static_assert(rows_ascend_by_damage_type(form_blow_rows), "the rows go by damage-type number, each type once");
+constexpr std::array<form_blow_effect, 256> form_blow_effects =
+    index_by_damage_type<form_blow_effect>(form_blow_rows, no_effect);
+
+}  // namespace
+
 int hero_form_damage(monster *m, const attack_spec *a) {
     int damage = roll_dice(a->dice, a->sides);
     bool negated = rand_below(3) < armor_cancellation_level(m) && rand_below(50) != 0;
@@ -336,291 +734,13 @@ int hero_form_damage(monster *m, const attack_spec *a) {
         summon_demon_ally();
         return 0;
     }
-    bool blind = hero_blind();
-    bool seen = hero_sees_monster(m);
-    const char *name = monster_the_name_cap(m);
-    uint8_t resist = m->resistances | m->kind->resistances;
-    switch (a->damage) {
-        case damage_stun:
-            if (!blind) show_message("%s %s for a moment.", name, plural_of(stagger_verb(m->kind, "stagger")));
-            m->stunned = true;
-            [[fallthrough]];
-        case damage_physical: case damage_wound_legs: case damage_heal: case damage_lycanthropy:
-            if (a->type == attack_weapon && worn_weapon) damage = 0;
-            else if (a->type == attack_kick) {
-                if (kind_has1(m->kind, mf1::thick_hide)) damage = 0;
-                else if (is_shade(m)) {
-                    if (wears_blessed_boots()) {
-                        damage = roll_die(4);
-                    } else {
-                        impossible("bad shade attack function flow?");
-                        damage = 0;
-                    }
-                }
-            }
-            break;
-        case damage_fire:
-            if (negated) {
-                damage = 0;
-                break;
-            }
-            if (!blind) show_message("%s is %s!", name, on_fire_phrase(m->kind, a));
-            if (m->kind_number == mk_straw_golem || m->kind_number == mk_paper_golem) {
-                if (!blind) show_message("%s burns completely!", name);
-                destroy_without_trace(m);
-                damage = 0;
-                break;
-            }
-            damage += destroy_monster_items(m, scroll_class, damage_fire);
-            damage += destroy_monster_items(m, spellbook_class, damage_fire);
-            if (resist & mres::fire) {
-                if (!blind) msg_the("fire doesn't heat %s!", monster_the_name(m));
-                golem_damage_effect(m, damage_fire, damage);
-                sparkle_at(m);
-                damage = 0;
-            }
-            damage += destroy_monster_items(m, potion_class, damage_fire);
-            break;
-        case damage_cold:
-            if (negated) {
-                damage = 0;
-                break;
-            }
-            if (!blind) show_message("%s is covered in frost!", name);
-            if (resist & mres::cold) {
-                sparkle_at(m);
-                if (!blind) msg_the("frost doesn't chill %s!", monster_the_name(m));
-                golem_damage_effect(m, damage_cold, damage);
-                damage = 0;
-            }
-            damage += destroy_monster_items(m, potion_class, damage_cold);
-            break;
-        case damage_shock:
-            if (negated) {
-                damage = 0;
-                break;
-            }
-            if (!blind) show_message("%s is zapped!", name);
-            damage += destroy_monster_items(m, wand_class, damage_shock);
-            if (resist & mres::electricity) {
-                if (!blind) msg_the("zap doesn't shock %s!", monster_the_name(m));
-                golem_damage_effect(m, damage_shock, damage);
-                sparkle_at(m);
-                damage = 0;
-            }
-            damage += destroy_monster_items(m, ring_class, damage_shock);
-            break;
-        case damage_sleep:
-            if (!negated && !m->asleep && sleep_monster_for(m, roll_die(10), -1)) {
-                if (!blind) show_message("%s is put to sleep by you!", name);
-                release_hero_if_holder_asleep(m);
-            }
-            break;
-        case damage_poison_str: case damage_poison_dex: case damage_poison_con:
-            if (!negated && rand_below(8) == 0) {
-                msg_your("%s was poisoned!", poison_word(a));
-                if (resist & mres::poison) {
-                    msg_the("poison doesn't seem to affect %s.", monster_the_name(m));
-                } else if (rand_below(10)) {
-                    damage += 6 + rand_below(10);
-                } else {
-                    msg_your("poison was deadly...");
-                    damage = m->hit_points;
-                }
-            }
-            break;
-        case damage_acid:
-            if (resist & mres::acid) damage = 0;
-            break;
-        case damage_blind:
-            if (blindable_by_attack(&hero_monster, m, a->type, nullptr)) {
-                if (!blind && m->can_see) show_message("%s is blinded.", name);
-                m->can_see = false;
-                m->blind_timer = static_cast<uint8_t>(std::min(m->blind_timer + damage, 127));
-            }
-            damage = 0;
-            break;
-        case damage_slow:
-            if (!negated && m->speed != speed_slow) {
-                uint8_t before = m->speed;
-                change_monster_speed(m, -1, nullptr);
-                if (m->speed != before && seen) show_message("%s slows down.", name);
-            }
-            break;
-        case damage_paralyse:
-            if (!negated && m->can_move && rand_below(3) == 0 && damage < m->hit_points) {
-                if (!blind) show_message("%s is frozen by you!", name);
-                m->can_move = false;
-                m->paralysis_timer = static_cast<uint8_t>(roll_die(10));
-            }
-            break;
-        case damage_drain_life:
-            if (!negated && rand_below(3) == 0 && !resists_level_drain(m)) {
-                int x = roll_dice(2, 6);
-                show_message("%s suddenly seems weaker!", name);
-                m->max_hit_points -= x;
-                m->hit_points -= x;
-                if (m->hit_points > 0 && m->level > 0) {
-                    --m->level;
-                } else {
-                    show_message("%s dies!", name);
-                    monster_killed_by_hero(m, 0);
-                }
-            }
-            damage = 0;
-            break;
-        case damage_stone:
-            if (!monster_cures_stoning(m, true)) monster_turns_to_stone(m, true);
-            damage = 0;
-            break;
-        case damage_stick:
-            if (!negated && !holds_on_to_target(m->kind)) hero.holder = m;
-            break;
-        case damage_steal_gold:
-            if (m->gold > 0) {
-                hero.gold += m->gold;
-                m->gold = 0;
-                msg_your("purse feels heavier.");
-                gflags.status_redraw = true;
-            }
-            record_exercise(attr_dex, true);
-            damage = 0;
-            break;
-        case damage_steal_item: case damage_seduce: case damage_seduce_encounter:
-            steal_it(m, a);
-            damage = 0;
-            break;
-        case damage_teleport:
-            if (damage < 1) damage = 1;
-            if (!negated && damage < m->hit_points) {
-                char old_name[message_line_size];
-                std::snprintf(old_name, sizeof old_name, "%s", name);
-                bool was_seen = seen || (hero_engulfed() && hero.holder == m);
-                if (hero_teleports_monster(m, false) && was_seen && !hero_sees_monster(m))
-                    show_message("%s suddenly disappears!", old_name);
-            }
-            break;
-        case damage_rust:
-            if (m->kind_number == mk_iron_golem) {
-                falls_to_pieces(m);
-                break;
-            }
-            erode_monster_armor(m, damage_rust);
-            damage = 0;
-            break;
-        case damage_decay:
-            if (m->kind_number == mk_wood_golem || m->kind_number == mk_leather_golem) {
-                falls_to_pieces(m);
-                break;
-            }
-            erode_monster_armor(m, damage_decay);
-            damage = 0;
-            break;
-        case damage_corrode:
-            erode_monster_armor(m, damage_corrode);
-            damage = 0;
-            break;
-        case damage_confuse:
-            if (!m->confused) {
-                if (seen) show_message("%s looks confused.", name);
-                m->confused = true;
-            }
-            break;
-        case damage_wrap:
-            if (holds_on_to_target(m->kind)) {
-                damage = 0;
-            } else if (!hero.holder && rand_below(10) == 0) {
-                if (grab_slips_off(m, a)) {
-                    damage = 0;
-                } else {
-                    msg_you("swing yourself around %s!", monster_the_name(m));
-                    hero.holder = m;
-                }
-            } else if (hero.holder == m) {
-                if (is_water_square(hero.x, hero.y) &&
-                    !kind_has1(m->kind, mf1::swims | mf1::amphibious | mf1::breathless)) {
-                    msg_you("drown %s...", monster_the_name(m));
-                    damage = m->hit_points;
-                } else if (a->type == attack_hug) {
-                    show_message("%s is being crushed.", name);
-                }
-            } else {
-                damage = 0;
-                if (gflags.verbose)
-                    msg_you("brush against %s %s.", monster_possessive(m), monster_body_part(m, body_leg));
-            }
-            break;
-        case damage_eat_brain:
-            if (not_on_head || kind_has1(m->kind, mf1::no_head)) {
-                show_message("%s doesn't seem harmed.", name);
-                damage = 0;
-                if (m->kind_number == mk_green_slime && !has_property(prop_unchanging) &&
-                    !has_property(prop_slimed) && form() != kind_of(mk_green_slime)) {
-                    msg_you("suck in some slime and don't feel very well.");
-                    set_property_timeout(prop_slimed, 10);
-                }
-                break;
-            }
-            if (object *helmet = mon_worn_in_slot(m, worn_bit_helmet)) {
-                if (grab_slips_off(m, a)) {
-                    damage = 0;
-                    break;
-                }
-                if (rand_below(8)) {
-                    show_message("%s helmet blocks your attack to %s head.", monster_possessive_cap(m),
-                                 pronoun_possessive(m));
-                    (void)helmet;
-                    damage = 0;
-                    break;
-                }
-            }
-            msg_you("eat %s brain!", monster_possessive(m));
-            ++hero.conduct[conduct_food];
-            if ((m->kind_number == mk_cockatrice || m->kind_number == mk_chickatrice) &&
-                !hero_resists(prop_stoning_resistance, mres::stoning) && !has_property(prop_stoned)) {
-                set_property_timeout(prop_stoned, 5);
-                std::snprintf(pending_killer_text, sizeof pending_killer_text, "%s", m->kind->name);
-                killer_format = 0;
-            }
-            count_meat_conduct(m->kind);
-            if (kind_has1(m->kind, mf1::mindless)) {
-                show_message("%s doesn't notice.", name);
-            } else {
-                damage += roll_die(10);
-                add_nutrition(roll_die(30));
-                if (hero.attributes.attr_current[attr_int] < hero.attributes.attr_max[attr_int]) {
-                    hero.attributes.attr_current[attr_int] = static_cast<int8_t>(
-                        std::min(hero.attributes.attr_current[attr_int] + roll_die(4),
-                                 static_cast<int>(hero.attributes.attr_max[attr_int])));
-                    gflags.status_redraw = true;
-                }
-                record_exercise(attr_wis, true);
-            }
-            break;
-        case damage_slime:
-            if (!negated && rand_below(4) == 0 && m->kind_number != mk_fire_vortex &&
-                m->kind_number != mk_flaming_sphere && m->kind_number != mk_fire_elemental &&
-                m->kind_number != mk_salamander && m->kind_number != mk_green_slime) {
-                msg_you("turn %s into slime.", monster_the_name(m));
-                change_monster_form(m, kind_of(mk_green_slime), false, false);
-                damage = 0;
-            }
-            break;
-        case damage_disenchant: break;
-        case damage_curse:
-            if (is_night() && rand_below(10) == 0 && !m->cancelled) {
-                if (m->kind_number == mk_clay_golem) {
-                    if (!blind) show_message("Some writing vanishes from %s head!", monster_possessive(m));
-                    monster_killed_by_hero(m, 0);
-                } else {
-                    m->cancelled = true;
-                    msg_you("chuckle.");
-                }
-            }
-            damage = 0;
-            break;
-        default: damage = 0; break;
-    }
+    form_blow b{m, a, damage, negated, false, false, nullptr, 0};
+    b.blind = hero_blind();
+    b.seen = hero_sees_monster(m);
+    b.name = monster_the_name_cap(m);
+    b.resist = m->resistances | m->kind->resistances;
+    form_blow_effects[a->damage](b);
+    damage = b.damage;
 
     if (m->hit_points <= 0) return 2;
     m->strategy &= ~strategy_wait_for_hero;

@@ -177,4 +177,30 @@ TEST_F(FormAttacks, DamageTypesActOnTheDefender) {
     EXPECT_TRUE(said("Your purse feels heavier."));
 }
 
+TEST_F(FormAttacks, EachDamageTypeDealsWhatItsRowSays) {
+    int k = kind_with_attacks({attack_claw}, false);
+    ASSERT_GE(k, 0);
+    become(k);
+    struct row {
+        int damage;
+        int lost;
+    };
+    const row rows[] = {
+        {damage_physical, 4},     {damage_stun, 4},        {damage_acid, 4},
+        {damage_disenchant, 4},   {damage_lycanthropy, 4}, {damage_corrode, 0},
+        {damage_magic_missile, 0}, {damage_digest, 0},     {damage_hallucinate, 0},
+        {damage_steal_amulet, 0}, {damage_mage_spell, 0},  {254, 0},
+    };
+    monster *m = foe(mk_jackal);
+    for (const row &r : rows) {
+        SCOPED_TRACE(testing::Message() << "damage type " << r.damage);
+        m->hit_points = 1000;
+        m->stunned = false;
+        attack_spec blow = {attack_touch, static_cast<uint8_t>(r.damage), 4, 1};
+        EXPECT_EQ(hero_form_damage(m, &blow), 1);
+        EXPECT_EQ(1000 - m->hit_points, r.lost);
+        EXPECT_EQ(m->stunned, r.damage == damage_stun);
+    }
+}
+
 }  // namespace
