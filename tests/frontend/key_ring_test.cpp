@@ -12,29 +12,23 @@
 #include "frontend/shell.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "tests/frontend/headless_shell_fixture.h"
 
 namespace {
 
 class Shell : public ::testing::Test {
 protected:
     void SetUp() override {
-        plat_shutdown();
-        headless_reset();
-        setenv("TROXDELVE_HEADLESS", "1", 1);
-        ASSERT_TRUE(plat_init());
-        plat_set_event_handler(window_procedure);
-        key_ring = key_ring_state{};
-        game_running = true;
+        ASSERT_NO_FATAL_FAILURE(start_headless_shell());
         close_requested = false;
         iflags.number_pad = false;
         iflags.rasterskip = true;
         create_bitmap();
     }
     void TearDown() override {
-        game_running = false;
         close_requested = false;
         iflags.windows_ready = false;
-        plat_shutdown();
+        stop_headless_shell();
     }
 
     static plat_event ev(plat_event_kind kind, int code = 0) {

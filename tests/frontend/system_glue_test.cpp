@@ -14,6 +14,7 @@
 #include "frontend/window_port.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "tests/frontend/headless_shell_fixture.h"
 #include "tests/support/screen_text.h"
 
 namespace {
@@ -21,19 +22,11 @@ namespace {
 class Glue : public ::testing::Test {
 protected:
     void SetUp() override {
-        plat_shutdown();
-        headless_reset();
-        setenv("TROXDELVE_HEADLESS", "1", 1);
-        ASSERT_TRUE(plat_init());
-        plat_set_event_handler(window_procedure);
+        ASSERT_NO_FATAL_FAILURE(start_headless_shell());
         active_port = window_port{};
-        game_running = true;
         create_bitmap();
     }
-    void TearDown() override {
-        game_running = false;
-        plat_shutdown();
-    }
+    void TearDown() override { stop_headless_shell(); }
 };
 
 TEST_F(Glue, PortNamesCompareIgnoringCase) {

@@ -26,6 +26,7 @@
 #include "frontend/window_port.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "tests/frontend/headless_shell_fixture.h"
 #include "tests/support/screen_text.h"
 
 namespace text_ui {
@@ -41,13 +42,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         out = pattern;
         setenv("TROXDELVE_OUT", out.c_str(), 1);
-        setenv("TROXDELVE_HEADLESS", "1", 1);
-        plat_shutdown();
-        headless_reset();
-        ASSERT_TRUE(plat_init());
-        plat_set_event_handler(window_procedure);
-        key_ring = key_ring_state{};
-        game_running = true;
+        ASSERT_NO_FATAL_FAILURE(start_headless_shell());
         iflags.rasterskip = true;
         iflags.moretype = 0;
         iflags.hidechoices = false;
@@ -64,8 +59,7 @@ protected:
         active_port.close_port("");
         iflags.windows_ready = false;
         message_window = -1;
-        game_running = false;
-        plat_shutdown();
+        stop_headless_shell();
         unsetenv("TROXDELVE_OUT");
         std::error_code ignored;
         fs::remove_all(out, ignored);

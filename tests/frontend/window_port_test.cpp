@@ -13,6 +13,7 @@
 #include "frontend/window_port.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "tests/frontend/headless_shell_fixture.h"
 #include "tests/support/screen_text.h"
 
 namespace {
@@ -20,13 +21,7 @@ namespace {
 class Port : public ::testing::Test {
 protected:
     void SetUp() override {
-        plat_shutdown();
-        headless_reset();
-        setenv("TROXDELVE_HEADLESS", "1", 1);
-        ASSERT_TRUE(plat_init());
-        plat_set_event_handler(window_procedure);
-        key_ring = key_ring_state{};
-        game_running = true;
+        ASSERT_NO_FATAL_FAILURE(start_headless_shell());
         create_bitmap();
         choose_window_port("troxwin");
         int argc = 1;
@@ -36,8 +31,7 @@ protected:
     }
     void TearDown() override {
         active_port.close_port("");
-        game_running = false;
-        plat_shutdown();
+        stop_headless_shell();
     }
 };
 
