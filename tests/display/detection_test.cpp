@@ -22,6 +22,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "port_recorder.h"
+#include "tests/dungeon/lit_floor.h"
 #include "tests/support/fresh_game.h"
 
 namespace {
@@ -53,13 +54,8 @@ protected:
         hero.y = 10;
         hero.polyform_kind = mk_human;
         gflags.novice = false;
-        clear_level_state();
+        make_dark_floor_level();
         current_level.level_flags.features |= level_keeps_memory;
-        for (int x = 1; x < map_columns; ++x)
-            for (int y = 0; y < map_rows; ++y) level_cell(x, y).terrain = terrain_room;
-        iflags.vision_ready = false;
-        setup_vision();
-        clear_glyph_buffer();
         building_level = false;
         seed_random(3);
         m = monster{};
@@ -67,11 +63,8 @@ protected:
         m.hit_points = 5;
     }
     void TearDown() override {
-        clear_level_state();
         port_recorder::remove();
-        reset_game_for_test();
-        setup_vision();
-        clear_glyph_buffer();
+        forget_floor_level();
     }
     // A floor object of the kind at (x, y), alone on its square.
     object *floor_object(int i, int kind, int x, int y) {

@@ -22,6 +22,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "port_recorder.h"
+#include "tests/dungeon/lit_floor.h"
 #include "tests/support/fresh_game.h"
 
 namespace {
@@ -56,12 +57,7 @@ protected:
         gflags.warning_level = 1;
         gflags.warned_of_flags = 0;
         iflags.showrace = false;
-        clear_level_state();
-        for (int x = 1; x < map_columns; ++x)
-            for (int y = 0; y < map_rows; ++y) level_cell(x, y).terrain = terrain_room;
-        iflags.vision_ready = false;
-        setup_vision();
-        clear_glyph_buffer();
+        make_dark_floor_level();
         building_level = false;
         seed_random(11);
         m = monster{};
@@ -72,12 +68,9 @@ protected:
     void TearDown() override {
         hero_role = saved_role;
         hero_race = saved_race;
-        clear_level_state();
         port_recorder::remove();
-        reset_game_for_test();
+        forget_floor_level();
         hero_monster = monster{};
-        setup_vision();
-        clear_glyph_buffer();
     }
     static void in_sight(int x, int y) { current_sight.rows[y][x] |= sight_in_sight | sight_could_see; }
     void put_monster(int x, int y) {

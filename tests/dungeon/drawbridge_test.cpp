@@ -17,6 +17,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "tests/display/port_recorder.h"
+#include "tests/dungeon/lit_floor.h"
 #include "tests/support/fresh_game.h"
 
 namespace {
@@ -33,22 +34,14 @@ protected:
         hero.x = 20;
         hero.y = 10;
         hero.polyform_kind = mk_human;
-        clear_level_state();
-        for (int x = 1; x < map_columns; ++x)
-            for (int y = 0; y < map_rows; ++y) level_cell(x, y).terrain = terrain_room;
-        iflags.vision_ready = false;
-        setup_vision();
-        clear_glyph_buffer();
+        make_dark_floor_level();
         building_level = false;
         seed_random(4);
         dungeon_landmarks.castle = level_id{0, 0};
     }
     void TearDown() override {
-        clear_level_state();
         port_recorder::remove();
-        reset_game_for_test();
-        setup_vision();
-        clear_glyph_buffer();
+        forget_floor_level();
         dungeon_landmarks.castle = level_id{0, 0};
     }
     // A moat span at (30, 10) with its portcullis east of it.

@@ -1,7 +1,8 @@
 #pragma once
-// A test level of lit room floor over the whole map (columns 1..79, every
-// row), with vision set up afresh and an empty glyph buffer; and its
-// clearing: the level's contents, the hero's pack and the hero go.
+// A test level of room floor over the whole map (columns 1..79, every row),
+// lit or dark, with vision set up afresh and an empty glyph buffer; and its
+// clearing: the level's contents, the hero's pack and the hero go, or, for a
+// test whose monsters and objects are its own records, the level alone.
 
 #include "core/flags.h"
 #include "display/glyph_buffer.h"
@@ -12,14 +13,26 @@
 #include "objects/object.h"
 #include "tests/support/fresh_game.h"
 
-inline void make_lit_floor_level() {
+inline void make_floor_level(uint8_t cell_flags) {
     clear_level_state();
     for (int x = 1; x < map_columns; ++x)
         for (int y = 0; y < map_rows; ++y) {
             level_cell(x, y).terrain = terrain_room;
-            level_cell(x, y).flags = cell_lit;
+            level_cell(x, y).flags = cell_flags;
         }
     iflags.vision_ready = false;
+    setup_vision();
+    clear_glyph_buffer();
+}
+inline void make_lit_floor_level() { make_floor_level(cell_lit); }
+inline void make_dark_floor_level() { make_floor_level(0); }
+
+// The level of a test whose monsters and objects are records of its own:
+// nothing is freed, the game is reset and vision and the glyph buffer start
+// afresh.
+inline void forget_floor_level() {
+    clear_level_state();
+    reset_game_for_test();
     setup_vision();
     clear_glyph_buffer();
 }
@@ -32,8 +45,5 @@ inline void free_lit_floor_level() {
         obj_extract_self(o);
         dealloc_obj(o);
     }
-    clear_level_state();
-    reset_game_for_test();
-    setup_vision();
-    clear_glyph_buffer();
+    forget_floor_level();
 }
