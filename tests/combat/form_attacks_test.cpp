@@ -10,29 +10,21 @@
 #include "magic/magic.h"
 #include "objects/inventory.h"
 #include "storage/game_end.h"
-#include "tests/core/movement_fixture.h"
+#include "tests/combat/fight_fixture.h"
 
 namespace {
 
-class FormAttacks : public MovementLevel {
+class FormAttacks : public FightLevel {
 protected:
     void SetUp() override {
-        MovementLevel::SetUp();
-        hero_role = role_table[role_valkyrie];
-        hero_race = race_table[race_human];
-        hero.lycanthropy_kind = -1;
-        gflags.debug_mode = true;
-        active_port.query_answer_key = [](const char *, const char *, int) { return static_cast<int>('n'); };
-        reset_death_reasons();
-        lit_room(10, 5, 20, 10);
-        place_hero(12, 7);
+        FightLevel::SetUp();
         for (hero_skill &s : hero.skills) s = {skill_basic, skill_expert, 0};
         hero.luck = 10;
         hero.experience_level = 20;
     }
     void TearDown() override {
         reset_worn_slots();
-        MovementLevel::TearDown();
+        FightLevel::TearDown();
     }
     void become(int kind) {
         hero.polyform_kind = kind;

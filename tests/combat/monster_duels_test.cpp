@@ -18,22 +18,14 @@
 #include "monsters/monster_turn.h"
 #include "objects/worn_items.h"
 #include "storage/game_end.h"
-#include "tests/core/movement_fixture.h"
+#include "tests/combat/fight_fixture.h"
 
 namespace {
 
-class MonsterDuels : public MovementLevel {
+class MonsterDuels : public FightLevel {
 protected:
     void SetUp() override {
-        MovementLevel::SetUp();
-        hero_role = role_table[role_valkyrie];
-        hero_race = race_table[race_human];
-        hero.lycanthropy_kind = -1;
-        gflags.debug_mode = true;
-        active_port.query_answer_key = [](const char *, const char *, int) { return static_cast<int>('n'); };
-        reset_death_reasons();
-        lit_room(10, 5, 20, 10);
-        place_hero(12, 7);
+        FightLevel::SetUp();
         fight_seen = false;
     }
     // A monster of the kind with a big pool of hit points.

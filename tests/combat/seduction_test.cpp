@@ -13,7 +13,7 @@
 #include "core/roles.h"
 #include "objects/inventory.h"
 #include "storage/game_end.h"
-#include "tests/core/movement_fixture.h"
+#include "tests/combat/fight_fixture.h"
 
 namespace {
 
@@ -22,27 +22,20 @@ std::vector<std::string> &questions() {
     return asked;
 }
 
-class Seduction : public MovementLevel {
+class Seduction : public FightLevel {
 protected:
     void SetUp() override {
-        MovementLevel::SetUp();
-        hero_role = role_table[role_valkyrie];
-        hero_race = race_table[race_human];
-        hero.lycanthropy_kind = -1;
-        gflags.debug_mode = true;
+        FightLevel::SetUp();
         questions().clear();
         active_port.query_answer_key = [](const char *q, const char *, int) {
             questions().push_back(q);
             return static_cast<int>('n');
         };
-        reset_death_reasons();
-        lit_room(10, 5, 20, 10);
-        place_hero(12, 7);
         hero.alignment_type = 0;
     }
     void TearDown() override {
         reset_worn_slots();
-        MovementLevel::TearDown();
+        FightLevel::TearDown();
     }
     void set_attribute(int a, int value) {
         hero.attributes.attr_current[a] = hero.attributes.attr_max[a] = static_cast<int8_t>(value);
