@@ -365,13 +365,14 @@ bool hero_in_lava() {
     if (form_is(mk_fire_elemental) || form_is(mk_salamander)) return false;
     bool resistant = hero_resists(prop_fire_resistance, mres::fire);
     if (resistant) {
+        // Walking on the lava, the hero does not sink in and is not burnt.
         if (!hero_water_walks()) {
             hero.trap_turns = 4 + rand_below(4) + 256 * (12 + rand_below(4));
             hero.trap_type = hold_lava;
+            queue_map_effect(hero.x, hero.y, map_effect_hit);
+            msg_you("sink into the lava, but it only burns slightly!");
+            if (hero.hp > 1) take_damage(1, "molten lava", 1);
         }
-        queue_map_effect(hero.x, hero.y, map_effect_hit);
-        msg_you("sink into the lava, but it only burns slightly!");
-        if (hero.hp > 1) take_damage(1, "molten lava", 1);
     } else {
         bool dies = true;
         if (hero_water_walks()) {

@@ -123,6 +123,18 @@ TEST_F(Hazards, AFireResistantHeroSinksIntoLavaAndIsHeld) {
     EXPECT_EQ(hero.hp, 92) << "one point each time";
 }
 
+// Walking on the lava, a fire-resistant hero neither sinks in nor is burnt;
+// only what can burn in the pack still does.
+TEST_F(Hazards, AFireResistantHeroWalkingOnLavaDoesNotSinkIn) {
+    set(hero.x, hero.y, terrain_lava);
+    hero.properties[prop_fire_resistance].intrinsic = from_outside;
+    hero.properties[prop_water_walking].intrinsic = from_outside;
+    EXPECT_FALSE(hero_in_lava());
+    EXPECT_EQ(hero.trap_turns, 0);
+    EXPECT_FALSE(said("You sink into the lava, but it only burns slightly!")) << all_lines();
+    EXPECT_EQ(hero.hp, 100);
+}
+
 // A hero without fire resistance dies in lava: what is organic burns up
 // first, the rest is kept; a survivor of explore mode is put back on land.
 TEST_F(Hazards, LavaBurnsTheHeroToACrispWithWhatCanBurn) {
