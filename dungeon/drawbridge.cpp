@@ -122,7 +122,8 @@ bool survives_at(const drawbridge_occupant &o, int x, int y) {
         const bool breathes = has_property(prop_magical_breathing) || kind_has1(k, mf1::amphibious) ||
                               kind_has1(k, mf1::breathless);
         const bool steed_swims = hero.steed && kind_has1(hero.steed->kind, mf1::swims);
-        return walks || breathes || kind_has1(k, mf1::swims) || hero_above_liquid() || steed_swims;
+        return walks || breathes || has_property(prop_swimming) || kind_has1(k, mf1::swims) || hero_above_liquid() ||
+               steed_swims;
     }
     if (is_lava_square(x, y)) {
         if (is_hero(o)) return hero_above_liquid();

@@ -51,6 +51,11 @@ protected:
         ASSERT_TRUE(create_drawbridge(span_x, span_y, bridge_east, lowered));
     }
     static void in_sight(int x, int y) { current_sight.rows[y][x] |= sight_in_sight | sight_could_see; }
+    static std::string said() {
+        std::string all;
+        for (const std::string &l : port_recorder::lines) all += l + "\n";
+        return all;
+    }
 };
 
 TEST_F(Drawbridge, MadeOnlyBesideAWallWithItsDirectionUnderPartAndPortcullis) {
@@ -139,6 +144,28 @@ TEST_F(Drawbridge, AGhostOnTheSpanPassesThroughTheClosingBridge) {
     EXPECT_TRUE(port_recorder::reported("The drawbridge passes through the ghost!"));
     current_level.monsters[span_x][span_y] = nullptr;
     current_level.fmon = nullptr;
+}
+
+// A hero with the swimming property who jumps clear of the falling
+// portcullis onto the closing span swims in the moat: it falls from the
+// bridge and stays there, without being carried off as from a death.
+TEST_F(Drawbridge, ASwimmerJumpingFromThePortcullisFallsFromTheBridgeAndStays) {
+    make_bridge(true);
+    hero_monster.kind = &monster_kinds[mk_human];
+    hero.hp = hero.hp_max = 50;
+    hero.properties[prop_swimming].intrinsic = from_outside;
+    hero.x = span_x + 1;
+    hero.y = span_y;
+    in_sight(span_x, span_y);
+    in_sight(span_x + 1, span_y);
+    // A seed whose jump draw clears the portcullis.
+    seed_random(21);
+    raise_drawbridge(span_x, span_y);
+    ASSERT_EQ(hero.x, span_x) << "the jump lands on the span";
+    EXPECT_TRUE(port_recorder::reported("You fall from the bridge.")) << said();
+    EXPECT_FALSE(port_recorder::reported("A strange force teleports you away...")) << said();
+    EXPECT_EQ(hero.x, span_x);
+    EXPECT_EQ(hero.y, span_y);
 }
 
 }  // namespace
