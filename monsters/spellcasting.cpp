@@ -41,10 +41,10 @@ bool caster_type(int damage) { return damage == damage_mage_spell || damage == d
 // The caster aims at a square that is not the hero's.
 bool aims_wrong(const monster *m) { return m->believed_x != hero.x || m->believed_y != hero.y; }
 
-// An invisible hero whom the caster's kind cannot see, aimed at by guess.
+// An invisible hero whom the caster's kind cannot see, aimed at by guess
+// (whether the hero sees invisible does not matter).
 bool aims_near_invisible_hero(const monster *m) {
-    return hero_is_invisible() && !hero_sees_invisible() && !kind_has1(m->kind, mf1::sees_invisible) &&
-           aims_wrong(m);
+    return hero_is_invisible() && !kind_has1(m->kind, mf1::sees_invisible) && aims_wrong(m);
 }
 
 bool aims_at_displaced_image(const monster *m) { return has_property(prop_displaced) && aims_wrong(m); }
@@ -208,8 +208,7 @@ void failed_spell_message(monster *caster, bool undirected) {
         bool hero_hidden = hero_hiding() || (hero_monster.disguise_type == disguise_object &&
                                              hero_monster.disguise == kind_strange_object);
         if (undirected) how = "all around, then curses";
-        else if ((hero_is_invisible() && !kind_has1(caster->kind, mf1::sees_invisible) && aims_wrong(caster)) ||
-                 hero_hidden)
+        else if (aims_near_invisible_hero(caster) || hero_hidden)
             how = "and curses in your general direction";
         else if (aims_at_displaced_image(caster)) how = "and curses at your displaced image";
         else how = "at you, then curses";
@@ -477,8 +476,7 @@ int monster_casts_spell(monster *caster, const attack_spec *attack, bool thinks_
     if (spotted || !undirected) {
         const char *suffix = "";
         if (!undirected) {
-            if (hero_is_invisible() && !hero_sees_invisible() && !kind_has1(caster->kind, mf1::sees_invisible) &&
-                aims_wrong(caster))
+            if (!hero_sees_invisible() && aims_near_invisible_hero(caster))
                 suffix = " at a spot near you";
             else if (aims_at_displaced_image(caster)) suffix = " at your displaced image";
             else suffix = " at you";

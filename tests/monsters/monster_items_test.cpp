@@ -355,6 +355,25 @@ TEST_F(MonsterItems, SummonInsectsAtLevelTwelveMakesFourToSeven) {
     EXPECT_EQ(*counts.rbegin(), 7);
 }
 
+// An invisible hero whom the caster's kind cannot see and guesses wrong at
+// hears of the summons around a spot near him, whether or not he sees
+// invisible himself.
+TEST_F(MonsterItems, SummonsAtAWrongGuessOfAnInvisibleHeroAreAroundASpotNearHim) {
+    for (bool sees_invisible : {false, true}) {
+        seed_random(5);
+        hero.properties[prop_invisible].intrinsic = from_outside;
+        hero.properties[prop_see_invisible].intrinsic = sees_invisible ? from_outside : 0;
+        monster *m = stand(mk_orc_shaman, 11, 10);
+        m->level = 12;
+        m->believed_x = static_cast<uint8_t>(hero.x + 4);
+        m->believed_y = static_cast<uint8_t>(hero.y);
+        cast_cleric_spell_effect(m, 0, cleric_summon_insects);
+        EXPECT_TRUE(said("The orc shaman summons insects around a spot near you!")) << sees_invisible << all_lines();
+        hero.properties[prop_invisible].intrinsic = hero.properties[prop_see_invisible].intrinsic = 0;
+        fresh_level();
+    }
+}
+
 TEST_F(MonsterItems, AGeyserIsHalvedByHalfPhysicalDamageNotHalfSpellDamage) {
     monster *m = stand(mk_orc_shaman, 11, 10);
     auto geyser = [&](int property) {
