@@ -316,7 +316,7 @@ void pacify_shopkeeper(monster *keeper, bool quiet_kops) {
         if (was_hostile) show_message("%s calms down.", monster_the_name_cap(keeper));
     } else {
         char name[monster_phrase_size];
-        std::snprintf(name, sizeof name, "%s", monster_the_name_cap(keeper));
+        std::snprintf(name, sizeof name, "%s", monster_the_name(keeper));
         bool vanished = false;
         if (same_level(level_id{e->shop_dungeon, e->shop_level_number}, hero.level)) {
             bool seen_before = hero_sees_monster(keeper);

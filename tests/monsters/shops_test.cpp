@@ -397,6 +397,33 @@ TEST_F(ShopTest, AppeasingTheKeeperThatChasedThisPlayerFailsOneTimeInThree) {
     EXPECT_LT(still_angry, 35);
 }
 
+// A keeper pacified away from its shop goes back to its post; out of sight
+// there, it "suddenly disappears", named in the middle of the line as
+// anywhere else in it.
+TEST_F(ShopTest, APacifiedKeeperSentHomeOutOfSightSuddenlyDisappears) {
+    hero.properties[prop_hallucination].intrinsic = 1000;
+    int lines = 0;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        seed_random(seed);
+        add_surcharge(keeper);
+        remove_monster_at(keeper->x, keeper->y);
+        put_monster_at(keeper, hero.x, hy + 2);
+        current_sight.rows[hy + 2][hero.x] |= sight_in_sight | sight_could_see;
+        current_sight.rows[post_y][post_x] = 0;
+        shown_lines().clear();
+        pacify_shopkeeper(keeper, true);
+        EXPECT_EQ(keeper->x, post_x);
+        for (const std::string &line : shown_lines())
+            if (line.rfind("Satisfied, ", 0) == 0) {
+                ++lines;
+                EXPECT_EQ(line.rfind("Satisfied, The ", 0), std::string::npos) << line;
+            }
+        current_sight.rows[hy + 2][hero.x] = 0;
+    }
+    EXPECT_EQ(lines, 12);
+    hero.properties[prop_hallucination].intrinsic = 0;
+}
+
 TEST_F(ShopTest, GoldOnlyInABagSeemsToBeNoneAndIsNeverTaken) {
     int kind = known_kind_costing(weapon_class, 10);
     pick_up(for_sale(kind));
