@@ -143,9 +143,11 @@ void genocide_whole_class(int monster_class) {
         } else if (is_genocidable(kind) && kind_genocided(kind)) {
             if (!will_die) show_message("All %s are already nonexistent.", names);
         } else if (!will_die && refusal_told(kind)) {
+            // A unique kind by its one name, the high priest without "the ".
+            const monster_kind &k = monster_kinds[kind];
+            bool one = kind_is_unique(&k) || kind_has2(&k, mf2::proper_name);
             const char *article = name_article(kind);
-            msg_you("aren't permitted to genocide %s%s.", article ? article : "",
-                    article ? monster_kinds[kind].name : names);
+            msg_you("aren't permitted to genocide %s%s.", article ? article : "", one ? k.name : names);
         }
     }
     if (will_die || hero.hp == -1) {

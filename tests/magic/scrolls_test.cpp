@@ -265,6 +265,21 @@ TEST_F(Reading, ABlessedGenocideTakesAWholeClass) {
     EXPECT_TRUE(said("All such monsters are already nonexistent.")) << all_said();
 }
 
+TEST_F(Reading, TheHerosOwnClassGoesWithEveryRefusalNamed) {
+    hero_race = race_table[race_dwarf];  // the role's kind is the class's; the race's is not
+    port_state.lines_typed.push_back("@");
+    read(scroll(kind_scroll_genocide, 1));
+    EXPECT_TRUE(kind_genocided(mk_nurse) && kind_genocided(mk_valkyrie));
+    EXPECT_FALSE(kind_genocided(mk_shopkeeper));
+    // Unique kinds by their one name, "the " before all but the high
+    // priest and proper names; the rest by their plural.
+    for (const char *line : {"Wiped out all nurses.", "You aren't permitted to genocide shopkeepers.",
+                             "You aren't permitted to genocide the Oracle.",
+                             "You aren't permitted to genocide high priest.", "You die."})
+        EXPECT_TRUE(said(line)) << line << "\n" << all_said();
+    EXPECT_EQ(death_text(), "scroll of genocide");
+}
+
 TEST_F(Reading, AClosedWindowEndsTheGenocideQuestionAfterFiveTries) {
     read(scroll(kind_scroll_genocide, 1));
     EXPECT_EQ(port_state.line_questions.size(), 5u);
