@@ -28,6 +28,7 @@
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
+#include "monsters/pets.h"
 #include "monsters/shops.h"
 #include "objects/floor.h"
 #include "objects/grammar.h"
@@ -56,10 +57,7 @@ const char *colour_of_kind(int kind) { return shown_colour_name(kind_appearance(
 
 bool unknown_unnamed(int kind) { return !kind_has(kind, kf_name_known) && !object_kinds[kind].user_name; }
 
-bool is_missile(const object *o) {
-    int skill = object_kinds[o->kind].skill;
-    return o->object_class == weapon_class && skill >= -26 && skill <= -22;
-}
+bool is_missile(const object *o) { return o->object_class == weapon_class && kind_is_missile(o->kind); }
 
 bool is_ammunition(const object *o) {
     int skill = object_kinds[o->kind].skill;
@@ -473,7 +471,7 @@ int dip_command() {
                 floating_above(water_body_word(hero.x, hero.y));
             } else if (hero.steed && !kind_has1(hero.steed->kind, mf1::swims) &&
                        hero.skills[skill_riding].level < skill_basic) {
-                msg_you("aren't skilled enough to reach from %s.", monster_your_name(hero.steed));
+                steed_reach_message();
             } else {
                 wet_dipped_object(o);
                 if (o->kind == kind_potion_acid) use_up_one(o);
