@@ -7,6 +7,7 @@
 #include "core/flags.h"
 #include "core/hero.h"
 #include "core/messages.h"
+#include "core/movement.h"
 #include "display/glyph_buffer.h"
 #include "display/map_memory.h"
 #include "display/object_naming.h"
@@ -308,7 +309,7 @@ void odd_feeling_message(object *o, const char *text) {
 
 void heal_hero(int amount, int max_increase, bool cure_sickness, bool cure_blindness) {
     if (amount) {
-        bool polymorphed = hero.polyform_kind != hero.own_kind;
+        bool polymorphed = hero_polymorphed();
         int32_t &hp = polymorphed ? hero.polyform_hp : hero.hp;
         int32_t &hp_max = polymorphed ? hero.polyform_hp_max : hero.hp_max;
         hp += amount;
