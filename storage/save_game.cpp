@@ -470,9 +470,13 @@ int save_game_file() {
     saving = true;
     std::vector<uint8_t> image;
     std::string why;
-    bool ok = build_save_image(&image, &why) && write_file_replacing(save_path(path), image, &why);
+    bool built = build_save_image(&image, &why);
+    const char *target = save_path(path);
+    int fd = built ? create_temporary_file(target, &why) : -1;
+    bool ok = fd >= 0 && finish_file_replacing(fd, target, image, true, &why);
     saving = false;
     if (!ok) {
+        if (built && fd < 0) show_message("Cannot open save file.");
         show_message("Cannot save the game: %s", why.c_str());
         show_message("The game goes on; the old save file, if any, is kept.");
         return 0;

@@ -74,6 +74,20 @@ TEST_F(SaveGame, SaveAsksSavesAndEnds) {
         }
 }
 
+// A save file that cannot be made (a folder stands at the name it is
+// written under) is said so, and the game goes on.
+TEST_F(SaveGame, ASaveThatCannotBeMadeSaysSoAndTheGameGoesOn) {
+    new_game_saved();
+    fs::create_directories(save_file().string() + ".new");
+    extra_environment = {"TROXDELVE_JOURNAL=" + (dir / "journal.txt").string()};
+    ASSERT_EQ(play("char esc\nchar esc\nchar S\nchar y\nchar y\nchar esc\nchar esc\nalt q\nchar y\nchar q\nchar x\n"), 0)
+        << output();
+    std::string said = read_file(dir / "journal.txt");
+    EXPECT_NE(said.find("message Cannot open save file."), std::string::npos) << said;
+    EXPECT_NE(said.find("The game goes on; the old save file, if any, is kept."), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(save_file())) << "the restored game's save was taken up, and none was made";
+}
+
 TEST_F(SaveGame, ARestoredGameWelcomesBackAndSavesTheSameBytes) {
     new_game_saved();
     std::string first = read_file(save_file());
