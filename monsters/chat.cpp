@@ -1,7 +1,9 @@
 // Talking to monsters: what every kind says by its sound, and the chat
 // command that picks whom the hero talks to.
 
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 
 #include "combat/combat.h"
 #include "combat/monster_combat.h"
@@ -91,6 +93,368 @@ bool wears_armour_over_shirt() {
     return worn_cloak || worn_armor || worn_helmet || worn_shield || worn_gloves || worn_boots;
 }
 
+// One monster's turn to speak while its sound's handler works: the speaker,
+// its mood as the talk began, and the line it says (nullptr for nothing
+// more), which may be written into the text buffer.
+struct monster_chat {
+    monster *speaker;
+    bool peaceful;
+    bool tame;
+    const char *line;
+    char text[256];
+};
+
+// What a handler returns to have the line said and the talk take its time;
+// any other value is what monster_speaks returns at once.
+constexpr int chat_goes_on = -1;
+
+using chat_handler = int (*)(monster_chat &c);
+
+// The sounds that say nothing more: the silent kinds and the animal noise no
+// kind makes.
+int says_nothing(monster_chat &) { return chat_goes_on; }
+
+int bark_chat(monster_chat &c) {
+    monster *m = c.speaker;
+    if (is_night() && gflags.moon_phase == 4) c.line = "howls.";
+    else if (c.peaceful) {
+        if (c.tame && (m->confused || m->fleeing || m->trapped || pet_is_hungry(m) || m->tameness < 5))
+            c.line = "whines.";
+        else if (c.tame && pet_fed_ahead(m)) c.line = "yips.";
+        else if (m->kind != kind_of(mk_dingo)) c.line = "barks.";
+    } else {
+        c.line = "growls.";
+    }
+    return chat_goes_on;
+}
+
+int growl_chat(monster_chat &c) {
+    c.line = c.peaceful ? "snarls." : "growls!";
+    return chat_goes_on;
+}
+
+// A tame cat's mood; an untamed one growls.
+int mew_chat(monster_chat &c) {
+    monster *m = c.speaker;
+    if (!c.tame) return growl_chat(c);
+    if (m->confused || m->fleeing || m->trapped || m->tameness < 5) c.line = "yowls.";
+    else if (pet_is_hungry(m)) c.line = "meows.";
+    else if (pet_fed_ahead(m)) c.line = "purrs.";
+    else c.line = "mews.";
+    return chat_goes_on;
+}
+
+int roar_chat(monster_chat &c) {
+    c.line = c.peaceful ? "snarls." : "roars!";
+    return chat_goes_on;
+}
+
+int squeak_chat(monster_chat &c) {
+    c.line = "squeaks.";
+    return chat_goes_on;
+}
+
+int squawk_chat(monster_chat &c) {
+    c.line = (c.speaker->kind == kind_of(mk_raven) && !c.peaceful) ? "Nevermore!" : "squawks.";
+    return chat_goes_on;
+}
+
+int hiss_chat(monster_chat &c) {
+    if (c.peaceful) return 0;
+    c.line = "hisses!";
+    return chat_goes_on;
+}
+
+int buzz_chat(monster_chat &c) {
+    c.line = c.peaceful ? "drones." : "buzzes angrily.";
+    return chat_goes_on;
+}
+
+int grunt_chat(monster_chat &c) {
+    c.line = "grunts.";
+    return chat_goes_on;
+}
+
+int neigh_chat(monster_chat &c) {
+    if (c.speaker->tameness > 4) c.line = pet_is_hungry(c.speaker) ? "whinnies." : "whickers.";
+    else c.line = "neighs.";
+    return chat_goes_on;
+}
+
+int wail_chat(monster_chat &c) {
+    c.line = "wails mournfully.";
+    return chat_goes_on;
+}
+
+int gurgle_chat(monster_chat &c) {
+    c.line = "gurgles.";
+    return chat_goes_on;
+}
+
+int burble_chat(monster_chat &c) {
+    c.line = "burbles.";
+    return chat_goes_on;
+}
+
+int shriek_chat(monster_chat &c) {
+    rouse_all_monsters();
+    c.line = "shrieks.";
+    return chat_goes_on;
+}
+
+int rattle_chat(monster_chat &c) {
+    show_message("%s rattles noisily.", monster_the_name_cap(c.speaker));
+    msg_you("freeze for a moment.");
+    set_multi_count(-2);
+    return chat_goes_on;
+}
+
+int laugh_chat(monster_chat &c) {
+    static const char *const laughs[] = {"giggles.", "chuckles.", "snickers.", "laughs."};
+    c.line = pick(laughs, 4);
+    return chat_goes_on;
+}
+
+int mumble_chat(monster_chat &c) {
+    c.line = "mumbles incomprehensibly.";
+    return chat_goes_on;
+}
+
+int imitate_chat(monster_chat &c) {
+    c.line = "imitates you.";
+    return chat_goes_on;
+}
+
+int humanoid_chat(monster_chat &c) { return humanoid_speech(c.speaker, &c.line) ? chat_goes_on : 0; }
+
+int arrest_chat(monster_chat &c) {
+    if (c.peaceful) {
+        std::snprintf(c.text, sizeof c.text, "Just the facts, %s.", gflags.female ? "Ma'am" : "Sir");
+        c.line = c.text;
+    } else {
+        static const char *const arrest[] = {"Anything you say can be used against you.", "You're under arrest!",
+                                             "Stop in the name of the Law!"};
+        c.line = pick(arrest, 3);
+    }
+    return chat_goes_on;
+}
+
+int soldier_chat(monster_chat &c) {
+    static const char *const angry[] = {"Resistance is useless!", "You're dog meat!", "Surrender!"};
+    static const char *const calm[] = {"What lousy pay we're getting here!", "The food's not fit for Orcs!",
+                                       "My feet hurt, I've been on them all day!"};
+    c.line = c.peaceful ? pick(calm, 3) : pick(angry, 3);
+    return chat_goes_on;
+}
+
+int guard_chat(monster_chat &c) {
+    c.line = hero.gold > 0 ? "Please drop that gold and follow me." : "Please follow me.";
+    return chat_goes_on;
+}
+
+int djinni_chat(monster_chat &c) {
+    if (c.tame) c.line = "Sorry, I'm all out of wishes.";
+    else if (c.peaceful) c.line = c.speaker->kind == kind_of(mk_water_demon) ? "gurgles." : "I'm free!";
+    else c.line = "This will teach you not to disturb me!";
+    return chat_goes_on;
+}
+
+int nurse_chat(monster_chat &c) {
+    if (worn_weapon && (worn_weapon->object_class == weapon_class || is_weapon_tool_object(worn_weapon)))
+        c.line = "Put that weapon away before you hurt someone!";
+    else if (wears_armour_over_shirt())
+        c.line = hero_role_index() == role_healer ? "Doc, I can't help you unless you cooperate."
+                                                  : "Please undress so I can examine you.";
+    else if (worn_shirt) c.line = "Take off your shirt, please.";
+    else c.line = "Relax, this won't hurt a bit.";
+    return chat_goes_on;
+}
+
+int seduce_chat(monster_chat &c) {
+    monster *m = c.speaker;
+    if (m->kind->mclass == mclass_nymph || can_seduce(m, &hero_monster, nullptr) != 1) {
+        bool same_sex = hero_form_gender() == (m->female ? 1 : 0);
+        if (same_sex) {
+            c.line = "cajoles you.";
+        } else {
+            static const char *const lines[] = {"cajoles you.", "comes on to you.", "Hello, sailor."};
+            c.line = pick(lines, 3);
+        }
+    } else {
+        seduce_hero(m);
+    }
+    return chat_goes_on;
+}
+
+int vampire_chat(monster_chat &c) {
+    char *text = c.text;
+    const size_t size = sizeof c.text;
+    if (c.tame) {
+        if (hero_is_vampire()) {
+            std::snprintf(text, size, "Good %s to you Master%s", is_night() ? "evening" : "day",
+                          is_night() ? "!" : ".  Why do we not rest?");
+        } else {
+            std::snprintf(text, size, "%s%s", hero_is_wolf() ? "Child of the night, " : "",
+                          is_midnight() ? "I can stand this craving no longer!"
+                          : is_night()  ? "I beg you, help me satisfy this growing craving!"
+                                        : "I find myself growing a little weary.");
+        }
+    } else if (c.peaceful) {
+        if (hero_is_vampire() && is_night())
+            std::snprintf(text, size, "Good feeding %s!", gflags.female ? "sister" : "brother");
+        else if (hero_is_wolf() && is_night())
+            std::snprintf(text, size, "How nice to hear you, child of the night!");
+        else std::snprintf(text, size, "I only drink... potions.");
+    } else if (hero_is_vampire()) {
+        std::snprintf(text, size, "This is my hunting ground that you dare to prowl!");
+    } else if (form_is(mk_silver_dragon) || form_is(mk_baby_silver_dragon)) {
+        std::snprintf(text, size, "%s! Your silver sheen does not frighten me!",
+                      form_is(mk_baby_silver_dragon) ? "Young Fool" : "Fool");
+    } else if (rand_below(2)) {
+        std::snprintf(text, size, "I vant to suck your %s!", hero_body_part(body_blood));
+    } else {
+        const char *who = hero_polymorphed() ? hero_form()->name : race_individual_word();
+        std::snprintf(text, size, "I vill come after %s without regret!", with_article_a(who));
+    }
+    c.line = text;
+    return chat_goes_on;
+}
+
+int cuss_chat(monster_chat &c) {
+    if (c.peaceful) return 0;
+    cuss_hero(c.speaker);
+    return chat_goes_on;
+}
+
+// A peaceful demon lord or prince asks for a bribe; any other briber cusses.
+int bribe_chat(monster_chat &c) {
+    monster *m = c.speaker;
+    if (c.peaceful && !c.tame && kind_has2(m->kind, mf2::lord | mf2::prince) && kind_has2(m->kind, mf2::demon)) {
+        demon_demands_bribe(m);
+        return chat_goes_on;
+    }
+    return cuss_chat(c);
+}
+
+int rider_chat(monster_chat &c) {
+    c.line = (c.speaker->kind == kind_of(mk_death) && !rand_below(10)) ? "is busy reading a copy of Sandman #8."
+                                                                      : "Who do you think you are, War?";
+    return chat_goes_on;
+}
+
+// The quest's leader, nemesis and guardian (a guardian of another quest
+// speaks as a humanoid).
+int quest_speaker_chat(monster_chat &c) {
+    quest_chat(c.speaker);
+    return chat_goes_on;
+}
+
+int shopkeeper_speaker_chat(monster_chat &c) {
+    shopkeeper_chat(c.speaker);
+    return chat_goes_on;
+}
+
+int oracle_chat(monster_chat &c) { return consult_oracle(c.speaker); }
+
+int priest_chat(monster_chat &c) {
+    temple_priest_chat(c.speaker);
+    return chat_goes_on;
+}
+
+int spell_chat(monster_chat &c) {
+    c.line = "seems to mutter a cantrip.";
+    return chat_goes_on;
+}
+
+int were_chat(monster_chat &c) {
+    monster *m = c.speaker;
+    if (gflags.moon_phase == 4 && (is_night() ? rand_below(13) != 0 : rand_below(13) == 0)) {
+        show_message("%s throws back %s head and lets out a blood curdling %s!", monster_the_name_cap(m),
+                     gender_table[pronoun_class(m)].possessive,
+                     m->kind == kind_of(mk_human_wererat) || m->kind == kind_of(mk_wererat) ? "shriek" : "howl");
+        wake_monsters_around(m->x, m->y, 121);
+    } else {
+        c.line = "whispers inaudibly.  All you can make out is \"moon\".";
+    }
+    return chat_goes_on;
+}
+
+// A hostile giant boasts; a peaceful one speaks as a humanoid.
+int boast_chat(monster_chat &c) {
+    monster *m = c.speaker;
+    if (c.peaceful) return humanoid_chat(c);
+    switch (rand_below(4)) {
+    case 0:
+        show_message("%s boasts about %s gem collection.", monster_the_name_cap(m),
+                     gender_table[pronoun_class(m)].possessive);
+        break;
+    case 1: c.line = "complains about a diet of mutton."; break;
+    default:
+        c.line = "shouts \"Fee Fie Foe Foo!\" and guffaws.";
+        wake_monsters_around(m->x, m->y, 49);
+        break;
+    }
+    return chat_goes_on;
+}
+
+struct chat_row {
+    uint8_t sound;
+    chat_handler handler;
+};
+
+// Every sound's handler, one row per sound in sound-number order.
+constexpr chat_row chat_rows[] = {
+    // sound                handler
+    {sound_silent,          says_nothing},
+    {sound_bark,            bark_chat},
+    {sound_mew,             mew_chat},
+    {sound_roar,            roar_chat},
+    {sound_growl,           growl_chat},
+    {sound_squeak,          squeak_chat},
+    {sound_squawk,          squawk_chat},
+    {sound_hiss,            hiss_chat},
+    {sound_buzz,            buzz_chat},
+    {sound_grunt,           grunt_chat},
+    {sound_neigh,           neigh_chat},
+    {sound_wail,            wail_chat},
+    {sound_gurgle,          gurgle_chat},
+    {sound_burble,          burble_chat},
+    {sound_animal,          says_nothing},
+    {sound_shriek,          shriek_chat},
+    {sound_rattle,          rattle_chat},
+    {sound_laugh,           laugh_chat},
+    {sound_mumble,          mumble_chat},
+    {sound_imitate,         imitate_chat},
+    {sound_humanoid,        humanoid_chat},
+    {sound_arrest,          arrest_chat},
+    {sound_soldier,         soldier_chat},
+    {sound_guard,           guard_chat},
+    {sound_djinni,          djinni_chat},
+    {sound_nurse,           nurse_chat},
+    {sound_seduce,          seduce_chat},
+    {sound_vampire,         vampire_chat},
+    {sound_bribe,           bribe_chat},
+    {sound_cuss,            cuss_chat},
+    {sound_rider,           rider_chat},
+    {sound_leader,          quest_speaker_chat},
+    {sound_nemesis,         quest_speaker_chat},
+    {sound_guardian,        quest_speaker_chat},
+    {sound_sell,            shopkeeper_speaker_chat},
+    {sound_oracle,          oracle_chat},
+    {sound_priest,          priest_chat},
+    {sound_spell,           spell_chat},
+    {sound_were,            were_chat},
+    {sound_boast,           boast_chat},
+};
+static_assert(std::size(chat_rows) == sound_boast + 1, "one row per sound");
+
+constexpr bool rows_follow_sound_numbers() {
+    for (size_t i = 0; i < std::size(chat_rows); ++i)
+        if (chat_rows[i].sound != i) return false;
+    return true;
+}
+static_assert(rows_follow_sound_numbers(), "row i is the handler of sound i");
+
 }  // namespace
 
 int monster_speaks(monster *m) {
@@ -101,190 +465,11 @@ int monster_speaks(monster *m) {
         sound = sound_humanoid;
     if (!hero_perceives_monster(m)) remember_unseen_monster(m->x, m->y);
 
-    const char *line = nullptr;
-    char text[256];
-    bool peaceful = m->peaceful, tame = m->tameness > 0;
-    switch (sound) {
-    case sound_oracle: return consult_oracle(m);
-    case sound_priest: temple_priest_chat(m); break;
-    case sound_sell: shopkeeper_chat(m); break;
-    case sound_leader:
-    case sound_nemesis:
-    case sound_guardian: quest_chat(m); break;
-    case sound_bark:
-        if (is_night() && gflags.moon_phase == 4) line = "howls.";
-        else if (peaceful) {
-            if (tame && (m->confused || m->fleeing || m->trapped || pet_is_hungry(m) || m->tameness < 5))
-                line = "whines.";
-            else if (tame && pet_fed_ahead(m)) line = "yips.";
-            else if (m->kind != kind_of(mk_dingo)) line = "barks.";
-        } else {
-            line = "growls.";
-        }
-        break;
-    case sound_mew:
-        if (tame) {
-            if (m->confused || m->fleeing || m->trapped || m->tameness < 5) line = "yowls.";
-            else if (pet_is_hungry(m)) line = "meows.";
-            else if (pet_fed_ahead(m)) line = "purrs.";
-            else line = "mews.";
-            break;
-        }
-        [[fallthrough]];
-    case sound_growl: line = peaceful ? "snarls." : "growls!"; break;
-    case sound_roar: line = peaceful ? "snarls." : "roars!"; break;
-    case sound_squeak: line = "squeaks."; break;
-    case sound_squawk: line = (m->kind == kind_of(mk_raven) && !peaceful) ? "Nevermore!" : "squawks."; break;
-    case sound_hiss:
-        if (peaceful) return 0;
-        line = "hisses!";
-        break;
-    case sound_buzz: line = peaceful ? "drones." : "buzzes angrily."; break;
-    case sound_grunt: line = "grunts."; break;
-    case sound_neigh:
-        if (m->tameness > 4) line = pet_is_hungry(m) ? "whinnies." : "whickers.";
-        else line = "neighs.";
-        break;
-    case sound_wail: line = "wails mournfully."; break;
-    case sound_gurgle: line = "gurgles."; break;
-    case sound_burble: line = "burbles."; break;
-    case sound_shriek:
-        rouse_all_monsters();
-        line = "shrieks.";
-        break;
-    case sound_rattle:
-        show_message("%s rattles noisily.", monster_the_name_cap(m));
-        msg_you("freeze for a moment.");
-        set_multi_count(-2);
-        break;
-    case sound_laugh: {
-        static const char *const laughs[] = {"giggles.", "chuckles.", "snickers.", "laughs."};
-        line = pick(laughs, 4);
-        break;
-    }
-    case sound_mumble: line = "mumbles incomprehensibly."; break;
-    case sound_imitate: line = "imitates you."; break;
-    case sound_arrest:
-        if (peaceful) {
-            std::snprintf(text, sizeof text, "Just the facts, %s.", gflags.female ? "Ma'am" : "Sir");
-            line = text;
-        } else {
-            static const char *const arrest[] = {"Anything you say can be used against you.", "You're under arrest!",
-                                                 "Stop in the name of the Law!"};
-            line = pick(arrest, 3);
-        }
-        break;
-    case sound_soldier: {
-        static const char *const angry[] = {"Resistance is useless!", "You're dog meat!", "Surrender!"};
-        static const char *const calm[] = {"What lousy pay we're getting here!", "The food's not fit for Orcs!",
-                                           "My feet hurt, I've been on them all day!"};
-        line = peaceful ? pick(calm, 3) : pick(angry, 3);
-        break;
-    }
-    case sound_guard: line = hero.gold > 0 ? "Please drop that gold and follow me." : "Please follow me."; break;
-    case sound_djinni:
-        if (tame) line = "Sorry, I'm all out of wishes.";
-        else if (peaceful) line = m->kind == kind_of(mk_water_demon) ? "gurgles." : "I'm free!";
-        else line = "This will teach you not to disturb me!";
-        break;
-    case sound_nurse:
-        if (worn_weapon && (worn_weapon->object_class == weapon_class || is_weapon_tool_object(worn_weapon)))
-            line = "Put that weapon away before you hurt someone!";
-        else if (wears_armour_over_shirt())
-            line = hero_role_index() == role_healer ? "Doc, I can't help you unless you cooperate."
-                                             : "Please undress so I can examine you.";
-        else if (worn_shirt) line = "Take off your shirt, please.";
-        else line = "Relax, this won't hurt a bit.";
-        break;
-    case sound_seduce:
-        if (m->kind->mclass == mclass_nymph || can_seduce(m, &hero_monster, nullptr) != 1) {
-            bool same_sex = hero_form_gender() == (m->female ? 1 : 0);
-            if (same_sex) {
-                line = "cajoles you.";
-            } else {
-                static const char *const lines[] = {"cajoles you.", "comes on to you.", "Hello, sailor."};
-                line = pick(lines, 3);
-            }
-        } else {
-            seduce_hero(m);
-        }
-        break;
-    case sound_vampire:
-        if (tame) {
-            if (hero_is_vampire()) {
-                std::snprintf(text, sizeof text, "Good %s to you Master%s", is_night() ? "evening" : "day",
-                              is_night() ? "!" : ".  Why do we not rest?");
-            } else {
-                std::snprintf(text, sizeof text, "%s%s", hero_is_wolf() ? "Child of the night, " : "",
-                              is_midnight() ? "I can stand this craving no longer!"
-                              : is_night()  ? "I beg you, help me satisfy this growing craving!"
-                                            : "I find myself growing a little weary.");
-            }
-        } else if (peaceful) {
-            if (hero_is_vampire() && is_night())
-                std::snprintf(text, sizeof text, "Good feeding %s!", gflags.female ? "sister" : "brother");
-            else if (hero_is_wolf() && is_night())
-                std::snprintf(text, sizeof text, "How nice to hear you, child of the night!");
-            else std::snprintf(text, sizeof text, "I only drink... potions.");
-        } else if (hero_is_vampire()) {
-            std::snprintf(text, sizeof text, "This is my hunting ground that you dare to prowl!");
-        } else if (form_is(mk_silver_dragon) || form_is(mk_baby_silver_dragon)) {
-            std::snprintf(text, sizeof text, "%s! Your silver sheen does not frighten me!",
-                          form_is(mk_baby_silver_dragon) ? "Young Fool" : "Fool");
-        } else if (rand_below(2)) {
-            std::snprintf(text, sizeof text, "I vant to suck your %s!", hero_body_part(body_blood));
-        } else {
-            const char *who = hero_polymorphed() ? hero_form()->name : race_individual_word();
-            std::snprintf(text, sizeof text, "I vill come after %s without regret!", with_article_a(who));
-        }
-        line = text;
-        break;
-    case sound_bribe:
-        if (peaceful && !tame && kind_has2(m->kind, mf2::lord | mf2::prince) && kind_has2(m->kind, mf2::demon)) {
-            demon_demands_bribe(m);
-            break;
-        }
-        [[fallthrough]];
-    case sound_cuss:
-        if (peaceful) return 0;
-        cuss_hero(m);
-        break;
-    case sound_rider:
-        line = (m->kind == kind_of(mk_death) && !rand_below(10)) ? "is busy reading a copy of Sandman #8."
-                                                                : "Who do you think you are, War?";
-        break;
-    case sound_spell: line = "seems to mutter a cantrip."; break;
-    case sound_were:
-        if (gflags.moon_phase == 4 && (is_night() ? rand_below(13) != 0 : rand_below(13) == 0)) {
-            show_message("%s throws back %s head and lets out a blood curdling %s!", monster_the_name_cap(m),
-                         gender_table[pronoun_class(m)].possessive,
-                         m->kind == kind_of(mk_human_wererat) || m->kind == kind_of(mk_wererat) ? "shriek" : "howl");
-            wake_monsters_around(m->x, m->y, 121);
-        } else {
-            line = "whispers inaudibly.  All you can make out is \"moon\".";
-        }
-        break;
-    case sound_boast:
-        if (!peaceful) {
-            switch (rand_below(4)) {
-            case 0:
-                show_message("%s boasts about %s gem collection.", monster_the_name_cap(m),
-                             gender_table[pronoun_class(m)].possessive);
-                break;
-            case 1: line = "complains about a diet of mutton."; break;
-            default:
-                line = "shouts \"Fee Fie Foe Foo!\" and guffaws.";
-                wake_monsters_around(m->x, m->y, 49);
-                break;
-            }
-            break;
-        }
-        [[fallthrough]];
-    case sound_humanoid:
-        if (!humanoid_speech(m, &line)) return 0;
-        break;
-    default: break;
-    }
+    if (sound < 0 || sound >= static_cast<int>(std::size(chat_rows))) return 1;
+    monster_chat c{m, m->peaceful, m->tameness > 0, nullptr, {}};
+    int ended = chat_rows[sound].handler(c);
+    if (ended != chat_goes_on) return ended;
+    const char *line = c.line;
     if (line) {
         if (*line >= 'a' && *line <= 'z') show_message("%s %s", monster_the_name_cap(m), line);
         else msg_quoted_speech("%s", line);

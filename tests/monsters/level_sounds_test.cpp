@@ -188,4 +188,35 @@ TEST_F(LevelSounds, TalkingWhereNobodyListens) {
     EXPECT_TRUE(said("The jackal seems not to notice you."));
 }
 
+TEST_F(LevelSounds, EachSoundSaysItsLineOrNothing) {
+    struct {
+        int kind;
+        bool peaceful;
+        int spoke;
+        const char *line;  // nullptr: nothing said
+    } rows[] = {
+        {mk_kitten, false, 1, "The kitten growls!"},
+        {mk_kitten, true, 1, "The kitten snarls."},
+        {mk_cockatrice, false, 1, "The cockatrice hisses!"},
+        {mk_cockatrice, true, 0, nullptr},
+        {mk_imp, true, 0, nullptr},
+        {mk_kobold, false, 1, "The kobold grunts."},
+        {mk_sewer_rat, false, 1, "The sewer rat squeaks."},
+        {mk_stone_giant, true, 1, "The stone giant discusses dungeon exploration."},
+        {mk_guard, true, 1, "\"Please follow me.\""},
+    };
+    gflags.sound = true;
+    hero.gold = 0;
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << "kind " << r.kind << (r.peaceful ? " peaceful" : " hostile"));
+        monster *m = put_monster(r.kind, 9, 6);
+        m->peaceful = r.peaceful;
+        movement_lines().clear();
+        EXPECT_EQ(monster_speaks(m), r.spoke);
+        if (r.line) EXPECT_EQ(movement_lines(), std::vector<std::string>{r.line});
+        else EXPECT_TRUE(movement_lines().empty()) << movement_lines().front();
+        remove_monster_at(9, 6);
+    }
+}
+
 }  // namespace
