@@ -6,7 +6,10 @@
 
 #include "magic/zap.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 
 #include "combat/combat.h"
 #include "combat/monster_combat.h"
@@ -231,198 +234,289 @@ void stone_to_flesh_self(object *spell) {
     }
 }
 
+// What one kind does zapped, cast or set off at the hero; the damage it
+// deals, which the caller takes from the hero's hit points. Ordinary is
+// false for a broken wand's blast, whose striking hurts by its charges.
+using self_zap = int (*)(object *o, bool ordinary);
+
+int flash_at_self(object *o, bool) {
+    int turns = roll_die(25);
+    if (o->object_class == wand_class) turns += roll_dice(o->enchantment, 25);
+    if (!resists_blinding(&hero_monster)) make_known(o->kind);
+    blinded_by_flash(turns);
+    return 0;
+}
+
+int fireball_at_self(object *, bool) {
+    msg_you("explode a fireball on top of yourself!");
+    explode_at(hero.x, hero.y, 11, roll_dice(6, 6), wand_class, 5);
+    return 0;
+}
+
+int death_at_self(object *o, bool) {
+    if (form_ignores_death()) {
+        show_message(o->kind == kind_wand_death ? "The wand shoots an apparently harmless beam at you."
+                                                : "You seem no deader than before.");
+        return 0;
+    }
+    std::snprintf(killer_text, sizeof killer_text, "shot %sself with a death ray", him_or_her());
+    killer_format = 2;
+    hero_hurt_flash();
+    msg_you("irradiate yourself with pure energy!");
+    msg_you("die.");
+    make_known(o->kind);
+    end_game(cause_died);
+    return 0;
+}
+
+int healing_at_self(object *o, bool) {
+    bool extra = o->kind == kind_spellbook_extra_healing;
+    heal_hero(extra ? roll_dice(6, 8) : roll_dice(6, 4), 0, false, extra);
+    msg_you_feel("%sbetter.", extra ? "much " : "");
+    return 0;
+}
+
+int drain_life_at_self(object *o, bool) {
+    if (!has_property(prop_drain_resistance) && !resists_level_drain(&hero_monster)) {
+        hero_hurt_flash();
+        drain_level("life drainage");
+        make_known(o->kind);
+    }
+    return 0;
+}
+
+int slow_at_self(object *o, bool) {
+    hero_slowed(o);
+    return 0;
+}
+
+int teleport_at_self(object *, bool) {
+    teleport_hero();
+    return 0;
+}
+
+int cancellation_at_self(object *o, bool) {
+    apply_cancellation(&hero_monster, o, true, true, true);
+    return 0;
+}
+
+int stone_to_flesh_at_self(object *o, bool) {
+    stone_to_flesh_self(o);
+    return 0;
+}
+
+int striking_at_self(object *o, bool ordinary) {
+    make_known(o->kind);
+    if (hero_magic_resistant()) {
+        sparkle();
+        show_message("Boing!");
+        return 0;
+    }
+    int damage;
+    if (ordinary) {
+        hero_hurt_flash();
+        msg_you("bash yourself!");
+        damage = roll_dice(2, 12);
+    } else {
+        damage = roll_dice(o->enchantment + 1, 6);
+    }
+    record_exercise(attr_str, false);
+    return damage;
+}
+
+int invisibility_at_self(object *o, bool ordinary) {
+    make_hero_invisible(o, ordinary);
+    return 0;
+}
+
+int speed_at_self(object *o, bool) {
+    hero_becomes_fast(o);
+    return 0;
+}
+
+int undead_turning_at_self(object *o, bool) {
+    turned_undead(o);
+    return 0;
+}
+
+int polymorph_at_self(object *o, bool) {
+    if (!has_property(prop_unchanging)) {
+        make_known(o->kind);
+        polymorph_hero(0);
+    }
+    return 0;
+}
+
+int opening_at_self(object *o, bool) {
+    if (worn_ball || worn_chain) {
+        make_known(o->kind);
+        msg_your("chain quivers for a moment.");
+    }
+    return 0;
+}
+
+int probing_at_self(object *o, bool) {
+    for (object *carried = invent; carried; carried = carried->next) carried->appearance_seen = true;
+    make_known(o->kind);
+    hero_status_line();
+    return 0;
+}
+
+int magic_missile_at_self(object *o, bool) {
+    make_known(o->kind);
+    if (hero_magic_resistant()) {
+        sparkle();
+        msg_the("missiles bounce!");
+        return 0;
+    }
+    int damage = roll_dice(4, 6);
+    hero_hurt_flash();
+    show_message("Idiot!  You've shot yourself!");
+    return damage;
+}
+
+int fire_at_self(object *o, bool) {
+    int damage = 0;
+    make_known(o->kind);
+    if (has_property(prop_fire_resistance)) {
+        sparkle();
+        msg_you_feel("rather warm.");
+        golem_elemental_effect(damage_fire, roll_dice(12, 6));
+    } else {
+        hero_hurt_flash();
+        show_message("You've set yourself afire!");
+        damage = roll_dice(12, 6);
+    }
+    slime_burned_off();
+    burn_worn_armor(&hero_monster);
+    destroy_hero_items(scroll_class, damage_fire);
+    destroy_hero_items(potion_class, damage_fire);
+    destroy_hero_items(spellbook_class, damage_fire);
+    return damage;
+}
+
+int cold_at_self(object *o, bool) {
+    int damage = 0;
+    make_known(o->kind);
+    if (has_property(prop_cold_resistance)) {
+        sparkle();
+        msg_you_feel("a little chill.");
+        golem_elemental_effect(damage_cold, roll_dice(12, 6));
+    } else {
+        hero_hurt_flash();
+        msg_you("imitate a popsicle!");
+        damage = roll_dice(12, 6);
+    }
+    destroy_hero_items(potion_class, damage_cold);
+    return damage;
+}
+
+int sleep_at_self(object *o, bool) {
+    make_known(o->kind);
+    if (has_property(prop_sleep_resistance)) {
+        sparkle();
+        msg_you("don't feel sleepy!");
+    } else {
+        hero_hurt_flash();
+        msg_the("sleep ray hits you!");
+        become_helpless(-roll_die(50), true);
+    }
+    return 0;
+}
+
+int lightning_at_self(object *o, bool) {
+    int damage = 0;
+    make_known(o->kind);
+    if (has_property(prop_shock_resistance)) {
+        sparkle();
+        msg_you("zap yourself, but seem unharmed.");
+        golem_elemental_effect(damage_shock, roll_dice(12, 6));
+    } else {
+        hero_hurt_flash();
+        msg_you("shock yourself!");
+        damage = roll_dice(12, 6);
+        record_exercise(attr_con, false);
+    }
+    destroy_hero_items(wand_class, damage_shock);
+    destroy_hero_items(ring_class, damage_shock);
+    blinded_by_flash(roll_die(100));
+    return damage;
+}
+
+// The kinds that do nothing to the hero's own person.
+int nothing_at_self(object *, bool) { return 0; }
+
+struct self_zap_row {
+    int kind;
+    self_zap effect;
+};
+
+// Every kind that can be aimed at the hero, by kind number.
+constexpr self_zap_row self_zap_rows[] = {
+    // kind                              effect
+    {kind_expensive_camera,              flash_at_self},
+    {kind_frost_horn,                    cold_at_self},
+    {kind_fire_horn,                     fire_at_self},
+    {kind_spellbook_dig,                 nothing_at_self},
+    {kind_spellbook_magic_missile,       magic_missile_at_self},
+    {kind_spellbook_fireball,            fireball_at_self},
+    {kind_spellbook_cone_of_cold,        cold_at_self},
+    {kind_spellbook_sleep,               sleep_at_self},
+    {kind_spellbook_finger_of_death,     death_at_self},
+    {kind_spellbook_healing,             healing_at_self},
+    {kind_spellbook_knock,               opening_at_self},
+    {kind_spellbook_force_bolt,          striking_at_self},
+    {kind_spellbook_drain_life,          drain_life_at_self},
+    {kind_spellbook_slow_monster,        slow_at_self},
+    {kind_spellbook_wizard_lock,         nothing_at_self},
+    {kind_spellbook_detect_unseen,       nothing_at_self},
+    {kind_spellbook_extra_healing,       healing_at_self},
+    {kind_spellbook_turn_undead,         undead_turning_at_self},
+    {kind_spellbook_polymorph,           polymorph_at_self},
+    {kind_spellbook_teleport_away,       teleport_at_self},
+    {kind_spellbook_cancellation,        cancellation_at_self},
+    {kind_spellbook_stone_to_flesh,      stone_to_flesh_at_self},
+    {kind_wand_light,                    flash_at_self},
+    {kind_wand_nothing,                  nothing_at_self},
+    {kind_wand_striking,                 striking_at_self},
+    {kind_wand_make_invisible,           invisibility_at_self},
+    {kind_wand_slow_monster,             slow_at_self},
+    {kind_wand_speed_monster,            speed_at_self},
+    {kind_wand_undead_turning,           undead_turning_at_self},
+    {kind_wand_polymorph,                polymorph_at_self},
+    {kind_wand_cancellation,             cancellation_at_self},
+    {kind_wand_teleportation,            teleport_at_self},
+    {kind_wand_opening,                  opening_at_self},
+    {kind_wand_locking,                  nothing_at_self},
+    {kind_wand_probing,                  probing_at_self},
+    {kind_wand_digging,                  nothing_at_self},
+    {kind_wand_magic_missile,            magic_missile_at_self},
+    {kind_wand_fire,                     fire_at_self},
+    {kind_wand_cold,                     cold_at_self},
+    {kind_wand_sleep,                    sleep_at_self},
+    {kind_wand_death,                    death_at_self},
+    {kind_wand_lightning,                lightning_at_self},
+};
+static_assert(std::size(self_zap_rows) == 42, "one row per kind that can be aimed at the hero");
+
+constexpr bool self_zap_rows_ascend_by_kind() {
+    for (size_t i = 1; i < std::size(self_zap_rows); ++i)
+        if (self_zap_rows[i].kind <= self_zap_rows[i - 1].kind) return false;
+    return true;
+}
+static_assert(self_zap_rows_ascend_by_kind(), "the rows go by kind number, each kind once");
+
 }  // namespace
 
 int wand_hits_self(object *o, bool ordinary) {
-    int damage = 0;
-    switch (o->kind) {
-        case kind_expensive_camera:
-        case kind_wand_light: {
-            int turns = roll_die(25);
-            if (o->object_class == wand_class) turns += roll_dice(o->enchantment, 25);
-            if (!resists_blinding(&hero_monster)) make_known(o->kind);
-            blinded_by_flash(turns);
-            break;
-        }
-        case kind_spellbook_fireball:
-            msg_you("explode a fireball on top of yourself!");
-            explode_at(hero.x, hero.y, 11, roll_dice(6, 6), wand_class, 5);
-            break;
-        case kind_wand_death:
-        case kind_spellbook_finger_of_death:
-            if (form_ignores_death()) {
-                show_message(o->kind == kind_wand_death ? "The wand shoots an apparently harmless beam at you."
-                                                        : "You seem no deader than before.");
-                break;
-            }
-            std::snprintf(killer_text, sizeof killer_text, "shot %sself with a death ray", him_or_her());
-            killer_format = 2;
-            hero_hurt_flash();
-            msg_you("irradiate yourself with pure energy!");
-            msg_you("die.");
-            make_known(o->kind);
-            end_game(cause_died);
-            break;
-        case kind_spellbook_healing:
-        case kind_spellbook_extra_healing: {
-            bool extra = o->kind == kind_spellbook_extra_healing;
-            heal_hero(extra ? roll_dice(6, 8) : roll_dice(6, 4), 0, false, extra);
-            msg_you_feel("%sbetter.", extra ? "much " : "");
-            break;
-        }
-        case kind_spellbook_drain_life:
-            if (!has_property(prop_drain_resistance) && !resists_level_drain(&hero_monster)) {
-                hero_hurt_flash();
-                drain_level("life drainage");
-                make_known(o->kind);
-            }
-            break;
-        case kind_wand_slow_monster:
-        case kind_spellbook_slow_monster:
-            hero_slowed(o);
-            break;
-        case kind_wand_teleportation:
-        case kind_spellbook_teleport_away:
-            teleport_hero();
-            break;
-        case kind_wand_cancellation:
-        case kind_spellbook_cancellation:
-            apply_cancellation(&hero_monster, o, true, true, true);
-            break;
-        case kind_spellbook_stone_to_flesh:
-            stone_to_flesh_self(o);
-            break;
-        case kind_wand_striking:
-        case kind_spellbook_force_bolt:
-            make_known(o->kind);
-            if (hero_magic_resistant()) {
-                sparkle();
-                show_message("Boing!");
-            } else {
-                if (ordinary) {
-                    hero_hurt_flash();
-                    msg_you("bash yourself!");
-                    damage = roll_dice(2, 12);
-                } else {
-                    damage = roll_dice(o->enchantment + 1, 6);
-                }
-                record_exercise(attr_str, false);
-            }
-            break;
-        case kind_wand_make_invisible:
-            make_hero_invisible(o, ordinary);
-            break;
-        case kind_wand_speed_monster:
-            hero_becomes_fast(o);
-            break;
-        case kind_wand_undead_turning:
-        case kind_spellbook_turn_undead:
-            turned_undead(o);
-            break;
-        case kind_wand_polymorph:
-        case kind_spellbook_polymorph:
-            if (!has_property(prop_unchanging)) {
-                make_known(o->kind);
-                polymorph_hero(0);
-            }
-            break;
-        case kind_wand_opening:
-        case kind_spellbook_knock:
-            if (worn_ball || worn_chain) {
-                make_known(o->kind);
-                msg_your("chain quivers for a moment.");
-            }
-            break;
-        case kind_wand_probing:
-            for (object *carried = invent; carried; carried = carried->next) carried->appearance_seen = true;
-            make_known(o->kind);
-            hero_status_line();
-            break;
-        case kind_wand_magic_missile:
-        case kind_spellbook_magic_missile:
-            make_known(o->kind);
-            if (hero_magic_resistant()) {
-                sparkle();
-                msg_the("missiles bounce!");
-            } else {
-                damage = roll_dice(4, 6);
-                hero_hurt_flash();
-                show_message("Idiot!  You've shot yourself!");
-            }
-            break;
-        case kind_wand_fire:
-        case kind_fire_horn:
-            make_known(o->kind);
-            if (has_property(prop_fire_resistance)) {
-                sparkle();
-                msg_you_feel("rather warm.");
-                golem_elemental_effect(damage_fire, roll_dice(12, 6));
-            } else {
-                hero_hurt_flash();
-                show_message("You've set yourself afire!");
-                damage = roll_dice(12, 6);
-            }
-            slime_burned_off();
-            burn_worn_armor(&hero_monster);
-            destroy_hero_items(scroll_class, damage_fire);
-            destroy_hero_items(potion_class, damage_fire);
-            destroy_hero_items(spellbook_class, damage_fire);
-            break;
-        case kind_wand_cold:
-        case kind_frost_horn:
-        case kind_spellbook_cone_of_cold:
-            make_known(o->kind);
-            if (has_property(prop_cold_resistance)) {
-                sparkle();
-                msg_you_feel("a little chill.");
-                golem_elemental_effect(damage_cold, roll_dice(12, 6));
-            } else {
-                hero_hurt_flash();
-                msg_you("imitate a popsicle!");
-                damage = roll_dice(12, 6);
-            }
-            destroy_hero_items(potion_class, damage_cold);
-            break;
-        case kind_wand_sleep:
-        case kind_spellbook_sleep:
-            make_known(o->kind);
-            if (has_property(prop_sleep_resistance)) {
-                sparkle();
-                msg_you("don't feel sleepy!");
-            } else {
-                hero_hurt_flash();
-                msg_the("sleep ray hits you!");
-                become_helpless(-roll_die(50), true);
-            }
-            break;
-        case kind_wand_lightning:
-            make_known(o->kind);
-            if (has_property(prop_shock_resistance)) {
-                sparkle();
-                msg_you("zap yourself, but seem unharmed.");
-                golem_elemental_effect(damage_shock, roll_dice(12, 6));
-            } else {
-                hero_hurt_flash();
-                msg_you("shock yourself!");
-                damage = roll_dice(12, 6);
-                record_exercise(attr_con, false);
-            }
-            destroy_hero_items(wand_class, damage_shock);
-            destroy_hero_items(ring_class, damage_shock);
-            blinded_by_flash(roll_die(100));
-            break;
-        case kind_spellbook_dig:
-        case kind_spellbook_wizard_lock:
-        case kind_spellbook_detect_unseen:
-        case kind_wand_nothing:
-        case kind_wand_locking:
-        case kind_wand_digging:
-            break;
-        default:
-            impossible("object %d used?", o->kind);
-            break;
+    const self_zap_row *end = std::end(self_zap_rows);
+    const self_zap_row *row = std::lower_bound(std::begin(self_zap_rows), end, o->kind,
+                                               [](const self_zap_row &r, int kind) { return r.kind < kind; });
+    if (row == end || row->kind != o->kind) {
+        impossible("object %d used?", o->kind);
+        return 0;
     }
-    return damage;
+    return row->effect(o, ordinary);
 }
 
 // ---------------------------------------------------------------------------

@@ -225,6 +225,36 @@ TEST_F(Zapping, ZappingOneselfWithStrikingBashes) {
     EXPECT_EQ(hero.hp, 200);
 }
 
+TEST_F(Zapping, EachKindAimedAtOneselfDoesWhatItsRowSays) {
+    struct {
+        int kind;
+        const char *line;  // nullptr: nothing said
+        int least, most;   // the damage dealt
+    } rows[] = {
+        {kind_wand_magic_missile, "Idiot!  You've shot yourself!", 4, 24},
+        {kind_spellbook_magic_missile, "Idiot!  You've shot yourself!", 4, 24},
+        {kind_spellbook_force_bolt, "You bash yourself!", 2, 24},
+        {kind_frost_horn, "You imitate a popsicle!", 12, 72},
+        {kind_spellbook_healing, "You feel better.", 0, 0},
+        {kind_wand_nothing, nullptr, 0, 0},
+        {kind_wand_locking, nullptr, 0, 0},
+        {kind_wand_digging, nullptr, 0, 0},
+        {kind_spellbook_dig, nullptr, 0, 0},
+        {kind_spellbook_wizard_lock, nullptr, 0, 0},
+        {kind_spellbook_detect_unseen, nullptr, 0, 0},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(testing::Message() << "kind " << r.kind);
+        object *o = wand(r.kind, 5);
+        clear_messages();
+        int damage = wand_hits_self(o, true);
+        EXPECT_GE(damage, r.least);
+        EXPECT_LE(damage, r.most);
+        if (r.line) EXPECT_EQ(movement_lines(), std::vector<std::string>{r.line});
+        else EXPECT_TRUE(movement_lines().empty()) << all_lines();
+    }
+}
+
 TEST_F(Zapping, ADeathRayAtOneselfNamesTheHerosOwnSex) {
     // The debug mode's "Die?" is answered no, so the death is only noted.
     static std::string death;
