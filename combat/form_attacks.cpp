@@ -351,7 +351,7 @@ using form_blow_effect = void (*)(form_blow &blow);
 // The blow's damage as rolled, except for a wielded weapon (its own blow
 // did the damage) and the kick that thick hide stops or a shade takes only
 // from blessed boots.
-void physical_effect(form_blow &b) {
+void form_physical(form_blow &b) {
     monster *m = b.defender;
     if (b.attack->type == attack_weapon && worn_weapon) b.damage = 0;
     else if (b.attack->type == attack_kick) {
@@ -367,7 +367,7 @@ void physical_effect(form_blow &b) {
     }
 }
 
-void fire_effect(form_blow &b) {
+void form_fire(form_blow &b) {
     monster *m = b.defender;
     if (b.negated) {
         b.damage = 0;
@@ -391,7 +391,7 @@ void fire_effect(form_blow &b) {
     b.damage += destroy_monster_items(m, potion_class, damage_fire);
 }
 
-void cold_effect(form_blow &b) {
+void form_cold(form_blow &b) {
     monster *m = b.defender;
     if (b.negated) {
         b.damage = 0;
@@ -407,7 +407,7 @@ void cold_effect(form_blow &b) {
     b.damage += destroy_monster_items(m, potion_class, damage_cold);
 }
 
-void sleep_effect(form_blow &b) {
+void form_sleep(form_blow &b) {
     monster *m = b.defender;
     if (!b.negated && !m->asleep && sleep_monster_for(m, roll_die(10), -1)) {
         if (!b.blind) show_message("%s is put to sleep by you!", b.name);
@@ -415,7 +415,7 @@ void sleep_effect(form_blow &b) {
     }
 }
 
-void shock_effect(form_blow &b) {
+void form_shock(form_blow &b) {
     monster *m = b.defender;
     if (b.negated) {
         b.damage = 0;
@@ -432,7 +432,7 @@ void shock_effect(form_blow &b) {
     b.damage += destroy_monster_items(m, ring_class, damage_shock);
 }
 
-void poison_effect(form_blow &b) {
+void form_poison(form_blow &b) {
     if (b.negated || rand_below(8) != 0) return;
     msg_your("%s was poisoned!", poison_word(b.attack));
     if (b.resist & mres::poison) {
@@ -445,11 +445,11 @@ void poison_effect(form_blow &b) {
     }
 }
 
-void acid_effect(form_blow &b) {
+void form_acid(form_blow &b) {
     if (b.resist & mres::acid) b.damage = 0;
 }
 
-void blind_effect(form_blow &b) {
+void form_blind(form_blow &b) {
     monster *m = b.defender;
     if (blindable_by_attack(&hero_monster, m, b.attack->type, nullptr)) {
         if (!b.blind && m->can_see) show_message("%s is blinded.", b.name);
@@ -460,14 +460,14 @@ void blind_effect(form_blow &b) {
 }
 
 // The defender staggers, then takes the blow as a physical one.
-void stun_effect(form_blow &b) {
+void form_stun(form_blow &b) {
     monster *m = b.defender;
     if (!b.blind) show_message("%s %s for a moment.", b.name, plural_of(stagger_verb(m->kind, "stagger")));
     m->stunned = true;
-    physical_effect(b);
+    form_physical(b);
 }
 
-void slow_effect(form_blow &b) {
+void form_slow(form_blow &b) {
     monster *m = b.defender;
     if (!b.negated && m->speed != speed_slow) {
         uint8_t before = m->speed;
@@ -476,7 +476,7 @@ void slow_effect(form_blow &b) {
     }
 }
 
-void paralyse_effect(form_blow &b) {
+void form_paralyse(form_blow &b) {
     monster *m = b.defender;
     if (!b.negated && m->can_move && rand_below(3) == 0 && b.damage < m->hit_points) {
         if (!b.blind) show_message("%s is frozen by you!", b.name);
@@ -485,7 +485,7 @@ void paralyse_effect(form_blow &b) {
     }
 }
 
-void drain_life_effect(form_blow &b) {
+void form_drain_life(form_blow &b) {
     monster *m = b.defender;
     if (!b.negated && rand_below(3) == 0 && !resists_level_drain(m)) {
         int x = roll_dice(2, 6);
@@ -502,16 +502,16 @@ void drain_life_effect(form_blow &b) {
     b.damage = 0;
 }
 
-void stone_effect(form_blow &b) {
+void form_stone(form_blow &b) {
     if (!monster_cures_stoning(b.defender, true)) monster_turns_to_stone(b.defender, true);
     b.damage = 0;
 }
 
-void stick_effect(form_blow &b) {
+void form_stick(form_blow &b) {
     if (!b.negated && !holds_on_to_target(b.defender->kind)) hero.holder = b.defender;
 }
 
-void steal_gold_effect(form_blow &b) {
+void form_steal_gold(form_blow &b) {
     monster *m = b.defender;
     if (m->gold > 0) {
         hero.gold += m->gold;
@@ -523,12 +523,12 @@ void steal_gold_effect(form_blow &b) {
     b.damage = 0;
 }
 
-void steal_item_effect(form_blow &b) {
+void form_steal_item(form_blow &b) {
     steal_it(b.defender, b.attack);
     b.damage = 0;
 }
 
-void teleport_effect(form_blow &b) {
+void form_teleport(form_blow &b) {
     monster *m = b.defender;
     if (b.damage < 1) b.damage = 1;
     if (!b.negated && b.damage < m->hit_points) {
@@ -542,7 +542,7 @@ void teleport_effect(form_blow &b) {
 
 // Rust, decay and corrosion wear the defender's armour and deal nothing,
 // except to the golem made of what they eat, which falls to pieces.
-void rust_effect(form_blow &b) {
+void form_rust(form_blow &b) {
     if (b.defender->kind_number == mk_iron_golem) {
         falls_to_pieces(b.defender);
         return;
@@ -551,7 +551,7 @@ void rust_effect(form_blow &b) {
     b.damage = 0;
 }
 
-void confuse_effect(form_blow &b) {
+void form_confuse(form_blow &b) {
     monster *m = b.defender;
     if (!m->confused) {
         if (b.seen) show_message("%s looks confused.", b.name);
@@ -559,7 +559,7 @@ void confuse_effect(form_blow &b) {
     }
 }
 
-void wrap_effect(form_blow &b) {
+void form_wrap(form_blow &b) {
     monster *m = b.defender;
     if (holds_on_to_target(m->kind)) {
         b.damage = 0;
@@ -583,7 +583,7 @@ void wrap_effect(form_blow &b) {
     }
 }
 
-void eat_brain_effect(form_blow &b) {
+void form_eat_brain(form_blow &b) {
     monster *m = b.defender;
     if (not_on_head || kind_has1(m->kind, mf1::no_head)) {
         show_message("%s doesn't seem harmed.", b.name);
@@ -630,7 +630,7 @@ void eat_brain_effect(form_blow &b) {
     record_exercise(attr_wis, true);
 }
 
-void decay_effect(form_blow &b) {
+void form_decay(form_blow &b) {
     if (b.defender->kind_number == mk_wood_golem || b.defender->kind_number == mk_leather_golem) {
         falls_to_pieces(b.defender);
         return;
@@ -639,7 +639,7 @@ void decay_effect(form_blow &b) {
     b.damage = 0;
 }
 
-void slime_effect(form_blow &b) {
+void form_slime(form_blow &b) {
     monster *m = b.defender;
     if (!b.negated && rand_below(4) == 0 && m->kind_number != mk_fire_vortex && m->kind_number != mk_flaming_sphere &&
         m->kind_number != mk_fire_elemental && m->kind_number != mk_salamander && m->kind_number != mk_green_slime) {
@@ -650,14 +650,14 @@ void slime_effect(form_blow &b) {
 }
 
 // The form cannot disenchant: the blow deals its damage and nothing more.
-void disenchant_effect(form_blow &) {}
+void form_disenchant(form_blow &) {}
 
-void corrode_effect(form_blow &b) {
+void form_corrode(form_blow &b) {
     erode_monster_armor(b.defender, damage_corrode);
     b.damage = 0;
 }
 
-void curse_effect(form_blow &b) {
+void form_curse(form_blow &b) {
     monster *m = b.defender;
     if (is_night() && rand_below(10) == 0 && !m->cancelled) {
         if (m->kind_number == mk_clay_golem) {
@@ -672,7 +672,7 @@ void curse_effect(form_blow &b) {
 }
 
 // The damage types that do nothing to the defender.
-void no_effect(form_blow &b) { b.damage = 0; }
+void form_deals_nothing(form_blow &b) { b.damage = 0; }
 
 struct form_blow_row {
     uint8_t damage;
@@ -680,48 +680,48 @@ struct form_blow_row {
 };
 
 // Every damage type a slot of the form handles, by damage-type number; a
-// type without a row deals no damage (no_effect).
+// type without a row deals no damage (form_deals_nothing).
 constexpr form_blow_row form_blow_rows[] = {
     // damage type              effect
-    {damage_physical,           physical_effect},
-    {damage_fire,               fire_effect},
-    {damage_cold,               cold_effect},
-    {damage_sleep,              sleep_effect},
-    {damage_shock,              shock_effect},
-    {damage_poison_str,         poison_effect},
-    {damage_acid,               acid_effect},
-    {damage_blind,              blind_effect},
-    {damage_stun,               stun_effect},
-    {damage_slow,               slow_effect},
-    {damage_paralyse,           paralyse_effect},
-    {damage_drain_life,         drain_life_effect},
-    {damage_wound_legs,         physical_effect},
-    {damage_stone,              stone_effect},
-    {damage_stick,              stick_effect},
-    {damage_steal_gold,         steal_gold_effect},
-    {damage_steal_item,         steal_item_effect},
-    {damage_seduce,             steal_item_effect},
-    {damage_teleport,           teleport_effect},
-    {damage_rust,               rust_effect},
-    {damage_confuse,            confuse_effect},
-    {damage_heal,               physical_effect},
-    {damage_wrap,               wrap_effect},
-    {damage_lycanthropy,        physical_effect},
-    {damage_poison_dex,         poison_effect},
-    {damage_poison_con,         poison_effect},
-    {damage_eat_brain,          eat_brain_effect},
-    {damage_decay,              decay_effect},
-    {damage_seduce_encounter,   steal_item_effect},
-    {damage_slime,              slime_effect},
-    {damage_disenchant,         disenchant_effect},
-    {damage_corrode,            corrode_effect},
-    {damage_curse,              curse_effect},
+    {damage_physical,           form_physical},
+    {damage_fire,               form_fire},
+    {damage_cold,               form_cold},
+    {damage_sleep,              form_sleep},
+    {damage_shock,              form_shock},
+    {damage_poison_str,         form_poison},
+    {damage_acid,               form_acid},
+    {damage_blind,              form_blind},
+    {damage_stun,               form_stun},
+    {damage_slow,               form_slow},
+    {damage_paralyse,           form_paralyse},
+    {damage_drain_life,         form_drain_life},
+    {damage_wound_legs,         form_physical},
+    {damage_stone,              form_stone},
+    {damage_stick,              form_stick},
+    {damage_steal_gold,         form_steal_gold},
+    {damage_steal_item,         form_steal_item},
+    {damage_seduce,             form_steal_item},
+    {damage_teleport,           form_teleport},
+    {damage_rust,               form_rust},
+    {damage_confuse,            form_confuse},
+    {damage_heal,               form_physical},
+    {damage_wrap,               form_wrap},
+    {damage_lycanthropy,        form_physical},
+    {damage_poison_dex,         form_poison},
+    {damage_poison_con,         form_poison},
+    {damage_eat_brain,          form_eat_brain},
+    {damage_decay,              form_decay},
+    {damage_seduce_encounter,   form_steal_item},
+    {damage_slime,              form_slime},
+    {damage_disenchant,         form_disenchant},
+    {damage_corrode,            form_corrode},
+    {damage_curse,              form_curse},
 };
 static_assert(std::size(form_blow_rows) == 33, "one row per damage type with an effect of the form's blow");
 
 static_assert(rows_ascend_by_damage_type(form_blow_rows), "the rows go by damage-type number, each type once");
 constexpr std::array<form_blow_effect, 256> form_blow_effects =
-    index_by_damage_type<form_blow_effect>(form_blow_rows, no_effect);
+    index_by_damage_type<form_blow_effect>(form_blow_rows, form_deals_nothing);
 
 }  // namespace
 
