@@ -3,6 +3,7 @@
 
 #include "core/file_areas.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <cstring>
 #include <initializer_list>
+#include <unordered_set>
 #include <vector>
 
 #include "core/flags.h"
@@ -584,10 +586,26 @@ void remove_stray_temporaries() {
     char temp[file_name_size], buffer[file_name_size];
     bones_temporary_name(temp, sizeof temp);
     unlink(fqname(temp, bones_area, buffer));
+    // The level files' temporaries: the level folder is read once for
+    // their names rather than each name looked up.
+    std::vector<std::string> paths;
     for (int level = 0; level < max_ledger; ++level) {
         char path[file_name_size];
-        level_file_path(level, path);
-        unlink((std::string(path) + ".new").c_str());
+        paths.push_back(std::string(level_file_path(level, path)) + ".new");
+    }
+    size_t slash = paths[0].rfind('/');
+    std::string folder = slash == std::string::npos ? "." : paths[0].substr(0, slash + 1);
+    size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+    if (DIR *listing = opendir(folder.c_str())) {
+        std::unordered_set<std::string> names;
+        for (const std::string &path : paths) names.insert(path.substr(name_start));
+        std::vector<std::string> found;
+        while (const dirent *entry = readdir(listing))
+            if (names.count(entry->d_name)) found.push_back(paths[0].substr(0, name_start) + entry->d_name);
+        closedir(listing);
+        for (const std::string &path : found) unlink(path.c_str());
+    } else {
+        for (const std::string &path : paths) unlink(path.c_str());
     }
     if (!save_name[0]) return;
     std::string save = fqname(save_name, save_area, buffer);

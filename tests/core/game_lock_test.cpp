@@ -130,9 +130,14 @@ TEST_F(GameLock, WhatAKilledWriteLeftUnderATemporaryNameGoesAtTheNextStart) {
     // temporary names.
     const char *const left[] = {"me-Tester.bn", "me-Tester.0.new", "me-Tester.3.new", "me-Tester.255.new",
                                 "me-Tester.Murkdelve-saved-game.new"};
-    // Whole files, and the temporaries of another player's game, which may be running.
-    const char *const kept[] = {"bonD0.3", "me-Tester.Murkdelve-saved-game", "you-Other.bn", "you-Other.3.new",
-                                "you-Other.Murkdelve-saved-game.new"};
+    // Whole files, the temporaries of another player's game, which may be
+    // running, and names near this player's temporaries that no write of
+    // the game makes.
+    const char *const kept[] = {"bonD0.3",         "me-Tester.Murkdelve-saved-game",
+                                "you-Other.bn",    "you-Other.3.new",
+                                "you-Other.Murkdelve-saved-game.new", "me-Tester.256.new",
+                                "me-Tester.03.new", "me-Tester.3.new.old",
+                                "me-Tester.3.NEW", "xme-Tester.3.new"};
     for (const char *name : left) std::ofstream(dir / name) << "PART";
     for (const char *name : kept) std::ofstream(dir / name) << "WHOLE";
     acquire_game_lock();
