@@ -1,7 +1,9 @@
 # make play: install what is missing, build, and start the game.
 # make test: install what is missing, build, and run every test: each alone
 #   under ctest, then each test program whole, in order and shuffled.
-# make test-sanitize: the same tests under AddressSanitizer and UBSan.
+# make test-sanitize: the same tests under AddressSanitizer and UBSan: the
+#   game tests and the soak each alone under ctest, the other test programs
+#   whole, in order and shuffled.
 # make bench: build what make play builds and run the benchmarks (the plane
 #   converters both at that optimisation level and at -O3); fails when a
 #   program fails or reports fewer figures than it registers.
@@ -20,6 +22,8 @@ CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTROX_WERROR=
 SOAK_GAMES ?= 2000
 SOAK_JOBS ?= $(JOBS)
 SOAK_SEED ?= 1
+
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -45,8 +49,8 @@ test: build
 test-sanitize: setup
 	@$(CONFIGURE) -B $(SANITIZE_BUILD) -DTROX_SANITIZE=ON -DTROX_BENCH=OFF >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -L '^(game_tests|soak)$$'
+	$(SANITIZER_ENV) SKIP_PROGRAMS=game_tests scripts/run_test_programs.sh $(SANITIZE_BUILD) $(JOBS)
 
 bench: build
 	@bench/run_benchmarks.sh $(BUILD)/bench/*_bench
@@ -54,8 +58,7 @@ bench: build
 soak: setup
 	@$(CONFIGURE) -B $(SANITIZE_BUILD) -DTROX_SANITIZE=ON -DTROX_BENCH=OFF >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target troxdelve troxsoak
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  $(SANITIZE_BUILD)/tests/troxsoak --exe $(SANITIZE_BUILD)/game/troxdelve --games $(SOAK_GAMES) \
+	$(SANITIZER_ENV) $(SANITIZE_BUILD)/tests/troxsoak --exe $(SANITIZE_BUILD)/game/troxdelve --games $(SOAK_GAMES) \
 	  --jobs $(SOAK_JOBS) --seed $(SOAK_SEED) --out $(SANITIZE_BUILD)/soak
 
 fuzz:

@@ -3,6 +3,7 @@
 # its tests in their order and once shuffled, so that a test that depends on
 # what an earlier one left behind fails here (ctest runs each test alone).
 # usage: scripts/run_test_programs.sh BUILD_DIR [JOBS]
+# SKIP_PROGRAMS names programs (space-separated, such as game_tests) left out.
 set -uo pipefail
 build=${1:?usage: $0 BUILD_DIR [JOBS]}
 jobs=${2:-4}
@@ -26,6 +27,7 @@ export -f run_one
 export logs
 
 for program in "$build"/tests/*_tests; do
+  case " ${SKIP_PROGRAMS:-} " in *" $(basename "$program") "*) continue ;; esac
   for mode in whole shuffled; do echo "$program $mode"; done
 done | xargs -P "$jobs" -L 1 bash -c 'run_one "$0" "$1"'
 [ ! -e "$logs/failed" ]
