@@ -129,8 +129,8 @@ void note_level_file(int ledger) {
     if (ledger < ledger_flags_size) ledger_flags[ledger] |= ledger_file_exists;
 }
 
-// The level files of a restore: each written to its temporary name and made
-// durable, then all renamed into place in the order written.
+// The level files of a restore: each written to its temporary name, then
+// each made durable, then all renamed into place in the order written.
 struct staged_level_files {
     std::vector<int> staged;  // written to their temporary names
     std::vector<int> placed;  // renamed into place
@@ -143,6 +143,8 @@ struct staged_level_files {
     }
     bool place_all(std::string *error) {
         char path[file_name_size];
+        for (int ledger : staged)
+            if (!sync_temporary_file(level_file_path(ledger, path), error)) return false;
         while (!staged.empty()) {
             int ledger = staged.front();
             if (!rename_temporary_file(level_file_path(ledger, path), error)) return false;

@@ -169,6 +169,9 @@ bool write_failure(const char *path, int saved_errno, std::string *error) {
 bool finish_temporary(int fd, const char *path, const std::vector<uint8_t> &bytes, bool sync, std::string *error) {
     bool ok = write_all(fd, bytes.data(), bytes.size());
     int saved_errno = ok ? 0 : (errno ? errno : ENOSPC);
+    // A file to be synced later has its writing to the disk started now,
+    // beside the others written meanwhile.
+    if (ok && !sync) sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (ok && sync && fsync(fd) != 0 && errno != EINVAL) {
         ok = false;
         saved_errno = errno;
@@ -213,7 +216,17 @@ bool write_file_replacing(const char *path, const std::vector<uint8_t> &bytes, s
 }
 
 bool write_temporary_file(const char *path, const std::vector<uint8_t> &bytes, std::string *error) {
-    return write_temporary(path, bytes, true, error);
+    return write_temporary(path, bytes, false, error);
+}
+
+bool sync_temporary_file(const char *path, std::string *error) {
+    std::string temporary = temporary_name(path);
+    int fd = open(temporary.c_str(), O_RDONLY | O_NOFOLLOW);
+    if (fd < 0) return write_failure(path, errno, error);
+    bool ok = fsync(fd) == 0 || errno == EINVAL;
+    int saved_errno = errno;
+    close(fd);
+    return ok || write_failure(path, saved_errno, error);
 }
 
 bool rename_temporary_file(const char *path, std::string *error) {

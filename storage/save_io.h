@@ -58,15 +58,16 @@ int create_temporary_file(const char *path, std::string *error);
 bool finish_file_replacing(int fd, const char *path, const std::vector<uint8_t> &bytes, bool durable,
                            std::string *error);
 void abandon_temporary_file(int fd, const char *path);
-// The same for many files at once, all renamed only once all are written:
-// each is written to its temporary name, flushed to disk and closed with
-// checks (write_temporary_file), and only then is each renamed over its path
-// (rename_temporary_file), so that no file is ever replaced by one that is
-// not yet whole on the disk, and a failure in any leaves every path as it
-// was. The flush waits for that file alone, not for what other programs
-// wrote. discard_temporary_file removes a temporary file that is not to be
-// renamed.
+// The same for many files at once, all renamed only once all are on the
+// disk: each is written to its temporary name and closed with checks, its
+// writing to the disk started (write_temporary_file); then each is synced
+// (sync_temporary_file), which waits for that file alone, not for what other
+// programs wrote, and by then finds most of it written; and only then is
+// each renamed over its path (rename_temporary_file), so that no file is
+// ever replaced by one that is not yet whole on the disk.
+// discard_temporary_file removes a temporary file that is not to be renamed.
 bool write_temporary_file(const char *path, const std::vector<uint8_t> &bytes, std::string *error);
+bool sync_temporary_file(const char *path, std::string *error);
 bool rename_temporary_file(const char *path, std::string *error);
 void discard_temporary_file(const char *path);
 
