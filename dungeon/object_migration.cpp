@@ -218,7 +218,7 @@ bool send_object_downstairs(object *o, int x, int y, bool from_shop_floor) {
         char line[message_line_size];
         const char *name = object_short_name(o);
         bool personal = o->kind == kind_corpse && valid_kind_number(o->corpse_kind) &&
-                        kind_is_unique(kind_of(o->corpse_kind));
+                        kind_has2(kind_of(o->corpse_kind), mf2::proper_name);
         int n = std::snprintf(line, sizeof line, "%s%s", personal ? "" : "The ", name);
         if (n < 0 || n >= static_cast<int>(sizeof line)) n = static_cast<int>(sizeof line) - 1;
         if (impact) {

@@ -11,6 +11,9 @@
 #include "dungeon/dungeon.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
+#include "objects/object_names.h"
+#include "display/vision.h"
+#include "monsters/monster_kinds.h"
 #include "tests/dungeon/level_change_fixture.h"
 
 namespace {
@@ -235,6 +238,27 @@ TEST_F(ObjectMigration, AnArrivalStaysOnItsSquareAndPushesWhatLayThereAside) {
     }
     EXPECT_EQ(arrival_stayed, 10);
     EXPECT_GT(pushed_aside, 0) << "what lay there is flung aside";
+}
+
+// The line a seen object falling down the ladder gives: "The" in front of
+// its name, also for the corpse of a unique kind without a personal name.
+TEST_F(ObjectMigration, TheFallingLineNamesTheObjectWithItsArticle) {
+    make_down_ladder();
+    current_sight.rows[down_ladder.y][down_ladder.x] |= sight_in_sight | sight_could_see;
+    ASSERT_TRUE(is_in_sight(down_ladder.x, down_ladder.y));
+    struct corpse_case {
+        int kind;
+        bool article;
+    } cases[] = {{mk_human, true}, {mk_oracle, true}};
+    for (const corpse_case &c : cases) {
+        object *corpse = make_object(kind_corpse, false, false);
+        ASSERT_NE(corpse, nullptr);
+        corpse->corpse_kind = c.kind;
+        std::string line = std::string(c.article ? "The " : "") + object_short_name(corpse) + " falls down the ladder.";
+        level_messages().clear();
+        ASSERT_TRUE(send_object_downstairs(corpse, down_ladder.x, down_ladder.y, false));
+        EXPECT_TRUE(said(line)) << line << " / " << (level_messages().empty() ? "" : level_messages().back());
+    }
 }
 
 }  // namespace
