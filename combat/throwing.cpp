@@ -99,7 +99,7 @@ void extinguish_candles(object *o) {
     if (o->lit && (o->kind == kind_tallow_candle || o->kind == kind_wax_candle)) extinguish_light_source(o);
 }
 
-bool is_pool_family(int terrain) { return terrain >= terrain_pool && terrain <= terrain_drawbridge_up; }
+bool is_pool_family(int terrain) { return is_water_type(terrain); }
 bool soft_landing(int x, int y) {
     int t = level_cell(x, y).terrain;
     return t == terrain_air || t == terrain_cloud || is_pool_family(t);

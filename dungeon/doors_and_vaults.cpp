@@ -173,7 +173,7 @@ bool find_niche_spot(room_info *room, int *dy, int *x, int *y) {
     if (!within_map_array(bx, by) || bx == 0 || level_cell(bx, by).terrain != terrain_stone) return false;
     if (!within_map_array(bx, fy) || bx == 0) return false;
     int front = level_cell(bx, fy).terrain;
-    return !(front >= terrain_pool && front <= terrain_drawbridge_up) &&
+    return !is_water_type(front) &&
            !(front >= terrain_stairs && front <= terrain_altar);
 }
 

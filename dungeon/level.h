@@ -76,6 +76,8 @@ inline bool is_solid_type(int t) { return t < terrain_pool; }
 // Pool, moat, water plane, raised drawbridge span (by what lies under it,
 // see is_liquid_square) and lava.
 inline bool is_liquid_type(int t) { return t >= terrain_pool && t <= terrain_lava; }
+// Water: pool, moat, the water plane and a raised drawbridge's span (not lava).
+inline bool is_water_type(int t) { return t >= terrain_pool && t <= terrain_drawbridge_up; }
 inline bool can_enter_type(int t) { return t >= terrain_door; }
 inline bool is_door_type(int t) { return t == terrain_door || t == terrain_sdoor; }
 

@@ -133,7 +133,7 @@ void stock_room(room_info *room) {
                     random_room_square(room, &x, &y);
                 } while (level_cell(x, y).terrain != terrain_room && rand_below(40) == 0);
                 int t = level_cell(x, y).terrain;
-                if (!(t >= terrain_pool && t <= terrain_drawbridge_up) && !(t >= terrain_stairs && t <= terrain_altar))
+                if (!is_water_type(t) && !(t >= terrain_stairs && t <= terrain_altar))
                     add_engraving(x, y, text, 0, 4);
             }
         }

@@ -314,7 +314,7 @@ bool next_lead_square(monster *guard, guard_ext &g, bool hero_in_vault, int *nx,
             for (int cy = y - 1; cy <= y + 1; ++cy) {
                 if ((cx != x) == (cy != y) || !on_playable_map(cx, cy)) continue;
                 int t = terrain_at(cx, cy);
-                if (t <= terrain_dbwall || (t >= terrain_pool && t <= terrain_drawbridge_up)) continue;
+                if (t <= terrain_dbwall || is_water_type(t)) continue;
                 if (in_fake_corridor(guard, cx, cy) || vault_of_rooms(rooms_at_square(cx, cy, room_vault))) continue;
                 g.released = true;
                 if (t >= terrain_door) {
@@ -337,7 +337,7 @@ bool next_lead_square(monster *guard, guard_ext &g, bool hero_in_vault, int *nx,
     while (terrain_at(cx, cy) != terrain_stone) {
         int t = terrain_at(cx, cy);
         int bx = cx + (cx - x), by = cy + (cy - y);
-        if (on_playable_map(bx, by) && !is_liquid_type(t) && terrain_at(bx, by) >= terrain_room) {
+        if (on_playable_map(bx, by) && !is_water_type(t) && terrain_at(bx, by) >= terrain_room) {
             make_doorway(cx, cy);
             opened = true;
             break;

@@ -212,6 +212,20 @@ TEST_F(VaultGuard, TheGuardLeadsTheHeroOutAndTheCorridorClosesBehind) {
     EXPECT_EQ(level_cell(12, 5).terrain, terrain_vwall);
 }
 
+// Lava in the guard's way with floor beyond is opened as a doorway, as rock
+// or a wall would be; only water is dug through as corridor.
+TEST_F(VaultGuard, LavaBeforeFloorOnTheWayOutBecomesADoorway) {
+    set(14, 6, terrain_lava);
+    set(15, 6, terrain_room);
+    monster *guard = visit("Someone");
+    ASSERT_NE(guard, nullptr);
+    int lava_became = -1;
+    follow(guard, 8, [&](int) {
+        if (lava_became < 0 && guard->x == 14 && guard->y == 6) lava_became = level_cell(14, 6).terrain;
+    });
+    EXPECT_EQ(lava_became, terrain_door);
+}
+
 TEST_F(VaultGuard, GoldDroppedInTheCorridorIsPickedUp) {
     monster *guard = visit("Someone");
     ASSERT_NE(guard, nullptr);
