@@ -320,8 +320,6 @@ bool hero_low_on_hit_points() {
     return hero.hp < 10 && hero.hp != hero.hp_max;
 }
 
-int current_hit_points() { return hero_polymorphed() ? hero.polyform_hp : hero.hp; }
-
 void flash_on_square(object *o, int x, int y) {
     tmp_at(tmp_flash, object_glyph(o));
     tmp_at(x, y);

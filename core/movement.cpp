@@ -46,6 +46,7 @@ const monster_kind *hero_form() {
 }
 
 bool hero_polymorphed() { return hero.polyform_kind != hero.own_kind; }
+int current_hit_points() { return hero_polymorphed() ? hero.polyform_hp : hero.hp; }
 bool hero_is_female_own_form() { return hero_polymorphed() ? kept_own_form_female() : gflags.female; }
 
 bool hero_in_dovarod() {

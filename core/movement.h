@@ -50,6 +50,8 @@ extern map_pos hit_position;
 // The hero's current form.
 const monster_kind *hero_form();
 bool hero_polymorphed();
+// The hit points of the form the hero is in now.
+int current_hit_points();
 // The hero is on a level of the Dovarod dungeon.
 bool hero_in_dovarod();
 // A form of the floating eye.

@@ -379,7 +379,7 @@ bool hero_in_lava() {
             int damage = roll_dice(6, 6);
             queue_map_effect(hero.x, hero.y, map_effect_hero_hurt);
             msg_the("lava here burns you!");
-            if (damage < (hero_polymorphed() ? hero.polyform_hp : hero.hp)) {
+            if (damage < current_hit_points()) {
                 take_damage(damage, "molten lava", 1);
                 dies = false;
             }

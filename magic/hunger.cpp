@@ -65,8 +65,6 @@ bool conflict_costs() {
 
 bool in_a_meal() { return meal_step_running() || keep_hunger_state; }
 
-int form_hit_points() { return hero_polymorphed() ? hero.polyform_hp : hero.hp; }
-
 void starve(const char *cause, const char *message) {
     msg_you("%s", message);
     std::snprintf(killer_text, sizeof killer_text, "%s", cause);
@@ -200,7 +198,7 @@ void update_hunger_state(bool growing) {
     hero.hunger_state = state;
     gflags.status_redraw = true;
     update_status_lines();
-    if (form_hit_points() < 1) starve("exhaustion", "die from hunger and exhaustion.");
+    if (current_hit_points() < 1) starve("exhaustion", "die from hunger and exhaustion.");
 }
 
 void add_nutrition(int amount) {

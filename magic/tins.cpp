@@ -196,7 +196,7 @@ void eat_ring_or_amulet(object *o) {
     uint32_t before = hero.properties[p].intrinsic;
     if (o->object_class == ring_class && (o->worn_mask & (worn_bit_left_ring | worn_bit_right_ring))) {
         ring_destroyed(o);
-        if ((hero_polymorphed() ? hero.polyform_hp : hero.hp) < 1) return;
+        if (current_hit_points() < 1) return;
     }
     make_known(o);
     bool ring = o->object_class == ring_class;

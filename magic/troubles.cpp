@@ -82,7 +82,7 @@ bool stuck_in_rock() {
 object *ring_keeping_levitation(object *ring) { return stuck_ring(ring, kind_ring_levitation); }
 
 bool low_hit_points() {
-    int hp = hero_polymorphed() ? hero.polyform_hp : hero.hp;
+    int hp = current_hit_points();
     int most = hero_polymorphed() ? hero.polyform_hp_max : hero.hp_max;
     return hp <= 5 || most >= 7 * static_cast<int64_t>(hp);
 }

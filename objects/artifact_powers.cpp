@@ -112,8 +112,6 @@ const char *capitalised(const char *text) {
     return buffer;
 }
 
-int current_hit_points() { return hero_polymorphed() ? hero.polyform_hp : hero.hp; }
-
 // The name of the weapon as a distant onlooker gives it, with "The".
 const char *weapon_the_name(object *weapon) {
     return with_article_the_cap(name_from_afar(weapon, object_short_name));
