@@ -281,8 +281,8 @@ void defender_erodes_weapon(monster *a, monster *d, object *weapon) {
     if (seen) {
         char owner[monster_phrase_size];
         std::snprintf(owner, sizeof owner, "%s", monster_possessive_cap(a));
-        show_message("%s %s%s!", owner, verb_for_object(weapon, corrodes ? "corrode" : "rust"),
-                     level ? " further" : "");
+        show_message("%s %s %s%s!", owner, object_short_name(weapon),
+                     verb_for_object(weapon, corrodes ? "corrode" : "rust"), level ? " further" : "");
     }
     ++level;
 }

@@ -450,6 +450,32 @@ TEST_F(MonsterDuels, EachDamageTypeActsOnTheDefender) {
     }
 }
 
+TEST_F(MonsterDuels, AWeaponStrikingARustingOrCorrodingDefenderIsNamedAsItErodes) {
+    struct {
+        int defender;
+        int erosion_before;
+        const char *line;
+    } cases[] = {
+        {mk_rust_monster, 0, "The hill orc's long sword rusts!"},
+        {mk_rust_monster, 1, "The hill orc's long sword rusts further!"},
+        {mk_black_pudding, 0, "The hill orc's long sword corrodes!"},
+    };
+    for (const auto &c : cases) {
+        movement_lines().clear();
+        monster *orc = fighter(mk_hill_orc, 13, 7);
+        monster *eroder = fighter(c.defender, 14, 7);
+        object *sword = make_object(kind_long_sword, false, false);
+        add_to_minv(orc, sword);
+        orc->wielded = sword;
+        sword->worn_mask = worn_weapon_bit;
+        (c.defender == mk_black_pudding ? sword->erosion2 : sword->erosion) = static_cast<uint8_t>(c.erosion_before);
+        defender_erodes_weapon(orc, eroder, sword);
+        EXPECT_TRUE(said(c.line)) << all_lines();
+        remove_monster_at(13, 7);
+        remove_monster_at(14, 7);
+    }
+}
+
 TEST_F(MonsterDuels, ASlowMonsterIsNotToldToSlowDownAgain) {
     fight_seen = true;
     monster *orc = fighter(mk_hill_orc, 14, 7);
