@@ -24,6 +24,7 @@
 #include "monsters/monster.h"
 #include "monsters/monster_death.h"
 #include "monsters/monster_turn.h"
+#include "objects/artifacts.h"
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
 #include "objects/tools.h"
@@ -261,15 +262,17 @@ int monster_explodes_at_hero(monster *m, const attack_spec *a, bool aims_true) {
                      is_water_square(m->believed_x, m->believed_y) ? "empty water" : "thin air");
     } else {
         int damage = roll_dice(a->dice, a->sides);
-        bool shielded = false;
+        object *weapon = hero_wielded_weapon();
+        bool shielded = weapon && artifact_resists_type(a->damage, weapon);
         hit_message(m, a);
         switch (a->damage) {
             case damage_cold:
             case damage_fire:
             case damage_shock: {
-                shielded = a->damage == damage_cold   ? hero_resists(prop_cold_resistance, mres::cold)
-                           : a->damage == damage_fire ? hero_resists(prop_fire_resistance, mres::fire)
-                                                      : hero_resists(prop_shock_resistance, mres::electricity);
+                shielded = shielded ||
+                           (a->damage == damage_cold   ? hero_resists(prop_cold_resistance, mres::cold)
+                            : a->damage == damage_fire ? hero_resists(prop_fire_resistance, mres::fire)
+                                                       : hero_resists(prop_shock_resistance, mres::electricity));
                 if (shielded) break;
                 if (roll_die(20) < effective_attribute(attr_dex)) {
                     msg_you("duck some of the blast.");
@@ -298,7 +301,7 @@ int monster_explodes_at_hero(monster *m, const attack_spec *a, bool aims_true) {
                 break;
             case damage_hallucinate: {
                 const monster_kind *form = hero_monster.kind;
-                shielded = hero_blind() || form == kind_of(mk_black_light) || form == kind_of(mk_violet_fungus) ||
+                shielded = shielded || hero_blind() || form == kind_of(mk_black_light) || form == kind_of(mk_violet_fungus) ||
                            has_damage_type(form, damage_stun);
                 if (shielded) break;
                 if (!hero_hallucinating()) msg_you("are caught in a blast of kaleidoscopic light!");
@@ -352,6 +355,7 @@ int gaze_at_hero(monster *m, const attack_spec *a) {
             if (sees_it && is_could_see(m->x, m->y) && !hero_resists(prop_stoning_resistance, mres::stoning)) {
                 msg_you("meet %s gaze.", monster_possessive(m));
                 halt_occupation();
+                if (turns_to_stone_golem(hero_form()) && take_monster_form(mk_stone_golem)) break;
                 msg_you("turn to stone...");
                 killer_format = 1;
                 std::snprintf(killer_text, sizeof killer_text, "%s", m->kind->name);

@@ -521,6 +521,53 @@ TEST_F(MonsterAttacks, MedusasGazeComesBackFromAReflectingHeroAndStonesHer) {
     EXPECT_EQ(result, blow_attacker_died);
 }
 
+TEST_F(MonsterAttacks, AGolemHeroMeetingMedusasGazeBecomesAStoneGolem) {
+    monster *medusa = put_monster(mk_medusa, 18, 8);
+    const attack_spec *gaze = nullptr;
+    for (const attack_spec &a : medusa->kind->attacks)
+        if (a.type == attack_gaze) gaze = &a;
+    ASSERT_NE(gaze, nullptr);
+    hero.hp = hero.hp_max = 500;
+    ASSERT_TRUE(take_monster_form(mk_flesh_golem));
+    movement_lines().clear();
+    // A hero stoned here would end the game, and with it the test.
+    gaze_at_hero(medusa, gaze);
+    EXPECT_TRUE(said("You meet Medusa's gaze.")) << all_lines();
+    EXPECT_EQ(hero.polyform_kind, mk_stone_golem) << all_lines();
+    EXPECT_FALSE(said("You turn to stone...")) << all_lines();
+}
+
+TEST_F(MonsterAttacks, AWieldedArtifactGuardingAgainstTheBlastShieldsTheHero) {
+    struct {
+        const char *artifact;
+        bool unaffected;
+    } cases[] = {
+        {nullptr, false},
+        {"Frost Brand", false},
+        {"Fire Brand", true},
+    };
+    object *sword = nullptr;
+    const char *named = nullptr;
+    for (const auto &c : cases) {
+        hero.hp = hero.hp_max = 500;
+        if (c.artifact) {
+            if (!sword) {
+                sword = carry(kind_long_sword);
+                Setworn(sword, worn_bit_weapon);
+            }
+            if (named) set_artifact_by_name(sword, named, false);
+            set_artifact_by_name(sword, c.artifact, true);
+            named = c.artifact;
+        }
+        monster *sphere = put_monster(mk_flaming_sphere, 16, 8);
+        ASSERT_EQ(sphere->kind->attacks[0].type, attack_explode);
+        movement_lines().clear();
+        monster_explodes_at_hero(sphere, &sphere->kind->attacks[0], true);
+        EXPECT_EQ(said("You seem unaffected by it."), c.unaffected) << (c.artifact ? c.artifact : "bare") << all_lines();
+        EXPECT_EQ(hero.hp == 500, c.unaffected) << all_lines();
+    }
+}
+
 TEST_F(MonsterAttacks, AFireBlowThatGetsThroughBurnsTheSlimeAway) {
     monster *m = attacker({{attack_touch, damage_fire, 1, 1}});
     set_property_timeout(prop_slimed, 8);
