@@ -378,7 +378,9 @@ int stun_effect(hero_blow &b) {
 
 int slow_effect(hero_blow &b) {
     hit_message(b.attacker, b.attack);
-    if (b.uncancelled && (hero.properties[prop_fast].intrinsic & ~timeout_mask) && rand_below(4) == 0)
+    object *weapon = hero_wielded_weapon();
+    if (b.uncancelled && (hero.properties[prop_fast].intrinsic & ~timeout_mask) &&
+        !(weapon && artifact_resists_type(damage_slow, weapon)) && rand_below(4) == 0)
         hero_slows_down();
     return blow_effect_goes_on;
 }
@@ -409,11 +411,7 @@ int drain_life_effect(hero_blow &b) {
 
 int drain_energy_effect(hero_blow &b) {
     hit_message(b.attacker, b.attack);
-    if (b.uncancelled && rand_below(4) == 0) {
-        hero.energy -= b.damage;
-        if (hero.energy < 0) hero.energy = 0;
-        gflags.status_redraw = true;
-    }
+    if (b.uncancelled && rand_below(4) == 0) drain_hero_energy(b.damage);
     b.damage = 0;
     return blow_effect_goes_on;
 }
@@ -604,8 +602,9 @@ int wrap_effect(hero_blow &b) {
 
 int lycanthropy_effect(hero_blow &b) {
     hit_message(b.attacker, b.attack);
+    object *weapon = hero_wielded_weapon();
     if (b.uncancelled && rand_below(4) == 0 && hero.lycanthropy_kind < 0 &&
-        !has_property(prop_protection_from_shape_changers)) {
+        !has_property(prop_protection_from_shape_changers) && !(weapon && artifact_resists_type(damage_lycanthropy, weapon))) {
         msg_you_feel("feverish.");
         record_exercise(attr_con, false);
         hero.lycanthropy_kind = monsndx(b.attacker->kind);

@@ -568,6 +568,50 @@ TEST_F(MonsterAttacks, AWieldedArtifactGuardingAgainstTheBlastShieldsTheHero) {
     }
 }
 
+TEST_F(MonsterAttacks, AWieldedArtifactGuardingAgainstLycanthropyKeepsTheBiteFromTakingHold) {
+    for (bool guarded : {false, true}) {
+        hero.lycanthropy_kind = -1;
+        object *saber = carry(kind_silver_saber);
+        if (guarded) set_artifact_by_name(saber, "Werebane", true);
+        Setworn(saber, worn_bit_weapon);
+        monster *wolf = put_monster(mk_werewolf, 16, 8);
+        const attack_spec *bite = &wolf->kind->attacks[0];
+        ASSERT_EQ(bite->damage, damage_lycanthropy);
+        int fevers = 0;
+        for (uint32_t seed = 1; seed <= 40 && hero.lycanthropy_kind < 0; ++seed) {
+            seed_random(seed);
+            hero.hp = hero.hp_max = 500;
+            movement_lines().clear();
+            monster_hit_effect_on_hero(wolf, bite);
+            fevers += said("You feel feverish.");
+        }
+        EXPECT_EQ(fevers > 0, !guarded) << all_lines();
+        EXPECT_EQ(hero.lycanthropy_kind >= 0, !guarded);
+        remove_monster_at(16, 8);
+        Setworn(nullptr, worn_bit_weapon);
+        if (guarded) set_artifact_by_name(saber, "Werebane", false);
+    }
+}
+
+TEST_F(MonsterAttacks, AnEnergyDrainingBlowTellsTheHeroAndEatsIntoHerMaximum) {
+    monster *m = attacker({{attack_touch, damage_drain_energy, 4, 1}});
+    bool drained = false;
+    for (uint32_t seed = 1; seed <= 40 && !drained; ++seed) {
+        seed_random(seed);
+        hero.hp = hero.hp_max = 500;
+        hero.energy = 3;
+        hero.energy_max = 30;
+        movement_lines().clear();
+        monster_hit_effect_on_hero(m, &kind.attacks[0]);
+        drained = hero.energy < 3;
+    }
+    ASSERT_TRUE(drained);
+    EXPECT_TRUE(said("You feel your magical energy drain away!")) << all_lines();
+    // Four points against three: the one more comes off the maximum.
+    EXPECT_EQ(hero.energy, 0);
+    EXPECT_EQ(hero.energy_max, 29);
+}
+
 TEST_F(MonsterAttacks, AFireBlowThatGetsThroughBurnsTheSlimeAway) {
     monster *m = attacker({{attack_touch, damage_fire, 1, 1}});
     set_property_timeout(prop_slimed, 8);
