@@ -514,12 +514,24 @@ int slime_effect(hero_blow &b) {
     return blow_effect_goes_on;
 }
 
+void thief_vanishes(monster *m);
+
 // A healer's touch mends a hero who wears no armour and wields nothing; it
 // may raise the maximum, and the healer may leave for good or run off.
 int heal_effect(hero_blow &b) {
     monster *m = b.attacker;
-    if (m->cancelled || hero_wielded_weapon() || worn_in(armor_slot_bits)) {
+    if (m->cancelled) {
         hit_message(m, b.attack);
+        return blow_effect_goes_on;
+    }
+    if (hero_wielded_weapon() || worn_in(armor_slot_bits)) {
+        // A fellow healer is spared the blow and told why.
+        if (hero_role_is(role_healer)) {
+            if (gflags.sound && turn_count % 5 == 0) msg_quoted_speech("Doc, I can't help you unless you cooperate.");
+            b.damage = 0;
+        } else {
+            hit_message(m, b.attack);
+        }
         return blow_effect_goes_on;
     }
     show_message("%s hits!  (I hope you don't mind.)", monster_the_name_cap(m));
@@ -548,7 +560,7 @@ int heal_effect(hero_blow &b) {
         return blow_attacker_died;
     }
     if (rand_below(33) == 0) {
-        rloc(m, false);
+        thief_vanishes(m);
         if (!m->fleeing) make_monster_flee(m, roll_dice(3, 6), true, false);
         return blow_attacker_gone;
     }

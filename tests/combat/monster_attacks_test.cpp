@@ -16,6 +16,7 @@
 #include "objects/artifacts.h"
 #include "core/game.h"
 #include "core/random.h"
+#include "core/turn_cycle.h"
 #include "core/light_sources.h"
 #include "dungeon/doors.h"
 #include "dungeon/level.h"
@@ -610,6 +611,43 @@ TEST_F(MonsterAttacks, AnEnergyDrainingBlowTellsTheHeroAndEatsIntoHerMaximum) {
     // Four points against three: the one more comes off the maximum.
     EXPECT_EQ(hero.energy, 0);
     EXPECT_EQ(hero.energy_max, 29);
+}
+
+TEST_F(MonsterAttacks, ANurseSparesADressedHealerWithAWordAndHitsAnyoneElseDressed) {
+    struct {
+        int role;
+        long turn;
+        bool spoken;
+        bool hurt;
+    } cases[] = {
+        {role_healer, 10, true, false},
+        {role_healer, 11, false, false},  // the word comes every fifth turn only
+        {role_valkyrie, 10, false, true},
+    };
+    object *armour = carry(kind_leather_armor);
+    Setworn(armour, worn_bit_armor);
+    gflags.sound = true;
+    for (const auto &c : cases) {
+        hero_role = role_table[c.role];
+        turn_count = c.turn;
+        monster *nurse = put_monster(mk_nurse, 16, 8);
+        const attack_spec *touch = &nurse->kind->attacks[0];
+        ASSERT_EQ(touch->damage, damage_heal);
+        hero.hp = hero.hp_max = 500;
+        hero.armour_class = 10;
+        bool hurt = false;
+        for (uint32_t seed = 1; seed <= 10 && !hurt; ++seed) {
+            seed_random(seed);
+            movement_lines().clear();
+            monster_hit_effect_on_hero(nurse, touch);
+            hurt = hero.hp < 500;
+            if (!hurt) {
+                EXPECT_EQ(said("\"Doc, I can't help you unless you cooperate.\""), c.spoken) << all_lines();
+            }
+        }
+        EXPECT_EQ(hurt, c.hurt) << c.role << all_lines();
+        remove_monster_at(16, 8);
+    }
 }
 
 TEST_F(MonsterAttacks, AFireBlowThatGetsThroughBurnsTheSlimeAway) {
