@@ -115,7 +115,9 @@ bool blow_uncancelled(const monster *m) {
 
 bool hero_catches_disease(const monster_kind *kind) {
     const monster_kind *form = hero_monster.kind;
-    if (has_property(prop_sickness_resistance) || (form && (form->mclass == mclass_fungus || form == kind_of(mk_ghoul)))) {
+    object *weapon = hero_wielded_weapon();
+    if (has_property(prop_sickness_resistance) || (form && (form->mclass == mclass_fungus || form == kind_of(mk_ghoul))) ||
+        (weapon && artifact_resists_type(damage_disease, weapon))) {
         msg_you_feel("a slight illness.");
         return false;
     }
