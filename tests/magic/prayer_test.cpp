@@ -12,6 +12,7 @@
 #include "core/roles.h"
 #include "magic/gods.h"
 #include "magic/magic.h"
+#include "monsters/monster.h"
 #include "monsters/temple_priests.h"
 #include "objects/artifacts.h"
 #include "objects/inventory.h"
@@ -470,6 +471,50 @@ TEST_F(Gods, AUnicornOfTheAltarsOwnAlignmentIsAnInsult) {
         corpse_here(mk_white_unicorn, static_cast<int>(turn_count));
         ASSERT_EQ(offer_command(), 1);
         EXPECT_TRUE(said("Such an action is an insult to law!")) << hero_alignment << all_lines();
+    }
+}
+
+TEST_F(Gods, OfferingOnesOwnRaceStainsALawfulOrNeutralAltarChaotic) {
+    altar_here(altar_neutral | 0x40);
+    corpse_here(mk_human, static_cast<int>(turn_count));
+    ASSERT_EQ(offer_command(), 1);
+    EXPECT_TRUE(said("You'll regret this infamous offense!")) << all_lines();
+    EXPECT_TRUE(said("The altar is stained with human blood.")) << all_lines();
+    EXPECT_EQ(level_cell(hero.x, hero.y).terrain, terrain_altar);
+    EXPECT_EQ(level_cell(hero.x, hero.y).flags & 0x1f, altar_chaotic);
+    EXPECT_TRUE(level_cell(hero.x, hero.y).flags & 0x40) << "the high flag bits stay";
+    EXPECT_EQ(hero.alignment_record, 5);
+    EXPECT_EQ(hero.god_anger, 3);
+}
+
+TEST_F(Gods, AFormerPetsCorpseOffendsTheGod) {
+    altar_here(altar_lawful);
+    monster *pet = tame_monster(put_monster(mk_little_dog, 15, 7), nullptr);
+    ASSERT_NE(pet, nullptr);
+    monsters.back() = pet;  // taming made a new record with the pet's data
+    object *corpse = corpse_here(mk_little_dog, static_cast<int>(turn_count));
+    corpse = attach_monster_record(corpse, pet);
+    ASSERT_EQ(offer_command(), 1);
+    EXPECT_TRUE(said("So this is how you repay loyalty?")) << all_lines();
+    EXPECT_EQ(hero.alignment_record, 7);
+    EXPECT_TRUE(hero.properties[prop_aggravate_monster].intrinsic & from_outside);
+    EXPECT_FALSE(said("Nothing happens.")) << "a value of -1 offends the god" << all_lines();
+}
+
+TEST_F(Gods, AStaleUndeadCorpseIsWorthOneToAllButAChaoticHero) {
+    struct row {
+        int alignment, altar;
+        bool worthless;
+    };
+    for (row r : {row{1, altar_lawful, false}, row{-1, altar_chaotic, true}}) {
+        movement_lines().clear();
+        hero.alignment_type = hero.alignment_base = hero.alignment_at_birth = static_cast<int8_t>(r.alignment);
+        hero.prayer_timeout = 300;
+        altar_here(r.altar);
+        corpse_here(mk_kobold_zombie, static_cast<int>(turn_count) - 51);
+        ASSERT_EQ(offer_command(), 1);
+        EXPECT_EQ(said("Nothing happens."), r.worthless) << r.alignment << all_lines();
+        EXPECT_EQ(hero.prayer_timeout < 300, !r.worthless) << r.alignment;
     }
 }
 
