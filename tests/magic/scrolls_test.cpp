@@ -266,6 +266,7 @@ TEST_F(Reading, ABlessedGenocideTakesAWholeClass) {
 }
 
 TEST_F(Reading, TheHerosOwnClassGoesWithEveryRefusalNamed) {
+    race_info kept_race = hero_race;
     hero_race = race_table[race_dwarf];  // the role's kind is the class's; the race's is not
     port_state.lines_typed.push_back("@");
     read(scroll(kind_scroll_genocide, 1));
@@ -278,6 +279,7 @@ TEST_F(Reading, TheHerosOwnClassGoesWithEveryRefusalNamed) {
                              "You aren't permitted to genocide high priest.", "You die."})
         EXPECT_TRUE(said(line)) << line << "\n" << all_said();
     EXPECT_EQ(death_text(), "scroll of genocide");
+    hero_race = kept_race;
 }
 
 TEST_F(Reading, AClosedWindowEndsTheGenocideQuestionAfterFiveTries) {
