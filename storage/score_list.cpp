@@ -450,7 +450,7 @@ std::vector<std::string> score_entry_lines(int rank, const score_entry &e, bool 
     std::vector<std::string> lines;
     while (text.size() >= static_cast<size_t>(hp_column)) {
         size_t cut = 0;
-        for (size_t i = hp_column; i > 0; --i)
+        for (size_t i = hp_column - 1; i > 0; --i)
             if (text[i] == ' ') {
                 cut = i;
                 break;
@@ -467,7 +467,7 @@ std::vector<std::string> score_entry_lines(int rank, const score_entry &e, bool 
     if (e.hp > 0) std::snprintf(hp_text, sizeof hp_text, "%d", e.hp);
     else std::snprintf(hp_text, sizeof hp_text, "-");
     size_t hp_start = static_cast<size_t>(hp_end_column) - std::strlen(hp_text);
-    if (text.size() <= hp_start) {
+    if (text.size() < hp_start) {
         text.append(hp_start - text.size(), ' ');
         text += hp_text;
         std::snprintf(part, sizeof part, " %s[%d]", e.hp_max < 10 ? "  " : e.hp_max < 100 ? " " : "", e.hp_max);

@@ -184,7 +184,7 @@ TEST(ScoreEntries, ShownOnFortyColumnsWithTheHitPointsAtTheEnd) {
     // names an unknown dungeon, so compare the parts that do not depend on it.
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "  1      1234");
-    EXPECT_EQ(lines[1], "Tester-Val-Hum-Fem-Neu died in");
+    EXPECT_EQ(lines[1], "Tester-Val-Hum-Fem-Neu died") << "a blank at column 30 is no place to cut";
     const std::string &last = lines.back();
     ASSERT_EQ(last.size(), 39u) << last;
     EXPECT_NE(last.find("Killed by a newt."), std::string::npos) << last;
@@ -199,8 +199,45 @@ TEST(ScoreEntries, ShownOnFortyColumnsWithTheHitPointsAtTheEnd) {
     std::string all;
     for (const std::string &line : q) all += line + "|";
     EXPECT_EQ(all.find("Killed"), std::string::npos) << "quitting has no second sentence";
-    EXPECT_NE(all.find("Tester-Val-Hum-Fem-Neu quit in"), std::string::npos) << all;
+    EXPECT_NE(all.find("Tester-Val-Hum-Fem-Neu quit" + std::string(12, ' ') + "|in "), std::string::npos) << all;
     EXPECT_EQ(q.back().substr(q.back().size() - 7), "7  [14]") << q.back();
+}
+
+// Over death texts of every length: each wrapped piece is shorter than 30
+// columns, and the hit points stand apart from the text or are left out
+// when the text reaches into their place.
+TEST(ScoreEntries, WrappedPiecesStayBeforeColumnThirtyAndHitPointsNeverTouchTheText) {
+    struct hp_case {
+        int hp;
+        const char *shown;
+    };
+    const hp_case cases[] = {{7, "7"}, {0, "-"}, {1234, "1234"}, {98765, "98765"}};
+    for (const hp_case &c : cases)
+        for (int length = 1; length < 60; ++length) {
+            score_entry e = entry("Tester", 50);
+            e.hp = c.hp;
+            std::string death = "killed by " + std::string(static_cast<size_t>(length), 'x');
+            std::snprintf(e.death, sizeof e.death, "%s", death.c_str());
+            for (bool highlight : {false, true}) {
+                std::vector<std::string> lines = score_entry_lines(2, e, highlight);
+                ASSERT_FALSE(lines.empty());
+                for (size_t i = 0; i + 1 < lines.size(); ++i) {
+                    std::string piece = lines[i].substr(0, lines[i].find_last_not_of(' ') + 1);
+                    EXPECT_LT(piece.size(), 30u) << "hp " << c.hp << " length " << length << ": " << lines[i];
+                }
+                const std::string &last = lines.back();
+                std::string tail = std::string(c.shown) + "  [14]";
+                size_t at = last.rfind(tail);
+                if (at == std::string::npos) {
+                    EXPECT_EQ(last.find("[14]"), std::string::npos) << last;
+                    continue;
+                }
+                EXPECT_EQ(at + tail.size(), last.size()) << last;
+                EXPECT_EQ(at + std::strlen(c.shown), 33u) << "the hit points end at column 33: " << last;
+                ASSERT_GT(at, 0u);
+                EXPECT_EQ(last[at - 1], ' ') << "hp " << c.hp << " length " << length << ": " << last;
+            }
+        }
 }
 
 // ---------------------------------------------------------------------------
