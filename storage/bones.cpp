@@ -297,7 +297,7 @@ void savebones(object *corpse) {
     }
     for (level_trap *t = current_level.traps; t; t = t->next) {
         t->made_by_hero = false;
-        t->seen = t->kind == trap_hole;
+        t->seen = t->seen && t->kind == trap_hole;  // a hole keeps what the hero knew of it
     }
     fobj = reset_bones_objects(fobj, false);
     buried_objects = reset_bones_objects(buried_objects, false);

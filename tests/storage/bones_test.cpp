@@ -154,10 +154,14 @@ TEST_F(Bones, TheGhostKeepsThePossessionsStrippedOfNamesAndKnowledge) {
     hero.gold = 123;
     level_trap *hole = create_trap_at(x + 1 < map_columns ? x + 1 : x - 1, y, trap_hole);
     level_trap *pit = nullptr;
+    int hidden_x = hole->x, hidden_y = y + 1 < map_rows - 1 ? y + 1 : y - 1;
+    level_trap *hidden_hole = create_trap_at(hidden_x, hidden_y, trap_hole);
+    ASSERT_NE(hidden_hole, nullptr);
     for (level_trap *t = current_level.traps; t; t = t->next) {
         t->seen = true;
-        if (t != hole) pit = t;
+        if (t != hole && t != hidden_hole) pit = t;
     }
+    hidden_hole->seen = false;
     savebones(nullptr);
     ASSERT_TRUE(fs::exists(bones_path(5)));
     EXPECT_FALSE(fs::exists(dir / "1000Tester.bn")) << "the temporary is renamed";
@@ -203,7 +207,8 @@ TEST_F(Bones, TheGhostKeepsThePossessionsStrippedOfNamesAndKnowledge) {
     EXPECT_EQ(gold->x, x);
 
     for (level_trap *t = current_level.traps; t; t = t->next) {
-        if (t->kind == trap_hole) EXPECT_TRUE(t->seen) << "holes stay seen";
+        if (t->x == hidden_x && t->y == hidden_y) EXPECT_FALSE(t->seen) << "a hole never seen is not shown";
+        else if (t->kind == trap_hole) EXPECT_TRUE(t->seen) << "holes stay seen";
         else EXPECT_FALSE(t->seen) << "trap kind " << t->kind;
     }
     (void)pit;
