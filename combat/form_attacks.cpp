@@ -246,7 +246,7 @@ char digested_text[message_line_size];
 }  // namespace
 
 void show_hero_engulfing(monster *m) {
-    bool visible = !has_property(prop_invisible) || has_property(prop_see_invisible);
+    bool visible = !hero_is_invisible() || hero_sees_invisible();
     if (visible) {
         remember_location(hero.x, hero.y, false);
         int glyph = 4 * hero.polyform_kind + ((hero.state_bits & state_attack_pose) ? 2 : 0);
@@ -265,7 +265,7 @@ void show_hero_engulfing(monster *m) {
 }
 
 void clear_engulf_display() {
-    bool visible = !has_property(prop_invisible) || has_property(prop_see_invisible);
+    bool visible = !hero_is_invisible() || hero_sees_invisible();
     if (!visible) return;
     tmp_at(tmp_end, 0);
     update_square(hero.x, hero.y);

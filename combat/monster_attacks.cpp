@@ -86,7 +86,7 @@ bool hero_form_petrifies() { return is_petrifying_kind(hero_monster.kind); }
 int can_seduce(const monster *attacker, const monster *defender, const attack_spec *attack) {
     const monster_kind *k = attacker->kind;
     if (kind_has1(k, mf1::animal)) return 0;
-    bool invisible = attacker == &hero_monster ? has_property(prop_invisible) : attacker->invisible;
+    bool invisible = attacker == &hero_monster ? hero_is_invisible() : attacker->invisible;
     bool perceives = defender == &hero_monster ? hero_sees_invisible()
                                                : kind_has1(defender->kind, mf1::sees_invisible);
     int attacker_gender = attacker == &hero_monster ? hero_form_gender() : monster_gender(attacker);

@@ -249,11 +249,11 @@ void quaff_from_fountain() {
                 if (!rand_below(5)) curse_object(o);
             break;
         case 25: {
-            bool sees_invisible = has_property(prop_see_invisible);
+            bool sees_invisible = hero_sees_invisible();
             if (!hero_blind()) {
                 msg_you("see an image of someone stalking you.");
                 show_message("But it disappears.");
-            } else if (!has_property(prop_invisible) || sees_invisible) {
+            } else if (!hero_is_invisible() || sees_invisible) {
                 msg_you("feel very self-conscious.");
                 show_message("Then it passes.");
             } else {

@@ -72,7 +72,7 @@ bool is_kind(const object *o, std::initializer_list<int> kinds) {
 // The hero knows the monster turned invisible: its square in sight with
 // see invisible or monster detection, or a timed telepathy close by.
 bool hero_knows_invisible(const monster *m) {
-    if (is_in_sight(m->x, m->y) && (has_property(prop_see_invisible) || has_property(prop_detect_monsters)))
+    if (is_in_sight(m->x, m->y) && (hero_sees_invisible() || has_property(prop_detect_monsters)))
         return true;
     return !hero_blind() && (property_timeout(prop_telepathy) > 0) &&
            squared_distance(hero.x, hero.y, m->x, m->y) <= 64;

@@ -35,7 +35,7 @@ bool is_rider(int kind) { return kind == mk_death || kind == mk_pestilence || ki
 // The carrier is seen or sensed, not invisible to the hero, not hiding, and
 // the hero is not buried.
 bool carrier_visible(const monster *m) {
-    return m && hero_perceives_monster(m) && (!m->invisible || has_property(prop_see_invisible)) && !m->hidden &&
+    return m && hero_perceives_monster(m) && (!m->invisible || hero_sees_invisible()) && !m->hidden &&
            !hero_buried();
 }
 

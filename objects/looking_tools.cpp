@@ -181,7 +181,7 @@ void monster_meets_reflection(monster *m, object *&mirror) {
 
 // The hero looking at the mirror.
 void look_at_self() {
-    bool sees_self = !hero_blind() && (!has_property(prop_invisible) || hero_sees_invisible());
+    bool sees_self = !hero_blind() && (!hero_is_invisible() || hero_sees_invisible());
     if (!sees_self) {
         msg_you_cant("see your %s %s.", looks_word(), face());
         return;

@@ -162,7 +162,7 @@ void mon_wear_slot(monster *m, uint32_t slot, bool at_creation, bool racial_only
     best->worn_mask |= slot;
     mon_worn_property(m, best, true, at_creation);
     if (!at_creation && seen_before && !hero_sees_monster(m) && m->invisible &&
-        !has_property(prop_see_invisible)) {
+        !hero_sees_invisible()) {
         show_message("Suddenly you cannot see %s.", name);
         record_discovery(best->kind, true, false);
     }

@@ -277,6 +277,45 @@ TEST_F(Fountains, AResistantFormIsSparedHotAndFoulWater) {
     }
 }
 
+TEST_F(Fountains, TheStalkingImageFindsABlindInvisibleFormTransparent) {
+    // The black light has no eyes and is invisible without seeing invisible.
+    struct row {
+        int form;
+        const char *felt;
+    };
+    const row rows[] = {
+        {mk_black_light, "You feel transparent."},
+        {mk_human, "You feel very self-conscious."},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.felt);
+        bool met = false;
+        for (uint32_t seed = 1; seed < 2000 && !met; ++seed) {
+            hero.polyform_kind = r.form;
+            hero_monster.kind = kind_of(r.form);
+            set_property_timeout(prop_blinded, r.form == mk_human ? 50 : 0);
+            hero.properties[prop_see_invisible].intrinsic = 0;
+            make_fountain(hero.x, hero.y);
+            seed_random(seed);
+            level_messages().clear();
+            hero.hp = hero.hp_max = 500;
+            hero.polyform_hp = hero.polyform_hp_max = 500;
+            hero.nutrition = 900;
+            quaff_from_fountain();
+            for (monster *m = fmon; m; m = m->next) m->hit_points = 0;
+            dmonsfree();
+            if (count_messages("self-conscious") + count_messages("transparent") == 0) continue;
+            met = true;
+            EXPECT_EQ(count_messages(r.felt), 1);
+        }
+        EXPECT_TRUE(met);
+    }
+    hero.polyform_kind = mk_human;
+    hero_monster.kind = kind_of(mk_human);
+    set_property_timeout(prop_blinded, 0);
+    hero.properties[prop_see_invisible].intrinsic = 0;
+}
+
 TEST_F(Fountains, LevitatingTheHeroOnlyFloatsAbove) {
     hero.properties[prop_levitation].intrinsic = 100;
     quaff_from_fountain();
