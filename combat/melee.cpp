@@ -252,7 +252,7 @@ int hero_attacks_monster(monster *m) {
 void reveal_hidden_monster(monster *m) {
     if (!hero.holder && !m->fleeing && has_damage_type(m->kind, damage_stick)) hero.holder = m;
     if (hero_blind()) {
-        if (!hero_blind_telepathy()) show_message("Wait!  That's %s!", "a monster");
+        if (!hero_telepathic()) show_message("Wait!  That's %s!", "a monster");
         else if (m->disguise_type == disguise_monster)
             show_message("Wait!  That's %s!", monster_phrase(m, article_a, nullptr, 0, true));
     } else {

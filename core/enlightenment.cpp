@@ -200,13 +200,9 @@ void condition_lines(const report &r) {
 }
 
 void sense_lines(const report &r) {
-    const monster_kind *form = form_kind();
     if (hero_sees_invisible())
         r.line("You ", r.at_end ? "saw" : "see", " invisible");
-    int form_number = monsndx(form);
-    bool telepathic_form =
-        form_number == mk_floating_eye || form_number == mk_mind_flayer || form_number == mk_master_mind_flayer;
-    if (has_property(prop_telepathy) || telepathic_form) r.are("telepathic");
+    if (hero_telepathic()) r.are("telepathic");
     if (has_property(prop_warning)) r.are("warned");
     if (has_property(prop_warned_of_monster) && gflags.warned_of_flags) {
         const char *what = (gflags.warned_of_flags & mf2::orc)     ? "orcs"

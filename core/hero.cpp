@@ -61,6 +61,12 @@ bool hero_has_infravision() {
     return valid_kind_number(hero.polyform_kind) && kind_has3(kind_of(hero.polyform_kind), mf3::infravision);
 }
 
+bool hero_telepathic() {
+    if (has_property(prop_telepathy)) return true;
+    int k = hero.polyform_kind;
+    return k == mk_floating_eye || k == mk_mind_flayer || k == mk_master_mind_flayer;
+}
+
 bool hero_perceives_self() {
     if (hero_blind() || hero_engulfed()) return true;
     bool visible = !hero_is_invisible() || hero_sees_invisible();

@@ -360,6 +360,9 @@ bool hero_is_invisible();
 bool hero_sees_invisible();
 // Infravision: the property from either source or a form with infravision.
 bool hero_has_infravision();
+// Telepathic: the property from either source or a form of the floating eye,
+// the mind flayer or the master mind flayer.
+bool hero_telepathic();
 
 bool hero_levitating();
 bool hero_flying();

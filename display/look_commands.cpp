@@ -138,7 +138,7 @@ void perception_words(const monster *m, char *out) {
     if ((!m->invisible || sees_invisible) && !hero_blind() && hero_has_infravision() &&
         (m->kind->flags3 & mf3::infravisible) && is_could_see(m->x, m->y))
         add("infravision");
-    if (!(m->kind->flags1 & mf1::mindless) && ((hero_blind() && has_property(prop_telepathy)) ||
+    if (!(m->kind->flags1 & mf1::mindless) && ((hero_blind() && hero_telepathic()) ||
                                                  (worn_telepathy() && distance2(m->x, m->y) <= 64)))
         add("telepathy");
     if (hero_sees_monster(m) && hero.xray_range > 0 && distance2(m->x, m->y) <= hero.xray_range * hero.xray_range)

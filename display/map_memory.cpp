@@ -30,8 +30,6 @@ namespace {
 
 constexpr int tail_kind = 326;       // the long worm's tail
 constexpr int disguise_corpse_kind = 54;  // the corpse kind of an object disguise
-// Forms in which the hero is telepathic: floating eye, mind flayer, master mind flayer.
-constexpr int telepathic_forms[] = {28, 47, 48};
 
 const int dark_glyph = glyph_cmap_base + symbol_stone;
 const int room_glyph = glyph_cmap_base + symbol_room;
@@ -58,12 +56,6 @@ int distance2_to_hero(int x, int y) {
 }
 
 bool sees_invisible() { return hero_sees_invisible(); }
-bool telepathic() {
-    if (has_property(prop_telepathy)) return true;
-    for (int k : telepathic_forms)
-        if (hero.polyform_kind == k) return true;
-    return false;
-}
 bool extrinsic_telepathy() { return hero.properties[prop_telepathy].extrinsic != 0; }
 bool detects_monsters() { return has_property(prop_detect_monsters); }
 bool mindless(const monster *m) { return m->kind && (m->kind->flags1 & mf1::mindless); }
@@ -161,7 +153,7 @@ int hero_or_steed_glyph() {
 
 bool senses_by_telepathy(const monster *m) {
     if (mindless(m)) return false;
-    return (hero_blind() && telepathic()) || (extrinsic_telepathy() && distance2_to_hero(m->x, m->y) <= 64);
+    return (hero_blind() && hero_telepathic()) || (extrinsic_telepathy() && distance2_to_hero(m->x, m->y) <= 64);
 }
 
 bool sense_monster(const monster *m) { return senses_by_telepathy(m) || detects_monsters() || warned_of_kind(m); }

@@ -403,9 +403,7 @@ void lose_intrinsic_from(int first) {
         p.intrinsic &= ~sources;
         if (rows[i].property == prop_telepathy) {
             msg_your("senses fail!");
-            int form = hero.polyform_kind;
-            bool telepathic_form = form == mk_floating_eye || form == mk_mind_flayer || form == mk_master_mind_flayer;
-            if (hero_blind() && !has_property(prop_telepathy) && !telepathic_form) redisplay_monsters();
+            if (hero_blind() && !hero_telepathic()) redisplay_monsters();
         } else if (rows[i].property == prop_see_invisible) {
             msg_you("%s!", hero_hallucinating() ? "tawt you taw a puttie tat" : "thought you saw something");
         } else {

@@ -529,7 +529,7 @@ void monster_killed_by_hero(monster *m, int flags) {
         msg_you("murderer!");
         hero.properties[prop_telepathy].intrinsic &= ~(from_role_level | from_race_level | from_outside);
         adjust_luck(-2);
-        if (hero_blind() && !has_property(prop_telepathy)) redisplay_monsters();
+        if (hero_blind() && !hero_telepathic()) redisplay_monsters();
     }
     if ((was_peaceful && !rand_below(2)) || was_tame) adjust_luck(-1);
     if (is_unicorn_kind(k) && sign_of(kind->alignment) == sign_of(hero.alignment_type)) {

@@ -40,8 +40,6 @@ bool telepathic_kind(const monster_kind *k) {
 
 }  // namespace
 
-// Telepathy that works while blind: the property, or a telepathic form.
-bool hero_blind_telepathy() { return has_property(prop_telepathy) || telepathic_kind(kind_of(hero.polyform_kind)); }
 
 namespace {
 
@@ -198,7 +196,7 @@ void psychic_blast(monster *flayer) {
         show_message("It feels quite soothing.");
     } else {
         bool sensed = sense_monster(flayer);
-        bool latent = hero_blind_telepathy();
+        bool latent = hero_telepathic();
         if (sensed || (latent && rand_below(2)) || !rand_below(10)) {
             queue_map_effect(hero.x, hero.y, map_effect_hero_hurt);
             show_message("It locks on to your %s!", sensed ? "telepathy" : latent ? "latent telepathy" : "mind");

@@ -18,8 +18,6 @@ struct object;
 // ---------------------------------------------------------------------------
 // Perception: pure tests of the current state.
 
-// Telepathy that works while blind: the property, or a telepathic form.
-bool hero_blind_telepathy();
 // The monster sees the hero from where it stands.
 bool monster_sees_hero(const monster *m);
 

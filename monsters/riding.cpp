@@ -260,7 +260,7 @@ bool climb_onto_steed(monster *m, bool force) {
         msg_you_cant("do that while carrying so much stuff.");
         return false;
     }
-    bool blind_unaware = hero_blind() && !has_property(prop_telepathy);
+    bool blind_unaware = hero_blind() && !hero_telepathic();
     if (!m || (!force && (blind_unaware || m->hidden || m->disguise_type == disguise_object ||
                           m->disguise_type == disguise_map_feature))) {
         show_message("I see nobody there.");

@@ -50,11 +50,6 @@ const monster_kind *form() { return kind_of(hero.polyform_kind); }
 
 bool naturally_invisible_form() { return hero.polyform_kind == mk_stalker || hero.polyform_kind == mk_black_light; }
 
-bool hero_telepathic() {
-    return has_property(prop_telepathy) || hero.polyform_kind == mk_floating_eye ||
-           hero.polyform_kind == mk_mind_flayer || hero.polyform_kind == mk_master_mind_flayer;
-}
-
 
 // Fast: a speed timeout or another item, with the lasting source counted apart.
 bool very_fast_elsewhere(uint32_t own_bits) {

@@ -165,6 +165,27 @@ TEST_F(Looking, TheSquareIsDescribedExactly) {
     EXPECT_TRUE(said("d       a dog or other canine (tame little dog)")) << all_lines();
 }
 
+TEST_F(Looking, ABlindHeroSensesByTheTelepathyOfHisForm) {
+    // Blind, the jackal is sensed by telepathy in a telepathic form as with
+    // the property, and not in another form.
+    put_monster(mk_jackal, 14, 7);
+    show_glyph(14, 7, mk_jackal * 4);
+    set_property_timeout(prop_blinded, 10);
+    struct form_case {
+        int form;
+        bool telepathic;
+    };
+    const form_case cases[] = {{mk_mind_flayer, true}, {mk_floating_eye, true}, {mk_wizard, false}};
+    for (const form_case &c : cases) {
+        hero.polyform_kind = c.form;
+        char text[256], seen[256] = "";
+        describe_square(14, 7, text, seen);
+        EXPECT_EQ(std::strstr(seen, "telepathy") != nullptr, c.telepathic) << kind_of(c.form)->name << ": " << seen;
+    }
+    hero.polyform_kind = mk_wizard;
+    set_property_timeout(prop_blinded, 0);
+}
+
 TEST_F(Looking, AppendingSkipsWhatIsThere) {
     char text[256] = "@       a human or elf";
     EXPECT_FALSE(append_alternative(text, "Human or Elf"));
