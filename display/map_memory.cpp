@@ -483,7 +483,7 @@ void feel_square(int x, int y) {
 
 void shield_effect_at(int x, int y) {
     if (!gflags.sparkle || !is_in_sight(x, y)) return;
-    play_sound_effect(3);
+    play_sound_effect(sound_spell_miss);
     if (active_port.pause_output) active_port.pause_output();
 }
 

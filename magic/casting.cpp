@@ -39,7 +39,6 @@
 namespace {
 
 constexpr int menu_bold = 1;
-constexpr int spell_miss_sound = 3;
 
 int spell_kind(int index) { return known_spells[index].kind; }
 int spell_level(int index) { return known_spells[index].level; }
@@ -370,7 +369,7 @@ int cast_spell(int index, bool at_self) {
         if (hunger > 0) use_nutrition(hunger);
     }
     if (confused || roll_die(100) > spell_success_percent(index)) {
-        play_sound_effect(spell_miss_sound);
+        play_sound_effect(sound_spell_miss);
         msg_you("fail to cast the spell correctly.");
         hero.energy -= energy / 2;
         gflags.status_redraw = true;
