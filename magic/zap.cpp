@@ -223,14 +223,17 @@ void stone_to_flesh_self(object *spell) {
         next = o->next;
         bhito(o, spell);
     }
-    // Meat made of several stones may stack now: merge until nothing moves.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (object *a = invent; a && !merged; a = a->next)
-            for (object *b = a->next; b && !merged; b = b->next) {
+    // Meat made of several stones may stack now: merge until nothing moves
+    // (a merge frees one of the pair, so the walk starts again after each).
+    auto merge_one_pair = [] {
+        for (object *a = invent; a; a = a->next)
+            for (object *b = a->next; b; b = b->next) {
                 object *keep = a, *absorb = b;
-                if (merge_objects(&keep, &absorb)) merged = true;
+                if (merge_objects(&keep, &absorb)) return true;
             }
+        return false;
+    };
+    while (merge_one_pair()) {
     }
 }
 

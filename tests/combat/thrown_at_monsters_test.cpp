@@ -134,7 +134,8 @@ TEST_F(ThrownAtMonsters, TheArchersBonusGoesByRaceAndRoleAndAFormOfAnotherRaceLo
                 object *arrow = make(kind_arrow);
                 arrow->enchantment = 0;
                 if (reaches(m, arrow) || m->hit_points < 10000) found = true, threshold = increment;
-                if (arrow->location == loc_free && object_in_flight == arrow) dealloc_obj(arrow);
+                // A broken or used-up arrow is gone (and no longer in flight).
+                if (object_in_flight == arrow && arrow->location == loc_free) dealloc_obj(arrow);
                 object_in_flight = nullptr;
             }
         }

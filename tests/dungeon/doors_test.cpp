@@ -335,6 +335,7 @@ TEST_F(Doors, ABashedChestSpillsWhatSurvivesOntoTheLikePileBelow) {
         EXPECT_GE(quantity, 19);
     }
     EXPECT_TRUE(destroyed);
+    free_floor_objects();
     worn_weapon = nullptr;
     dealloc_obj(mace);
     reset_object_kinds();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/light_sources.h"
 #include "core/random.h"
 #include "monsters/monster_death.h"
 #include "monsters/spellcasting.h"
@@ -131,6 +132,8 @@ TEST_F(ArchVillain, SummonedNastiesStayAndOnlyAFittingOneEndsItsGroup) {
             for (monster *m : made) {
                 remove_monster_at(m->x, m->y);
                 relmon(m);
+                // A nasty that shines takes its light along.
+                drop_light_sources_of(light_owner_monster, m);
                 free_monster_record(m);
             }
         }
