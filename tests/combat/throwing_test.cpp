@@ -12,25 +12,16 @@
 #include "magic/magic.h"
 #include "objects/inventory.h"
 #include "tests/core/movement_fixture.h"
+#include "tests/support/queued_answers.h"
 
 namespace {
-
-std::deque<int> &answers() {
-    static std::deque<int> keys;
-    return keys;
-}
 
 class Throwing : public MovementLevel {
 protected:
     void SetUp() override {
         MovementLevel::SetUp();
         answers().clear();
-        active_port.query_answer_key = [](const char *, const char *, int) {
-            if (answers().empty()) return 27;
-            int key = answers().front();
-            answers().pop_front();
-            return key;
-        };
+        active_port.query_answer_key = [](const char *, const char *, int) { return next_queued_answer(); };
         hero_role = role_table[role_archeologist];
         hero_race = race_table[race_human];
         hero.attributes.attr_current[attr_str] = hero.attributes.attr_max[attr_str] = 18;

@@ -7,13 +7,9 @@
 #include "magic/magic.h"
 #include "objects/inventory.h"
 #include "tests/core/movement_fixture.h"
+#include "tests/support/queued_answers.h"
 
 namespace {
-
-std::deque<int> &answers() {
-    static std::deque<int> keys;
-    return keys;
-}
 
 class Disarming : public MovementLevel {
 protected:
@@ -24,10 +20,7 @@ protected:
         hero.hp = hero.hp_max = 500;
         answers().clear();
         active_port.query_answer_key = [](const char *, const char *, int fallback) {
-            if (answers().empty()) return fallback;
-            int key = answers().front();
-            answers().pop_front();
-            return key;
+            return next_queued_answer(fallback);
         };
     }
     int max_roll(level_trap *trap) {

@@ -7,22 +7,14 @@
 #include "core/turn_cycle.h"
 #include "level_creation_fixture.h"
 #include "objects/objects.h"
+#include "tests/support/queued_answers.h"
 
 namespace {
 
-std::deque<int> &answers() {
-    static std::deque<int> keys;
-    return keys;
-}
 std::string &typed_text() {
     static std::string text;
     return text;
 }
-std::vector<std::string> &questions() {
-    static std::vector<std::string> asked;
-    return asked;
-}
-
 class EngraveCommand : public LevelCreation {
 protected:
     void SetUp() override {
@@ -35,12 +27,7 @@ protected:
         answers().clear();
         questions().clear();
         typed_text().clear();
-        active_port.query_answer_key = [](const char *, const char *, int) {
-            if (answers().empty()) return escape_key;
-            int k = answers().front();
-            answers().pop_front();
-            return k;
-        };
+        active_port.query_answer_key = [](const char *, const char *, int) { return next_queued_answer(escape_key); };
         active_port.read_line = [](const char *prompt, char *buffer, size_t size) {
             questions().push_back(prompt);
             std::snprintf(buffer, size, "%s", typed_text().c_str());

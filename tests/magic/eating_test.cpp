@@ -18,17 +18,9 @@
 #include "storage/game_end.h"
 #include "storage/game_state.h"
 #include "tests/core/movement_fixture.h"
+#include "tests/support/queued_answers.h"
 
 namespace {
-
-std::deque<int> &answers() {
-    static std::deque<int> keys;
-    return keys;
-}
-std::vector<std::string> &questions() {
-    static std::vector<std::string> asked;
-    return asked;
-}
 
 class Eating : public MovementLevel {
 protected:
@@ -44,10 +36,7 @@ protected:
         active_port.query_answer_key = [](const char *prompt, const char *, int) {
             questions().push_back(prompt);
             if (std::strcmp(prompt, "Die?") == 0) return static_cast<int>('n');
-            if (answers().empty()) return 27;
-            int k = answers().front();
-            answers().pop_front();
-            return k;
+            return next_queued_answer();
         };
         reset_death_reasons();
         room(10, 5, 20, 10);

@@ -22,17 +22,9 @@
 #include "objects/tools.h"
 #include "storage/game_end.h"
 #include "tests/core/movement_fixture.h"
+#include "tests/support/queued_answers.h"
 
 namespace {
-
-std::deque<int> &answers() {
-    static std::deque<int> keys;
-    return keys;
-}
-std::vector<std::string> &questions() {
-    static std::vector<std::string> asked;
-    return asked;
-}
 
 class Zapping : public MovementLevel {
 protected:
@@ -42,10 +34,7 @@ protected:
         questions().clear();
         active_port.query_answer_key = [](const char *prompt, const char *, int) {
             questions().push_back(prompt ? prompt : "");
-            if (answers().empty()) return 27;
-            int key = answers().front();
-            answers().pop_front();
-            return key;
+            return next_queued_answer();
         };
         hero_role = role_table[role_archeologist];
         hero_race = race_table[race_human];
