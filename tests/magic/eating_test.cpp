@@ -17,19 +17,15 @@
 #include "objects/object_names.h"
 #include "storage/game_end.h"
 #include "storage/game_state.h"
-#include "tests/core/movement_fixture.h"
+#include "tests/magic/samurai_fixture.h"
 #include "tests/support/queued_answers.h"
 
 namespace {
 
-class Eating : public MovementLevel {
+class Eating : public SamuraiLevel {
 protected:
     void SetUp() override {
-        MovementLevel::SetUp();
-        hero_role = role_table[role_samurai];
-        hero_race = race_table[race_human];
-        // A death is declined at the debug mode's question, so a test sees it and goes on.
-        gflags.debug_mode = true;
+        SamuraiLevel::SetUp();
         gflags.fixinv = true;  // carried objects get their letters at once
         answers().clear();
         questions().clear();

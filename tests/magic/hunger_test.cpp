@@ -11,7 +11,7 @@
 #include "magic/magic.h"
 #include "storage/game_end.h"
 #include "storage/game_state.h"
-#include "tests/core/movement_fixture.h"
+#include "tests/magic/samurai_fixture.h"
 
 namespace {
 
@@ -25,14 +25,10 @@ int &death_format() {
     return format;
 }
 
-class Hunger : public MovementLevel {
+class Hunger : public SamuraiLevel {
 protected:
     void SetUp() override {
-        MovementLevel::SetUp();
-        hero_role = role_table[role_samurai];
-        hero_race = race_table[race_human];
-        // A death is declined at the debug mode's question, so a test sees it and goes on.
-        gflags.debug_mode = true;
+        SamuraiLevel::SetUp();
         active_port.query_answer_key = [](const char *prompt, const char *, int) {
             if (std::strcmp(prompt, "Die?") != 0) return static_cast<int>('y');
             death_cause() = killer_text;

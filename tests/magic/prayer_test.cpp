@@ -19,19 +19,15 @@
 #include "objects/worn_items.h"
 #include "display/object_naming.h"
 #include "storage/game_end.h"
-#include "tests/core/movement_fixture.h"
+#include "tests/magic/samurai_fixture.h"
 
 namespace {
 
-class Gods : public MovementLevel {
+class Gods : public SamuraiLevel {
 protected:
     void SetUp() override {
-        MovementLevel::SetUp();
-        hero_role = role_table[role_samurai];
-        hero_race = race_table[race_human];
-        // A death is declined at the debug mode's question, so a test sees it
-        // and goes on; the debug mode's forcing of a prayer is declined too.
-        gflags.debug_mode = true;
+        SamuraiLevel::SetUp();
+        // The debug mode's forcing of a prayer is declined.
         active_port.query_answer_key = [](const char *prompt, const char *, int) {
             if (!std::strcmp(prompt, "Die?")) {
                 deaths()++;
