@@ -2,6 +2,7 @@
 
 
 #include "core/bytes.h"
+#include "core/movement.h"
 #include "core/record_codec.h"
 #include "frontend/map_effects.h"
 #include "magic/magic.h"
@@ -65,6 +66,36 @@ bool hero_telepathic() {
     if (has_property(prop_telepathy)) return true;
     int k = hero.polyform_kind;
     return k == mk_floating_eye || k == mk_mind_flayer || k == mk_master_mind_flayer;
+}
+
+hero_view current_hero_view() {
+    hero_view v{};
+    v.level = hero.level;
+    v.x = hero.x;
+    v.y = hero.y;
+    v.dx = hero.dx;
+    v.dy = hero.dy;
+    v.polymorphed = hero_polymorphed();
+    v.riding = hero.steed != nullptr;
+    v.engulfed = hero_engulfed();
+    v.dead = hero.hp < 1;
+    v.step_phase = hero_monster.step_phase != 0;
+    return v;
+}
+
+hero_outfit current_hero_outfit() {
+    hero_outfit outfit{};
+    for (const object *o = invent; o; o = o->next) {
+        if (!outfit.armour && (o->worn_mask & worn_bit_armor)) outfit.armour = o;
+        if (!outfit.shield && (o->worn_mask & worn_bit_shield)) outfit.shield = o;
+        if (!outfit.weapon && (o->worn_mask & worn_bit_weapon)) outfit.weapon = o;
+    }
+    return outfit;
+}
+
+void face_hero(int dx, int dy) {
+    hero.dx = static_cast<int8_t>(dx);
+    hero.dy = static_cast<int8_t>(dy);
 }
 
 bool hero_perceives_self() {

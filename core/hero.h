@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hero_view.h"
 #include "dungeon/level_id.h"
 
 struct monster;
@@ -393,11 +394,6 @@ inline bool kept_own_form_female() { return hero.state_bits & state_female_own_f
 bool hero_is_female_own_form();
 inline bool hero_invulnerable() { return hero.state_bits & state_invulnerable; }
 inline bool hero_buried() { return hero.state_bits & state_buried; }
-// The hero perceives himself on his square: always when blind or engulfed;
-// else when visible to himself (not invisible, or seeing invisible) and not
-// hiding, or through worn telepathy or monster detection. The map shows the
-// "cannot see himself" picture when he does not.
-bool hero_perceives_self();
 // passtune_unknown, passtune_heard_of or passtune_known.
 inline int hero_passtune_knowledge() {
     return (hero.event_bits & event_passtune_mask) >> event_passtune_shift;

@@ -5,7 +5,7 @@
 
 #include "frontend/map_effects.h"
 
-#include "core/hero.h"
+#include "core/hero_view.h"
 #include "frontend/screen.h"
 #include "frontend/sound.h"
 #include "frontend/tile_map.h"
@@ -131,41 +131,41 @@ void death_animation(int cause) {
     if (cause > death_last_animated_cause) return;
     stop_tile_animation();
     pause_music();
-    bool hero_on_map = on_playable_map(hero.x, hero.y);
+    const hero_view h = current_hero_view();
+    bool hero_on_map = on_playable_map(h.x, h.y);
     if (cause == death_turned_to_slime) {
         // The green slime's own first frame. (Glyph 820 is the black
         // pudding's in our kinds table; the hero turned into green slime.)
         if (hero_on_map) {
-            square_tile t = square_tiles[hero.x][hero.y];
+            square_tile t = square_tiles[h.x][h.y];
             t.foreground = static_cast<uint32_t>(monster_tile(mk_green_slime * 4, nullptr));
             t.flags = tile_animated | 4u << tile_period_shift | 4u;
-            set_square_tile(hero.x, hero.y, t);
+            set_square_tile(h.x, h.y, t);
         }
     } else if (cause == death_turned_to_stone) {
         if (hero_on_map) {
-            square_tile t = square_tiles[hero.x][hero.y];
+            square_tile t = square_tiles[h.x][h.y];
             t.flags = (t.flags & ~tile_animated) | tile_statue_look;
-            set_square_tile(hero.x, hero.y, t);
+            set_square_tile(h.x, h.y, t);
         }
     } else {
         // The hero spins round: west, north, east, south, three times.
         static const int8_t spin[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
         for (int frame = 0; frame < death_spin_frames; ++frame) {
-            hero.dx = spin[frame % 4][0];
-            hero.dy = spin[frame % 4][1];
+            face_hero(spin[frame % 4][0], spin[frame % 4][1]);
             if (hero_on_map) {
-                square_tile t = square_tiles[hero.x][hero.y];
+                square_tile t = square_tiles[h.x][h.y];
                 t.foreground = static_cast<uint32_t>(hero_tile());
-                set_square_tile(hero.x, hero.y, t);
+                set_square_tile(h.x, h.y, t);
             }
             show_view();
             plat_sleep(death_frame_ms);
         }
         if (hero_on_map) {
-            square_tile t = square_tiles[hero.x][hero.y];
+            square_tile t = square_tiles[h.x][h.y];
             t.foreground = tile_dead_hero;
             t.flags &= ~tile_animated;
-            set_square_tile(hero.x, hero.y, t);
+            set_square_tile(h.x, h.y, t);
         }
     }
     show_view();

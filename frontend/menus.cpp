@@ -13,7 +13,7 @@
 
 #include "core/datalib.h"
 #include "core/game.h"
-#include "core/hero.h"
+#include "core/hero_view.h"
 #include "core/messages.h"
 #include "display/map_memory.h"
 #include "frontend/message_window.h"
@@ -351,7 +351,7 @@ void show_text_file(const char *file_name, bool complain) {
             char text[message_line_size];
             std::snprintf(text, sizeof text, "Cannot open \"%s\".", file_name);
             message_window_write(0, text);
-        } else if (hero.x != 0) {
+        } else if (current_hero_view().x != 0) {
             redraw_map();
         }
         return;

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "core/game.h"
-#include "core/hero.h"
+#include "core/hero_view.h"
 #include "core/random.h"
 #include "display/glyph_buffer.h"
 #include "display/glyphs.h"
@@ -186,7 +186,10 @@ void invert_cursor_at(int i, int j) {
     note_position_otherwise(i, j, otherwise);
 }
 
-bool is_hero_square(int x, int y) { return x == hero.x && y == hero.y; }
+bool is_hero_square(int x, int y) {
+    const hero_view h = current_hero_view();
+    return x == h.x && y == h.y;
+}
 bool is_cursor_square(int x, int y) { return x == tile_view.cursor_x && y == tile_view.cursor_y; }
 
 // What a view position's picture is made of: the outside tile, or a square's
@@ -422,7 +425,7 @@ void draw_overview_square(int x, int y) {
     }
     int remembered = level_cell(x, y).remembered;
     if (remembered >= glyph_statue_base && remembered < glyph_hallucination_base) p = overview_statue;
-    if (is_hero_square(x, y) && !hero_engulfed()) p = overview_hero;
+    if (is_hero_square(x, y) && !current_hero_view().engulfed) p = overview_hero;
     if (p >= static_cast<uint32_t>(foreground_tile_count)) p = 0;
     if (bg >= static_cast<uint32_t>(background_tile_count)) bg = tile_plain_black;
     const uint8_t *fg = overview_foreground_patterns[p];
@@ -569,10 +572,11 @@ void tile_map_blank() {
 void tile_map_place_cursor(int x, int y) {
     if (x == -1) {
         if (y != -1) return;
-        tile_view.x0 = hero.x - 4;
-        tile_view.y0 = hero.y - 4;
-        tile_view.cursor_x = hero.x;
-        tile_view.cursor_y = hero.y;
+        const hero_view h = current_hero_view();
+        tile_view.x0 = h.x - 4;
+        tile_view.y0 = h.y - 4;
+        tile_view.cursor_x = h.x;
+        tile_view.cursor_y = h.y;
         move_view_box();
         start_tile_animation();
         return;
@@ -586,11 +590,11 @@ void tile_map_place_cursor(int x, int y) {
 }
 
 void tile_map_inventory_changed() {
-    bool polymorphed = hero.polyform_kind != hero.own_kind;
-    if (!polymorphed && !hero.steed && on_playable_map(hero.x, hero.y)) {
-        square_tile t = square_tiles[hero.x][hero.y];
-        t.foreground = static_cast<uint32_t>(hero_tile() + (hero_monster.step_phase ? 1 : 0));
-        set_square_tile(hero.x, hero.y, t);
+    const hero_view h = current_hero_view();
+    if (!h.polymorphed && !h.riding && on_playable_map(h.x, h.y)) {
+        square_tile t = square_tiles[h.x][h.y];
+        t.foreground = static_cast<uint32_t>(hero_tile() + (h.step_phase ? 1 : 0));
+        set_square_tile(h.x, h.y, t);
     }
     tile_map_show();
 }

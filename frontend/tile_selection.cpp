@@ -9,7 +9,7 @@
 #include <array>
 #include <cstring>
 
-#include "core/hero.h"
+#include "core/hero_view.h"
 #include "core/movement.h"
 #include "core/roles.h"
 #include "display/glyphs.h"
@@ -188,11 +188,6 @@ int animation_period(const monster_kind *kind, const monster *m) {
 // ---------------------------------------------------------------------------
 // The hero's outfit.
 
-object *worn_item(uint32_t slot) {
-    for (object *o = invent; o; o = o->next)
-        if (o->worn_mask & slot) return o;
-    return nullptr;
-}
 
 int armour_index(const object *armour) {
     if (!armour) return 0;
@@ -473,18 +468,18 @@ int monster_tile(int glyph, uint32_t *flags) {
 bool has_facing_frames(int glyph) { return !(monster_tile_table[glyph_kind(glyph)] & word_no_facing); }
 
 int hero_facing() {
-    if (hero.dx < 0) return 0;
-    if (hero.dx > 0) return 2;
-    if (hero.dy < 0) return 4;
+    const hero_view h = current_hero_view();
+    if (h.dx < 0) return 0;
+    if (h.dx > 0) return 2;
+    if (h.dy < 0) return 4;
     return 6;
 }
 
 int hero_tile() {
     int f = hero_facing();
     if (!hero_perceives_self()) return tile_hero_unseen + f;
-    object *armour = worn_item(worn_bit_armor);
-    object *shield = worn_item(worn_bit_shield);
-    object *weapon = worn_item(worn_bit_weapon);
+    const hero_outfit outfit = current_hero_outfit();
+    const object *armour = outfit.armour, *shield = outfit.shield, *weapon = outfit.weapon;
     if (!weapon && !armour && !shield) return tile_hero_plain + f;
     return tile_hero_outfit + 96 * armour_index(armour) + 32 * shield_index(shield) + 8 * wielded_index(weapon) + f;
 }
@@ -541,9 +536,10 @@ int background_tile(int symbol, int x, int y, int *foreground, uint32_t *flags, 
 }
 
 bool choose_square_tiles(int x, int y, int glyph, square_tile *tile, int *colour) {
-    bool hero_square = x == hero.x && y == hero.y;
+    const hero_view h = current_hero_view();
+    bool hero_square = x == h.x && y == h.y;
     // A dead hero's square keeps what the death animation left on it.
-    if (hero_square && glyph >= glyph_monster_base && glyph < glyph_pet_base && !hero_polymorphed() && hero.hp < 1)
+    if (hero_square && glyph >= glyph_monster_base && glyph < glyph_pet_base && !h.polymorphed && h.dead)
         return false;
 
     int fg = 0, cls = 0;
@@ -559,18 +555,18 @@ bool choose_square_tiles(int x, int y, int glyph, square_tile *tile, int *colour
     if (glyph < 0 || glyph >= glyph_limit) return true;
 
     if (glyph >= glyph_monster_base && glyph < glyph_pet_base && hero_square) {
-        if (hero_polymorphed()) {
+        if (h.polymorphed) {
             uint32_t f = 0;
             // Kinds without facing frames repeat their image in the east
             // slots, so the plain "+ 2" shows them unchanged.
             int t = monster_tile(glyph, &f);
-            if (hero.dx > 0) t += 2;
+            if (h.dx > 0) t += 2;
             tile->foreground = static_cast<uint32_t>(t);
             tile->flags |= f & ~tile_animated;
         } else {
             tile->foreground = static_cast<uint32_t>(hero_tile() + (glyph & 1));
         }
-        if (hero_engulfed()) tile->flags |= tile_dark_look;
+        if (h.engulfed) tile->flags |= tile_dark_look;
         cls = minimap_red;
     } else if (glyph < glyph_invisible) {
         monster_square(x, y, glyph % (glyph_monster_kinds * 4), tile);
@@ -584,7 +580,7 @@ bool choose_square_tiles(int x, int y, int glyph, square_tile *tile, int *colour
         tile->foreground = static_cast<uint32_t>(corpse_tile(glyph - glyph_corpse_base));
     } else if (glyph < glyph_object_base) {
         int g = glyph - glyph_ridden_base;
-        g = (g & ~3) | (hero.dx > 0 ? 2 : 0) | (g & 1);
+        g = (g & ~3) | (h.dx > 0 ? 2 : 0) | (g & 1);
         uint32_t f = 0;
         tile->foreground = static_cast<uint32_t>(monster_tile(g, &f));
         tile->flags |= f;
@@ -661,7 +657,7 @@ int quest_start_stairs_down(level_id level, int otherwise) {
 
 }  // namespace
 
-void level_tileset_changed() { select_level_tileset(hero.level); }
+void level_tileset_changed() { select_level_tileset(current_hero_view().level); }
 
 void select_level_tileset(level_id level) {
     palette_mode = 0;

@@ -69,6 +69,7 @@ std::string broken_rule(const std::string &layer, const std::string &target) {
     if (layer == "frontend") {
         if (starts_with(target, "platform/") && target != "platform/platform.h")
             return "the front end reaches into a platform backend";
+        if (target == "core/hero.h") return "the front end reads the hero record past the game's view of him";
         if (names_sdl(target)) return "the front end reaches SDL";
         return "";
     }
@@ -107,7 +108,7 @@ TEST(Layers, TheRulesTellTheLayersApart) {
         {"core", "frontend/screen.h", false},        {"core", "platform/platform.h", false},
         {"storage", "SDL.h", false},                 {"monsters", "tools/source_names.h", false},
         {"frontend", "platform/platform.h", true},   {"frontend", "platform/sdl/sdl_keys.h", false},
-        {"frontend", "core/hero.h", true},           {"platform", "platform/backend.h", true},
+        {"frontend", "core/hero.h", false},           {"frontend", "core/hero_view.h", true},           {"platform", "platform/backend.h", true},
         {"platform", "SDL.h", true},                 {"platform", "frontend/screen.h", false},
         {"platform", "core/bytes.h", false},         {"platform", "cstdio", true},
     };
