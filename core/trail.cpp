@@ -69,17 +69,22 @@ void trip_over_object(object *o) {
     bool hallucinating = hero_hallucinating();
     char what[256];
     std::snprintf(what, sizeof what, "%s", o->quantity == 1 ? "it" : hallucinating ? "they" : "them");
+    // "something" names no count, so it takes the singular verb.
+    bool singular = o->quantity == 1;
     if (o->nexthere) {
         bool rock_here = false;
         for (const object *p = o; p; p = p->nexthere)
             if (p->kind == kind_rock) rock_here = true;
         if (o->appearance_seen || !hero_blind()) std::snprintf(what, sizeof what, "%s", object_full_name(o));
         else if (rock_here) std::snprintf(what, sizeof what, "%s", o->quantity == 1 ? "a rock" : "some rocks");
-        else std::snprintf(what, sizeof what, "something");
+        else {
+            std::snprintf(what, sizeof what, "something");
+            singular = true;
+        }
     }
     if (hallucinating) {
         capitalise(what);
-        show_message("Egads!  %s bite%s your %s!", what, o->quantity == 1 ? "s" : "", hero_body_part(body_foot));
+        show_message("Egads!  %s bite%s your %s!", what, singular ? "s" : "", hero_body_part(body_foot));
     } else {
         msg_you("trip over %s.", what);
     }

@@ -58,6 +58,39 @@ TEST_F(HeroTrail, TrippingOverWhatLiesHereNamesIt) {
     EXPECT_NE(movement_lines()[0], "You trip over them.");
 }
 
+// Hallucinating, the thing tripped over bites, and the verb agrees with
+// what the hero calls it.
+TEST_F(HeroTrail, WhatBitesAHallucinatingHeroTakesTheRightVerb) {
+    struct row {
+        int top_kind, top_quantity;
+        bool pile, blind;
+        const char *line;
+    };
+    const row rows[] = {
+        {kind_dart, 1, false, false, "Egads!  It bites your foot!"},
+        {kind_dart, 5, false, false, "Egads!  They bite your foot!"},
+        {kind_dart, 5, true, true, "Egads!  Something bites your foot!"},
+        {kind_dart, 1, true, true, "Egads!  Something bites your foot!"},
+        {kind_rock, 3, true, true, "Egads!  Some rocks bite your foot!"},
+        {kind_rock, 1, true, true, "Egads!  A rock bites your foot!"},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.line);
+        TearDown();
+        SetUp();
+        hero.properties[prop_hallucination].intrinsic = 50;
+        if (r.blind) hero.properties[prop_blinded].intrinsic = 50;
+        if (r.pile) put(kind_apple, 12, 7)->appearance_seen = false;
+        object *top = put(r.top_kind, 12, 7);
+        top->quantity = r.top_quantity;
+        top->appearance_seen = false;
+        movement_lines().clear();
+        slip_or_trip();
+        ASSERT_EQ(movement_lines().size(), 1u) << all_lines();
+        EXPECT_EQ(movement_lines()[0], r.line);
+    }
+}
+
 TEST_F(HeroTrail, OnIceTheHeroSlipsTwoTimesInThree) {
     set(12, 7, terrain_ice);
     int on_ice = 0;
