@@ -305,9 +305,8 @@ void display_monster(int x, int y, monster *m, int how, bool worm_tail) {
 
 void display_warning(monster *m) {
     if (warning_applies(m)) {
-        int w = m->level < 24 ? m->level / 4 : 5;
-        if (hero_hallucinating()) w = 1 + rand_below(5);
-        show_glyph(m->x, m->y, warning_glyph(w));
+        show_glyph(m->x, m->y, hero_hallucinating() ? random_warning_glyph()
+                                                    : warning_glyph(m->level < 24 ? m->level / 4 : 5));
     } else if (warned_of_kind(m)) {
         show_glyph(m->x, m->y, hero_hallucinating() ? random_monster_glyph(glyph_monster_base) : monster_glyph(m));
     } else {

@@ -12,6 +12,7 @@
 #include "core/flags.h"
 #include "core/hero.h"
 #include "core/light_sources.h"
+#include "display/glyphs.h"
 #include "display/map_memory.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
@@ -85,10 +86,6 @@ const uint8_t seen_from_bits[3][3] = {
 };
 
 namespace {
-
-// Map symbols of the two closed doors, shown by a mimic disguised as one.
-constexpr int symbol_closed_vertical_door = 15;
-constexpr int symbol_closed_horizontal_door = 16;
 
 // The context of one scan; the scanners are not re-entrant.
 struct scan_context {
@@ -419,7 +416,7 @@ bool blocks_sight(int x, int y, const map_cell *cell) {
     const monster *m = current_level.monsters[x][y];
     if (m && !m->buried && (!m->invisible || hero_sees_invisible())) {
         if (m->disguise_type == disguise_map_feature &&
-            (m->disguise == symbol_closed_vertical_door || m->disguise == symbol_closed_horizontal_door))
+            (m->disguise == symbol_vclosed_door || m->disguise == symbol_hclosed_door))
             return true;
         if (m->disguise_type == disguise_object && m->disguise == kind_boulder) return true;
     }
