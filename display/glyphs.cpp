@@ -300,7 +300,11 @@ const char *glyph_range_label(int glyph, int *offset) {
 // Hallucination.
 
 int random_monster_glyph(int base) {
-    if (rand_below(3)) return base + 4 * rand_below(glyph_monster_kinds) + rand_below(4);
+    if (rand_below(3)) {
+        // The kind is drawn before the frame, whatever order a compiler gives a sum's operands.
+        const int kind = rand_below(glyph_monster_kinds);
+        return base + 4 * kind + rand_below(4);
+    }
     return glyph_hallucination_base + rand_below(hallucination_images);
 }
 

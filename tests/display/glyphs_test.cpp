@@ -337,6 +337,25 @@ TEST_F(Glyphs, HallucinatedObjectsAreAnyObjectButKindZero) {
     EXPECT_GT(corpses, 0);
 }
 
+// A hallucinated monster draws, in order, the 2-in-3 chance, the kind and the
+// frame: replaying the same draws by hand gives the same glyph.
+TEST_F(Glyphs, HallucinatedMonsterDrawsTheKindBeforeTheFrame) {
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        seed_random(seed);
+        int shown = random_monster_glyph(glyph_ridden_base);
+        seed_random(seed);
+        int expected;
+        if (rand_below(3)) {
+            int kind = rand_below(glyph_monster_kinds);
+            int frame = rand_below(4);
+            expected = glyph_ridden_base + kind * 4 + frame;
+        } else {
+            expected = glyph_hallucination_base + rand_below(hallucination_images);
+        }
+        ASSERT_EQ(shown, expected) << "seed " << seed;
+    }
+}
+
 TEST_F(Glyphs, HallucinatedMonstersTrapsAndWarnings) {
     bool images = false, monsters = false;
     for (int i = 0; i < 3000; ++i) {
