@@ -85,6 +85,19 @@ TEST_F(Boulders, AMonsterBeyondStopsThePush) {
     EXPECT_EQ(hero.x, 12);
 }
 
+TEST_F(Boulders, ARiderRisesFromItsCorpseBeyondTheBoulderAndThePushStops) {
+    put(kind_boulder, 13, 7);
+    object *corpse = put(kind_corpse, 14, 7);
+    corpse->corpse_kind = mk_death;
+    step(1, 0);
+    EXPECT_TRUE(said("You sense movement on the other side.")) << all_lines();
+    EXPECT_EQ(hero.x, 12) << "the push is refused, not squeezed past";
+    EXPECT_NE(boulder_at(13, 7), nullptr);
+    monster *rider = monster_at(14, 7);
+    ASSERT_NE(rider, nullptr);
+    EXPECT_EQ(monsndx(rider->kind), mk_death);
+}
+
 TEST_F(Boulders, NoLeverageWhileLevitating) {
     put(kind_boulder, 13, 7);
     hero.properties[prop_levitation].intrinsic = from_outside;
