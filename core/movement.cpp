@@ -31,6 +31,7 @@
 #include "monsters/shops.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
+#include "monsters/monster_turn.h"
 #include "objects/grammar.h"
 #include "objects/object_names.h"
 #include "objects/objects.h"
@@ -126,6 +127,10 @@ bool is_blocking_rock(const monster_kind *kind, int x, int y) {
     return true;
 }
 
+bool hero_oozes_under_doors() {
+    return kind_has1(hero_form(), mf1::amorphous) && hero_monster.kind && can_ooze_under_door(&hero_monster);
+}
+
 bool is_invocation_square(int x, int y) {
     return is_invocation_level(hero.level) && invocation_position.x == x && invocation_position.y == y;
 }
@@ -163,8 +168,6 @@ bool wielding_digging_tool() {
     if (w->object_class != weapon_class && w->object_class != tool_class) return false;
     return object_kinds[w->kind].skill == object_kinds[kind_pick_axe].skill;
 }
-
-bool amorphous_can_flow() { return !invent || excess_inventory_weight() <= -850; }
 
 }  // namespace
 
@@ -205,7 +208,7 @@ bool can_step_to(int x, int y, int dx, int dy, int mode) {
         if (hero_blind() && real) feel_square(tx, ty);
         if (phasing) {
             // passes through
-        } else if (kind_has1(form, mf1::amorphous) && amorphous_can_flow()) {
+        } else if (hero_oozes_under_doors()) {
             if (real) msg_you("ooze under the door.");
         } else if (form_tunnels_without_pick(form)) {
             if (real && still_chewing(tx, ty)) return false;

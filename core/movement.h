@@ -62,6 +62,9 @@ bool hero_above_ground();
 // Flying by a worn item or intrinsic, a flying form or a flying steed.
 bool hero_flies_now();
 bool hero_clings();
+// An amorphous form flowing under a shut door: only with a light purse and
+// small things carried (the monsters' own rule, asked of the hero's record).
+bool hero_oozes_under_doors();
 bool steed_flies();
 // The hero sees or senses the monster.
 bool hero_spots_monster(const monster *m);

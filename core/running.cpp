@@ -200,8 +200,7 @@ bool square_known_for_travel(int x, int y) {
 
 bool hard_to_leave(int x, int y) {
     if (boulder_at(x, y)) return true;
-    return door_is_shut(x, y) && !has_property(prop_passes_walls) &&
-           !(kind_has1(hero_form(), mf1::amorphous) && (!invent || excess_inventory_weight() <= -850));
+    return door_is_shut(x, y) && !has_property(prop_passes_walls) && !hero_oozes_under_doors();
 }
 
 // One breadth-first search from (sx, sy). Without guessing it looks for the

@@ -155,6 +155,36 @@ TEST_F(Step, AClosedDoorRefusesTheStepWithoutTime) {
     EXPECT_TRUE(movement_lines().empty()) << all_lines();
 }
 
+TEST_F(Step, AnAmorphousFormOozesUnderAShutDoorOnlyWithSmallThingsAndALightPurse) {
+    // The hero as an acid blob before a closed door; the weight allowed for
+    // squeezing past a boulder is not the test: what is carried is.
+    struct {
+        int carried;  // an object kind, or -1 for nothing
+        long gold;
+        bool oozes;
+    } cases[] = {
+        {-1, 0, true},
+        {kind_dagger, 0, true},
+        {kind_long_sword, 0, false},
+        {-1, 150, false},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        room(10, 5, 20, 10);
+        set(21, 7, terrain_door, door_closed);
+        hero.polyform_kind = mk_acid_blob;
+        hero_monster.kind = kind_of(mk_acid_blob);
+        hero.gold = c.gold;
+        if (c.carried >= 0) carry(c.carried);
+        place_hero(20, 7);
+        EXPECT_EQ(can_step_to(20, 7, 1, 0, step_for_real), c.oozes) << "kind " << c.carried << " gold " << c.gold;
+        EXPECT_EQ(said("You ooze under the door."), c.oozes) << all_lines();
+        EXPECT_EQ(said("You try to ooze under the door, but can't squeeze your possessions through."), !c.oozes)
+            << all_lines();
+        TearDown();
+    }
+}
+
 TEST_F(Step, APeacefulMonsterInTheWayStopsARunWithoutTime) {
     room(10, 5, 20, 10);
     place_hero(12, 7);
