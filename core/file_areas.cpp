@@ -137,16 +137,29 @@ bool descriptor_names_path(int fd, const char *path) {
 
 const char *file_area_menu_name(int area) { return area >= 0 && area < file_area_count ? menu_names[area] : ""; }
 
-void set_area_prefix(const char *value, int area) {
-    if (area < 0 || area >= file_area_count || !value) return;
-    size_t length = std::strcspn(value, ";");
-    if (length == 0) return;
+namespace {
+
+void store_area_prefix(const char *value, size_t length, int area) {
     // A prefix cut short would name another folder: one too long for the
     // buffer is kept at full size, so that fqname refuses every name in it.
     if (length > file_name_size - 1) length = file_name_size - 1;
     std::memcpy(prefixes[area], value, length);
     prefixes[area][length] = '\0';
     append_path_separator(prefixes[area], sizeof prefixes[area]);
+}
+
+}  // namespace
+
+void set_area_prefix(const char *value, int area) {
+    if (area < 0 || area >= file_area_count || !value) return;
+    size_t length = std::strcspn(value, ";");
+    if (length == 0) return;
+    store_area_prefix(value, length, area);
+}
+
+void set_game_directory_prefix(const char *directory) {
+    if (!directory || !*directory) return;
+    for (int area = 0; area < file_area_count; ++area) store_area_prefix(directory, std::strlen(directory), area);
 }
 
 void clear_area_prefix(int area) {

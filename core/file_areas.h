@@ -27,6 +27,9 @@ const char *file_area_menu_name(int area);
 // The folder of an area: the value up to its first ';', with a path
 // separator added; an empty value changes nothing.
 void set_area_prefix(const char *value, int area);
+// The game directory, whole (a ';' in a folder's name is part of it), with a
+// path separator added, as the folder of every area.
+void set_game_directory_prefix(const char *directory);
 // Back to no prefix: the area's files live in the current folder.
 void clear_area_prefix(int area);
 const char *area_prefix(int area);

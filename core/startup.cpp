@@ -340,10 +340,7 @@ void game_main(int argc, char **argv) {
     if (!dir) dir = executable_folder(argc > 0 ? argv[0] : nullptr);
     if (dir && *dir) {
         copy_name(game_directory, sizeof game_directory, dir);
-        char prefix[directory_name_size + 2];
-        copy_name(prefix, sizeof prefix, game_directory);
-        append_path_separator(prefix, sizeof prefix);
-        for (int area = 0; area < file_area_count; ++area) set_area_prefix(prefix, area);
+        set_game_directory_prefix(game_directory);
         enter_game_directory(game_directory, true);
     }
 

@@ -183,6 +183,13 @@ TEST_F(Files, AreaPrefixes) {
     EXPECT_EQ(lines.front().rfind("fqname too long: ", 0), 0u);
     clear_area_prefix(save_area);
     EXPECT_STREQ(area_prefix(save_area), "");
+
+    // The game directory is a folder's whole name: a ';' in it is no cut.
+    set_game_directory_prefix("/games/a;b");
+    for (int area = 0; area < file_area_count; ++area) EXPECT_STREQ(area_prefix(area), "/games/a;b/") << area;
+    set_game_directory_prefix("/games/c/");
+    EXPECT_STREQ(area_prefix(config_area), "/games/c/") << "no second separator";
+    for (int area = 0; area < file_area_count; ++area) clear_area_prefix(area);
 }
 
 TEST_F(Files, LevelFilesAndTheirMarks) {
