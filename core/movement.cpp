@@ -189,7 +189,7 @@ bool can_step_to(int x, int y, int dx, int dy, int mode) {
             if (!phasing && !squeezes_through_bars(form)) return false;
         } else if (form_tunnels_without_pick(form)) {
             if (real && still_chewing(tx, ty)) return false;
-        } else if (gflags.autodig && !gflags.running && !gflags.no_pickup && wielding_digging_tool()) {
+        } else if (gflags.autodig && gflags.run_mode == 0 && !gflags.no_pickup && wielding_digging_tool()) {
             if (real) start_digging_direction(hero_wielded_weapon());
             return false;
         } else {

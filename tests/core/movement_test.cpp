@@ -5,6 +5,7 @@
 
 #include "core/encumbrance.h"
 #include "display/glyphs.h"
+#include "objects/worn_items.h"
 #include "tests/core/movement_fixture.h"
 
 namespace {
@@ -181,6 +182,37 @@ TEST_F(Step, AnAmorphousFormOozesUnderAShutDoorOnlyWithSmallThingsAndALightPurse
         EXPECT_EQ(said("You ooze under the door."), c.oozes) << all_lines();
         EXPECT_EQ(said("You try to ooze under the door, but can't squeeze your possessions through."), !c.oozes)
             << all_lines();
+        TearDown();
+    }
+}
+
+TEST_F(Step, AutodigDigsOnAWalkCountedOrNotButNotOnARush) {
+    struct {
+        const char *name;
+        int run_mode;
+        int count;
+        bool digs;
+    } cases[] = {
+        {"one step", 0, 0, true},
+        {"a counted walk", 0, 4, true},
+        {"a rush", 1, 0, false},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        room(10, 5, 20, 10);
+        set(21, 7, terrain_stone);
+        place_hero(20, 7);
+        gflags.autodig = true;
+        wield_object(carry(kind_pick_axe));
+        gflags.run_mode = c.run_mode;
+        gflags.running = c.count > 0 || c.run_mode > 0;
+        multi_turns = c.count;
+        movement_lines().clear();
+        step(1, 0);
+        EXPECT_EQ(hero.x, 20) << c.name;
+        EXPECT_EQ(said("You start digging."), c.digs) << c.name << ": " << all_lines();
+        EXPECT_EQ(dig_context.x == 21 && dig_context.y == 7, c.digs) << c.name;
+        current_occupation = nullptr;
         TearDown();
     }
 }
