@@ -95,6 +95,7 @@ TEST_F(Boulders, ARiderRisesFromItsCorpseBeyondTheBoulderAndThePushStops) {
     EXPECT_NE(boulder_at(13, 7), nullptr);
     monster *rider = monster_at(14, 7);
     ASSERT_NE(rider, nullptr);
+    monsters.push_back(rider);  // the fixture frees it with its own
     EXPECT_EQ(monsndx(rider->kind), mk_death);
 }
 
