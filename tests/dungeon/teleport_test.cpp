@@ -54,6 +54,15 @@ protected:
         return false;
     }
     void give_teleport_control() { hero.properties[prop_teleport_control].intrinsic = from_outside; }
+    // Level 3 made with a portal back to level 1 on the hero's arrival square.
+    static void far_portal_on_level_three(map_pos *far_end, level_trap **back) {
+        goto_level({0, 3}, false, false, false);
+        ASSERT_EQ(hero.level.level, 3);
+        *far_end = {hero.x, hero.y};
+        *back = create_trap_at(hero.x, hero.y, trap_magic_portal);
+        ASSERT_NE(*back, nullptr);
+        (*back)->destination = {0, 1};
+    }
 };
 
 TEST_F(Teleport, TheTowerBorderIsNeitherEnteredNorLeft) {
@@ -238,12 +247,9 @@ TEST_F(Teleport, TheRandomDepthSkipsTheCurrentOneExceptOneTimeInFive) {
 
 TEST_F(Teleport, APortalSchedulesItsDestinationWithItsAfterText) {
     // Level 3 is made first, with the other end of the portal.
-    goto_level({0, 3}, false, false, false);
-    ASSERT_EQ(hero.level.level, 3);
-    map_pos far_end = {hero.x, hero.y};
-    level_trap *back = create_trap_at(hero.x, hero.y, trap_magic_portal);
-    ASSERT_NE(back, nullptr);
-    back->destination = {0, 1};
+    map_pos far_end{};
+    level_trap *back = nullptr;
+    ASSERT_NO_FATAL_FAILURE(far_portal_on_level_three(&far_end, &back));
     back->seen = false;
     put_hero_at(down_stairs.x, down_stairs.y);
     goto_level({0, 1}, false, false, false);
@@ -269,12 +275,9 @@ TEST_F(Teleport, APortalSchedulesItsDestinationWithItsAfterText) {
 // A change through a portal scheduled to remove its trap (the way an
 // expelled hero leaves the quest) arrives on the far portal and takes it away.
 TEST_F(Teleport, APortalChangeThatRemovesItsTrapLeavesNoPortalBehind) {
-    goto_level({0, 3}, false, false, false);
-    ASSERT_EQ(hero.level.level, 3);
-    map_pos far_end = {hero.x, hero.y};
-    level_trap *back = create_trap_at(hero.x, hero.y, trap_magic_portal);
-    ASSERT_NE(back, nullptr);
-    back->destination = {0, 1};
+    map_pos far_end{};
+    level_trap *back = nullptr;
+    ASSERT_NO_FATAL_FAILURE(far_portal_on_level_three(&far_end, &back));
     put_hero_at(down_stairs.x, down_stairs.y);
     goto_level({0, 1}, false, false, false);
     ASSERT_EQ(hero.level.level, 1);

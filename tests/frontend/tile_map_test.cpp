@@ -43,6 +43,22 @@ protected:
         show_square(36, 10, object_kind_glyph(kind_heavy_iron_ball));
         centre_on_hero();
     }
+public:
+    // A one-line menu opened over the view and left with ESC once the pet's
+    // step frames have been drawn beneath it.
+    void menu_over_the_view() {
+        int id = active_port.open_window(window_type_menu);
+        menu_id identifier = 1;
+        active_port.menu_append_item(id, 0, &identifier, 'a', 0, 0, "a line as wide as the whole box is", false);
+        active_port.menu_finish(id, "Pick one of these");
+        keys("wait 350\nchar esc\n");
+        menu_pick *picks = nullptr;
+        active_port.menu_run_pager(id, 0, &picks);
+        std::free(picks);
+        active_port.close_window(id);
+    }
+
+protected:
     // The hero's step to the east, shown.
     static void step_east() {
         show_square(hero.x, hero.y, level_cell(hero.x, hero.y).remembered);
@@ -539,17 +555,7 @@ TEST_F(TileMap, AShowAfterAnythingDrawnOverTheViewEqualsAFullRedraw) {
         void (*draw)(TileMap &test);
     };
     static const overdraw_case cases[] = {
-        {"a menu over the view", [](TileMap &t) {
-             int id = active_port.open_window(window_type_menu);
-             menu_id identifier = 1;
-             active_port.menu_append_item(id, 0, &identifier, 'a', 0, 0, "a line as wide as the whole box is", false);
-             active_port.menu_finish(id, "Pick one of these");
-             t.keys("wait 350\nchar esc\n");  // the pet's step frames are drawn meanwhile
-             menu_pick *picks = nullptr;
-             active_port.menu_run_pager(id, 0, &picks);
-             std::free(picks);
-             active_port.close_window(id);
-         }},
+        {"a menu over the view", [](TileMap &t) { t.menu_over_the_view(); }},
         {"a text window", [](TileMap &t) {
              int id = active_port.open_window(window_type_text);
              for (int i = 0; i < 30; ++i) active_port.write_text(id, 0, "some text across the whole width of the screen");
@@ -682,17 +688,7 @@ TEST_F(TileMap, AFrameReadIsTheWholeConversionOfThePlanesPresented) {
          {[](TileMap &) { step_east(); }, [](TileMap &) { step_east(), step_east(); },
           [](TileMap &) { step_east(); }}},
         {"a menu over the view",
-         {[](TileMap &t) {
-              int id = active_port.open_window(window_type_menu);
-              menu_id identifier = 1;
-              active_port.menu_append_item(id, 0, &identifier, 'a', 0, 0, "a line as wide as the whole box is", false);
-              active_port.menu_finish(id, "Pick one of these");
-              t.keys("wait 350\nchar esc\n");  // the pet's step frames are drawn meanwhile
-              menu_pick *picks = nullptr;
-              active_port.menu_run_pager(id, 0, &picks);
-              std::free(picks);
-              active_port.close_window(id);
-          },
+         {[](TileMap &t) { t.menu_over_the_view(); },
           [](TileMap &) { active_port.show_window(map_window_id, false); }}},
         {"a map effect",
          {[](TileMap &) {
