@@ -365,28 +365,9 @@ constexpr int tile_large_corpse = 50;
 constexpr int tile_residue = 22;  // what is left of a creature without flesh
 
 int corpse_tile(int kind_number) {
-    const monster_kind &k = monster_kinds[kind_number];
-    switch (k.mclass) {
-        case mclass_blob:
-        case mclass_jelly:
-        case mclass_fungus:
-        case mclass_vortex:
-        case mclass_light:
-        case mclass_ghost:
-            return tile_residue;
-        case mclass_elemental:
-            if (kind_number != mk_stalker) return tile_residue;
-            break;
-        case mclass_golem:
-            if (kind_number != mk_flesh_golem && kind_number != mk_leather_golem) return tile_residue;
-            break;
-        case mclass_pudding:
-            if (kind_number != mk_black_pudding) return tile_residue;
-            break;
-        default:
-            break;
-    }
-    return k.weight >= 350 ? tile_large_corpse : tile_small_corpse;
+    const monster_kind *k = kind_of(kind_number);
+    if (!kind_is_fleshy(k)) return tile_residue;
+    return k->weight >= 350 ? tile_large_corpse : tile_small_corpse;
 }
 
 // Map symbols 63 and above shown as foreground: beams, flashes, the

@@ -977,22 +977,6 @@ object *polymorph_object(object *o, int kind) {
 
 namespace {
 
-bool fleshy_kind(const monster_kind *k) {
-    switch (k->mclass) {
-        case mclass_blob:
-        case mclass_jelly:
-        case mclass_fungus:
-        case mclass_vortex:
-        case mclass_light:
-        case mclass_ghost:
-            return false;
-        case mclass_elemental: return k == kind_of(mk_stalker);
-        case mclass_golem: return k == kind_of(mk_flesh_golem) || k == kind_of(mk_leather_golem);
-        case mclass_pudding: return k == kind_of(mk_black_pudding);
-        default: return true;
-    }
-}
-
 void smell_of_meat() {
     const monster_kind *k = hero_monster.kind;
     bool carnivore = kind_has1(k, mf1::carnivore);
@@ -1039,7 +1023,7 @@ int stone_to_flesh_object(object *o) {
                 break;
             }
             if (o->kind != kind_statue) return 0;
-            if (!valid_kind_number(o->corpse_kind) || !fleshy_kind(kind_of(o->corpse_kind))) {
+            if (!valid_kind_number(o->corpse_kind) || !kind_is_fleshy(kind_of(o->corpse_kind))) {
                 o = polymorph_object(o, kind_meatball);
                 break;
             }
@@ -1054,7 +1038,7 @@ int stone_to_flesh_object(object *o) {
             break;
         case tool_class:
             if (o->kind != kind_figurine) return 0;
-            if (valid_kind_number(o->corpse_kind) && fleshy_kind(kind_of(o->corpse_kind))) {
+            if (valid_kind_number(o->corpse_kind) && kind_is_fleshy(kind_of(o->corpse_kind))) {
                 if (spawn_monster(o->corpse_kind, x, y, 0)) {
                     delete_object(o);
                     if (is_in_sight(x, y)) msg_the("figurine animates!");

@@ -275,21 +275,9 @@ void reset_meal_state() {
     }
 }
 
-bool kind_is_vegan(const monster_kind *k) {
-    int n = monsndx(k);
-    switch (k->mclass) {
-        case mclass_blob: case mclass_jelly: case mclass_fungus: case mclass_vortex: case mclass_light:
-        case mclass_ghost:
-            return true;
-        case mclass_elemental: return n != mk_stalker;
-        case mclass_golem: return n != mk_flesh_golem && n != mk_leather_golem;
-        default: return false;
-    }
-}
+bool kind_is_vegan(const monster_kind *k) { return !kind_is_fleshy(k) && k->mclass != mclass_pudding; }
 
-bool kind_is_vegetarian(const monster_kind *k) {
-    return kind_is_vegan(k) || (k->mclass == mclass_pudding && monsndx(k) != mk_black_pudding);
-}
+bool kind_is_vegetarian(const monster_kind *k) { return !kind_is_fleshy(k); }
 
 void note_meat_eaten() {
     ++hero.conduct[conduct_non_vegetarian];

@@ -272,9 +272,8 @@ void food_post_effects(object *o);
 int edibility_prompts(object *o);
 // Meat was eaten: the vegetarian conduct breaks, and a Monk feels guilty.
 void note_meat_eaten();
-// Vegan kinds: blobs, jellies, fungi, vortices, lights, elementals but the
-// stalker, golems but the flesh and leather ones, ghosts. Vegetarian kinds:
-// the vegan ones and the puddings but the black pudding.
+// Vegetarian kinds: those without flesh (kind_is_fleshy). Vegan kinds: the
+// vegetarian ones but the puddings.
 bool kind_is_vegan(const monster_kind *k);
 bool kind_is_vegetarian(const monster_kind *k);
 // Resistances as eating tests them.

@@ -219,6 +219,22 @@ bool kind_is_nonliving(const monster_kind *kind) {
            is_kind(kind, mk_manes);
 }
 
+bool kind_is_fleshy(const monster_kind *kind) {
+    switch (kind->mclass) {
+        case mclass_blob:
+        case mclass_jelly:
+        case mclass_fungus:
+        case mclass_vortex:
+        case mclass_light:
+        case mclass_ghost:
+            return false;
+        case mclass_elemental: return is_kind(kind, mk_stalker);
+        case mclass_golem: return is_kind(kind, mk_flesh_golem) || is_kind(kind, mk_leather_golem);
+        case mclass_pudding: return is_kind(kind, mk_black_pudding);
+        default: return true;
+    }
+}
+
 bool emits_light(const monster_kind *kind) {
     return kind->mclass == mclass_light || is_kind(kind, mk_flaming_sphere) || is_kind(kind, mk_shocking_sphere) ||
            is_kind(kind, mk_fire_vortex) || is_kind(kind, mk_fire_elemental);

@@ -456,6 +456,12 @@ bool emits_light(const monster_kind *kind);
 // Golems, vortices, the undead and the manes were never alive: they are
 // destroyed rather than killed.
 bool kind_is_nonliving(const monster_kind *kind);
+// A kind with flesh: not a blob, jelly, fungus, vortex, light or ghost, not
+// an elemental but the stalker, not a golem but the flesh and leather golems,
+// not a pudding but the black pudding. What is left of one without flesh is
+// residue, its tin is named by the kind and not as meat, and eating it keeps
+// a vegetarian diet.
+bool kind_is_fleshy(const monster_kind *kind);
 
 // The kind's own word for walking (staggering) in place of the verb, with
 // the verb's capitalisation; the verb itself when the kind has none.

@@ -79,17 +79,7 @@ const char *actual_name(int kind) {
 bool is_dragon_scales(int kind) { return kind >= kind_gray_dragon_scales && kind <= kind_yellow_dragon_scales; }
 
 // Tin contents that are named by the monster itself rather than as meat.
-bool tin_named_by_monster(int n) {
-    if (!valid_kind_number(n)) return false;
-    int c = monster_kinds[n].mclass;
-    if (c == mclass_blob || c == mclass_jelly || c == mclass_fungus || c == mclass_vortex || c == mclass_light ||
-        c == mclass_ghost)
-        return true;
-    if (c == mclass_elemental) return n != mk_stalker;
-    if (c == mclass_golem) return n != mk_flesh_golem && n != mk_leather_golem;
-    if (c == mclass_pudding) return n != mk_black_pudding;
-    return false;
-}
+bool tin_named_by_monster(int n) { return valid_kind_number(n) && !kind_is_fleshy(kind_of(n)); }
 
 const char *slot_word(int slot) {
     switch (slot) {

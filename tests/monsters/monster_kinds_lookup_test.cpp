@@ -12,6 +12,7 @@
 #include "core/roles.h"
 #include "display/vision.h"
 #include "frontend/window_port.h"
+#include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
 
@@ -139,6 +140,30 @@ TEST(KindPredicates, StoneGolemsWhileTheKindLives) {
     kind_vitals[mk_stone_golem].flags |= vital_genocided;
     EXPECT_FALSE(turns_to_stone_golem(kind_of(mk_clay_golem)));
     reset_kind_vitals();
+}
+
+// Flesh decides the vegetarian diet; the vegan one also leaves out the
+// puddings, the black pudding having flesh in any case.
+TEST(KindPredicates, FleshAndTheDiets) {
+    struct flesh_case {
+        int kind;
+        bool fleshy;
+        bool vegan;
+    };
+    const flesh_case cases[] = {
+        {mk_human, true, false},         {mk_jackal, true, false},        {mk_acid_blob, false, true},
+        {mk_blue_jelly, false, true},    {mk_lichen, false, true},        {mk_fog_cloud, false, true},
+        {mk_yellow_light, false, true},  {mk_ghost, false, true},         {mk_air_elemental, false, true},
+        {mk_stalker, true, false},       {mk_straw_golem, false, true},   {mk_iron_golem, false, true},
+        {mk_flesh_golem, true, false},   {mk_leather_golem, true, false}, {mk_brown_pudding, false, false},
+        {mk_black_pudding, true, false},
+    };
+    for (const flesh_case &c : cases) {
+        const monster_kind *k = kind_of(c.kind);
+        EXPECT_EQ(kind_is_fleshy(k), c.fleshy) << k->name;
+        EXPECT_EQ(kind_is_vegetarian(k), !c.fleshy) << k->name;
+        EXPECT_EQ(kind_is_vegan(k), c.vegan) << k->name;
+    }
 }
 
 TEST(KindTexts, MovementWords) {
