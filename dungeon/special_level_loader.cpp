@@ -409,8 +409,6 @@ int object_class_of_code(int code, const std::vector<char> &list) {
     return 0;
 }
 
-bool kind_gone_now(int kind) { return kind_vitals[kind].flags & (vital_extinct | vital_genocided); }
-
 void set_disguise(monster *m, const lev::monster_record &r) {
     const char *text = r.appearance.c_str();
     if (r.appearance_type == 1) {
@@ -453,7 +451,7 @@ void create_monster(const lev::monster_record &r, room_info *room) {
     } else {
         kind = r.kind;
         if (kind_is_unique(kind_of(kind)) && (kind_vitals[kind].flags & vital_extinct)) return;
-        if (kind_gone_now(kind)) kind = -1;
+        if (kind_gone(kind)) kind = -1;
     }
     if (kind >= 0 && in_mines_branch(hero.level) &&
         (hero_race.monster_kind == mk_dwarf || hero_race.monster_kind == mk_gnome) &&
@@ -540,7 +538,7 @@ void create_object(const lev::object_record &r, room_info *room) {
     } else if (r.monster_kind != -1) {
         o->corpse_kind = r.monster_kind;
         if (o->kind == kind_egg) {
-            if (kind_gone_now(r.monster_kind)) cancel_egg_hatch(o);
+            if (kind_gone(r.monster_kind)) cancel_egg_hatch(o);
             else schedule_egg_hatch(o);
         }
     }

@@ -41,7 +41,6 @@ const squad_row barracks_table[] = {
 };
 static_assert(sizeof barracks_table / sizeof barracks_table[0] == 4);
 
-bool kind_is_gone(int kind) { return kind_vitals[kind].flags & (vital_extinct | vital_genocided); }
 
 int kind_of_class(int monster_class) {
     const monster_kind *k = mkclass(monster_class, 0);
@@ -167,7 +166,7 @@ int barracks_monster_kind() {
         }
     }
     if (kind < 0) kind = barracks_table[rand_below(4)].kind;
-    return kind_is_gone(kind) ? -1 : kind;
+    return kind_gone(kind) ? -1 : kind;
 }
 
 int graveyard_monster_kind() {
@@ -188,7 +187,7 @@ int graveyard_monster_kind() {
 int anthole_monster_kind() {
     static const int ants[3] = {mk_soldier_ant, mk_fire_ant, mk_giant_ant};
     int kind = ants[(difficulty() + turn_count) % 3];
-    return kind_is_gone(kind) ? -1 : kind;
+    return kind_gone(kind) ? -1 : kind;
 }
 
 // ---------------------------------------------------------------------------

@@ -292,7 +292,7 @@ void genocide_kind(int mode) {
     }
     int made = 0;
     const monster_kind *k = &monster_kinds[kind];
-    if (!kind_is_unique(k) && !(kind_vitals[kind].flags & (vital_extinct | vital_genocided)))
+    if (!kind_is_unique(k) && !kind_gone(kind))
         for (int n = 4 + rand_below(3); n > 0; --n) {
             if (!spawn_monster(kind, hero.x, hero.y, spawn::no_inventory)) break;
             ++made;

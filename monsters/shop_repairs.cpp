@@ -449,11 +449,9 @@ namespace {
 
 constexpr int kop_kinds[4] = {mk_keystone_kop, mk_kop_sergeant, mk_kop_lieutenant, mk_kop_kaptain};
 
-bool kop_kind_gone(int kind) { return kind_vitals[kind].flags & (vital_genocided | vital_extinct); }
-
 bool every_kop_kind_gone() {
     for (int kind : kop_kinds)
-        if (!kop_kind_gone(kind)) return false;
+        if (!kind_gone(kind)) return false;
     return true;
 }
 
@@ -472,7 +470,7 @@ void make_kop_swarm(int x, int y) {
     kop_swarm_counts(level_depth(hero.level), roll_die(5), counts);
     for (int rank = 0; rank < 4 && counts[rank] > 0; ++rank) {
         int kind = kop_kinds[rank];
-        if (kop_kind_gone(kind)) continue;
+        if (kind_gone(kind)) continue;
         for (int n = 0; n < counts[rank]; ++n) {
             map_pos spot{};
             if (!nearest_free_spot(&spot, x, y, kind_of(kind))) continue;

@@ -468,7 +468,7 @@ void discover_bell_of_opening(object *bell) {
 
 bool nymphs_all_possible() {
     for (int kind : {mk_water_nymph, mk_wood_nymph, mk_mountain_nymph})
-        if (kind_vitals[kind].flags & (vital_extinct | vital_genocided)) return false;
+        if (kind_gone(kind)) return false;
     return true;
 }
 
