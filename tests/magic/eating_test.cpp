@@ -22,10 +22,10 @@
 
 namespace {
 
-class Eating : public SamuraiLevel {
+class Eating : public MealLevel {
 protected:
     void SetUp() override {
-        SamuraiLevel::SetUp();
+        MealLevel::SetUp();
         gflags.fixinv = true;  // carried objects get their letters at once
         answers().clear();
         questions().clear();
@@ -34,12 +34,6 @@ protected:
             if (std::strcmp(prompt, "Die?") == 0) return static_cast<int>('n');
             return next_queued_answer();
         };
-        reset_death_reasons();
-        room(10, 5, 20, 10);
-        place_hero(12, 7);
-        reset_nutrition();
-        wake_message = nullptr;
-        after_helpless_action = nullptr;
     }
     void TearDown() override {
         worn_ball = worn_chain = nullptr;

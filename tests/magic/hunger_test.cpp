@@ -25,10 +25,10 @@ int &death_format() {
     return format;
 }
 
-class Hunger : public SamuraiLevel {
+class Hunger : public MealLevel {
 protected:
     void SetUp() override {
-        SamuraiLevel::SetUp();
+        MealLevel::SetUp();
         active_port.query_answer_key = [](const char *prompt, const char *, int) {
             if (std::strcmp(prompt, "Die?") != 0) return static_cast<int>('y');
             death_cause() = killer_text;
@@ -36,13 +36,7 @@ protected:
             return static_cast<int>('n');
         };
         death_cause().clear();
-        reset_death_reasons();
         reset_meal_hunger_state();
-        room(10, 5, 20, 10);
-        place_hero(12, 7);
-        reset_nutrition();
-        wake_message = nullptr;
-        after_helpless_action = nullptr;
     }
     void TearDown() override {
         worn_left_ring = worn_right_ring = worn_amulet = nullptr;

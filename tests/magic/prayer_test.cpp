@@ -38,16 +38,12 @@ protected:
             return static_cast<int>('y');
         };
         deaths() = 0;
-        reset_death_reasons();
+        samurai_room(true);
         reset_prayer_state();
-        lit_room(10, 5, 20, 10);
-        place_hero(12, 7);
         hero.alignment_type = hero.alignment_base = hero.alignment_at_birth = 1;
         hero.alignment_record = 10;
         hero.lycanthropy_kind = -1;
         hero.highest_level = 1;
-        wake_message = nullptr;
-        after_helpless_action = nullptr;
     }
     void TearDown() override {
         reset_worn_slots();
