@@ -22,6 +22,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "port_recorder.h"
+#include "tests/display/floor_level_fixture.h"
 #include "tests/dungeon/lit_floor.h"
 #include "tests/support/fresh_game.h"
 
@@ -38,33 +39,21 @@ void hold_map(int id, bool blocking) {
         for (int y = 0; y < map_rows; ++y) held[x][y] = screen_glyph_at(x, y);
 }
 
-class Detection : public ::testing::Test {
+class Detection : public FloorLevelTest {
 protected:
     monster m = {};
     level_trap trap = {};
     object items[4] = {};
 
     void SetUp() override {
-        reset_game_for_test();
-        port_recorder::install();
+        start_on_floor(40, 10, false, 3);
         active_port.show_window = hold_map;
         holds = 0;
-        hero_monster = monster{};
-        hero.x = 40;
-        hero.y = 10;
-        hero.polyform_kind = mk_human;
         gflags.novice = false;
-        make_dark_floor_level();
         current_level.level_flags.features |= level_keeps_memory;
-        building_level = false;
-        seed_random(3);
         m = monster{};
         m.kind = &monster_kinds[mk_jackal];
         m.hit_points = 5;
-    }
-    void TearDown() override {
-        port_recorder::remove();
-        forget_floor_level();
     }
     // A floor object of the kind at (x, y), alone on its square.
     object *floor_object(int i, int kind, int x, int y) {
@@ -81,12 +70,7 @@ protected:
         object_piles[x][y] = &o;
         return &o;
     }
-    void put_monster(int x, int y) {
-        m.x = static_cast<uint8_t>(x);
-        m.y = static_cast<uint8_t>(y);
-        current_level.monsters[x][y] = &m;
-        fmon = &m;
-    }
+    void put_monster(int x, int y) { put_own_monster(m, x, y); }
     object *cause(int kind, bool blessed, bool cursed) {
         object &o = items[3];
         o = object{};

@@ -19,6 +19,7 @@
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
 #include "port_recorder.h"
+#include "tests/dungeon/lit_floor.h"
 #include "tests/support/fresh_game.h"
 
 namespace {
@@ -31,11 +32,7 @@ protected:
         reset_game_for_test();
         port_recorder::install();
         hero_monster = monster{};
-        clear_level_state();
-        for (int x = 1; x < map_columns; ++x)
-            for (int y = 0; y < map_rows; ++y) level_cell(x, y).terrain = terrain_room;
-        iflags.vision_ready = false;
-        setup_vision();
+        make_dark_floor_level();
         delay_flushing = flushing_now = false;
         tmp_at(tmp_free_all, 0);
         clear_glyph_buffer();
@@ -44,10 +41,7 @@ protected:
     void TearDown() override {
         tmp_at(tmp_free_all, 0);
         port_recorder::remove();
-        reset_game_for_test();
-        clear_level_state();
-        setup_vision();
-        clear_glyph_buffer();
+        forget_floor_level();
     }
     static void in_sight(int x, int y) { current_sight.rows[y][x] |= sight_in_sight | sight_could_see; }
     static void out_of_sight(int x, int y) { current_sight.rows[y][x] = 0; }

@@ -22,6 +22,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "port_recorder.h"
+#include "tests/display/floor_level_fixture.h"
 #include "tests/dungeon/lit_floor.h"
 #include "tests/support/fresh_game.h"
 
@@ -36,7 +37,7 @@ int first_kind_with(bool (*wanted)(const monster_kind &)) {
     return -1;
 }
 
-class MapMemory : public ::testing::Test {
+class MapMemory : public FloorLevelTest {
 protected:
     monster m = {};
     object o = {};
@@ -45,21 +46,13 @@ protected:
     race_info saved_race = hero_race;
 
     void SetUp() override {
-        reset_game_for_test();
-        port_recorder::install();
-        hero_monster = monster{};
-        hero.x = 40;
-        hero.y = 10;
-        hero.polyform_kind = mk_human;
+        start_on_floor(40, 10, false, 11);
         hero_role = role_info{};
         hero_race = race_info{};
         hero_role.monster_kind = hero_role.female_monster_kind = -1;
         gflags.warning_level = 1;
         gflags.warned_of_flags = 0;
         iflags.showrace = false;
-        make_dark_floor_level();
-        building_level = false;
-        seed_random(11);
         m = monster{};
         m.kind = &monster_kinds[mk_human];
         m.hit_points = 10;
@@ -68,17 +61,11 @@ protected:
     void TearDown() override {
         hero_role = saved_role;
         hero_race = saved_race;
-        port_recorder::remove();
-        forget_floor_level();
+        FloorLevelTest::TearDown();
         hero_monster = monster{};
     }
     static void in_sight(int x, int y) { current_sight.rows[y][x] |= sight_in_sight | sight_could_see; }
-    void put_monster(int x, int y) {
-        m.x = static_cast<uint8_t>(x);
-        m.y = static_cast<uint8_t>(y);
-        current_level.monsters[x][y] = &m;
-        current_level.fmon = &m;
-    }
+    void put_monster(int x, int y) { put_own_monster(m, x, y); }
     void put_object(int kind, int x, int y) {
         o = object{};
         o.kind = static_cast<int16_t>(kind);
@@ -87,14 +74,7 @@ protected:
         o.y = static_cast<int8_t>(y);
         current_level.objects[x][y] = &o;
     }
-    void put_trap(int kind, int x, int y, bool seen) {
-        trap = level_trap{};
-        trap.kind = static_cast<uint8_t>(kind);
-        trap.x = static_cast<int8_t>(x);
-        trap.y = static_cast<int8_t>(y);
-        trap.seen = seen;
-        current_level.traps = &trap;
-    }
+    void put_trap(int kind, int x, int y, bool seen) { put_own_trap(trap, kind, x, y, seen); }
     static void give(int property) { hero.properties[property].intrinsic |= from_outside; }
 };
 

@@ -21,12 +21,13 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "port_recorder.h"
+#include "tests/display/floor_level_fixture.h"
 #include "tests/dungeon/lit_floor.h"
 #include "tests/support/fresh_game.h"
 
 namespace {
 
-class Searching : public ::testing::Test {
+class Searching : public FloorLevelTest {
 protected:
     monster m = {};
     level_trap trap = {};
@@ -34,44 +35,21 @@ protected:
     object lenses = {};
 
     void SetUp() override {
-        reset_game_for_test();
-        port_recorder::install();
-        hero_monster = monster{};
-        hero.x = 40;
-        hero.y = 10;
-        hero.polyform_kind = mk_human;
-        make_lit_floor_level();
+        start_on_floor(40, 10, true, 5);
         reset_sight_map();
         recompute_vision(0);
         clear_glyph_buffer();
-        building_level = false;
-        seed_random(5);
         m = monster{};
         m.kind = &monster_kinds[mk_human];
         m.hit_points = 10;
     }
     void TearDown() override {
         worn_eyewear = nullptr;
-        clear_level_state();
-        port_recorder::remove();
-        reset_game_for_test();
+        FloorLevelTest::TearDown();
         hero_monster = monster{};
-        setup_vision();
-        clear_glyph_buffer();
     }
-    void put_monster(int x, int y) {
-        m.x = static_cast<uint8_t>(x);
-        m.y = static_cast<uint8_t>(y);
-        current_level.monsters[x][y] = &m;
-        current_level.fmon = &m;
-    }
-    void put_trap(int kind, int x, int y) {
-        trap = level_trap{};
-        trap.kind = static_cast<uint8_t>(kind);
-        trap.x = static_cast<int8_t>(x);
-        trap.y = static_cast<int8_t>(y);
-        current_level.traps = &trap;
-    }
+    void put_monster(int x, int y) { put_own_monster(m, x, y); }
+    void put_trap(int kind, int x, int y) { put_own_trap(trap, kind, x, y, false); }
     static void secret_door_at(int x, int y, uint8_t state) {
         level_cell(x, y).terrain = terrain_sdoor;
         level_cell(x, y).flags = state;

@@ -26,6 +26,7 @@
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
 #include "tests/display/port_recorder.h"
+#include "tests/display/floor_level_fixture.h"
 #include "tests/dungeon/lit_floor.h"
 #include "tests/support/fresh_game.h"
 
@@ -41,7 +42,7 @@ int answer_key(const char *prompt, const char *, int) {
     return k;
 }
 
-class Doors : public ::testing::Test {
+class Doors : public FloorLevelTest {
 protected:
     object tool = {};
     object box = {};
@@ -49,31 +50,19 @@ protected:
     static constexpr int door_x = 41, door_y = 10;  // east of the hero
 
     void SetUp() override {
-        reset_game_for_test();
-        port_recorder::install();
+        start_on_floor(40, 10, true, 9);
         active_port.query_answer_key = answer_key;
         keys.clear();
         questions.clear();
-        hero_monster = monster{};
-        hero.x = 40;
-        hero.y = 10;
-        hero.polyform_kind = mk_human;
         for (int a = 0; a < attribute_count; ++a) hero.attributes.attr_current[a] = hero.attributes.attr_max[a] = 18;
-        make_lit_floor_level();
-        building_level = false;
         gflags.verbose = true;
-        seed_random(9);
         clear_lockpick_state();
         current_occupation = nullptr;
     }
     void TearDown() override {
         clear_lockpick_state();
         current_occupation = nullptr;
-        clear_level_state();
-        port_recorder::remove();
-        reset_game_for_test();
-        setup_vision();
-        clear_glyph_buffer();
+        FloorLevelTest::TearDown();
     }
     static map_cell &door() { return level_cell(door_x, door_y); }
     static void make_door(uint8_t state) {

@@ -17,31 +17,23 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "tests/display/port_recorder.h"
+#include "tests/display/floor_level_fixture.h"
 #include "tests/dungeon/lit_floor.h"
 #include "tests/support/fresh_game.h"
 
 namespace {
 
-class Drawbridge : public ::testing::Test {
+class Drawbridge : public FloorLevelTest {
 protected:
     static constexpr int span_x = 30, span_y = 10;
     monster ghost = {};
 
     void SetUp() override {
-        reset_game_for_test();
-        port_recorder::install();
-        hero_monster = monster{};
-        hero.x = 20;
-        hero.y = 10;
-        hero.polyform_kind = mk_human;
-        make_dark_floor_level();
-        building_level = false;
-        seed_random(4);
+        start_on_floor(20, 10, false, 4);
         dungeon_landmarks.castle = level_id{0, 0};
     }
     void TearDown() override {
-        port_recorder::remove();
-        forget_floor_level();
+        FloorLevelTest::TearDown();
         dungeon_landmarks.castle = level_id{0, 0};
     }
     // A moat span at (30, 10) with its portcullis east of it.
