@@ -18,11 +18,10 @@
 #include "tests/objects/object_fixture.h"
 #include "tests/objects/scripted_port.h"
 
-class FloorTest : public ObjectTest {
+class FloorTest : public ScriptedObjectTest {
 protected:
     void SetUp() override {
-        ObjectTest::SetUp();
-        saved_flags = gflags;
+        ScriptedObjectTest::SetUp();
         gflags.verbose = true;
         gflags.fixinv = true;
         gflags.menustyle = 3;
@@ -32,9 +31,6 @@ protected:
         gflags.no_pickup = false;
         gflags.running = false;
         iflags.pickup_prefix = false;
-        port_state = inventory_port_state{};
-        active_port = inventory_port();
-        reset_inventory_state();
         hero.x = 10;
         hero.y = 5;
         hero_monster.kind = kind_of(mk_human);
@@ -45,8 +41,7 @@ protected:
     }
     void TearDown() override {
         level_cell(hero.x, hero.y).terrain = 0;
-        ObjectTest::TearDown();
-        gflags = saved_flags;
+        ScriptedObjectTest::TearDown();
     }
 
 public:
@@ -57,11 +52,6 @@ public:
         object *o = plain(kind, quantity);
         place_object(o, hero.x, hero.y);
         return o;
-    }
-    object *carry(int kind, int quantity = 1) {
-        object *o = plain(kind, quantity);
-        o->appearance_seen = o->known = o->blessing_known = true;
-        return addinv(o);
     }
     // A carried object weighing exactly w, to set the load.
     object *ballast(int32_t w) {
@@ -74,20 +64,4 @@ public:
         for (object *o = object_piles[hero.x][hero.y]; o; o = o->nexthere) ++n;
         return n;
     }
-    bool said(const std::string &text) const {
-        for (const std::string &line : shown_lines())
-            if (line == text) return true;
-        return false;
-    }
-    std::string all_said() const {
-        std::string all;
-        for (const std::string &line : shown_lines()) all += "[" + line + "]";
-        return all;
-    }
-    void answer(const std::string &keys) {
-        for (char c : keys) port_state.answers.push_back(static_cast<unsigned char>(c));
-    }
-    std::string last_question() const { return port_state.questions.empty() ? "" : port_state.questions.back(); }
-
-    game_flags saved_flags{};
 };

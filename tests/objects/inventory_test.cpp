@@ -18,11 +18,10 @@
 
 namespace {
 
-class Inventory : public ObjectTest {
+class Inventory : public ScriptedObjectTest {
 protected:
     void SetUp() override {
-        ObjectTest::SetUp();
-        saved_flags = gflags;
+        ScriptedObjectTest::SetUp();
         saved_role = hero_role;
         hero_role = role_table[role_valkyrie];
         gflags.fixinv = true;
@@ -30,42 +29,17 @@ protected:
         gflags.sortpack = true;
         gflags.menustyle = 3;
         iflags.hidechoices = false;
-        port_state = inventory_port_state{};
-        active_port = inventory_port();
-        reset_inventory_state();
     }
     void TearDown() override {
-        ObjectTest::TearDown();
-        gflags = saved_flags;
+        ScriptedObjectTest::TearDown();
         hero_role = saved_role;
     }
 
 public:
-    // A carried object whose kind, blessing and enchantment the hero knows.
-    object *carry(int kind, int quantity = 1) {
-        object *o = plain(kind, quantity);
-        o->appearance_seen = o->known = o->blessing_known = true;
-        return addinv(o);
-    }
     object *named(object *o, const char *name) {
         return resize_object_record(o, 0, nullptr, static_cast<int>(std::strlen(name)) + 1, name);
     }
-    bool said(const std::string &text) const {
-        for (const std::string &line : shown_lines())
-            if (line == text) return true;
-        return false;
-    }
-    std::string all_said() const {
-        std::string all;
-        for (const std::string &line : shown_lines()) all += "[" + line + "]";
-        return all;
-    }
-    void answer(const std::string &keys) {
-        for (char c : keys) port_state.answers.push_back(static_cast<unsigned char>(c));
-    }
-    std::string last_question() const { return port_state.questions.empty() ? "" : port_state.questions.back(); }
 
-    game_flags saved_flags{};
     role_info saved_role{};
 };
 

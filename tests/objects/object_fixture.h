@@ -1,7 +1,7 @@
 #pragma once
 // A fixture for the object tests: a fresh kinds table, empty chains, a
 // fixed seed, messages and raw prints captured, and helpers that make and
-// free objects without the randomness of their set-up.
+// free objects without the randomness of their set-up, and what was said.
 
 #include <gtest/gtest.h>
 
@@ -65,6 +65,16 @@ public:
         o->quantity = quantity;
         o->weight = static_cast<uint32_t>(object_weight(o));
         return o;
+    }
+    bool said(const std::string &text) const {
+        for (const std::string &line : shown_lines())
+            if (line == text) return true;
+        return false;
+    }
+    std::string all_said() const {
+        std::string all;
+        for (const std::string &line : shown_lines()) all += "[" + line + "]";
+        return all;
     }
     // A free object the test keeps until the end.
     object *kept(object *o) {

@@ -1,6 +1,7 @@
 #pragma once
 // A small window port for the object tests: it answers questions, menus and
-// typed lines from scripts and records what was asked and shown.
+// typed lines from scripts and records what was asked and shown; and the
+// object fixture played through it.
 
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/flags.h"
 #include "frontend/window_port.h"
+#include "objects/inventory.h"
 #include "tests/objects/object_fixture.h"
 
 struct menu_record {
@@ -85,3 +88,35 @@ inline window_port inventory_port() {
     return p;
 }
 
+
+// The object fixture played through the scripted port: the game flags kept
+// and given back, the inventory's state afresh, and helpers that carry
+// known objects, queue keys and read the last question.
+class ScriptedObjectTest : public ObjectTest {
+protected:
+    void SetUp() override {
+        ObjectTest::SetUp();
+        saved_flags = gflags;
+        port_state = inventory_port_state{};
+        active_port = inventory_port();
+        reset_inventory_state();
+    }
+    void TearDown() override {
+        ObjectTest::TearDown();
+        gflags = saved_flags;
+    }
+
+public:
+    // A carried object whose kind, blessing and enchantment the hero knows.
+    object *carry(int kind, int quantity = 1) {
+        object *o = plain(kind, quantity);
+        o->appearance_seen = o->known = o->blessing_known = true;
+        return addinv(o);
+    }
+    void answer(const std::string &keys) {
+        for (char c : keys) port_state.answers.push_back(static_cast<unsigned char>(c));
+    }
+    std::string last_question() const { return port_state.questions.empty() ? "" : port_state.questions.back(); }
+
+    game_flags saved_flags{};
+};

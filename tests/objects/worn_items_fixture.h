@@ -80,16 +80,6 @@ public:
         o->appearance_seen = o->known = o->blessing_known = true;
         return addinv(o);
     }
-    bool said(const std::string &text) const {
-        for (const std::string &line : shown_lines())
-            if (line == text) return true;
-        return false;
-    }
-    std::string all_said() const {
-        std::string all;
-        for (const std::string &line : shown_lines()) all += "[" + line + "]";
-        return all;
-    }
     // A monster of the kind, on no list and on no square.
     monster *creature(int kind) {
         monster *m = create_monster_record(kind_of(kind), 0);
