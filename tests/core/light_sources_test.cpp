@@ -12,6 +12,7 @@
 #include "core/timers.h"
 #include "display/vision.h"
 #include "tests/core/movement_fixture.h"
+#include "tests/support/damaged_bytes.h"
 
 namespace {
 
@@ -223,12 +224,7 @@ TEST_F(LightSources, DamagedLightBytesAreRefused) {
     byte_writer out{&good};
     save_level_light_sources(out);
     free_all_light_sources();
-    struct {
-        const char *name;
-        size_t offset;
-        uint8_t value;
-        const char *reason;
-    } cases[] = {
+    const std::vector<byte_damage> cases = {
         {"count past the bytes left", 0, 2, "does not fit"},
         {"range 0", 10, 0, "range outside"},
         {"range 16", 10, 16, "range outside"},
@@ -236,16 +232,13 @@ TEST_F(LightSources, DamagedLightBytesAreRefused) {
         {"unknown flag bits", 12, 0x06, "unknown flag"},
         {"an owner not stored by id", 12, 0x01, "not stored as an id"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<uint8_t> bytes = good;
-        bytes[c.offset] = c.value;
-        byte_reader in(bytes.data(), bytes.size());
-        std::string error;
-        EXPECT_FALSE(restore_light_sources(in, &error));
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-        EXPECT_EQ(light_sources, nullptr);
-    }
+    expect_each_damage_refused(
+        good, cases,
+        [](const std::vector<uint8_t> &bytes, std::string *error) {
+            byte_reader in(bytes.data(), bytes.size());
+            return restore_light_sources(in, error);
+        },
+        [] { EXPECT_EQ(light_sources, nullptr); });
     // A monster no longer there.
     std::vector<uint8_t> bytes = good;
     for (size_t i = 16; i < 20; ++i) bytes[i] = 0x7f;

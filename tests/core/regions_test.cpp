@@ -10,6 +10,7 @@
 
 #include "core/bytes.h"
 #include "tests/core/movement_fixture.h"
+#include "tests/support/damaged_bytes.h"
 
 namespace {
 
@@ -212,12 +213,7 @@ TEST_F(Regions, DamagedRegionBytesAreRefused) {
     // Offsets: 8 the box, 12 the rect count, 14 and 18 the two rectangles,
     // 22 attached, 23 the monster, 27 and 31 the messages, 35 ttl, 37 the
     // actions, 49 flags, 50 monster count, 52 visible, 53 glyph.
-    struct {
-        const char *name;
-        size_t offset;
-        uint8_t value;
-        const char *reason;
-    } cases[] = {
+    const std::vector<byte_damage> cases = {
         {"count past the bytes left", 4, 9, "does not fit"},
         {"too many rectangles", 12, 0xff, "rectangles"},
         {"a rectangle off the map", 16, 90, "off the map"},
@@ -231,16 +227,9 @@ TEST_F(Regions, DamagedRegionBytesAreRefused) {
         {"a visible byte", 52, 3, "visible"},
         {"a glyph past the table", 56, 0x7f, "glyph"},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<uint8_t> bytes = good;
-        ASSERT_LT(c.offset, bytes.size());
-        bytes[c.offset] = c.value;
-        std::string error;
-        EXPECT_FALSE(load(bytes, &error));
-        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-        EXPECT_EQ(current_level.region_count, 0);
-    }
+    expect_each_damage_refused(
+        good, cases, [this](const std::vector<uint8_t> &bytes, std::string *error) { return load(bytes, error); },
+        [] { EXPECT_EQ(current_level.region_count, 0); });
     for (size_t cut = 0; cut < good.size(); ++cut) {
         std::vector<uint8_t> bytes(good.begin(), good.begin() + static_cast<long>(cut));
         std::string error;
