@@ -84,29 +84,41 @@ bool door_strength_roll(int roll) {
 
 const char *see_or_feel() { return hero_blind() ? "feel" : "see"; }
 
+// The hands a door needs and the pit the hero may be down in, then the
+// square beside him the player picks; action is the verb of the no-hands
+// text ("open", "close").
+bool pick_door_square(const char *action, int *x, int *y) {
+    if (hero_has_no_hands()) {
+        msg_you_cant("%s anything -- you have no hands!", action);
+        return false;
+    }
+    if (hero_in_pit()) {
+        msg_you_cant("reach over the edge of the pit.");
+        return false;
+    }
+    return pick_adjacent_square(nullptr, nullptr, hero.x, hero.y, x, y);
+}
+
+// A monster at (x, y) passing for a closed door shows itself at the hero's
+// touch, unless protection from shape changers already shows it as it is.
+bool door_disguise_revealed(int x, int y) {
+    monster *m = unburied_monster_at(x, y);
+    if (!disguised_as_closed_door(m) || has_property(prop_protection_from_shape_changers)) return false;
+    reveal_hidden_monster(m);
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Open and close
 
 int open_door_command() {
-    if (hero_has_no_hands()) {
-        msg_you_cant("open anything -- you have no hands!");
-        return 0;
-    }
-    if (hero_in_pit()) {
-        msg_you_cant("reach over the edge of the pit.");
-        return 0;
-    }
     int x = 0, y = 0;
-    if (!pick_adjacent_square(nullptr, nullptr, hero.x, hero.y, &x, &y)) return 0;
+    if (!pick_door_square("open", &x, &y)) return 0;
     if (x == hero.x && y == hero.y) return 0;
 
-    monster *m = unburied_monster_at(x, y);
-    if (disguised_as_closed_door(m) && !has_property(prop_protection_from_shape_changers)) {
-        reveal_hidden_monster(m);
-        return 1;
-    }
+    if (door_disguise_revealed(x, y)) return 1;
     map_cell &c = level_cell(x, y);
     if (c.terrain != terrain_door) {
         if (c.terrain == terrain_dbwall)
@@ -165,25 +177,13 @@ bool door_obstructed(int x, int y) {
 }
 
 int close_door_command() {
-    if (hero_has_no_hands()) {
-        msg_you_cant("close anything -- you have no hands!");
-        return 0;
-    }
-    if (hero_in_pit()) {
-        msg_you_cant("reach over the edge of the pit.");
-        return 0;
-    }
     int x = 0, y = 0;
-    if (!pick_adjacent_square(nullptr, nullptr, hero.x, hero.y, &x, &y)) return 0;
+    if (!pick_door_square("close", &x, &y)) return 0;
     if (x == hero.x && y == hero.y) {
         msg_you("are in the way!");
         return 1;
     }
-    monster *m = unburied_monster_at(x, y);
-    if (disguised_as_closed_door(m) && !has_property(prop_protection_from_shape_changers)) {
-        reveal_hidden_monster(m);
-        return 1;
-    }
+    if (door_disguise_revealed(x, y)) return 1;
     map_cell &c = level_cell(x, y);
     if (c.terrain == terrain_door) {
         const uint8_t state = door_state(c);

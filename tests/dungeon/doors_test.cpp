@@ -148,6 +148,36 @@ TEST_F(Doors, ClosingOnTheHerosSquareOrOverSomethingIsRefused) {
     EXPECT_TRUE(port_recorder::lines.empty());
 }
 
+// Without hands, or down a pit, neither command asks for a square.
+TEST_F(Doors, NoHandsOrAPitKeepTheHeroFromOpeningAndClosing) {
+    struct {
+        const char *verb;
+        int (*command)();
+    } commands[] = {{"open", open_door_command}, {"close", close_door_command}};
+    for (const auto &c : commands) {
+        SCOPED_TRACE(c.verb);
+        make_door(c.command == open_door_command ? door_closed : door_open);
+        const uint8_t before = door().flags;
+        questions.clear();
+
+        hero_monster.kind = kind_of(mk_jackal);
+        answer({'l'});
+        EXPECT_EQ(c.command(), 0);
+        EXPECT_TRUE(said(std::string("You can't ") + c.verb + " anything -- you have no hands!"));
+        hero_monster.kind = nullptr;
+
+        hero.trap_type = hold_pit;
+        hero.trap_turns = 3;
+        answer({'l'});
+        EXPECT_EQ(c.command(), 0);
+        EXPECT_TRUE(said("You can't reach over the edge of the pit."));
+        hero.trap_turns = 0;
+
+        EXPECT_TRUE(questions.empty()) << questions.front();
+        EXPECT_EQ(door().flags, before);
+    }
+}
+
 TEST_F(Doors, LockPickingGivesUpAfterFiftyAttemptsAndACardNeverLocks) {
     tool.kind = kind_credit_card;
     tool.quantity = 1;
