@@ -472,19 +472,28 @@ void set_fruit(char *part, bool negated) {
     if (!parsing_initial) add_fruit_name(favourite_fruit);
 }
 
-// graphics, dungeon, traps, effects: escape-decoded symbols over the map symbols.
-void set_map_symbols(char *part, bool negated, const char *name, int count, int start) {
+// The escape-decoded value of a symbols option, into value (room for
+// option_part_limit + 1): a negation and bad escapes are reported, and
+// false means no value. Most such options are read only from the initial
+// options; initial_only false also takes a change in play.
+bool decoded_symbols_value(char *part, bool negated, const char *name, char *value, bool initial_only = true) {
     if (negated) {
         report_bad_negation(name, false);
-        return;
+        return false;
     }
-    char *text = initial_value_of(name, part, false);
-    char value[option_part_limit + 1];
-    if (!text) return;
+    char *text = initial_only ? initial_value_of(name, part, false) : value_of(part, false);
+    if (!text) return false;
     if (!decode_escapes(text, value)) {
         report_bad_syntax(part);
-        return;
+        return false;
     }
+    return true;
+}
+
+// graphics, dungeon, traps, effects: escape-decoded symbols over the map symbols.
+void set_map_symbols(char *part, bool negated, const char *name, int count, int start) {
+    char value[option_part_limit + 1];
+    if (!decoded_symbols_value(part, negated, name, value)) return;
     int length = static_cast<int>(std::strlen(value));
     if (length > count) length = count;
     load_map_symbols(value, length, count, start);
@@ -492,32 +501,14 @@ void set_map_symbols(char *part, bool negated, const char *name, int count, int 
 
 // objects, monsters: escape-decoded symbols over the class symbols from class 1.
 void set_class_symbols(char *part, bool negated, const char *name, char *symbols, int count) {
-    if (negated) {
-        report_bad_negation(name, false);
-        return;
-    }
-    char *text = initial_value_of(name, part, false);
     char value[option_part_limit + 1];
-    if (!text) return;
-    if (!decode_escapes(text, value)) {
-        report_bad_syntax(part);
-        return;
-    }
+    if (!decoded_symbols_value(part, negated, name, value)) return;
     for (int k = 0; k < count && value[k]; ++k) symbols[1 + k] = value[k];
 }
 
 void set_warnings(char *part, bool negated) {
-    if (negated) {
-        report_bad_negation("warnings", false);
-        return;
-    }
-    char *text = initial_value_of("warnings", part, false);
     char value[option_part_limit + 1];
-    if (!text) return;
-    if (!decode_escapes(text, value)) {
-        report_bad_syntax(part);
-        return;
-    }
+    if (!decoded_symbols_value(part, negated, "warnings", value)) return;
     size_t length = std::strlen(value);
     uint8_t symbols[warning_symbol_count];
     for (int k = 0; k < warning_symbol_count; ++k)
@@ -526,17 +517,8 @@ void set_warnings(char *part, bool negated) {
 }
 
 void set_boulder(char *part, bool negated) {
-    if (negated) {
-        report_bad_negation("boulder", false);
-        return;
-    }
-    char *text = value_of(part, false);
     char value[option_part_limit + 1];
-    if (!text) return;
-    if (!decode_escapes(text, value)) {
-        report_bad_syntax(part);
-        return;
-    }
+    if (!decoded_symbols_value(part, negated, "boulder", value, false)) return;
     const char *clash = nullptr;
     if (monster_class_of_symbol(value[0]) != monster_class_symbol_count)
         clash = "monster";
