@@ -99,6 +99,13 @@ void unknown_kind(const char *what, const object *o) {
     impossible("Unknown type of %s (%d)", what, o ? static_cast<int>(o->kind) : -1);
 }
 
+// The slot's item comes off: off the list of items being taken off, and
+// out of the slot with its property bits.
+void empty_slot(uint32_t slot) {
+    takeoff_mask &= ~slot;
+    Setworn(nullptr, slot);
+}
+
 }  // namespace
 
 void adjust_armor_attr_bonus(object *o, int delta) {
@@ -162,8 +169,7 @@ void boots_donned() {
 void boots_removed() {
     object *boots = worn_boots;
     int kind = boots ? boots->kind : -1;
-    takeoff_mask &= ~worn_bit_boots;
-    Setworn(nullptr, worn_bit_boots);
+    empty_slot(worn_bit_boots);
     bool cancelled = armor_change_cancelled;
     armor_change_cancelled = false;
     switch (kind) {
@@ -248,8 +254,7 @@ void cloak_donned() {
 void cloak_removed() {
     object *cloak = worn_cloak;
     int kind = cloak ? cloak->kind : -1;
-    takeoff_mask &= ~worn_bit_cloak;
-    Setworn(nullptr, worn_bit_cloak);
+    empty_slot(worn_bit_cloak);
     switch (kind) {
     case kind_mummy_wrapping:
         if (hero_is_invisible() && !hero_blind()) {
@@ -350,15 +355,13 @@ void helmet_removed() {
         gflags.status_redraw = true;
         break;
     case kind_helm_of_telepathy:
-        takeoff_mask &= ~worn_bit_helmet;
-        Setworn(nullptr, worn_bit_helmet);
+        empty_slot(worn_bit_helmet);
         redisplay_monsters();
         return;
     default:
         if (kind < kind_elven_leather_helm || kind > kind_helm_of_telepathy) unknown_kind("helmet", helmet);
     }
-    takeoff_mask &= ~worn_bit_helmet;
-    Setworn(nullptr, worn_bit_helmet);
+    empty_slot(worn_bit_helmet);
     armor_change_cancelled = false;
 }
 
@@ -405,8 +408,7 @@ void gloves_removed() {
     default:
         unknown_kind("gloves", gloves);
     }
-    takeoff_mask &= ~worn_bit_gloves;
-    Setworn(nullptr, worn_bit_gloves);
+    empty_slot(worn_bit_gloves);
     armor_change_cancelled = false;
     report_encumbrance_change();
     bool resists = hero_resists(prop_stoning_resistance, mres::stoning);
@@ -433,18 +435,15 @@ void gloves_removed() {
 
 void shield_donned() {}
 void shield_removed() {
-    takeoff_mask &= ~worn_bit_shield;
-    Setworn(nullptr, worn_bit_shield);
+    empty_slot(worn_bit_shield);
 }
 void shirt_donned() {}
 void shirt_removed() {
-    takeoff_mask &= ~worn_bit_shirt;
-    Setworn(nullptr, worn_bit_shirt);
+    empty_slot(worn_bit_shirt);
 }
 void body_armor_donned() {}
 void body_armor_removed() {
-    takeoff_mask &= ~worn_bit_armor;
-    Setworn(nullptr, worn_bit_armor);
+    empty_slot(worn_bit_armor);
     armor_change_cancelled = false;
 }
 void body_armor_destroyed() {
