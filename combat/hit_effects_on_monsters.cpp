@@ -148,6 +148,16 @@ int physical_effect(duel_blow &b) {
     return effect_goes_on;
 }
 
+// A defender that resists the element: what the fight shows ("the <phrase>
+// <defender>!"), the sparkle of its resistance, the element's effect on a
+// golem, and no damage.
+void element_resisted(duel_blow &b, int damage_type, const char *phrase) {
+    if (fight_seen) msg_the("%s %s!", phrase, monster_the_name(b.defender));
+    sparkle_if_in_sight(b.defender);
+    golem_damage_effect(b.defender, damage_type, b.damage);
+    b.damage = 0;
+}
+
 int fire_effect(duel_blow &b) {
     monster *d = b.defender;
     if (b.cancelled) {
@@ -159,12 +169,7 @@ int fire_effect(duel_blow &b) {
         return golem_death(b, "%s burns completely!", "May %s roast in peace.");
     b.damage += destroy_monster_items(d, scroll_class, damage_fire);
     b.damage += destroy_monster_items(d, spellbook_class, damage_fire);
-    if (resists(d, mres::fire)) {
-        if (fight_seen) msg_the("fire doesn't seem to burn %s!", monster_the_name(d));
-        sparkle_if_in_sight(d);
-        golem_damage_effect(d, damage_fire, b.damage);
-        b.damage = 0;
-    }
+    if (resists(d, mres::fire)) element_resisted(b, damage_fire, "fire doesn't seem to burn");
     b.damage += destroy_monster_items(d, potion_class, damage_fire);
     return effect_goes_on;
 }
@@ -176,12 +181,7 @@ int cold_effect(duel_blow &b) {
         return effect_goes_on;
     }
     if (fight_seen) show_message("%s is covered in frost!", monster_the_name_cap(d));
-    if (resists(d, mres::cold)) {
-        if (fight_seen) msg_the("frost doesn't seem to chill %s!", monster_the_name(d));
-        sparkle_if_in_sight(d);
-        golem_damage_effect(d, damage_cold, b.damage);
-        b.damage = 0;
-    }
+    if (resists(d, mres::cold)) element_resisted(b, damage_cold, "frost doesn't seem to chill");
     b.damage += destroy_monster_items(d, potion_class, damage_cold);
     return effect_goes_on;
 }
@@ -194,12 +194,7 @@ int shock_effect(duel_blow &b) {
     }
     if (fight_seen) show_message("%s gets zapped!", monster_the_name_cap(d));
     b.damage += destroy_monster_items(d, wand_class, damage_shock);
-    if (resists(d, mres::electricity)) {
-        if (fight_seen) msg_the("zap doesn't shock %s!", monster_the_name(d));
-        sparkle_if_in_sight(d);
-        golem_damage_effect(d, damage_shock, b.damage);
-        b.damage = 0;
-    }
+    if (resists(d, mres::electricity)) element_resisted(b, damage_shock, "zap doesn't shock");
     b.damage += destroy_monster_items(d, ring_class, damage_shock);
     return effect_goes_on;
 }

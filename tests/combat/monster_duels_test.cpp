@@ -450,6 +450,32 @@ TEST_F(MonsterDuels, EachDamageTypeActsOnTheDefender) {
     }
 }
 
+TEST_F(MonsterDuels, AnElementTheDefenderResistsDoesItNoHarm) {
+    fight_seen = true;
+    struct {
+        int defender;
+        int damage;
+        const char *line;
+    } cases[] = {
+        {mk_red_mold, damage_fire, "The fire doesn't seem to burn the red mold!"},
+        {mk_brown_mold, damage_cold, "The frost doesn't seem to chill the brown mold!"},
+        {mk_energy_vortex, damage_shock, "The zap doesn't shock the energy vortex!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        movement_lines().clear();
+        const attack_spec bite = {attack_bite, static_cast<uint8_t>(c.damage), 4, 4};
+        monster *orc = fighter(mk_hill_orc, 14, 7);
+        monster *d = fighter(c.defender, 15, 7);
+        const int before = d->hit_points;
+        monster_hit_effect_on_monster(orc, d, &bite);
+        EXPECT_TRUE(said(c.line)) << all_lines();
+        EXPECT_EQ(d->hit_points, before);
+        remove_monster_at(14, 7);
+        remove_monster_at(15, 7);
+    }
+}
+
 TEST_F(MonsterDuels, AWeaponStrikingARustingOrCorrodingDefenderIsNamedAsItErodes) {
     struct {
         int defender;
