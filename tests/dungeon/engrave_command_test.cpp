@@ -19,10 +19,7 @@ class EngraveCommand : public LevelCreation {
 protected:
     void SetUp() override {
         LevelCreation::SetUp();
-        for (int x = 5; x <= 30; ++x)
-            for (int y = 3; y <= 8; ++y) level_cell(x, y).terrain = terrain_room;
-        hero.x = 10;
-        hero.y = 5;
+        hero_on_floor_patch();
         hero.level = {0, 3};
         answers().clear();
         questions().clear();

@@ -13,10 +13,7 @@ class Engravings : public LevelCreation {
 protected:
     void SetUp() override {
         LevelCreation::SetUp();
-        for (int x = 5; x <= 30; ++x)
-            for (int y = 3; y <= 8; ++y) level_cell(x, y).terrain = terrain_room;
-        hero.x = 10;
-        hero.y = 5;
+        hero_on_floor_patch();
     }
     static std::string text_at(int x, int y) {
         const engraving *e = engraving_at(x, y);

@@ -22,10 +22,7 @@ protected:
         active_port.blank_window = [](int) {};
         active_port.show_window = [](int, bool) {};
         active_port.close_window = [](int) {};
-        for (int x = 5; x <= 30; ++x)
-            for (int y = 3; y <= 8; ++y) level_cell(x, y).terrain = terrain_room;
-        hero.x = 10;
-        hero.y = 5;
+        hero_on_floor_patch();
         hero.level = {0, 1};
         hero.hp = hero.hp_max = 500;
         hero.nutrition = 900;

@@ -73,6 +73,14 @@ protected:
 
     static void set_up_dungeon(int levels) { set_up_single_dungeon(levels); }
 
+    // A patch of room floor from (5, 3) to (30, 8) with the hero at (10, 5).
+    static void hero_on_floor_patch() {
+        for (int x = 5; x <= 30; ++x)
+            for (int y = 3; y <= 8; ++y) level_cell(x, y).terrain = terrain_room;
+        hero.x = 10;
+        hero.y = 5;
+    }
+
     // A fresh level at the depth of the main dungeon from the seed.
     void make_level(int level, uint32_t seed) {
         free_level_contents();
