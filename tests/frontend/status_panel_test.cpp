@@ -340,17 +340,7 @@ TEST_F(Panel, AWriteAfterAnythingDrawnOverThePanelEqualsAFullRedraw) {
              hero.properties[prop_sick].intrinsic = 0;
              hero.sickness_kinds = 0;
          }},
-        {"a menu over the panel", [] {
-             int id = active_port.open_window(window_type_menu);
-             menu_id identifier = 1;
-             active_port.menu_append_item(id, 0, &identifier, 'a', 0, 0, "a line as wide as the whole box is", false);
-             active_port.menu_finish(id, "Pick one of these");
-             keys("char esc\n");
-             menu_pick *picks = nullptr;
-             active_port.menu_run_pager(id, 0, &picks);
-             std::free(picks);
-             active_port.close_window(id);
-         }},
+        {"a menu over the panel", [] { run_one_line_menu("char esc\n"); }},
         {"a text window", [] {
              int id = active_port.open_window(window_type_text);
              for (int i = 0; i < 30; ++i) active_port.write_text(id, 0, "some text across the whole width of the screen");

@@ -10,6 +10,7 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -68,6 +69,19 @@ protected:
     static void keys(const std::string &script) {
         std::string error;
         ASSERT_TRUE(headless_add_script(script, &error)) << error;
+    }
+    // A menu of one line as wide as its box, run with the keys of the script
+    // (which leave it) and closed.
+    static void run_one_line_menu(const std::string &script) {
+        int id = active_port.open_window(window_type_menu);
+        menu_id identifier = 1;
+        active_port.menu_append_item(id, 0, &identifier, 'a', 0, 0, "a line as wide as the whole box is", false);
+        active_port.menu_finish(id, "Pick one of these");
+        keys(script);
+        menu_pick *picks = nullptr;
+        active_port.menu_run_pager(id, 0, &picks);
+        std::free(picks);
+        active_port.close_window(id);
     }
 
     std::vector<uint32_t> snap_pixels(const std::string &name) {

@@ -46,17 +46,7 @@ protected:
 public:
     // A one-line menu opened over the view and left with ESC once the pet's
     // step frames have been drawn beneath it.
-    void menu_over_the_view() {
-        int id = active_port.open_window(window_type_menu);
-        menu_id identifier = 1;
-        active_port.menu_append_item(id, 0, &identifier, 'a', 0, 0, "a line as wide as the whole box is", false);
-        active_port.menu_finish(id, "Pick one of these");
-        keys("wait 350\nchar esc\n");
-        menu_pick *picks = nullptr;
-        active_port.menu_run_pager(id, 0, &picks);
-        std::free(picks);
-        active_port.close_window(id);
-    }
+    void menu_over_the_view() { run_one_line_menu("wait 350\nchar esc\n"); }
 
 protected:
     // The hero's step to the east, shown.
