@@ -28,7 +28,7 @@
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
 #include "objects/tools.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "dungeon/level.h"
 #include "storage/game_end.h"
 

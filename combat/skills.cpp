@@ -13,7 +13,7 @@
 #include "core/hero.h"
 #include "core/messages.h"
 #include "core/roles.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "monsters/monster_kinds.h"
 #include "objects/objects.h"
 #include "storage/game_end.h"

@@ -29,7 +29,7 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "frontend/map_effects.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "display/glyphs.h"
 #include "display/monster_names.h"
 #include "monsters/shops.h"

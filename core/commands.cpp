@@ -14,10 +14,10 @@
 #include "core/movement.h"
 #include "core/random.h"
 #include "core/turn_cycle.h"
+#include "core/window_port.h"
 #include "display/glyph_buffer.h"
 #include "display/help_texts.h"
 #include "display/map_memory.h"
-#include "frontend/window_port.h"
 #include "monsters/monster_kinds.h"
 #include "objects/objects.h"
 

@@ -17,7 +17,7 @@
 #include "core/text_utils.h"
 #include "display/monster_names.h"
 #include "dungeon/dungeon.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"

@@ -16,8 +16,8 @@
 #include "core/game.h"
 #include "core/lock_files.h"
 #include "core/messages.h"
-#include "frontend/system_glue.h"
-#include "frontend/window_port.h"
+#include "core/system_glue.h"
+#include "core/window_port.h"
 
 namespace {
 

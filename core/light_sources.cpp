@@ -16,7 +16,7 @@
 #include "core/turn_cycle.h"
 #include "display/map_memory.h"
 #include "display/vision.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "combat/monster_combat.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"

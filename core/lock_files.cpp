@@ -13,7 +13,7 @@
 
 #include "core/file_areas.h"
 #include "core/messages.h"
-#include "frontend/system_glue.h"
+#include "core/system_glue.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "monsters/shops.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"

@@ -12,8 +12,8 @@
 #include "core/option_handlers.h"
 #include "core/options.h"
 #include "core/random.h"
+#include "core/window_port.h"
 #include "display/map_memory.h"
-#include "frontend/window_port.h"
 #include "objects/objects.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "core/game.h"
 #include "core/hero.h"
 #include "core/random.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
 #include "objects/artifacts.h"

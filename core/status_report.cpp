@@ -10,7 +10,7 @@
 #include "core/game.h"
 #include "core/hero.h"
 #include "core/status.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "monsters/monster_kinds.h"
 
 namespace {

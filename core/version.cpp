@@ -10,7 +10,7 @@
 
 #include "core/bytes.h"
 #include "core/messages.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "storage/save_io.h"
 
 namespace {

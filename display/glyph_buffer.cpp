@@ -11,12 +11,12 @@
 #include "core/hero.h"
 #include "core/messages.h"
 #include "core/status.h"
+#include "core/window_port.h"
 #include "display/glyphs.h"
 #include "display/map_memory.h"
 #include "display/vision.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
-#include "frontend/window_port.h"
 #include "monsters/monster.h"
 
 glyph_buffer_cell glyph_buffer[map_rows][map_columns];

@@ -10,11 +10,11 @@
 #include "core/game.h"
 #include "core/messages.h"
 #include "core/text_utils.h"
+#include "core/window_port.h"
 #include "display/glyph_buffer.h"
 #include "display/glyphs.h"
 #include "display/map_memory.h"
 #include "dungeon/level.h"
-#include "frontend/window_port.h"
 
 namespace {
 

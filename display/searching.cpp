@@ -20,7 +20,7 @@
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
 #include "combat/combat.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "monsters/monster.h"
 #include "monsters/monster_turn.h"
 #include "objects/artifacts.h"

@@ -21,8 +21,8 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_file.h"
 #include "dungeon/level.h"
-#include "frontend/system_glue.h"
-#include "frontend/window_port.h"
+#include "core/system_glue.h"
+#include "core/window_port.h"
 #include "storage/game_end.h"
 
 dungeon_info dungeons[dungeon_table_size];

@@ -8,10 +8,10 @@
 
 #include "core/flags.h"
 #include "core/hero.h"
+#include "core/window_port.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
-#include "frontend/window_port.h"
 
 namespace {
 

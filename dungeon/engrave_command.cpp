@@ -21,7 +21,7 @@
 #include "display/monster_names.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"

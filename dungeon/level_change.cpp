@@ -18,7 +18,7 @@
 #include "core/trail.h"
 #include "core/turn_cycle.h"
 #include "frontend/map_effects.h"
-#include "frontend/system_glue.h"
+#include "core/system_glue.h"
 #include "core/movement.h"
 #include "display/glyph_buffer.h"
 #include "display/map_memory.h"

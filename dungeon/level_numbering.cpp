@@ -10,9 +10,9 @@
 #include "core/hero.h"
 #include "core/messages.h"
 #include "core/random.h"
+#include "core/window_port.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
-#include "frontend/window_port.h"
 #include "monsters/monster.h"
 #include "storage/game_end.h"
 

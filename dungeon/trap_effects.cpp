@@ -33,7 +33,7 @@
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
 #include "frontend/map_effects.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "magic/magic.h"
 #include "magic/rays.h"
 #include "monsters/monster.h"

@@ -25,8 +25,6 @@
 #include "frontend/shell.h"
 #include "frontend/system_glue.h"
 
-int answer_count = 0;
-
 namespace {
 
 constexpr int key_escape = 27;

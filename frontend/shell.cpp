@@ -15,6 +15,7 @@
 #include "frontend/window_port.h"
 #include "frontend/screen.h"
 #include "frontend/sound.h"
+#include "frontend/system_glue.h"
 #include "frontend/troxwin.h"
 
 key_ring_state key_ring = {};
@@ -304,6 +305,7 @@ bool open_shell(const char *command_line, int *argc, char **argv) {
 int process_entry(const char *command_line) {
     char *argv[max_arguments + 1] = {};
     int argc = 0;
+    connect_front_end();
     if (!open_shell(command_line, &argc, argv)) return 1;
     game_main(argc, argv);
     start_music();

@@ -1,5 +1,5 @@
-// Platform glue: user name, paths, sleeping, console output, the program's
-// ends, the temporary-folder hint, and the registry of window ports.
+// The front end's glue to the game: the ports it offers, the program's ends
+// after the final wait, and what the game tells the front end's insides.
 
 #include "frontend/system_glue.h"
 
@@ -7,90 +7,24 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "core/messages.h"
 #include "frontend/screen.h"
 #include "frontend/shell.h"
 #include "frontend/tile_map.h"
+#include "frontend/window_port.h"
 #include "platform/platform.h"
-#include "storage/game_end.h"
 
-const port_choice port_choices[] = {
+namespace {
+
+const port_choice front_end_ports[] = {
     {&troxwin_port, nullptr},
     {nullptr, nullptr},
 };
 
-namespace {
-
-void console_line(const char *text) {
-    plat_console_write(text);
-    plat_console_write("\n");
-}
-
-bool contains_ignoring_case(const char *text, const char *part) {
-    size_t n = std::strlen(part);
-    if (n == 0) return true;
-    for (; *text; ++text)
-        if (strncasecmp(text, part, n) == 0) return true;
-    return false;
-}
-
-char hint[1024] = "";
-
-int never_waiting() { return 0; }
-
 }  // namespace
 
-int (*key_waiting)() = never_waiting;
-
-void choose_window_port(const char *name) {
-    for (const port_choice *row = port_choices; row->port; ++row) {
-        if (name && strcasecmp(name, row->port->name) == 0) {
-            active_port = *row->port;
-            if (row->init) row->init();
-            return;
-        }
-    }
-    if (!active_port.raw_text) active_port.raw_text = console_line;
-    raw_print_formatted("Window type %s not recognized.  Choices are:", name ? name : "");
-    for (const port_choice *row = port_choices; row->port; ++row)
-        raw_print_formatted("        %s", row->port->name);
-    if (active_port.raw_text == console_line) finish_and_exit(0);
-    if (active_port.wait_output) active_port.wait_output();
-}
-
-const char *login_user_name(size_t *length) {
-    static char name[256];
-    if (!plat_login_name(name, sizeof name)) std::snprintf(name, sizeof name, "%s", "Murkdelve");
-    if (length) *length = std::strlen(name);
-    return name;
-}
-
-void append_path_separator(char *directory, size_t size) {
-    size_t n = std::strlen(directory);
-    if (n == 0) return;
-    char last = directory[n - 1];
-    if (last == '/' || last == '\\' || last == ':') return;
-    if (n + 1 >= size) return;  // no room: leave the name as it is
-    directory[n] = '/';
-    directory[n + 1] = '\0';
-}
-
-void change_drive_of_path(const char *) {}
-
-void sleep_milliseconds(unsigned milliseconds) { plat_sleep(milliseconds); }
-
-void sleep_real_milliseconds(unsigned milliseconds) { plat_sleep_real(milliseconds); }
-
-void console_printf(const char *format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::vprintf(format, args);
-    va_end(args);
-    std::fflush(stdout);
-}
+void connect_front_end() { port_choices = front_end_ports; }
 
 void fatal_error_exit(const char *format, ...) {
     char text[1024];
@@ -115,48 +49,8 @@ void end_program(int status) {
     final_exit_wait(status);
 }
 
-void abort_game_process() { plat_abort(); }
-
-uint32_t game_process_id() { return plat_process_id(); }
-
-bool executable_path(char *buffer, size_t size) { return plat_executable_path(buffer, size); }
-
-void exit_process(int status) { plat_exit(status); }
-
-bool fixed_calendar_seconds(int64_t *seconds) {
-    if (plat_recording_time(seconds)) return true;
-    const char *fixed = std::getenv("TROXDELVE_TIME");
-    if (!fixed || !plat_is_headless()) return false;
-    *seconds = std::strtoll(fixed, nullptr, 10);
-    return true;
-}
-
 void object_kinds_changed() { build_object_tile_table(); }
 
 void clear_screen_for_redraw() { clear_screen_bitmap(); }
 
 int show_overview_map_window() { return show_overview_map(); }
-
-void note_temp_folder_hint(int reason, const char *name, const char *directory) {
-    if (reason != 1) return;
-    const char *temp = std::getenv("TEMP");
-    if (temp && std::strlen(temp) > 128) temp = nullptr;
-    if (!name || !directory) return;
-    bool from_temp = strncasecmp(directory, "C:\\WINDOWS\\TEMP", 15) == 0 ||
-                     contains_ignoring_case(directory, "TEMP") ||
-                     (temp && *temp && contains_ignoring_case(directory, temp));
-    if (!from_temp) return;
-    std::snprintf(hint, sizeof hint,
-                  "The game could not find its data file %s in %s.\n"
-                  "That folder looks like a temporary one: the game was probably started from\n"
-                  "inside an archive viewer. Unpack the whole archive into a folder of its own\n"
-                  "and start the game from there. If that is not what happened, please report\n"
-                  "this error.",
-                  name, directory);
-}
-
-void print_temp_folder_hint(int index) {
-    if (index == 0 && hint[0]) console_printf("%s\n", hint);
-}
-
-const char *temp_folder_hint() { return hint; }

@@ -19,8 +19,6 @@
 #include "storage/game_end.h"
 
 window_record window_records[menu_window_count];
-window_port active_port = {};
-bool windows_up = false;
 bool map_frame_drawn = false;
 
 namespace {

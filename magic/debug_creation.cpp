@@ -9,7 +9,7 @@
 #include "core/text_utils.h"
 #include "core/turn_cycle.h"
 #include "display/map_memory.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/pets.h"

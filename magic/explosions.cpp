@@ -30,7 +30,7 @@
 #include "dungeon/erosion.h"
 #include "dungeon/traps.h"
 #include "frontend/map_effects.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "magic/beams.h"
 #include "magic/magic.h"
 #include "magic/rays.h"

@@ -32,7 +32,7 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "frontend/map_effects.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"

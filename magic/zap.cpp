@@ -34,7 +34,7 @@
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
 #include "frontend/map_effects.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "magic/beam_effects.h"
 #include "magic/beams.h"
 #include "magic/magic.h"

@@ -1,7 +1,7 @@
 // Monsters changing kind, shape-changers' forms, eggs, genocided kinds and
 // the golems' elemental effects.
 
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "monsters/monster_polymorph.h"
 
 #include <cstdio>

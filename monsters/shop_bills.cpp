@@ -28,7 +28,7 @@
 #include "display/vision.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_reactions.h"

@@ -30,7 +30,7 @@
 #include "dungeon/level_creation.h"
 #include "dungeon/traps.h"
 #include "frontend/map_effects.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "magic/magic.h"
 #include "magic/rays.h"
 #include "magic/zap.h"

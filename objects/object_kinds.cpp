@@ -20,8 +20,8 @@
 #include "core/turn_cycle.h"
 #include "core/record_codec.h"
 #include "dungeon/dungeon.h"
-#include "frontend/system_glue.h"
-#include "frontend/window_port.h"
+#include "core/system_glue.h"
+#include "core/window_port.h"
 #include "objects/object_names.h"
 #include "objects/objects.h"
 

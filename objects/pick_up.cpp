@@ -23,7 +23,7 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/traps.h"
 #include "frontend/sound.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"

@@ -42,7 +42,7 @@
 #include "objects/reach_tools.h"
 #include "objects/tools.h"
 #include "objects/worn_items.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 
 int whip_proficiency(bool archeologist, int dex, bool fumbling) {
     int p = archeologist ? 1 : 0;

@@ -31,7 +31,7 @@
 #include "core/turn_cycle.h"
 #include "core/version.h"
 #include "display/map_memory.h"
-#include "frontend/window_port.h"
+#include "core/window_port.h"
 #include "display/glyphs.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"

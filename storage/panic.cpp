@@ -8,9 +8,9 @@
 #include "core/flags.h"
 #include "core/hero.h"
 #include "core/messages.h"
+#include "core/system_glue.h"
+#include "core/window_port.h"
 #include "dungeon/dungeon.h"
-#include "frontend/system_glue.h"
-#include "frontend/window_port.h"
 #include "storage/game_end.h"
 #include "storage/save_game.h"
 

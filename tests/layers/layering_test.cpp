@@ -1,6 +1,6 @@
 // The layers of the code, read from the include lines of every source file:
-// the game reaches the platform only through the front end's system glue and
-// the screen only through the window port; the front end reaches the platform
+// the game reaches the platform only through its system glue and the screen
+// only through the window port; the front end reaches the platform
 // only through its public header; the platform reaches nothing above it.
 
 #include <gtest/gtest.h>
@@ -51,8 +51,11 @@ bool starts_with(const std::string &text, const std::string &prefix) { return te
 
 bool names_sdl(const std::string &target) { return starts_with(target, "SDL") || starts_with(target, "SDL2/"); }
 
-// The rule an include breaks, or nothing.
-std::string broken_rule(const std::string &layer, const std::string &target) {
+// The one game file that wraps the platform layer for the rest of the game.
+const std::string game_platform_glue = "core/system_glue.cpp";
+
+// The rule an include of the file (relative to the source folder) breaks, or nothing.
+std::string broken_rule(const std::string &layer, const std::string &target, const std::string &file = "") {
     static const std::set<std::string> game_layers = {"core",    "display", "dungeon", "objects",
                                                       "monsters", "combat", "magic",   "storage"};
     // The window port, the system glue, and the hooks the front end offers
@@ -60,7 +63,8 @@ std::string broken_rule(const std::string &layer, const std::string &target) {
     static const std::set<std::string> front_end_hooks = {"frontend/window_port.h", "frontend/system_glue.h",
                                                           "frontend/sound.h", "frontend/map_effects.h"};
     if (game_layers.count(layer)) {
-        if (starts_with(target, "platform/") || names_sdl(target)) return "game code reaches the platform";
+        if ((starts_with(target, "platform/") && file != game_platform_glue) || names_sdl(target))
+            return "game code reaches the platform";
         if (starts_with(target, "frontend/") && !front_end_hooks.count(target))
             return "game code reaches into the front end past its window port and glue";
         if (starts_with(target, "tools/") || starts_with(target, "tests/")) return "game code reaches a tool or test";
@@ -88,7 +92,7 @@ TEST(Layers, NoIncludeCrossesALayer) {
     for (const char *layer : layers)
         for (const include_edge &edge : includes_under(layer)) {
             ++seen;
-            std::string rule = broken_rule(layer, edge.target);
+            std::string rule = broken_rule(layer, edge.target, edge.file);
             EXPECT_TRUE(rule.empty()) << edge.file << ":" << edge.line << " includes " << edge.target << ": " << rule;
         }
     EXPECT_GT(seen, 0u) << "no sources found under " << TROX_SOURCE_DIR;
@@ -100,12 +104,15 @@ TEST(Layers, TheRulesTellTheLayersApart) {
         const char *layer;
         const char *target;
         bool allowed;
+        const char *file = "";
     };
     const edge_case cases[] = {
         {"core", "frontend/window_port.h", true},    {"core", "frontend/system_glue.h", true},
         {"display", "frontend/sound.h", true},       {"objects", "frontend/tile_map.h", false},
         {"monsters", "frontend/map_effects.h", true},
         {"core", "frontend/screen.h", false},        {"core", "platform/platform.h", false},
+        {"core", "platform/platform.h", true, "core/system_glue.cpp"},
+        {"core", "SDL.h", false, "core/system_glue.cpp"},
         {"storage", "SDL.h", false},                 {"monsters", "tools/source_names.h", false},
         {"frontend", "platform/platform.h", true},   {"frontend", "platform/sdl/sdl_keys.h", false},
         {"frontend", "core/hero.h", false},           {"frontend", "core/hero_view.h", true},           {"platform", "platform/backend.h", true},
@@ -113,7 +120,8 @@ TEST(Layers, TheRulesTellTheLayersApart) {
         {"platform", "core/bytes.h", false},         {"platform", "cstdio", true},
     };
     for (const edge_case &c : cases)
-        EXPECT_EQ(broken_rule(c.layer, c.target).empty(), c.allowed) << c.layer << " -> " << c.target;
+        EXPECT_EQ(broken_rule(c.layer, c.target, c.file).empty(), c.allowed) << c.file << " " << c.layer << " -> "
+                                                                             << c.target;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The main of every test program: each test runs in a folder of its own and
+// The main of every test program: the front end is connected as the
+// executable's entry connects it, each test runs in a folder of its own and
 // a game that ends inside a test fails that test.
 //
 // The game ends its process through plat_exit alone. Here that end throws
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "frontend/system_glue.h"
 #include "platform/platform.h"
 #include "tests/support/scratch_folder.h"
 
@@ -64,6 +66,7 @@ class folder_per_test : public testing::EmptyTestEventListener {
 int main(int argc, char **argv) {
     testing::InitGoogleTest(&argc, argv);
     plat_set_exit_handler(end_inside_a_test);
+    connect_front_end();
     if (!program_folder.enter("troxdelve_tests")) {
         std::fprintf(stderr, "cannot make a scratch folder under the temporary folder\n");
         return 1;
