@@ -9,6 +9,7 @@
 
 #include "core/attributes.h"
 #include "core/encumbrance.h"
+#include "core/front_end.h"
 #include "core/hero.h"
 #include "core/map_geometry.h"
 #include "core/messages.h"
@@ -25,7 +26,6 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
-#include "frontend/map_effects.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
 #include "monsters/monster_turn.h"

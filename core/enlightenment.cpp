@@ -17,7 +17,6 @@
 #include "core/text_utils.h"
 #include "display/monster_names.h"
 #include "dungeon/dungeon.h"
-#include "core/window_port.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
@@ -28,6 +27,7 @@
 #include "objects/object_kinds.h"
 #include "objects/objects.h"
 #include "core/game.h"
+#include "core/window_port.h"
 #include "storage/disclosure.h"
 #include "storage/game_end.h"
 

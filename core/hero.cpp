@@ -2,9 +2,9 @@
 
 
 #include "core/bytes.h"
+#include "core/front_end.h"
 #include "core/movement.h"
 #include "core/record_codec.h"
-#include "frontend/map_effects.h"
 #include "magic/magic.h"
 #include "objects/artifacts.h"
 #include "monsters/monster.h"

@@ -1,5 +1,5 @@
-// Platform glue: user name, paths, sleeping, console output, the process's
-// abrupt ends and the temporary-folder hint.
+// Platform glue: user name, paths, sleeping, console output, the program's
+// ends and the temporary-folder hint.
 
 #include "core/system_glue.h"
 
@@ -10,6 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/front_end.h"
+#include "core/messages.h"
+#include "core/window_port.h"
 #include "platform/platform.h"
 
 namespace {
@@ -55,6 +58,31 @@ void console_printf(const char *format, ...) {
     std::vprintf(format, args);
     va_end(args);
     std::fflush(stdout);
+}
+
+void fatal_error_exit(const char *format, ...) {
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (windows_up && active_port.screen_end) active_port.screen_end();
+    bool tty_port = active_port.name && strncasecmp(active_port.name, "tty", 3) == 0;
+    if (!tty_port && active_port.raw_text) {
+        raw_print_formatted("%s\n", text);
+    } else {
+        console_printf("\n%s\n", text);
+    }
+    // In the game's window the message stays until a key or a close.
+    if (front_end.window_waits_at_end && front_end.window_waits_at_end() && front_end.final_exit_wait)
+        front_end.final_exit_wait(1);
+    plat_exit(1);
+}
+
+void end_program(int status) {
+    std::fflush(stdout);
+    if (front_end.final_exit_wait) front_end.final_exit_wait(status);
+    plat_exit(status);
 }
 
 void abort_game_process() { plat_abort(); }

@@ -16,7 +16,10 @@ void sleep_milliseconds(unsigned milliseconds);
 // A wait that passes real time in every backend (for another game's lock).
 void sleep_real_milliseconds(unsigned milliseconds);
 void console_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Shows the message and ends the process with status 1; in the game's window
+// the message stays until a key or a close.
 [[noreturn]] void fatal_error_exit(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Ends the process with the status after the front end's final wait.
 [[noreturn]] void end_program(int status);
 [[noreturn]] void abort_game_process();
 
@@ -30,17 +33,6 @@ bool executable_path(char *buffer, size_t size);
 // TROXDELVE_TIME, or the time a recorded session runs at. False when the
 // game follows the clock.
 bool fixed_calendar_seconds(int64_t *seconds);
-
-// What the game tells the front end's insides.
-// The object kinds were set up, shuffled or restored: the tile view's table
-// of object tiles follows them.
-void object_kinds_changed();
-// What decides the current level's tile set changed: it is chosen again.
-void level_tileset_changed();
-// The raster mode changed: the screen bitmap is cleared, to be drawn anew.
-void clear_screen_for_redraw();
-// The overview map of the level; returns when the player leaves it.
-int show_overview_map_window();
 
 // The hint shown when the data files cannot be found from a temporary folder.
 void note_temp_folder_hint(int reason, const char *name, const char *directory);

@@ -18,7 +18,6 @@
 #include "core/regions.h"
 #include "core/roles.h"
 #include "core/status.h"
-#include "core/system_glue.h"
 #include "core/timeouts.h"
 #include "core/timers.h"
 #include "core/trail.h"

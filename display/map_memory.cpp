@@ -8,6 +8,7 @@
 
 #include "core/commands.h"
 #include "core/flags.h"
+#include "core/front_end.h"
 #include "core/hero.h"
 #include "core/messages.h"
 #include "core/random.h"
@@ -18,7 +19,6 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
-#include "frontend/sound.h"
 #include "monsters/monster.h"
 #include "monsters/worms.h"
 #include "objects/object.h"

@@ -17,12 +17,12 @@
 #include "core/record_codec.h"
 #include "core/random.h"
 #include "core/roles.h"
+#include "core/system_glue.h"
 #include "core/version.h"
+#include "core/window_port.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/dungeon_file.h"
 #include "dungeon/level.h"
-#include "core/system_glue.h"
-#include "core/window_port.h"
 #include "storage/game_end.h"
 
 dungeon_info dungeons[dungeon_table_size];

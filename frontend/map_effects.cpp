@@ -51,7 +51,7 @@ void show_view() { tile_map_show(); }
 
 }  // namespace
 
-void queue_map_effect(int x, int y, int kind) {
+void frontend::queue_map_effect(int x, int y, int kind) {
     if (!on_playable_map(x, y) || kind < 0 || kind >= map_effect_kinds) return;
     for (map_effect_slot &slot : map_effect_slots)
         if (slot.x == 0) {
@@ -78,7 +78,7 @@ void start_map_effect(bool with_timer) {
     }
     present();
     // The sound effects of the three kinds are slots 0, 1 and 2.
-    play_sound_effect(sound_hit + slot.kind);
+    frontend::play_sound_effect(sound_hit + slot.kind);
     uint32_t duration = map_effect_durations[slot.kind];
     if (with_timer) plat_set_timer(map_effect_timer_id, duration, effect_timer);
     effect_end_time = plat_tick_count() + duration;
@@ -105,7 +105,7 @@ void finish_map_effects() {
     effect_end_time = 0;
 }
 
-void spell_cast_effect() {
+void frontend::spell_cast_effect() {
     stop_tile_animation();
     int previous = palette_mode;
     palette_mode = 2;
@@ -117,17 +117,17 @@ void spell_cast_effect() {
     start_tile_animation();
 }
 
-void door_open_effect(int x, int y) {
+void frontend::door_open_effect(int x, int y) {
     if (!on_playable_map(x, y)) return;
     square_tile t = square_tiles[x][y];
     t.background = t.background >= 64 ? tile_moving_door_high : tile_moving_door_low;
     set_square_tile(x, y, t);
     show_view();
-    play_sound_effect(sound_door);
+    frontend::play_sound_effect(sound_door);
     plat_sleep(door_frame_ms);
 }
 
-void death_animation(int cause) {
+void frontend::death_animation(int cause) {
     if (cause > death_last_animated_cause) return;
     stop_tile_animation();
     pause_music();
@@ -169,7 +169,7 @@ void death_animation(int cause) {
         }
     }
     show_view();
-    play_sound_effect(sound_death);
+    frontend::play_sound_effect(sound_death);
     plat_sleep(death_pause_ms);
     start_tile_animation();
 }

@@ -65,7 +65,7 @@ bool sound_effect_loaded(int slot) {
     return slot >= 0 && slot < sound_effect_count && effects[slot].data != nullptr;
 }
 
-void play_sound_effect(int slot) {
+void frontend::play_sound_effect(int slot) {
     if (!sound_effect_loaded(slot)) return;
     plat_play_wav(effects[slot].data, effects[slot].size, PLAT_SOUND_ASYNC);
 }
@@ -75,7 +75,7 @@ void play_sound_effect_wait(int slot) {
     plat_play_wav(effects[slot].data, effects[slot].size, PLAT_SOUND_SYNC);
 }
 
-void play_wav_file(const char *file_name, int) {
+void frontend::play_wav_file(const char *file_name, int) {
     if (file_name && *file_name) plat_play_wav_file(file_name);
 }
 
@@ -89,7 +89,7 @@ void pause_music() {
     if (music_active()) plat_music_pause();
 }
 
-void resume_music() {
+void frontend::resume_music() {
     if (music_active()) plat_music_resume();
 }
 

@@ -16,7 +16,6 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "frontend/screen.h"
-#include "frontend/system_glue.h"
 #include "frontend/tile_images.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
@@ -637,8 +636,6 @@ int quest_start_stairs_down(level_id level, int otherwise) {
 }
 
 }  // namespace
-
-void level_tileset_changed() { select_level_tileset(current_hero_view().level); }
 
 void select_level_tileset(level_id level) {
     palette_mode = 0;

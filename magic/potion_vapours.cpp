@@ -3,6 +3,7 @@
 
 #include "core/attributes.h"
 #include "core/flags.h"
+#include "core/front_end.h"
 #include "core/hero.h"
 #include "core/messages.h"
 #include "core/movement.h"
@@ -17,7 +18,6 @@
 #include "display/monster_names.h"
 #include "display/object_naming.h"
 #include "display/vision.h"
-#include "frontend/map_effects.h"
 #include "magic/beam_effects.h"
 #include "magic/beams.h"
 #include "magic/magic.h"

@@ -8,8 +8,8 @@
 
 #include "core/config_file.h"
 #include "core/flags.h"
+#include "core/front_end.h"
 #include "core/text_utils.h"
-#include "frontend/sound.h"
 #include "core/game.h"
 #include "core/messages.h"
 #include "monsters/monster.h"

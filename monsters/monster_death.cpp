@@ -12,6 +12,7 @@
 
 #include "core/attributes.h"
 #include "core/bytes.h"
+#include "core/front_end.h"
 #include "core/record_codec.h"
 #include "core/encumbrance.h"
 #include "core/experience.h"
@@ -30,7 +31,6 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
-#include "frontend/map_effects.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_creation.h"

@@ -10,6 +10,7 @@
 
 #include "combat/combat.h"
 #include "core/attributes.h"
+#include "core/front_end.h"
 #include "core/status.h"
 #include "core/commands.h"
 #include "core/encumbrance.h"
@@ -26,7 +27,6 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
-#include "frontend/map_effects.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_death.h"

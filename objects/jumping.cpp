@@ -8,6 +8,7 @@
 
 #include "combat/combat.h"
 #include "core/encumbrance.h"
+#include "core/front_end.h"
 #include "core/hero.h"
 #include "core/map_geometry.h"
 #include "core/messages.h"
@@ -22,7 +23,6 @@
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "dungeon/traps.h"
-#include "frontend/map_effects.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"

@@ -12,6 +12,7 @@
 #include "core/commands.h"
 #include "core/encumbrance.h"
 #include "core/flags.h"
+#include "core/front_end.h"
 #include "core/hero.h"
 #include "core/map_geometry.h"
 #include "core/messages.h"
@@ -19,13 +20,13 @@
 #include "core/random.h"
 #include "core/roles.h"
 #include "core/text_utils.h"
+#include "core/window_port.h"
 #include "display/glyphs.h"
 #include "display/map_memory.h"
 #include "display/monster_names.h"
 #include "display/vision.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
-#include "frontend/map_effects.h"
 #include "magic/beams.h"
 #include "magic/magic.h"
 #include "monsters/monster.h"
@@ -42,7 +43,6 @@
 #include "objects/reach_tools.h"
 #include "objects/tools.h"
 #include "objects/worn_items.h"
-#include "core/window_port.h"
 
 int whip_proficiency(bool archeologist, int dex, bool fumbling) {
     int p = archeologist ? 1 : 0;
