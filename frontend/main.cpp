@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/shell.h"
+#include "frontend/process_entry.h"
 
 int main(int argc, char **argv) {
     std::string line;

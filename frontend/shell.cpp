@@ -1,5 +1,6 @@
-// The front end's shell: the process entry, the window procedure with its key
-// translation and menu commands, the key ring, and the final exit wait.
+// The front end's shell: opening the game window, the window procedure with
+// its key translation and menu commands, the key ring, and the final exit
+// wait.
 
 #include "frontend/shell.h"
 
@@ -15,7 +16,6 @@
 #include "frontend/window_port.h"
 #include "frontend/screen.h"
 #include "frontend/sound.h"
-#include "frontend/system_glue.h"
 #include "frontend/troxwin.h"
 
 key_ring_state key_ring = {};
@@ -300,16 +300,6 @@ bool open_shell(const char *command_line, int *argc, char **argv) {
     check_raster_item(command_raster_skip);
     game_running = true;
     return true;
-}
-
-int process_entry(const char *command_line) {
-    char *argv[max_arguments + 1] = {};
-    int argc = 0;
-    connect_front_end();
-    if (!open_shell(command_line, &argc, argv)) return 1;
-    game_main(argc, argv);
-    start_music();
-    game_loop();
 }
 
 int read_key() {

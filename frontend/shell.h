@@ -1,5 +1,5 @@
 #pragma once
-// The process entry, the window procedure, the key ring and the final wait.
+// Opening the game window, the window procedure, the key ring and the final wait.
 
 #include <cstdint>
 
@@ -49,9 +49,8 @@ void window_procedure(const plat_event &event);
 // Starts the platform layer and opens the game window for the command line,
 // whose arguments land in argv (at least max_arguments + 1 entries); false
 // when the window system or the window cannot be had. The process entry
-// runs the game after it.
+// (frontend/process_entry.h) runs the game after it.
 bool open_shell(const char *command_line, int *argc, char **argv);
-int process_entry(const char *command_line);
 
 // Window-port operations of the shell. read_key serves every wait for a key
 // (more-markers, pagers, menus, prompts): a pending close request ends each

@@ -1,6 +1,7 @@
 // The layers of the code, read from the include lines of every source file:
-// the game reaches the platform only through its system glue and the screen
-// only through the window port; the front end reaches the platform
+// the game reaches the platform only through its system glue and includes
+// nothing of the front end (it declares the window port and the record of
+// front-end operations itself); the front end reaches the platform
 // only through its public header; the platform reaches nothing above it.
 
 #include <gtest/gtest.h>
@@ -58,15 +59,12 @@ const std::string game_platform_glue = "core/system_glue.cpp";
 std::string broken_rule(const std::string &layer, const std::string &target, const std::string &file = "") {
     static const std::set<std::string> game_layers = {"core",    "display", "dungeon", "objects",
                                                       "monsters", "combat", "magic",   "storage"};
-    // The window port, the system glue, and the hooks the front end offers
-    // game code: sound effects and the map effects played on the tile view.
-    static const std::set<std::string> front_end_hooks = {"frontend/window_port.h", "frontend/system_glue.h",
-                                                          "frontend/sound.h", "frontend/map_effects.h"};
     if (game_layers.count(layer)) {
         if ((starts_with(target, "platform/") && file != game_platform_glue) || names_sdl(target))
             return "game code reaches the platform";
-        if (starts_with(target, "frontend/") && !front_end_hooks.count(target))
-            return "game code reaches into the front end past its window port and glue";
+        // The game declares what it asks of the front end (core/window_port.h,
+        // core/front_end.h); the front end links the game, never the reverse.
+        if (starts_with(target, "frontend/")) return "game code reaches into the front end";
         if (starts_with(target, "tools/") || starts_with(target, "tests/")) return "game code reaches a tool or test";
         return "";
     }
@@ -107,9 +105,10 @@ TEST(Layers, TheRulesTellTheLayersApart) {
         const char *file = "";
     };
     const edge_case cases[] = {
-        {"core", "frontend/window_port.h", true},    {"core", "frontend/system_glue.h", true},
-        {"display", "frontend/sound.h", true},       {"objects", "frontend/tile_map.h", false},
-        {"monsters", "frontend/map_effects.h", true},
+        {"core", "frontend/window_port.h", false},   {"core", "frontend/system_glue.h", false},
+        {"display", "frontend/sound.h", false},      {"objects", "frontend/tile_map.h", false},
+        {"monsters", "frontend/map_effects.h", false}, {"core", "core/window_port.h", true},
+        {"monsters", "core/front_end.h", true},      {"frontend", "core/front_end.h", true},
         {"core", "frontend/screen.h", false},        {"core", "platform/platform.h", false},
         {"core", "platform/platform.h", true, "core/system_glue.cpp"},
         {"core", "SDL.h", false, "core/system_glue.cpp"},
