@@ -31,22 +31,6 @@ struct menu_pick {
     int32_t count;
 };
 
-constexpr int menu_line_text_size = 41;
-struct menu_line {
-    menu_id identifier;
-    int32_t attribute;  // non-zero: inverse video
-    int32_t count;      // selection count, 0 = all
-    int8_t accelerator;  // 0: to be assigned; negative on continuation lines: minus the indent
-    int8_t group_accelerator;
-    uint8_t selected;
-    char text[menu_line_text_size];
-};
-
-constexpr int window_kind_free = 0;
-constexpr int window_kind_menu = 4;
-constexpr int window_kind_text = 5;
-constexpr int window_initial_capacity = 50;
-
 // Capability bits of the first window-capability word.
 constexpr uint32_t wc_hilite_pet = 1u << 1;
 constexpr uint32_t wc_player_selection = 1u << 30;
