@@ -28,6 +28,11 @@
 // keys before it have been dealt with.
 // When the script is used up while the program still waits, it gets a close
 // request; after a few more it is ended with exit code 3.
+// With TROXDELVE_SCRIPT_FOLLOW naming a file, the script file is followed
+// instead: each time the script is used up while the program waits for input,
+// the number of script bytes dealt with is written to that file, and the
+// program waits (real time, two minutes at most) for whole lines appended to
+// the script, as a test that plays on from what it sees appends them.
 // The trace (sounds, music commands, message boxes) is kept in memory and, when
 // TROXDELVE_TRACE names a file, appended to it line by line.
 

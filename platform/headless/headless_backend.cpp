@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,11 @@ struct headless_state {
     int closes_after_end = 0;
     bool login_overridden = false;
     std::string login;
+    // A followed script (TROXDELVE_SCRIPT_FOLLOW): its file, how many of its
+    // bytes have been read into the script, and the file that tells so.
+    std::string followed_path;
+    long followed_read = 0;
+    std::string follow_report;
 };
 
 headless_state &state() {
@@ -242,6 +248,60 @@ void hold_until_released(const std::string &name) {
     std::fprintf(stderr, "headless: nobody released the hold %s\n", name.c_str());
 }
 
+// Tells a test that follows the game how many bytes of the script have been
+// dealt with: the file is replaced whole, so that it is never read half written.
+void report_script_read() {
+    headless_state &s = state();
+    std::string temp = s.follow_report + ".tmp";
+    FILE *f = std::fopen(temp.c_str(), "wb");
+    if (!f) return;
+    std::fprintf(f, "%ld\n", s.followed_read);
+    bool ok = std::fclose(f) == 0;
+    if (!ok || std::rename(temp.c_str(), s.follow_report.c_str()) != 0) std::remove(temp.c_str());
+}
+
+constexpr int follow_patience_ms = 120000;
+
+// With the script used up while the program waits for input: when the script
+// file is followed, reports how far it was read, then waits (real time) for
+// whole lines appended to it and adds them to the script. False when it is
+// not followed, when nothing comes for two minutes, or when what comes is wrong.
+bool follow_script() {
+    headless_state &s = state();
+    if (s.follow_report.empty()) return false;
+    report_script_read();
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(follow_patience_ms)) {
+        std::string text;
+        if (FILE *f = std::fopen(s.followed_path.c_str(), "rb")) {
+            if (std::fseek(f, s.followed_read, SEEK_SET) == 0) {
+                char block[4096];
+                size_t n;
+                while ((n = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, n);
+            }
+            std::fclose(f);
+        }
+        size_t end = text.rfind('\n');
+        if (end == std::string::npos) {  // nothing yet, or a line still being written
+            usleep(500);
+            continue;
+        }
+        text.resize(end);
+        s.followed_read += static_cast<long>(end + 1);
+        std::string error;
+        if (!headless_add_script(text, &error)) {
+            std::fprintf(stderr, "headless: %s: %s\n", s.followed_path.c_str(), error.c_str());
+            s.follow_report.clear();
+            return false;
+        }
+        if (!s.script.empty()) return true;
+        report_script_read();  // only comments came
+    }
+    std::fprintf(stderr, "headless: nothing was added to the followed script %s\n", s.followed_path.c_str());
+    s.follow_report.clear();
+    return false;
+}
+
 bool headless_init() {
     const char *path = std::getenv("TROXDELVE_SCRIPT");
     if (!path || !*path) return true;
@@ -259,6 +319,11 @@ bool headless_init() {
     if (!headless_add_script(text, &error)) {
         std::fprintf(stderr, "headless: %s: %s\n", path, error.c_str());
         return false;
+    }
+    if (const char *report = std::getenv("TROXDELVE_SCRIPT_FOLLOW"); report && *report) {
+        state().followed_path = path;
+        state().followed_read = static_cast<long>(text.size());
+        state().follow_report = report;
     }
     return true;
 }
@@ -283,7 +348,7 @@ bool headless_next_input(plat_event *event, uint32_t timeout_ms) {
     // snap after some keys shows the screen once those keys are dealt with.
     if (timeout_ms == 0) return false;
     uint32_t budget = timeout_ms;
-    while (!s.script.empty()) {
+    while (!s.script.empty() || follow_script()) {
         script_item &item = s.script.front();
         switch (item.kind) {
             case item_kind::event:

@@ -39,11 +39,10 @@
 //   plane's guardians, the player-monsters made on arrival and the nasties
 //   its spellcasters summon would otherwise soon surround the hero, and
 //   travel stops beside any monster that is not tame.
-// Levels are generated, so the walk finds its way by looking first: a probe
-// run plays the walk so far and then asks the what-is command about
-// squares, and the walk takes the next step from the answers. Every run
-// replays the walk from the start on the same calendar time, so each probe
-// sees the very game the walk goes on with.
+// The walk is one game, which plays on with the keys the test appends to its
+// script as it goes. Levels are generated, so the walk finds its way by
+// looking first: it asks the what-is command about squares (which takes no
+// time) and takes the next step from the answers.
 //
 // A debug game's end is logged but enters no score list, and the tombstone
 // is drawn only for a death: the end is checked in its messages, the
@@ -111,8 +110,8 @@ constexpr direction directions[] = {{'h', -1, 0}, {'l', 1, 0},  {'k', 0, -1}, {'
 
 class Ascension : public game_run_fixture {
 protected:
-    // The keys of the walk so far: every run plays them first.
-    std::string walked;
+    // Whether the game was started, and whether its end was reported.
+    bool started = false, end_reported = false;
     // The inventory letters of the invocation items.
     char bell = '?', candelabrum = '?', book = '?';
     // The wand of death the walk kills with.
@@ -134,21 +133,32 @@ protected:
                              "TROXDELVE_TIME=" + std::to_string(1773144000 + 2 * 3600)};
     }
 
-    // Plays the walk, then the extra keys, then quits. Returns the messages
-    // that the extra keys gave: the journal after the version line, which the
-    // 'v' command shows between the walk and them.
-    std::string play(const std::string &extra) {
-        fs::remove(dir / "journal.txt");
-        int status = run("char y\nsnap opening\n" + flush() + walked + flush() + "char v\n" + flush() + extra + flush() +
-                             "alt q\nchar y\nchar q\nchar x\n",
-                         {"-D", "-uquorin-val-hum-fem-neu"});
-        EXPECT_EQ(status, 0) << output();
-        std::ifstream in(dir / "journal.txt");
-        std::string journal((std::istreambuf_iterator<char>(in)), {});
-        size_t version = journal.rfind("message Troxdelve Ver.");
-        size_t after = version == std::string::npos ? 0 : journal.find('\n', version);
-        return after == std::string::npos ? std::string() : journal.substr(after + 1);
+    void TearDown() override {
+        // A walk that does not end the game quits it.
+        if (followed > 0) {
+            EXPECT_EQ(end_followed(flush() + quit_keys()), 0) << output();
+        }
+        game_run_fixture::TearDown();
     }
+    static std::string quit_keys() { return "alt q\nchar y\nchar q\nchar x\n"; }
+
+    // Plays the keys on in the game (started at the first), leaving open
+    // what they open (a menu, a --more--): the next keys answer it. The
+    // messages they gave.
+    std::string play_open(const std::string &keys) {
+        if (!started) {
+            follow("char y\nsnap opening\n" + flush(), {"-D", "-uquorin-val-hum-fem-neu"});
+            started = true;
+        }
+        size_t from = whole_journal().size();
+        if (!send(keys) && !end_reported) {
+            end_reported = true;
+            ADD_FAILURE() << "the game ended in the walk, with exit code " << followed_status << ":\n" << output();
+        }
+        return whole_journal().substr(from);
+    }
+    // Plays the keys on and closes what they leave open; the messages they gave.
+    std::string play(const std::string &keys) { return play_open(keys + flush()); }
 
     // Whether the messages hold the whole line, or a part of one.
     static bool said(const std::string &journal, const std::string &line) {
@@ -216,17 +226,16 @@ protected:
         return ::testing::AssertionFailure() << name << " does not show \"" << text << "\":\n" << frame_rows(name);
     }
 
-    // ---- The legs of the walk. Each plays its keys once with snaps and
-    // checks them, then adds the keys to the walk.
+    // ---- The legs of the walk. Each plays its keys with snaps and checks
+    // what they did.
 
-    void take(const std::string &leg_keys) { walked += leg_keys + flush(); }
+    void take(const std::string &leg_keys) { play(leg_keys); }
 
     // Wishes for the object and takes the wish into the walk; the inventory
     // letter the object got, or '?' when none was named.
     char wish(const char *what) {
         std::string keys_of_wish = "char ^W\ntext " + std::string(what) + "\nchar enter\n";
         std::string journal = play(keys_of_wish);
-        take(keys_of_wish);
         size_t at = journal.find("message ");
         if (at == std::string::npos || journal.compare(at + 9, 3, " - ") != 0) {
             ADD_FAILURE() << "the wish for " << what << " gave no object: " << journal;
@@ -244,7 +253,6 @@ protected:
         std::string raise = extended("levelchange") + "text 14\nchar enter\n";
         std::string journal = play(raise);
         EXPECT_TRUE(said(journal, "Welcome to experience level 14.")) << journal;
-        take(raise);
     }
     std::string whole_journal() {
         std::ifstream in(dir / "journal.txt");
@@ -257,7 +265,6 @@ protected:
         std::string down = level_teleport("The Quest") + flush() + "char ^F\n";
         std::string journal = play(down);
         EXPECT_TRUE(said(journal, "A faint voice rings in your head, the voice of the Norn:")) << journal;
-        take(down);
         std::string portal = cursor_to_feature('^', "magic portal");
         if (portal.empty()) {
             *why = "no magic portal on the level of the quest's branch";
@@ -277,7 +284,6 @@ protected:
         const char *greeting = "Snow squeals under your boots";
         EXPECT_TRUE(frame_contains(frame_pixels("home2").data(), greeting) || shows("home", greeting))
             << "the home level's first greeting";
-        take(step);
         return true;
     }
 
@@ -290,7 +296,6 @@ protected:
         EXPECT_TRUE(shows("met", "weigh your thread")) << "the leader's first words";
         EXPECT_TRUE(said(journal, "You are currently 0 and require 20.")) << journal;
         EXPECT_TRUE(shows("given", "You are ready.")) << "the leader gives the quest";
-        take(visit);
     }
 
     // The quest's locate level and its goal, where the nemesis sits at the
@@ -300,10 +305,9 @@ protected:
         wand = wish("wand of death");
         play(level_teleport("Val-loca") + "snap locate\n");
         EXPECT_TRUE(shows("locate", "The snow gives way to black rock")) << "the locate level's greeting";
-        take(level_teleport("Val-loca"));
         play(level_teleport("Val-goal") + "snap goal\n");
         EXPECT_TRUE(shows("goal", "The heat is crushing.")) << "the goal level's greeting";
-        take(level_teleport("Val-goal") + flush() + "char ^F\n");
+        take("char ^F\n");
         // The first lava in reading order is the western end of the hall's
         // northern lava pool; the nemesis sits 33 columns east of it and 6 rows down.
         std::string lava = cursor_to_corner() + key('}');
@@ -316,7 +320,6 @@ protected:
         std::string kill = beside + "char z\n" + key(wand) + "char l\n";
         std::string journal = play(kill);
         EXPECT_TRUE(said(journal, "You kill Lord Surtur!")) << journal;
-        take(kill);
         return true;
     }
 
@@ -324,16 +327,15 @@ protected:
     // whatever else it carried; the pile's menu gives their letters.
     void take_the_bell() {
         std::string look = "char l\n" + flush() + "char ,\nsnap pile\n";
-        play(look);
+        std::string journal = play_open(look);
         std::vector<std::string> rows = frame_text(frame_pixels("pile").data());
-        std::string pick = look + key(menu_letter(rows, "a silver bell")) + key(menu_letter(rows, "The Orb of Fate")) +
+        std::string pick = key(menu_letter(rows, "a silver bell")) + key(menu_letter(rows, "The Orb of Fate")) +
                            "char enter\n";
-        std::string journal = play(pick);
+        journal += play(pick);
         EXPECT_TRUE(shows("pile", "a silver bell")) << "the Bell where the nemesis died";
         EXPECT_TRUE(shows("pile", "The Orb of Fate"));
         bell = letter_of(journal, "a silver bell.");
         EXPECT_TRUE(said_part(journal, "a glass orb named The Orb of Fate.")) << journal;
-        take(pick);
     }
 
     // The letter of the menu row "x - ..." that holds the text, or '?'.
@@ -398,7 +400,6 @@ protected:
         std::string attach = "char a\n" + key(candles) + "char y\n";
         std::string journal = play(attach);
         EXPECT_TRUE(said_part(journal, "You attach 7 candles to ")) << journal;
-        take(attach);
     }
 
     // To the valley by the level teleport's menu, down to the level above
@@ -414,7 +415,6 @@ protected:
         }
         std::string journal = play(valley);
         EXPECT_TRUE(said(journal, "You arrive at the Valley of the Dead...")) << journal;
-        take(valley);
         std::string down = level_teleport(std::to_string(last - 1).c_str()) + flush() + "char ^O\nsnap overview1\nchar space\nsnap overview2\nchar space\nsnap overview3\n";
         journal = play(down);
         int x = 0, y = 0, hx = 0, hy = 0;
@@ -428,11 +428,9 @@ protected:
                    overview;
             return false;
         }
-        take(level_teleport(std::to_string(last - 1).c_str()));
         std::string onto = "char ^T\n" + cursor_to_corner() + cursor_by(x - 1, y) + key('.');
         journal = play(onto);
         EXPECT_TRUE(said(journal, "You feel a strange vibration under your feet.")) << journal;
-        take(onto);
         return true;
     }
 
@@ -454,17 +452,14 @@ protected:
         std::string ring = "char a\n" + key(bell);
         std::string journal = play(ring);
         EXPECT_TRUE(said_part(journal, "an unsettling shrill sound...")) << journal;
-        take(ring);
         std::string light = "char a\n" + key(candelabrum);
         journal = play(light);
         EXPECT_TRUE(said_part(journal, "with a strange light!")) << journal;
-        take(light);
         std::string read = "char r\n" + key(book);
         journal = play(read + "snap invoked\n");
         EXPECT_TRUE(said(journal, "The floor shakes violently under you!")) << journal;
         EXPECT_TRUE(said(journal, "The walls around you begin to bend and crumble!")) << journal;
         EXPECT_TRUE(said(journal, "You are standing at the top of a stairwell leading down!")) << journal;
-        take(read);
     }
 
     // Down the stairs the invocation opened, to the sanctum, whose temple
@@ -568,7 +563,6 @@ protected:
             std::string read = "char r\n" + key(genocide) + "char esc\nchar esc\ntext " + undead + "\nchar enter\n";
             std::string journal = play(read);
             EXPECT_TRUE(said_part(journal, "Wiped out all ")) << undead << ": " << journal;
-            take(read + flush());
         }
         // The armed demons and the rest of the court, and the high priest
         // with them, are removed; the Amulet, which may not leave the level,
@@ -576,7 +570,6 @@ protected:
         {
             std::string journal = play(clear_the_level());
             EXPECT_TRUE(said_part(journal, "Eliminated ")) << journal;
-            take(clear_the_level());
         }
         // The sanctum's only altar, and its three doors west of it on its row.
         std::string altar = keys("_");
@@ -622,15 +615,12 @@ protected:
             *why = "the walk does not reach the square where the Amulet lies";
             return false;
         }
-        std::string look = "char ,\nsnap pile\n";
-        std::string journal = play(look);
-        std::string pick = look;
-        if (!said_part(journal, " - the Amulet of Vadova.")) {
-            pick += key(menu_letter(frame_text(frame_pixels("pile").data()), "Amulet of Vadova")) + "char enter\n";
-            journal = play(pick);
-        }
+        std::string journal = play_open("char ,\nsnap pile\n");
+        std::string pick;
+        if (!said_part(journal, " - the Amulet of Vadova."))
+            pick = key(menu_letter(frame_text(frame_pixels("pile").data()), "Amulet of Vadova")) + "char enter\n";
+        journal += play(pick);
         amulet = letter_of(journal, "the Amulet of Vadova.");
-        take(pick);
         char potion = wish("blessed potion of full healing");
         take("char q\n" + key(potion));
         return true;
@@ -640,7 +630,6 @@ protected:
     void take_the_amulet() {
         std::string journal = play("char ^W\ntext Amulet of Vadova\nchar enter\n");
         amulet = letter_of(journal, "the Amulet of Vadova.");
-        take("char ^W\ntext Amulet of Vadova\nchar enter\n");
     }
 
     // Up from the sanctum: the hero climbs Gehennom a level at a time by
@@ -666,7 +655,6 @@ protected:
                 climb += level_teleport(std::to_string(depth).c_str()) + flush();
             journal = play(climb);
             forced = said(journal, "A mysterious force momentarily surrounds you...");
-            take(climb);
         }
         EXPECT_TRUE(forced) << journal;
         take(level_teleport("1"));
@@ -701,9 +689,7 @@ protected:
                 if (level == 1) {
                     EXPECT_TRUE(shows("beware", "Beware, there will be no return! Still"));
                     EXPECT_TRUE(said(journal, "You are surrounded by solid rock.")) << "the earth plane: " << journal;
-                    step.replace(step.find("snap beware\n"), 12, "");
                 }
-                take(step);
             }
             if (!up) {
                 *why = "the hero never reached the up stairs of level " + std::to_string(level);
@@ -735,7 +721,6 @@ protected:
             if (zaps % 4 == 0) death_wand = wish("wand of death");
             std::string zap = "char z\n" + key(death_wand) + key(directions[i].key);
             std::string journal = play(zap);
-            take(zap);
             if (said(journal, "You kill the Wizard of Vadova!")) return true;
             EXPECT_TRUE(said_part(journal, "The death ray misses") || said_part(journal, "The death ray hits"))
                 << "zap " << zaps + 1 << ": " << journal;
@@ -792,7 +777,6 @@ protected:
         std::string last = "char R\n" + key(ring) + flush() + level_teleport("-5") + flush();
         std::string journal = play(last);
         EXPECT_TRUE(said(journal, "You arrive on the astral plane.")) << journal;
-        take(last);
     }
 
     // The astral plane's three temples, their altars in reading order: where
@@ -850,7 +834,6 @@ protected:
         for (int tries = 0; tries < 3; ++tries) {
             std::string in = (tries ? "" : open) + clear_the_level() + travel_to(altar) + "char :\n";
             std::string journal = play(in);
-            take(in);
             size_t at = journal.find("message There is an altar to ");
             if (at != std::string::npos) return journal.substr(at + 8, journal.find('\n', at) - at - 8);
         }
@@ -879,25 +862,25 @@ protected:
     }
 
     // The end of the game after the offering: the offering's messages are
-    // closed (a probe run counts their --more--), the disclosure questions,
-    // which must be the ones named, are answered no, and the end texts are
-    // shown in the frame "farewell". The messages from the offering on.
+    // closed (their --more-- counted as they come), the disclosure
+    // questions, which must be the ones named, are answered no, and the end
+    // texts are shown in the frame "farewell". The messages from the
+    // offering on.
     std::string offer_and_end(const std::string &offer, const std::vector<std::string> &questions) {
-        std::string probe = offer;
-        for (int k = 0; k < 12; ++k) probe += "snap more" + std::to_string(k) + "\nchar space\n";
-        play(probe);
-        int spaces = 0;
-        for (; spaces < 12; ++spaces) {
+        fs::remove(dir / "logfile");
+        size_t from = whole_journal().size();
+        play_open(offer + "snap more0\n");
+        for (int spaces = 0; spaces < 12; ++spaces) {
             std::string name = "more" + std::to_string(spaces);
             if (!fs::exists(dir / (name + ".png"))) break;
             if (frame_contains(frame_pixels(name.c_str()).data(), "Do you want your possessions identified?")) break;
+            play_open("char space\n" + (spaces < 11 ? "snap more" + std::to_string(spaces + 1) + "\n" : ""));
         }
-        std::string end = offer;
-        for (int k = 0; k < spaces; ++k) end += "char space\n";
+        std::string end;
         for (size_t q = 0; q < questions.size(); ++q) end += "snap question" + std::to_string(q) + "\nchar n\n";
         end += "snap farewell\n";
-        fs::remove(dir / "logfile");
-        std::string journal = play(end);
+        EXPECT_EQ(end_followed(end + flush() + quit_keys()), 0) << output();
+        std::string journal = whole_journal().substr(from);
         for (size_t q = 0; q < questions.size(); ++q)
             EXPECT_TRUE(shows(("question" + std::to_string(q)).c_str(), questions[q].c_str()));
         // A debug game's end is logged, and the score list is left alone.
@@ -962,12 +945,10 @@ TEST_F(Ascension, TheAmuletOfferedAtACrossAlignedAltarEndsTheGameAsAnEscape) {
     EXPECT_TRUE(said(journal, "Destination is earth level.")) << journal;
     EXPECT_TRUE(said(journal, "You are surrounded by solid rock.")) << journal;
     EXPECT_TRUE(said(journal, "A voice booms out...")) << "the arch-villain follows the Amulet: " << journal;
-    take(earth);
     // Never made before, the arch-villain is made anew and comes.
     ASSERT_TRUE(kill_the_arch_villain()) << "the arch-villain is not beside the hero on the earth plane";
     journal = play(level_teleport("-5"));
     EXPECT_TRUE(said(journal, "You arrive on the astral plane.")) << journal;
-    take(level_teleport("-5"));
     std::string offer = offer_the_amulet({"lawful", "chaotic"});
     ASSERT_FALSE(offer.empty());
     journal = offer_and_end(offer, {"Do you want your possessions identified?", "Do you want to see your attributes?",

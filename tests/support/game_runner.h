@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,6 +47,11 @@ protected:
         std::ofstream(dir / "defaults.md") << "OPTIONS=!news,!legacy\n";
     }
     void TearDown() override {
+        if (followed > 0) {  // a followed game the test left running
+            kill(followed, SIGKILL);
+            finish(followed);
+            followed = 0;
+        }
         if (!HasFailure()) std::filesystem::remove_all(dir);
     }
 
@@ -66,6 +72,7 @@ protected:
             "TROXDELVE_TIME=1773144000",  // a plain Tuesday: no moon or Friday messages
             "TZ=UTC",
         });
+        if (following) env_text.push_back("TROXDELVE_SCRIPT_FOLLOW=" + (dir / "keys.read").string());
         for (char **e = environ; *e; ++e) {
             std::string v = *e;
             if (v.rfind("TROXDELVE_", 0) != 0 && v.rfind("MURKDELVE", 0) != 0 && v.rfind("DELVE", 0) != 0 &&
@@ -106,6 +113,61 @@ protected:
 
     int run(const std::string &script, const std::vector<std::string> &args) { return finish(start(script, args)); }
 
+    // A game that plays on with the keys the test sends while it runs: the
+    // headless backend follows its script file, which send() appends to.
+    // Its process while it runs, and its exit code once it ended.
+    pid_t followed = 0;
+    int followed_status = -1;
+
+    void follow(const std::string &script, const std::vector<std::string> &args) {
+        following = true;
+        followed = start(script, args);
+        following = false;
+        script_sent = static_cast<long>(script.size());
+    }
+
+    // Appends the keys (whole lines) to the followed game's script and waits
+    // until the game has dealt with them and waits for more. False when the
+    // game ended first (or had ended before).
+    bool send(const std::string &keys) {
+        if (followed <= 0) return false;
+        std::string text = keys.empty() || keys.back() == '\n' ? keys : keys + "\n";
+        {
+            std::ofstream script(dir / "keys.txt", std::ios::app | std::ios::binary);
+            script << text;
+        }
+        script_sent += static_cast<long>(text.size());
+        for (;;) {
+            std::ifstream report(dir / "keys.read");
+            long dealt_with = -1;
+            if (report >> dealt_with && dealt_with == script_sent) return true;
+            int status = 0;
+            if (waitpid(followed, &status, WNOHANG) == followed) {
+                followed = 0;
+                followed_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                return false;
+            }
+            usleep(200);
+        }
+    }
+
+    // Sends the last keys of the followed game, which should end it: its exit
+    // code, or -1 when it waits for more keys after them (it is then ended).
+    int end_followed(const std::string &keys) {
+        if (send(keys)) {
+            kill(followed, SIGKILL);
+            finish(followed);
+            followed = 0;
+            followed_status = -1;
+        }
+        return followed_status;
+    }
+
+private:
+    bool following = false;
+    long script_sent = 0;
+
+protected:
     // The pixels of NAME.png, which a script's snap wrote (black when missing).
     std::vector<uint32_t> frame_pixels(const char *name) {
         std::vector<uint32_t> pixels;
