@@ -308,8 +308,8 @@ TEST_F(MonsterRecords, DamagedChainsAreRefusedWithAReason) {
         {"a guard without its extension", [&](auto &b) { b[head + 58] |= 0x01; }, "guard"},
         {"unknown speed", [&](auto &b) { b[head + 53] |= 0x0c; }, "speed"},
         {"cut in the record", [&](auto &b) { b.resize(head + 50); }, "ends inside"},
-        {"cut before the end mark", [&](auto &b) { b.resize(b.size() - 4); }, "cut short"},
-        {"cut in the inventory", [&](auto &b) { b[head + 76] = 1, b.resize(b.size() - 4); }, "inventory"},
+        {"cut before the end mark", [&](auto &b) { b.erase(b.end() - 4, b.end()); }, "cut short"},
+        {"cut in the inventory", [&](auto &b) { b[head + 76] = 1, b.erase(b.end() - 4, b.end()); }, "inventory"},
         // The layout that wrote an end mark for every empty inventory.
         {"an inventory mark before no chain", [&](auto &b) { b[head + 76] = 1; }, "inventory mark"},
     };
