@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/headless/headless.h"
@@ -142,6 +145,56 @@ TEST_F(Headless, UsedUpScriptClosesThenGivesUpWritingTheLastFrame) {
     ASSERT_TRUE(read_png_file(last.c_str(), &back, &w, &h, &error)) << "the give-up keeps the last frame: " << error;
     EXPECT_EQ(back, frame);
     std::filesystem::remove(last);
+}
+
+// A followed script is read as it grows: each time it is used up while the
+// program waits, the backend tells how many of its bytes it has dealt with,
+// and takes the whole lines appended after them (a line still being written
+// waits for its end); the clock does not move while it waits. A wrong line
+// appended ends the following, as the script's end does.
+TEST_F(Headless, AFollowedScriptIsReadAsItGrows) {
+    namespace fs = std::filesystem;
+    fs::path script = fs::temp_directory_path() / ("troxdelve_followed_" + std::to_string(getpid()));
+    fs::path report = script.string() + ".read";
+    fs::remove(report);
+    std::ofstream(script) << "char a\n";
+    plat_shutdown();
+    headless_reset();
+    setenv("TROXDELVE_SCRIPT", script.c_str(), 1);
+    setenv("TROXDELVE_SCRIPT_FOLLOW", report.c_str(), 1);
+    ASSERT_TRUE(plat_init());
+    unsetenv("TROXDELVE_SCRIPT");
+    unsetenv("TROXDELVE_SCRIPT_FOLLOW");
+
+    std::vector<long> reported;
+    std::thread player([&] {
+        // Waits (five seconds at most) for the report of the bytes so far, then appends.
+        auto after = [&](long bytes, const std::string &text) {
+            for (int tries = 0; tries < 5000; ++tries) {
+                long dealt_with = -1;
+                if (std::ifstream(report) >> dealt_with && dealt_with == bytes) break;
+                usleep(1000);
+            }
+            long dealt_with = -1;
+            std::ifstream(report) >> dealt_with;
+            reported.push_back(dealt_with);
+            std::ofstream(script, std::ios::app) << text;
+        };
+        after(7, "char b\nchar");
+        usleep(20000);
+        std::ofstream(script, std::ios::app) << " c\n";
+        after(21, "bogus line\n");
+    });
+    uint32_t clock = plat_tick_count();
+    plat_event ev;
+    std::string got;
+    for (int i = 0; i < 4 && plat_wait_event(&ev); ++i) got += ev.kind == PLAT_EV_CLOSE ? '!' : static_cast<char>(ev.code);
+    player.join();
+    EXPECT_EQ(got, "abc!") << "the appended keys, then the end of the following";
+    EXPECT_EQ(reported, (std::vector<long>{7, 21}));
+    EXPECT_EQ(plat_tick_count(), clock);
+    fs::remove(script);
+    fs::remove(report);
 }
 
 TEST_F(Headless, QuitEndsTheWait) {
