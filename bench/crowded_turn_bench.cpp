@@ -28,6 +28,7 @@
 #include "core/random.h"
 #include "core/turn_cycle.h"
 #include "display/glyph_buffer.h"
+#include "display/map_memory.h"
 #include "display/vision.h"
 #include "dungeon/dungeon.h"
 #include "dungeon/level.h"
@@ -37,6 +38,7 @@
 #include "frontend/system_glue.h"
 #include "frontend/window_port.h"
 #include "monsters/monster.h"
+#include "objects/objects.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 
@@ -62,7 +64,31 @@ void set_up_ground() {
 
 // ---- the monsters' logic alone ----
 
-void sixty_monsters_logic_alone(benchmark::State &state) { time_monster_turns(state, turns, set_up_ground); }
+// The game work of a turn of the whole game without the window port: the
+// loop iteration brings the hero's armour class up to date (a hero of
+// AC 10 is hit twice as often as the record's AC 0, with twice the
+// messages and effects), the hero searches, and the monsters act.
+void sixty_monsters_logic_alone(benchmark::State &state) {
+    window_port port = active_port;
+    active_port = window_port{};
+    set_up_hunted_hero();
+    for (auto _ : state) {
+        state.PauseTiming();
+        set_up_ground();
+        state.ResumeTiming();
+        for (int i = 0; i < turns; ++i) {
+            compute_hero_ac();
+            search_command();
+            hero_monster.movement = 12;
+            run_monster_phase();
+        }
+        benchmark::DoNotOptimize(turn_count);
+    }
+    if (hero.hp <= 0) state.SkipWithError("the hero died");
+    free_level_contents();
+    active_port = port;
+    state.SetItemsProcessed(state.iterations() * turns);
+}
 BENCHMARK(sixty_monsters_logic_alone)->Unit(benchmark::kMillisecond);
 
 // ---- the whole game ----
