@@ -84,16 +84,23 @@ static_assert(std::endian::native == std::endian::little, "a row's five bytes ar
 static_assert(tile_plane_bytes == tile_rows * tile_bytes);
 constexpr uint64_t row_mask = (uint64_t{1} << (8 * tile_bytes)) - 1;
 
+void store_word(uint8_t *at, uint64_t word) { std::memcpy(at, &word, sizeof word); }
+
+// Writes the row's five bytes (the low bytes of `row`) at the offset of one
+// plane, as a whole word whose other three bytes are those already there;
+// the bits of the bytes that differ from what the bitmap shows.
+[[gnu::always_inline]] inline uint64_t put_plane_row(int p, int at, uint64_t row) {
+    uint8_t *s = shown_planes[p] + at, *d = screen_planes[p] + at;
+    uint64_t shown = load_word(s);
+    store_word(s, (shown & ~row_mask) | row);
+    store_word(d, (load_word(d) & ~row_mask) | row);
+    return shown ^ row;
+}
+
 // Writes the low five bytes of each plane's word at the plane offset; bit k
 // of the result is set when byte k came out otherwise than the bitmap shows.
 [[gnu::always_inline]] inline uint8_t put_view_row(int at, const uint64_t rows[3]) {
-    uint64_t differ = 0;
-    for (int p = 0; p < 3; ++p) {
-        uint8_t *s = shown_planes[p] + at;
-        differ |= load_word(s) ^ rows[p];
-        std::memcpy(screen_planes[p] + at, &rows[p], tile_bytes);
-        std::memcpy(s, &rows[p], tile_bytes);
-    }
+    uint64_t differ = put_plane_row(0, at, rows[0]) | put_plane_row(1, at, rows[1]) | put_plane_row(2, at, rows[2]);
     return static_cast<uint8_t>(nonzero_bytes(differ & row_mask));
 }
 
