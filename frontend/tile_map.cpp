@@ -280,10 +280,10 @@ struct minimap_box_state {
 };
 minimap_box_state minimap_box = {};
 
-void invert_pixel(int px, int py) {
+// Inverts the pixel's white and red (P1 and P2); its caller marks it.
+void flip_pixel(int px, int py) {
     if (px < 0 || px >= screen_width || py < 0 || py >= screen_height) return;
     int at = py * plane_row_bytes + px / 8;
-    mark_planes_changed(py, py, px / 8, px / 8);
     uint8_t bit = static_cast<uint8_t>(0x80 >> (px % 8));
     screen_planes[1][at] ^= bit;
     screen_planes[2][at] ^= bit;
@@ -291,19 +291,24 @@ void invert_pixel(int px, int py) {
 
 // The outline of the minimap area of the view's squares: its first and last
 // pixel rows in full, its side pixels on the rows between. Lines that would
-// lie above or below the map are left out.
+// lie above or below the map are left out. The box the pixels span is
+// marked once.
 void invert_view_box(int x0, int y0) {
     const int size = 2 * view_squares;  // 18 pixels
     int left = minimap_left + 2 * x0, top = minimap_top + 2 * y0;
     int map_top = minimap_top, map_bottom = minimap_top + 2 * map_rows - 1;
-    if (y0 >= 0)
-        for (int px = left; px < left + size; ++px) invert_pixel(px, top);
-    if (y0 <= map_rows - view_squares)
-        for (int px = left; px < left + size; ++px) invert_pixel(px, top + size - 1);
+    bool top_line = y0 >= 0, bottom_line = y0 <= map_rows - view_squares;
+    int first = top_line ? top : top + 1 > map_top ? top + 1 : map_top;
+    int last = bottom_line ? top + size - 1 : top + size - 2 < map_bottom ? top + size - 2 : map_bottom;
+    if (first <= last) mark_planes_changed(first, last, left / 8, (left + size - 1) / 8);
+    if (top_line)
+        for (int px = left; px < left + size; ++px) flip_pixel(px, top);
+    if (bottom_line)
+        for (int px = left; px < left + size; ++px) flip_pixel(px, top + size - 1);
     for (int py = top + 1; py < top + size - 1; ++py) {
         if (py < map_top || py > map_bottom) continue;
-        invert_pixel(left, py);
-        invert_pixel(left + size - 1, py);
+        flip_pixel(left, py);
+        flip_pixel(left + size - 1, py);
     }
 }
 
@@ -491,9 +496,14 @@ void set_minimap_colour(int x, int y, int colour) {
         int left = minimap_left + 2 * minimap_box.x0, top = minimap_top + 2 * minimap_box.y0;
         if (px + 1 < left || px > left + 2 * view_squares - 1 || py + 1 < top || py > top + 2 * view_squares - 1)
             return;
+        bool flipped = false;
         for (int dy = 0; dy < 2; ++dy)
             for (int dx = 0; dx < 2; ++dx)
-                if (on_view_box_outline(px + dx, py + dy, minimap_box.x0, minimap_box.y0)) invert_pixel(px + dx, py + dy);
+                if (on_view_box_outline(px + dx, py + dy, minimap_box.x0, minimap_box.y0)) {
+                    flip_pixel(px + dx, py + dy);
+                    flipped = true;
+                }
+        if (flipped) mark_planes_changed(py, py + 1, px / 8, (px + 1) / 8);
         return;
     }
     remove_view_box();
