@@ -420,14 +420,24 @@ void note_rows_shown_otherwise(int first_row, int row_count, int first_byte, con
     if (first_row <= message_rows_last) message_rows_overdrawn = true;
     int w = first_byte < 64 ? 0 : 1, shift = first_byte - 64 * w;
     bool spills = w == 0 && shift > 56;  // the bytes reach into the second word
-    for (int r = 0; r < row_count; ++r) {
-        uint64_t b = bytes[r] & in_row;
-        if (!b) continue;
-        int row = first_row + r;
-        uint64_t *known = changed_bytes.known[row];
-        known[w] |= b << shift;
-        if (spills) known[1] |= b >> (64 - shift);
-        changed_bytes.rows[row / 64] |= uint64_t{1} << (row % 64);
+    // The rows with bytes noted, a bit a row from first_row on, go into the
+    // rows' words 64 rows at a time.
+    for (int start = 0; start < row_count; start += 64) {
+        int count = row_count - start < 64 ? row_count - start : 64;
+        const uint8_t *in = bytes + start;
+        uint64_t (*known)[2] = changed_bytes.known + first_row + start;
+        uint64_t noted = 0;
+        for (int r = 0; r < count; ++r) {
+            uint64_t b = in[r] & in_row;
+            if (!b) continue;
+            known[r][w] |= b << shift;
+            if (spills) known[r][1] |= b >> (64 - shift);
+            noted |= uint64_t{1} << r;
+        }
+        if (!noted) continue;
+        int row = first_row + start, word = row / 64, bit = row % 64;
+        changed_bytes.rows[word] |= noted << bit;
+        if (bit > 0 && word + 1 < row_words) changed_bytes.rows[word + 1] |= noted >> (64 - bit);
         changed_bytes.any = true;
     }
 }

@@ -338,3 +338,31 @@ TEST_F(TextScreen, EveryPresentShowsTheWholeConversion) {
     }
     palette_mode = 0;
 }
+
+// Rows noted as the tile view notes a square's twenty, across the boundaries
+// of the rows' words (rows 64 and 128), at a row's word boundary (byte 60)
+// and at the screen's last rows: each present shows the whole conversion.
+TEST_F(TextScreen, NotedRowsAcrossTheRowWordsAreAllPresented) {
+    present();
+    const struct {
+        int row, first_byte;
+    } places[] = {{50, 60}, {120, 35}, {60, 0}, {196, 76}, {0, 20}, {100, 60}};
+    uint8_t value = 1;
+    for (const auto &place : places) {
+        SCOPED_TRACE("row " + std::to_string(place.row) + ", byte " + std::to_string(place.first_byte));
+        uint8_t noted[20] = {};
+        for (int r = 0; r < 20; ++r) {
+            if (r % 7 == 3) continue;  // rows that come out as shown are not noted
+            for (int k = 0; k < 5 && place.first_byte + k < plane_row_bytes; ++k) {
+                int at = (place.row + r) * plane_row_bytes + place.first_byte + k;
+                for (int p = 0; p < 3; ++p) screen_planes[p][at] = shown_planes[p][at] = value++;
+                noted[r] |= static_cast<uint8_t>(1 << k);
+            }
+        }
+        note_rows_shown_otherwise(place.row, 20, place.first_byte, noted);
+        present();
+        std::vector<uint32_t> want(bitmap_pixels, 0);
+        convert_planes(screen_planes, want.data(), palette_mode, iflags.rasterskip);
+        ASSERT_EQ(std::memcmp(headless_last_frame(), want.data(), want.size() * sizeof(uint32_t)), 0);
+    }
+}
