@@ -332,21 +332,19 @@ void paint_minimap_block(int x, int y, int colour) {
     if (!map_frame_drawn) return;
     int px = minimap_left + 2 * x;
     uint8_t bits = static_cast<uint8_t>(0xC0 >> (px % 8));
-    uint8_t painted[2][3];
-    bool changes = false;
-    for (int row = 0; row < 2; ++row) {
-        int at = (minimap_top + 2 * y + row) * plane_row_bytes + px / 8;
-        for (int p = 0; p < 3; ++p) {
-            uint8_t was = screen_planes[p][at];
-            painted[row][p] = (colour & (1 << p)) ? static_cast<uint8_t>(was | bits) : static_cast<uint8_t>(was & ~bits);
-            changes = changes || painted[row][p] != was;
-        }
+    int top = (minimap_top + 2 * y) * plane_row_bytes + px / 8, bottom = top + plane_row_bytes;
+    // The block's bits of each plane as the colour sets them.
+    uint8_t set[3];
+    uint8_t differ = 0;
+    for (int p = 0; p < 3; ++p) {
+        set[p] = (colour & (1 << p)) ? bits : 0;
+        differ |= static_cast<uint8_t>(((screen_planes[p][top] & bits) ^ set[p]) | ((screen_planes[p][bottom] & bits) ^ set[p]));
     }
-    if (!changes) return;
+    if (!differ) return;
     mark_planes_changed(minimap_top + 2 * y, minimap_top + 2 * y + 1, px / 8, px / 8);
-    for (int row = 0; row < 2; ++row) {
-        int at = (minimap_top + 2 * y + row) * plane_row_bytes + px / 8;
-        for (int p = 0; p < 3; ++p) screen_planes[p][at] = painted[row][p];
+    for (int p = 0; p < 3; ++p) {
+        screen_planes[p][top] = static_cast<uint8_t>((screen_planes[p][top] & ~bits) | set[p]);
+        screen_planes[p][bottom] = static_cast<uint8_t>((screen_planes[p][bottom] & ~bits) | set[p]);
     }
 }
 
