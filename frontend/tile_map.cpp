@@ -86,23 +86,28 @@ constexpr uint64_t row_mask = (uint64_t{1} << (8 * tile_bytes)) - 1;
 
 void store_word(uint8_t *at, uint64_t word) { std::memcpy(at, &word, sizeof word); }
 
-// Writes the row's five bytes (the low bytes of `row`) at the offset of one
-// plane, as a whole word whose other three bytes are those already there;
-// the bits of the bytes that differ from what the bitmap shows.
-[[gnu::always_inline]] inline uint64_t put_plane_row(int p, int at, uint64_t row) {
-    uint8_t *s = shown_planes[p] + at, *d = screen_planes[p] + at;
-    uint64_t shown = load_word(s);
-    store_word(s, (shown & ~row_mask) | row);
-    store_word(d, (load_word(d) & ~row_mask) | row);
-    return shown ^ row;
-}
-
-// Writes the low five bytes of each plane's word at the plane offset; bit k
-// of the result is set when byte k came out otherwise than the bitmap shows.
+// Writes the low five bytes of each plane's word at the plane offset, each
+// as a whole word whose other three bytes are those already there, into the
+// planes and the planes as shown; bit k of the result is set when byte k
+// came out otherwise than the bitmap shows. With the planes known to hold
+// what the bitmap shows there (`kept`), a row that comes out as shown is
+// left as it is.
+template <bool kept>
 [[gnu::always_inline]] inline uint8_t put_view_row(int at, const uint64_t rows[3]) {
-    uint64_t differ = put_plane_row(0, at, rows[0]) | put_plane_row(1, at, rows[1]) | put_plane_row(2, at, rows[2]);
-    return static_cast<uint8_t>(nonzero_bytes(differ & row_mask));
+    uint8_t *s0 = shown_planes[0] + at, *s1 = shown_planes[1] + at, *s2 = shown_planes[2] + at;
+    uint64_t shown0 = load_word(s0), shown1 = load_word(s1), shown2 = load_word(s2);
+    uint64_t differ = ((shown0 ^ rows[0]) | (shown1 ^ rows[1]) | (shown2 ^ rows[2])) & row_mask;
+    if (kept && !differ) return 0;
+    uint8_t *d0 = screen_planes[0] + at, *d1 = screen_planes[1] + at, *d2 = screen_planes[2] + at;
+    store_word(s0, (shown0 & ~row_mask) | rows[0]);
+    store_word(d0, (load_word(d0) & ~row_mask) | rows[0]);
+    store_word(s1, (shown1 & ~row_mask) | rows[1]);
+    store_word(d1, (load_word(d1) & ~row_mask) | rows[1]);
+    store_word(s2, (shown2 & ~row_mask) | rows[2]);
+    store_word(d2, (load_word(d2) & ~row_mask) | rows[2]);
+    return static_cast<uint8_t>(nonzero_bytes(differ));
 }
+uint8_t put_view_row(int at, const uint64_t rows[3]) { return put_view_row<false>(at, rows); }
 
 // Notes for the present the bytes of the position's rows that came out otherwise.
 void note_position_otherwise(int i, int j, const uint8_t otherwise[tile_rows]) {
@@ -126,7 +131,7 @@ uint64_t image_row(const uint8_t *image, int r) {
 // (chosen once a square, not once a byte): the colour swap exchanges white
 // and red, the statue look draws red white, the dark look has no background
 // and draws the black lines blue.
-template <bool swap, bool statue, bool dark, bool last_row>
+template <bool kept, bool swap, bool statue, bool dark, bool last_row>
 [[gnu::always_inline]] inline uint8_t draw_tile_row(int base, const uint8_t *fg, const uint8_t *bg, int r) {
     uint64_t a = image_row_of<last_row>(fg, r), bb = image_row_of<last_row>(fg + tile_plane_bytes, r);
     if constexpr (swap) a ^= bb;
@@ -140,27 +145,36 @@ template <bool swap, bool statue, bool dark, bool last_row>
         rows[1] = a;
     }
     rows[2] = bb;
-    return put_view_row(base + r * plane_row_bytes, rows);
+    return put_view_row<kept>(base + r * plane_row_bytes, rows);
 }
 
-template <bool swap, bool statue, bool dark>
+template <bool kept, bool swap, bool statue, bool dark>
 void draw_tile_planes(int base, const uint8_t *fg, const uint8_t *bg, uint8_t otherwise[tile_rows]) {
-    for (int r = 0; r + 1 < tile_rows; ++r) otherwise[r] = draw_tile_row<swap, statue, dark, false>(base, fg, bg, r);
-    otherwise[tile_rows - 1] = draw_tile_row<swap, statue, dark, true>(base, fg, bg, tile_rows - 1);
+    for (int r = 0; r + 1 < tile_rows; ++r)
+        otherwise[r] = draw_tile_row<kept, swap, statue, dark, false>(base, fg, bg, r);
+    otherwise[tile_rows - 1] = draw_tile_row<kept, swap, statue, dark, true>(base, fg, bg, tile_rows - 1);
 }
 
 using tile_planes_drawer = void (*)(int, const uint8_t *, const uint8_t *, uint8_t *);
-// By swap, statue and dark look: bit 0, 1 and 2 of the index.
-constexpr tile_planes_drawer tile_planes_drawers[8] = {
-    draw_tile_planes<false, false, false>, draw_tile_planes<true, false, false>,
-    draw_tile_planes<false, true, false>,  draw_tile_planes<true, true, false>,
-    draw_tile_planes<false, false, true>,  draw_tile_planes<true, false, true>,
-    draw_tile_planes<false, true, true>,   draw_tile_planes<true, true, true>,
+// By swap, statue and dark look: bit 0, 1 and 2 of the index; bit 3 with
+// the planes known to hold what the bitmap shows in the view.
+constexpr tile_planes_drawer tile_planes_drawers[16] = {
+    draw_tile_planes<false, false, false, false>, draw_tile_planes<false, true, false, false>,
+    draw_tile_planes<false, false, true, false>,  draw_tile_planes<false, true, true, false>,
+    draw_tile_planes<false, false, false, true>,  draw_tile_planes<false, true, false, true>,
+    draw_tile_planes<false, false, true, true>,   draw_tile_planes<false, true, true, true>,
+    draw_tile_planes<true, false, false, false>,  draw_tile_planes<true, true, false, false>,
+    draw_tile_planes<true, false, true, false>,   draw_tile_planes<true, true, true, false>,
+    draw_tile_planes<true, false, false, true>,   draw_tile_planes<true, true, false, true>,
+    draw_tile_planes<true, false, true, true>,    draw_tile_planes<true, true, true, true>,
 };
 
-void draw_square_at(int i, int j, const square_tile &t) {
+// With `kept`, the view's bytes of the planes are known to be those of the
+// planes as shown (nothing but the tile view drew there since they were):
+// rows that come out as shown need no writing.
+void draw_square_at(int i, int j, const square_tile &t, bool kept = false) {
     int look = ((t.flags & tile_colour_swap) ? 1 : 0) | ((t.flags & tile_statue_look) ? 2 : 0) |
-               ((t.flags & tile_dark_look) ? 4 : 0);
+               ((t.flags & tile_dark_look) ? 4 : 0) | (kept ? 8 : 0);
     uint8_t otherwise[tile_rows];
     tile_planes_drawers[look](view_offset(i, j), foreground_image(t.foreground), background_image(t.background),
                               otherwise);
@@ -232,13 +246,14 @@ position_picture wanted_picture(int i, int j) {
     return p;
 }
 
-// Draws the view position as a show does and remembers its make-up.
-void draw_position(int i, int j, const position_picture &picture) {
+// Draws the view position as a show does and remembers its make-up (see
+// draw_square_at for `kept`).
+void draw_position(int i, int j, const position_picture &picture, bool kept = false) {
     if (picture_is_outside(picture)) {
         draw_outside_at(i, j);
     } else {
         int x = tile_view.x0 + i, y = tile_view.y0 + j;
-        draw_square_at(i, j, square_tiles[x][y]);
+        draw_square_at(i, j, square_tiles[x][y], kept);
         if (picture_has_cursor(picture)) invert_cursor_at(i, j);
     }
     shown_pictures[j][i] = picture;
@@ -531,7 +546,12 @@ void tile_map_open() {
 
 void tile_map_show() {
     if (!map_frame_drawn) draw_frame_and_minimap();
-    if (take_view_overdrawn()) forget_shown_pictures();
+    // Only the tile view draws into the view's area but what marks it (and
+    // has it taken as drawn over), and the tile view writes the planes and
+    // the planes as shown alike: while nothing drew over it, the view's
+    // bytes of the two are the same.
+    bool kept = !take_view_overdrawn();
+    if (!kept) forget_shown_pictures();
     int x0 = tile_view.x0, y0 = tile_view.y0;
     if (on_playable_map(x0, y0) && on_playable_map(x0 + view_squares - 1, y0 + view_squares - 1)) {
         // The whole view on the map (nearly every show): the squares' tiles
@@ -557,7 +577,11 @@ void tile_map_show() {
                 std::memcpy(&tiles, &t.foreground, sizeof tiles);
                 std::memcpy(&shown_tiles, &shown.foreground, sizeof shown_tiles);
                 if (tiles == shown_tiles && look == shown.look) continue;
-                draw_position(i, j, position_picture{t.foreground, t.background, look});
+                // A new foreground on the same ground in the same look (a
+                // monster's next step) leaves many rows as they were: those
+                // are looked for; a new ground changes nearly every row.
+                bool rows_alike = kept && t.background == shown.background && look == shown.look;
+                draw_position(i, j, position_picture{t.foreground, t.background, look}, rows_alike);
             }
         }
         last_look = look_now;
