@@ -502,13 +502,7 @@ void medusa_statue_contents(object *statue) {
     }
     if (!m) return;
     statue->corpse_kind = static_cast<int32_t>(m->kind - monster_kinds);
-    while (object *o = m->minvent) {
-        obj_extract_self(o);
-        o->worn_mask = 0;
-        add_to_container(statue, o);
-    }
-    statue->weight = static_cast<uint32_t>(object_weight(statue));
-    remove_monster_no_corpse(m);
+    statue_takes_monster_items(statue, m);
 }
 
 void create_object(const lev::object_record &r, room_info *room) {

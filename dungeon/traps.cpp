@@ -72,15 +72,7 @@ void open_square_for_pit(int x, int y, int kind) {
 void make_statue_trap_statue(int x, int y) {
     object *statue = make_corpse_or_statue(kind_statue, nullptr, random_figure_kind(), x, y, false);
     if (!statue) return;
-    monster *m = spawn_monster(statue->corpse_kind, 0, 0, 0);
-    if (!m) return;
-    while (object *o = m->minvent) {
-        obj_extract_self(o);
-        o->worn_mask = 0;
-        add_to_container(statue, o);
-    }
-    statue->weight = static_cast<uint32_t>(object_weight(statue));
-    remove_monster_no_corpse(m);
+    if (monster *m = spawn_monster(statue->corpse_kind, 0, 0, 0)) statue_takes_monster_items(statue, m);
 }
 
 bool is_floor_trap(int kind) {
@@ -101,6 +93,16 @@ void redraw(int x, int y) {
 }
 
 }  // namespace
+
+void statue_takes_monster_items(object *statue, monster *m) {
+    while (object *o = m->minvent) {
+        obj_extract_self(o);
+        o->worn_mask = 0;
+        add_to_container(statue, o);
+    }
+    statue->weight = static_cast<uint32_t>(object_weight(statue));
+    remove_monster_no_corpse(m);
+}
 
 level_trap *create_trap_at(int x, int y, int kind) {
     level_trap *t = trap_at_spot(x, y);

@@ -140,6 +140,9 @@ constexpr int statue_fine = 0;
 constexpr int statue_no_monster = 1;
 constexpr int statue_refused_unique = 2;
 monster *statue_comes_alive(object *statue, int x, int y, int cause, int *reason);
+// A statue made of a freshly made monster: the statue takes what the monster
+// carries (worn no more), weighs it, and the monster goes without a corpse.
+void statue_takes_monster_items(object *statue, monster *m);
 
 // A tower of flame from the floor (none) or from a trapped box or chest.
 void fire_trap_effect(object *box);

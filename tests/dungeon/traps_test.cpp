@@ -5,6 +5,9 @@
 #include <set>
 
 #include "level_creation_fixture.h"
+#include "monsters/monster_creation.h"
+#include "objects/objects.h"
+#include "objects/random_objects.h"
 
 namespace {
 
@@ -33,6 +36,26 @@ TEST_F(Traps, NewTrapsAreHiddenExceptHolesAndGoOnTheHeadOfTheList) {
     remove_trap(h);
     EXPECT_EQ(current_level.traps, a);
     EXPECT_EQ(trap_at_spot(12, 5), nullptr);
+}
+
+TEST_F(Traps, AStatueTakesWhatItsMonsterCarriedAndTheMonsterGoes) {
+    for (int x = 10; x <= 20; ++x) level_cell(x, 5).terrain = terrain_room;
+    monster *orc = spawn_monster(mk_hill_orc, 12, 5, spawn::no_inventory);
+    ASSERT_NE(orc, nullptr);
+    object *helm = make_object(kind_orcish_helm, false, false);
+    add_to_minv(orc, helm);
+    helm->worn_mask = worn_bit_helmet;
+    object *statue = make_corpse_or_statue(kind_statue, nullptr, mk_hill_orc, 14, 5, false);
+    ASSERT_NE(statue, nullptr);
+    const uint32_t empty_weight = statue->weight;
+
+    statue_takes_monster_items(statue, orc);
+    EXPECT_EQ(statue->contents, helm);
+    EXPECT_EQ(helm->worn_mask, 0u);
+    EXPECT_EQ(statue->weight, static_cast<uint32_t>(object_weight(statue)));
+    EXPECT_GT(statue->weight, empty_weight);
+    EXPECT_EQ(current_level.monsters[12][5], nullptr);
+    EXPECT_EQ(object_piles[12][5], nullptr) << "no corpse";
 }
 
 TEST_F(Traps, AMagicPortalIsNeverReplaced) {
