@@ -1,10 +1,12 @@
 #pragma once
 // What the build-time tools share: reading a source file whole, writing an
-// output so that a failed run leaves the old file as it was, and splitting a
-// source line into its words.
+// output so that a failed run leaves the old file as it was, splitting a
+// source line into its words, and reading a word as a number.
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -84,5 +86,16 @@ inline bool split_source_words(const std::string &text, std::vector<std::string>
         words->push_back(text.substr(i, end - i));
         i = end;
     }
+    return true;
+}
+
+// A word that is a whole decimal number, a sign allowed, within the range of
+// long; false for anything else.
+inline bool whole_number(const std::string &word, long *value) {
+    errno = 0;
+    char *end = nullptr;
+    long v = std::strtol(word.c_str(), &end, 10);
+    if (word.empty() || *end || errno == ERANGE) return false;
+    *value = v;
     return true;
 }

@@ -87,10 +87,8 @@ struct word_cursor {
     bool number(const char *keyword, int low, int high, int *value) {
         if (!more() || is_quoted(words[next])) return c.fail(std::string("\"") + keyword + "\" needs a number");
         const std::string &w = words[next++];
-        errno = 0;
-        char *end = nullptr;
-        long v = std::strtol(w.c_str(), &end, 10);
-        if (w.empty() || *end || errno == ERANGE) return c.fail("\"" + w + "\" is not a number");
+        long v = 0;
+        if (!whole_number(w, &v)) return c.fail("\"" + w + "\" is not a number");
         if (v < low || v > high)
             return c.fail(std::string("\"") + keyword + "\" " + w + " is out of range " + std::to_string(low) +
                           ".." + std::to_string(high));

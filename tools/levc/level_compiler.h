@@ -195,10 +195,8 @@ struct cursor {
     bool number(const char *what, long low, long high, long *value) {
         if (!more() || quoted()) return c.fail(std::string(what) + " needs a number");
         const std::string &w = words[next++];
-        errno = 0;
-        char *end = nullptr;
-        long v = std::strtol(w.c_str(), &end, 10);
-        if (w.empty() || *end || errno == ERANGE) return c.fail("\"" + w + "\" is not a number");
+        long v = 0;
+        if (!whole_number(w, &v)) return c.fail("\"" + w + "\" is not a number");
         if (v < low || v > high)
             return c.fail(std::string(what) + " " + w + " is out of range " + std::to_string(low) + ".." +
                           std::to_string(high));
