@@ -91,4 +91,15 @@ public:
         reset_sell_answer(0);
     }
     bool said_part(const std::string &part) const { return all_said().find(part) != std::string::npos; }
+    // A second keeper of the same shop, on the monster list and on no
+    // square, for the rules shared by all keepers.
+    monster *second_keeper() {
+        monster *other = create_monster_record(kind_of(mk_shopkeeper), shopkeeper_extension_size);
+        std::memcpy(monster_extension(other), monster_extension(keeper), shopkeeper_extension_size);
+        other->shopkeeper = other->peaceful = other->can_move = other->can_see = true;
+        other->hit_points = other->max_hit_points = 40;
+        other->next = fmon;
+        fmon = other;
+        return other;
+    }
 };

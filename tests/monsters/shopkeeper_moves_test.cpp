@@ -33,16 +33,6 @@ protected:
         remove_monster_at(m->x, m->y);
         put_monster_at(m, x, y);
     }
-    // A second keeper of the same shop, for the rules shared by all keepers.
-    monster *second_keeper() {
-        monster *other = create_monster_record(kind_of(mk_shopkeeper), shopkeeper_extension_size);
-        std::memcpy(monster_extension(other), monster_extension(keeper), shopkeeper_extension_size);
-        other->shopkeeper = other->peaceful = other->can_move = other->can_see = true;
-        other->hit_points = other->max_hit_points = 40;
-        other->next = fmon;
-        fmon = other;
-        return other;
-    }
     int count_said(const std::string &part) const {
         int n = 0;
         for (const std::string &line : shown_lines())

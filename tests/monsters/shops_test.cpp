@@ -512,12 +512,7 @@ TEST_F(ShopTest, AKeeperAwayFromItsShopTakesWhatItIsOwed) {
 // it says nothing.
 TEST_F(ShopTest, OnlyADeadHerosCorpseIsLookedAtByTheOtherKeepers) {
     for (int how : {1, 0}) {
-        monster *other = create_monster_record(kind_of(mk_shopkeeper), shopkeeper_extension_size);
-        std::memcpy(monster_extension(other), monster_extension(keeper), shopkeeper_extension_size);
-        other->shopkeeper = other->peaceful = other->can_move = other->can_see = true;
-        other->hit_points = other->max_hit_points = 40;
-        other->next = fmon;
-        fmon = other;
+        monster *other = second_keeper();
         put_monster_at(other, hero.x + 2, hero.y + 1);
         shown_lines().clear();
         settle_shops_at_end(how);
