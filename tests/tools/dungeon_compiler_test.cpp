@@ -75,6 +75,25 @@ TEST(DungeonCompiler, WritesTheDocumentedBytes) {
     EXPECT_EQ(i32_at(b, br + 36), 0);
 }
 
+// The place flags a dungeon and a special level both take, each alone.
+TEST(DungeonCompiler, EachPlaceFlagSetsItsBitOnADungeonAndOnALevel) {
+    const struct {
+        const char *keyword;
+        int32_t bit;
+    } flags[] = {{"hellish", 0x02}, {"maze", 0x04}, {"rogue", 0x08}};
+    for (const auto &f : flags) {
+        SCOPED_TRACE(f.keyword);
+        const std::string text = std::string("dungeon \"Top\" levels 10 bones T ") + f.keyword +
+                                 "\nlevel \"first\" at 2 " + f.keyword + "\n";
+        std::vector<uint8_t> b;
+        std::string error;
+        ASSERT_TRUE(dungeonc::compile_dungeon_description(text, "d.txt", &b, &error)) << error;
+        ASSERT_EQ(b.size(), static_cast<size_t>(16 + 4 + 76 + 48));
+        EXPECT_EQ(i32_at(b, 20 + 52), f.bit) << "the dungeon";
+        EXPECT_EQ(i32_at(b, 20 + 76 + 40), f.bit) << "the level";
+    }
+}
+
 TEST(DungeonCompiler, RefusesWithFileAndLine) {
     const std::string top = "dungeon \"Top\" levels 10 bones T\n";
     struct refusal {

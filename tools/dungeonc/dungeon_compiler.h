@@ -126,6 +126,20 @@ struct word_cursor {
     }
 };
 
+// The keywords of the place flags that a dungeon and a special level both
+// take; false for another keyword.
+inline bool place_flag_keyword(const std::string &key, int32_t *flags) {
+    if (key == "hellish")
+        *flags |= dungeon_flag_hellish;
+    else if (key == "maze")
+        *flags |= dungeon_flag_maze_like;
+    else if (key == "rogue")
+        *flags |= dungeon_flag_rogue_like;
+    else
+        return false;
+    return true;
+}
+
 inline bool parse_dungeon(compiler &c, word_cursor &w) {
     compiled_dungeon d{};
     d.line = c.line;
@@ -158,13 +172,7 @@ inline bool parse_dungeon(compiler &c, word_cursor &w) {
             std::snprintf(d.record.prefix, sizeof d.record.prefix, "%s", prefix.c_str());
         } else if (key == "align") {
             if (!w.alignment(&d.record.flags)) return false;
-        } else if (key == "hellish") {
-            d.record.flags |= dungeon_flag_hellish;
-        } else if (key == "maze") {
-            d.record.flags |= dungeon_flag_maze_like;
-        } else if (key == "rogue") {
-            d.record.flags |= dungeon_flag_rogue_like;
-        } else {
+        } else if (!place_flag_keyword(key, &d.record.flags)) {
             return c.fail("unknown keyword \"" + key + "\"");
         }
     }
@@ -263,13 +271,7 @@ inline bool parse_level(compiler &c, word_cursor &w) {
             if (!w.alignment(&l.record.flags)) return false;
         } else if (key == "town") {
             l.record.flags |= dungeon_flag_town;
-        } else if (key == "hellish") {
-            l.record.flags |= dungeon_flag_hellish;
-        } else if (key == "maze") {
-            l.record.flags |= dungeon_flag_maze_like;
-        } else if (key == "rogue") {
-            l.record.flags |= dungeon_flag_rogue_like;
-        } else {
+        } else if (!place_flag_keyword(key, &l.record.flags)) {
             return c.fail("unknown keyword \"" + key + "\"");
         }
     }
