@@ -23,6 +23,11 @@ bool has_property(int p) {
     return (prop.intrinsic != 0 || prop.extrinsic != 0) && prop.blocked == 0;
 }
 
+bool property_words_set(int p) {
+    if (p < 0 || p >= property_count) return false;
+    return hero.properties[p].intrinsic != 0 || hero.properties[p].extrinsic != 0;
+}
+
 uint32_t property_timeout(int p) {
     if (p < 0 || p >= property_count) return 0;
     return hero.properties[p].intrinsic & timeout_mask;

@@ -348,6 +348,9 @@ extern hero_record hero;
 // In effect: given by an intrinsic (timeout or source) or a worn item, and
 // not suppressed by a worn item. False for a number outside 0..66.
 bool has_property(int p);
+// Held: an intrinsic (timeout or source) or a worn item gives it, whether or
+// not a worn item suppresses it. False for a number outside 0..66.
+bool property_words_set(int p);
 // The turns left of the property's timeout (0 for a number out of range).
 uint32_t property_timeout(int p);
 // Sets the timeout, clamped to 0..timeout_mask, keeping the source bits.

@@ -47,12 +47,8 @@ bool on_altar() { return level_cell(hero.x, hero.y).terrain == terrain_altar; }
 
 bool on_shrine() { return on_altar() && (level_cell(hero.x, hero.y).flags & altar_shrine); }
 
-bool hero_has(int property) {
-    return hero.properties[property].intrinsic || hero.properties[property].extrinsic;
-}
-
 bool hero_resists(int property, uint8_t form_bit) {
-    return hero_has(property) || (hero_monster.resistances & form_bit) || (hero_form()->resistances & form_bit);
+    return property_words_set(property) || (hero_monster.resistances & form_bit) || (hero_form()->resistances & form_bit);
 }
 
 bool at_high_temple() {

@@ -63,8 +63,6 @@ const char *const material_food_words[] = {
 };
 static_assert(sizeof material_food_words / sizeof material_food_words[0] == mat_stone + 1);
 
-bool words_give(int p) { return hero.properties[p].intrinsic || hero.properties[p].extrinsic; }
-
 const monster_kind *form() { return hero_form(); }
 bool form_is(int kind) { return form() == kind_of(kind); }
 bool form_eats_metal() { return kind_has1(form(), mf1::eats_metal); }
@@ -102,7 +100,7 @@ bool floor_food_out_of_reach(bool feeding) {
     bool water_walks = hero.properties[prop_water_walking].extrinsic && !on_water_level();
     bool flies = hero.properties[prop_flying].extrinsic || kind_has1(f, mf1::flies) ||
                  (hero.steed && kind_has1(hero.steed->kind, mf1::flies));
-    bool breathes = words_give(prop_magical_breathing) || kind_has1(f, mf1::breathless);
+    bool breathes = property_words_set(prop_magical_breathing) || kind_has1(f, mf1::breathless);
     return water_walks || kind_has1(f, mf1::clings) || (flies && !breathes);
 }
 
@@ -287,7 +285,7 @@ void note_meat_eaten() {
     }
 }
 
-bool hero_resists_poison_now() { return words_give(prop_poison_resistance) || (form()->resistances & mres::poison); }
+bool hero_resists_poison_now() { return property_words_set(prop_poison_resistance) || (form()->resistances & mres::poison); }
 bool hero_resists_acid_now() {
     return hero.properties[prop_acid_resistance].extrinsic || (form()->resistances & mres::acid);
 }
@@ -298,7 +296,7 @@ bool hero_resists_sickness_now() {
     return hero.properties[prop_sickness_resistance].intrinsic || form()->mclass == mclass_fungus ||
            form_is(mk_ghoul) || (worn_weapon && worn_weapon->artifact && artifact_resists_type(damage_disease, worn_weapon));
 }
-bool hero_unchanging() { return words_give(prop_unchanging); }
+bool hero_unchanging() { return property_words_set(prop_unchanging); }
 bool kind_is_fiery(int kind) {
     return kind == mk_fire_vortex || kind == mk_flaming_sphere || kind == mk_fire_elemental || kind == mk_salamander;
 }
@@ -571,7 +569,7 @@ int rotten_food(object *o) {
     if (!rand_below(3)) {
         const char *what = "goes", *where = "dark";
         if (hero_blind()) {
-            bool floating = words_give(prop_levitation) || form()->mclass == mclass_eye;
+            bool floating = property_words_set(prop_levitation) || form()->mclass == mclass_eye;
             if (floating || on_air_level() || on_water_level()) {
                 what = "you lose control of";
                 where = "yourself";

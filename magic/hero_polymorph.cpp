@@ -56,7 +56,6 @@ constexpr int random_polymorph_draws = 200;
 constexpr int ordinary_kind_count = 326;  // the random draw takes kinds 0..325
 constexpr int top_strength = 118;         // 18/100
 
-bool words_give(int p) { return hero.properties[p].intrinsic || hero.properties[p].extrinsic; }
 const monster_kind *form() { return hero_monster.kind ? hero_monster.kind : kind_of(hero.polyform_kind); }
 
 bool is_placeholder_kind(int k) { return k == mk_orc || k == mk_giant || k == mk_elf || k == mk_human; }
@@ -79,10 +78,10 @@ bool flying_now() {
     return hero.properties[prop_flying].extrinsic || kind_has1(form(), mf1::flies) ||
            (hero.steed && kind_has1(hero.steed->kind, mf1::flies));
 }
-bool levitating_now() { return words_give(prop_levitation) || form()->mclass == mclass_eye; }
-bool passes_walls_now() { return words_give(prop_passes_walls) || kind_has1(form(), mf1::passes_walls); }
+bool levitating_now() { return property_words_set(prop_levitation) || form()->mclass == mclass_eye; }
+bool passes_walls_now() { return property_words_set(prop_passes_walls) || kind_has1(form(), mf1::passes_walls); }
 bool swims_now() {
-    return words_give(prop_swimming) || kind_has1(form(), mf1::swims) ||
+    return property_words_set(prop_swimming) || kind_has1(form(), mf1::swims) ||
            (hero.steed && kind_has1(hero.steed->kind, mf1::swims));
 }
 bool stone_resistant_now() {
@@ -577,7 +576,7 @@ void new_human_self() {
     set_property_timeout(prop_stoned, 0);
     pending_killer_text[0] = '\0';
     if (hero.hp <= 0 || hero.hp_max <= 0) {
-        if (words_give(prop_polymorph_control)) {
+        if (property_words_set(prop_polymorph_control)) {
             hero.hp = std::max(hero.hp, 1);
             hero.hp_max = std::max(hero.hp_max, 1);
         } else {
@@ -622,7 +621,7 @@ void polymorph_hero(int forced) {
     bool were = hero.lycanthropy_kind >= 0 || kind_has2(form(), mf2::were);
     bool vampiric = form()->mclass == mclass_vampire || hero.polyform_kind == mk_vampire_bat;
     bool was_floating = levitating_now() || flying_now();
-    bool controlled = words_give(prop_polymorph_control);
+    bool controlled = property_words_set(prop_polymorph_control);
 
     if (!controlled && !forced && !draconian && !were && !vampiric &&
         rand_below(20) > effective_attribute(attr_con)) {

@@ -41,8 +41,6 @@ void reset_meal_hunger_state() {
 
 namespace {
 
-bool words_give(int p) { return hero.properties[p].intrinsic || hero.properties[p].extrinsic; }
-
 // A ring that costs nutrition: one whose kind has no enchantment, or a
 // chargeable one that is not +0.
 bool ring_costs(const object *ring) {
@@ -122,13 +120,13 @@ void hunger_per_turn() {
     if (hero_invulnerable()) return;
     const monster_kind *form = hero_monster.kind;
     bool eats = form && kind_has1(form, mf1::carnivore | mf1::herbivore);
-    if ((hero.sleep_start_turn == 0 || rand_below(10) == 0) && eats && !words_give(prop_slow_digestion))
+    if ((hero.sleep_start_turn == 0 || rand_below(10) == 0) && eats && !property_words_set(prop_slow_digestion))
         --hero.nutrition;
     if (turn_count % 2) {
         if (regeneration_costs()) --hero.nutrition;
         if (current_encumbrance() > 1) --hero.nutrition;
     } else {
-        if (words_give(prop_hunger)) --hero.nutrition;
+        if (property_words_set(prop_hunger)) --hero.nutrition;
         if (conflict_costs()) --hero.nutrition;
         switch (turn_count % 20) {
             case 4: if (ring_costs(worn_left_ring)) --hero.nutrition; break;
@@ -241,7 +239,7 @@ void choke_on_food(object *food) {
     record_exercise(attr_con, false);
 
     bool breathless = hero_monster.kind && kind_has1(hero_monster.kind, mf1::breathless);
-    if (words_give(prop_magical_breathing) || breathless || (!words_give(prop_strangled) && rand_below(20) == 0)) {
+    if (property_words_set(prop_magical_breathing) || breathless || (!property_words_set(prop_strangled) && rand_below(20) == 0)) {
         if (strangling_amulet) {
             msg_you("choke, but recover your composure.");
         } else {

@@ -60,8 +60,6 @@ namespace {
 
 const monster_kind *form() { return hero_form(); }
 
-bool words_give(int p) { return hero.properties[p].intrinsic || hero.properties[p].extrinsic; }
-
 void make_known(object *o) {
     o->known = true;
     o->appearance_seen = true;
@@ -229,7 +227,7 @@ void eat_ring_or_amulet(object *o) {
         case kind_ring_free_action: {
             uint32_t &sleep = hero.properties[prop_sleep_resistance].intrinsic;
             if (!(sleep & from_outside)) show_message("%s", magic);
-            if (!words_give(prop_sleep_resistance) && !(form()->resistances & mres::sleep)) msg_you_feel("wide awake.");
+            if (!property_words_set(prop_sleep_resistance) && !(form()->resistances & mres::sleep)) msg_you_feel("wide awake.");
             sleep |= from_outside;
             break;
         }

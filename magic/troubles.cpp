@@ -34,11 +34,6 @@ namespace {
 
 bool has_timeout(int property) { return property_timeout(property) != 0; }
 
-// The property is intrinsic or worn.
-bool hero_has(int property) {
-    return hero.properties[property].intrinsic || hero.properties[property].extrinsic;
-}
-
 bool form_has_no_hands() { return kind_has1(hero_form(), mf1::no_hands); }
 
 bool is_two_handed(const object *o) {
@@ -71,7 +66,7 @@ bool neighbour_blocked(int dx, int dy) {
 }
 
 bool stuck_in_rock() {
-    if (hero_has(prop_passes_walls) || kind_has1(hero_form(), mf1::passes_walls)) return false;
+    if (property_words_set(prop_passes_walls) || kind_has1(hero_form(), mf1::passes_walls)) return false;
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
             if ((dx || dy) && !neighbour_blocked(dx, dy)) return false;
@@ -261,7 +256,7 @@ int worst_trouble() {
     if (property_timeout(prop_blinded) > 1 && !kind_has1(hero_form(), mf1::no_eyes)) return trouble_blind;
     for (int a = 0; a < attribute_count; ++a)
         if (hero.attributes.attr_current[a] < hero.attributes.attr_max[a]) return trouble_poisoned;
-    if (hero_has(prop_wounded_legs) && !hero.steed) return trouble_wounded_legs;
+    if (property_words_set(prop_wounded_legs) && !hero.steed) return trouble_wounded_legs;
     if (hero.hunger_state >= hunger_hungry) return trouble_hungry;
     if (has_timeout(prop_stunned)) return trouble_stunned;
     if (has_timeout(prop_confused)) return trouble_confused;

@@ -140,6 +140,29 @@ TEST_F(HeroTest, HasPropertyFollowsTheThreeWords) {
     }
 }
 
+// Held counts both sources and ignores what suppresses them.
+TEST_F(HeroTest, APropertyIsHeldFromEitherSourceWhateverSuppressesIt) {
+    const struct {
+        const char *name;
+        uint32_t extrinsic, blocked, intrinsic;
+        bool held;
+    } cases[] = {
+        {"nothing", 0, 0, 0, false},
+        {"intrinsic", 0, 0, from_outside, true},
+        {"worn", worn_bit_amulet, 0, 0, true},
+        {"worn and suppressed", worn_bit_cloak, worn_bit_armor, 0, true},
+        {"suppressed alone", 0, worn_bit_boots, 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        hero = hero_record{};
+        hero.properties[13] = {c.extrinsic, c.blocked, c.intrinsic};
+        EXPECT_EQ(property_words_set(13), c.held);
+    }
+    EXPECT_FALSE(property_words_set(-1));
+    EXPECT_FALSE(property_words_set(property_count));
+}
+
 TEST_F(HeroTest, OutOfRangePropertyNumbersAreNeverInEffect) {
     // Every word in effect: a number outside 0..66 must still read as false
     // and must not reach into neighbouring fields.
