@@ -608,7 +608,7 @@ void form_eat_brain(form_blow &b) {
     }
     msg_you("eat %s brain!", monster_possessive(m));
     ++hero.conduct[conduct_food];
-    if ((m->kind_number == mk_cockatrice || m->kind_number == mk_chickatrice) &&
+    if (is_petrifying_kind(m->kind_number) &&
         !hero_resists(prop_stoning_resistance, mres::stoning) && !has_property(prop_stoned)) {
         set_property_timeout(prop_stoned, 5);
         std::snprintf(pending_killer_text, sizeof pending_killer_text, "%s", m->kind->name);
@@ -812,7 +812,7 @@ int hero_engulfs_monster(monster *m, const attack_spec *a) {
     if (m->kind->size >= size_huge || hero.nutrition >= 1500 || hero_engulfed()) return 0;
     for (object *o = m->minvent; o; o = o->next)
         if (o->lit) extinguish_light_source(o);
-    if (m->kind_number == mk_cockatrice || m->kind_number == mk_chickatrice) {
+    if (is_petrifying_kind(m->kind_number)) {
         if (!hero_resists(prop_stoning_resistance, mres::stoning)) {
             msg_you("bite into %s.", monster_the_name(m));
             char cause[killer_text_size];
@@ -966,7 +966,7 @@ void steal_it(monster *m, const attack_spec *a) {
             o->worn_mask = 0;
             if (o == suit) show_message("%s finishes taking off %s suit.", monster_the_name_cap(m), pronoun_possessive(m));
         }
-        bool petrifying = o->kind == kind_corpse && (o->corpse_kind == mk_cockatrice || o->corpse_kind == mk_chickatrice);
+        bool petrifying = is_petrifying_corpse(o);
         int corpse_kind = o->corpse_kind;
         char name[message_line_size];
         std::snprintf(name, sizeof name, "%s", object_full_name(o));

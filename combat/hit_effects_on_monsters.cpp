@@ -60,8 +60,6 @@ void add_pet_hunger_time(monster *m, int turns) {
     set_pet_field(m, pet_hunger_time, pet_field(m, pet_hunger_time) + turns);
 }
 
-bool petrifies_by_touch(const monster_kind *k) { return k == kind_of(mk_cockatrice) || k == kind_of(mk_chickatrice); }
-
 bool resists(const monster *m, uint16_t bit) { return (m->resistances | m->kind->resistances) & bit; }
 
 bool kind_is(const monster *m, int kind) { return m->kind == kind_of(kind); }
@@ -132,7 +130,7 @@ int physical_effect(duel_blow &b) {
     }
     object *w = duel_blow_weapon;
     if (attack->type == attack_weapon && w) {
-        if (w->kind == kind_corpse && valid_kind_number(w->corpse_kind) && petrifies_by_touch(kind_of(w->corpse_kind)))
+        if (w->kind == kind_corpse && valid_kind_number(w->corpse_kind) && is_petrifying_kind(kind_of(w->corpse_kind)))
             return petrify_defender(b, true);
         b.damage += weapon_damage_roll(w, d);
         if (w->artifact) {
@@ -588,7 +586,7 @@ constexpr std::array<duel_blow_effect, 256> duel_blow_effects = index_by_damage_
 // died, effect_goes_on when nothing happened.
 int touched_petrifying_skin(duel_blow &b) {
     monster *a = b.attacker;
-    if (!petrifies_by_touch(b.defender->kind) || resists(a, mres::stoning)) return effect_goes_on;
+    if (!is_petrifying_kind(b.defender->kind) || resists(a, mres::stoning)) return effect_goes_on;
     int32_t needed = attack_protection(b.attack->type);
     uint32_t worn = a->worn_mask | (duel_blow_weapon ? worn_bit_gloves : 0);
     bool exposed = needed == 0 || (needed != -1 && (worn & static_cast<uint32_t>(needed)) != static_cast<uint32_t>(needed));

@@ -728,10 +728,6 @@ void kick_damage_to_monster(monster *m, bool clumsy) {
 
 namespace {
 
-bool is_cockatrice_corpse(const object *o) {
-    return o->kind == kind_corpse && (o->corpse_kind == mk_chickatrice || o->corpse_kind == mk_cockatrice);
-}
-
 bool shut_or_solid(int x, int y) {
     return !on_playable_map(x, y) || is_solid_type(level_cell(x, y).terrain) || door_is_shut(x, y);
 }
@@ -814,7 +810,7 @@ bool kick_object(int x, int y) {
         msg_your("clumsy kick missed.");
         return true;
     }
-    if (is_cockatrice_corpse(o) && !hero_resists(prop_stoning_resistance, mres::stoning) && !worn_boots) {
+    if (is_petrifying_corpse(o) && !hero_resists(prop_stoning_resistance, mres::stoning) && !worn_boots) {
         msg_you("kick the %s with your bare %s.", corpse_name(o, true), plural_of(hero_body_part(body_foot)));
         if (!(turns_to_stone_golem(hero_form()) && take_monster_form(mk_stone_golem))) {
             msg_you("turn to stone...");

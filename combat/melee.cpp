@@ -414,8 +414,6 @@ struct hit_state {
     bool alive = true;
 };
 
-bool is_cockatrice_kind(int kind) { return kind == mk_cockatrice || kind == mk_chickatrice; }
-
 // The object that struck is used up: a thrown one is freed, a held one
 // leaves the inventory (the whole stack, or one item of it).
 void use_up_struck(hit_state &h, bool whole_stack) {
@@ -496,7 +494,7 @@ void egg_blow(hit_state &h) {
     int count = o->quantity;
     const char *plural = count > 1 ? "s" : "";
     if (o->enchantment && kind_set) adjust_luck(-(count < 5 ? count : 5));
-    if (kind_set && is_cockatrice_kind(kind)) {
+    if (kind_set && is_petrifying_kind(kind)) {
         show_message("Splat! You hit %s with %s %s egg%s!", monster_the_name(m),
                      known ? "the" : count > 1 ? "some" : "a", known ? kind_of(kind)->name : "petrifying", plural);
         o->known = true;
@@ -509,7 +507,7 @@ void egg_blow(hit_state &h) {
     if (kind_set && known) std::snprintf(what, sizeof what, "the %s", kind_of(kind)->name);
     else std::snprintf(what, sizeof what, "%s", count > 1 ? "some" : "an");
     msg_you("hit %s with %s egg%s.", monster_the_name(m), what, plural);
-    if (is_cockatrice_kind(m->kind_number) && world_clock - o->age <= 400) {
+    if (is_petrifying_kind(m->kind_number) && world_clock - o->age <= 400) {
         msg_the("egg%s %s alive any more...", plural, count > 1 ? "aren't" : "isn't");
         drop_object_timers(o);
         o->kind = kind_rock;
@@ -590,7 +588,7 @@ void odd_object_blow(hit_state &h) {
             h.damage = 1;
             return;
         case kind_corpse:
-            if (is_cockatrice_kind(o->corpse_kind)) {
+            if (is_petrifying_kind(o->corpse_kind)) {
                 h.damage = 1;
                 const char *kind_name = kind_of(o->corpse_kind)->name;
                 char which[message_line_size];

@@ -45,10 +45,6 @@ int blow_roll = 0;
 
 namespace {
 
-bool is_petrifying_kind(const monster_kind *k) {
-    return k == kind_of(mk_cockatrice) || k == kind_of(mk_chickatrice);
-}
-
 }  // namespace
 
 const char *pronoun_possessive(const monster *m) { return possessive_pronoun(m); }

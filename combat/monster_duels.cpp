@@ -46,8 +46,6 @@ int32_t last_noise_turn = 0;
 
 namespace {
 
-bool petrifies_by_touch(const monster_kind *k) { return k == kind_of(mk_cockatrice) || k == kind_of(mk_chickatrice); }
-
 // More than one square apart along either axis.
 bool out_of_reach(const monster *a, const monster *d) { return std::abs(a->x - d->x) > 1 || std::abs(a->y - d->y) > 1; }
 
@@ -143,7 +141,7 @@ int hand_to_hand_slot(monster *a, monster *d, const attack_spec *attack, int slo
     }
     // An armed monster keeps its bare body off a petrifying skin.
     if (attack->type != attack_weapon && !a->confused && !has_property(prop_conflict) && a->wielded &&
-        petrifies_by_touch(d->kind))
+        is_petrifying_kind(d->kind))
         return 0;
     s.to_hit += bonus;
     duel_roll = roll_die(20 + slot);

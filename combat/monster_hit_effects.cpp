@@ -240,7 +240,7 @@ int physical_effect(hero_blow &b) {
     } else if (a->type == attack_weapon && blow_weapon) {
         object *w = blow_weapon;
         if (w->kind == kind_corpse && valid_kind_number(w->corpse_kind) &&
-            (w->corpse_kind == mk_cockatrice || w->corpse_kind == mk_chickatrice)) {
+            is_petrifying_kind(w->corpse_kind)) {
             b.damage = 1;
             show_message("%s hits you with the %s corpse.", monster_the_name_cap(m), kind_of(w->corpse_kind)->name);
             if (start_petrifying(m)) return blow_done;

@@ -362,7 +362,7 @@ bool missile_reaches_hero(monster *thrower, object *o, int range) {
     int hit = 0;
     int distance = thrower ? chebyshev_distance(thrower->x, thrower->y, hero.x, hero.y) : 0;
     int reach = 3 - distance < -4 ? -4 : 3 - distance;
-    bool cockatrice_egg = o->kind == kind_egg && (o->corpse_kind == mk_cockatrice || o->corpse_kind == mk_chickatrice);
+    bool cockatrice_egg = o->kind == kind_egg && is_petrifying_kind(o->corpse_kind);
     if (o->kind == kind_egg && !cockatrice_egg) {
         impossible("monster throwing egg type %d", o->corpse_kind);
     } else if (cockatrice_egg || o->kind == kind_cream_pie || o->kind == kind_blinding_venom) {

@@ -53,8 +53,7 @@ object *chosen_launcher = nullptr;
 object *select_carried_kind(monster *m, int kind) {
     for (object *o = m->minvent; o; o = o->next) {
         if (o->kind != kind) continue;
-        if ((kind == kind_corpse || kind == kind_egg) && o->corpse_kind != mk_cockatrice &&
-            o->corpse_kind != mk_chickatrice)
+        if ((kind == kind_corpse || kind == kind_egg) && !is_petrifying_kind(o->corpse_kind))
             continue;
         if (o->artifact && !artifact_touch_test(o, m)) continue;
         return o;

@@ -148,10 +148,6 @@ int volley_size(object *o) {
 
 bool hero_resists_stoning() { return hero_resists(prop_stoning_resistance, mres::stoning); }
 
-bool is_cockatrice_corpse(const object *o) {
-    return o->kind == kind_corpse && (o->corpse_kind == mk_chickatrice || o->corpse_kind == mk_cockatrice);
-}
-
 }  // namespace
 
 bool is_throwing_weapon(const object *o) {
@@ -261,7 +257,7 @@ int throw_volley(object *o, int shot_limit) {
         return 0;
     }
     rub_out_under_hero(2);
-    if (!worn_gloves && !hero_resists_stoning() && is_cockatrice_corpse(o)) {
+    if (!worn_gloves && !hero_resists_stoning() && is_petrifying_corpse(o)) {
         const char *name = kind_of(o->corpse_kind)->name;
         msg_you("throw the %s corpse with your bare %s.", name, hero_body_part(body_hand));
         char cause[killer_text_size];
@@ -466,7 +462,7 @@ bool toss_upward(object *o, bool hits_ceiling) {
     if (breaks) {
         // What breaks on the hero's head spreads over it.
         int kind = o->kind;
-        bool cockatrice_egg = kind == kind_egg && (o->corpse_kind == mk_cockatrice || o->corpse_kind == mk_chickatrice);
+        bool cockatrice_egg = kind == kind_egg && is_petrifying_kind(o->corpse_kind);
         int blinding = 0;
         if ((kind == kind_cream_pie || kind == kind_blinding_venom) &&
             blindable_by_attack(nullptr, &hero_monster, attack_weapon, o))
@@ -509,9 +505,9 @@ bool toss_upward(object *o, bool hits_ceiling) {
     if (worn_helmet) {
         if (hard_helmet && damage < current_hit_points()) {
             if (!artifact_spoke) show_message("Fortunately, you are wearing a hard helmet.");
-        } else if (gflags.verbose && !is_cockatrice_corpse(o))
+        } else if (gflags.verbose && !is_petrifying_corpse(o))
             msg_your("%s does not protect you.", object_short_name(worn_helmet));
-    } else if (is_cockatrice_corpse(o) && !hero_resists_stoning() &&
+    } else if (is_petrifying_corpse(o) && !hero_resists_stoning() &&
                !(turns_to_stone_golem(hero_form()) && take_monster_form(mk_stone_golem))) {
         killer_format = 1;
         std::snprintf(killer_text, sizeof killer_text, "elementary physics");

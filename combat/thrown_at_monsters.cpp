@@ -111,10 +111,6 @@ bool splatters(int kind) {
     return kind == kind_egg || kind == kind_cream_pie || kind == kind_blinding_venom || kind == kind_acid_venom;
 }
 
-bool is_cockatrice_corpse(const object *o) {
-    return o->kind == kind_corpse && (o->corpse_kind == mk_chickatrice || o->corpse_kind == mk_cockatrice);
-}
-
 bool hits(int to_hit) { return to_hit >= roll_die(20); }
 
 bool is_unicorn(const monster *m) { return m->kind->mclass == mclass_unicorn && kind_has2(m->kind, mf2::likes_gems); }
@@ -278,7 +274,7 @@ bool thrown_object_meets_monster(monster *m, object *o) {
     if (into_engulfer) {
         wake_monster(m);
         bool animal = kind_has1(m->kind, mf1::animal);
-        if (is_cockatrice_corpse(o) && animal) {
+        if (is_petrifying_corpse(o) && animal) {
             monster_turns_to_stone(m, true);
             if (!hero_engulfed()) {
                 object_in_flight = nullptr;

@@ -27,6 +27,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "objects/object_names.h"
+#include "objects/objects.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ const char *describe_floor_feature(int x, int y, char *text) {
 bool will_touch_petrifying_corpse(const object *o, bool forced) {
     if (!(hero_blind() || forced) || worn_gloves) return false;
     if (hero_resists(prop_stoning_resistance, mres::stoning)) return false;
-    return o->kind == kind_corpse && (o->corpse_kind == mk_cockatrice || o->corpse_kind == mk_chickatrice);
+    return is_petrifying_corpse(o);
 }
 
 void feel_petrifying_corpse(object *o, bool forced) {

@@ -272,7 +272,7 @@ int help_monster_out_of_pit(monster *m, level_trap *trap) {
         return 1;
     }
     int k = monsndx(m->kind);
-    if ((k == mk_cockatrice || k == mk_chickatrice) && !worn_gloves &&
+    if (is_petrifying_kind(k) && !worn_gloves &&
         !hero_resists(prop_stoning_resistance, mres::stoning)) {
         msg_you("grab the trapped %s using your bare %s.", m->kind->name, plural_of(hero_body_part(body_hand)));
         if (turns_to_stone_golem(hero_form()) && take_monster_form(mk_stone_golem)) {

@@ -465,15 +465,11 @@ void monster_turns_to_stone(monster *m, bool by_hero) {
 
 namespace {
 
-bool petrifying_corpse(const object *o) {
-    return o && o->kind == kind_corpse && (o->corpse_kind == mk_cockatrice || o->corpse_kind == mk_chickatrice);
-}
-
 }  // namespace
 
 void self_touch_check(const char *prefix) {
     for (object *o : {worn_weapon, hero.two_weapon ? worn_alt_weapon : nullptr}) {
-        if (!petrifying_corpse(o) || hero_resists(prop_stoning_resistance, mres::stoning)) continue;
+        if (!is_petrifying_corpse(o) || hero_resists(prop_stoning_resistance, mres::stoning)) continue;
         const char *name = kind_of(o->corpse_kind)->name;
         show_message("%s touch the %s corpse.", prefix, name);
         char cause[killer_text_size];
@@ -484,7 +480,7 @@ void self_touch_check(const char *prefix) {
 
 void monster_self_touch_check(monster *m, const char *prefix, bool by_hero) {
     object *o = m->wielded;
-    if (!petrifying_corpse(o) || (m->resistances & mres::stoning)) return;
+    if (!is_petrifying_corpse(o) || (m->resistances & mres::stoning)) return;
     if (is_in_sight(m->x, m->y)) {
         const char *name = prefix ? monster_the_name(m) : monster_the_name_cap(m);
         show_message("%s%s touches the %s corpse.", prefix ? prefix : "", name, kind_of(o->corpse_kind)->name);

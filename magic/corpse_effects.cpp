@@ -47,8 +47,6 @@ bool caveman_or_orc_race() {
     return hero_role_is(role_caveman) || hero_race.monster_kind == race_table[race_orc].monster_kind;
 }
 
-bool is_stoning_kind(int k) { return k == mk_cockatrice || k == mk_chickatrice; }
-
 
 bool kind_has_damage(const monster_kind *k, int damage_type) {
     for (const attack_spec &a : k->attacks)
@@ -203,7 +201,7 @@ int eat_corpse(object *corpse) {
     const monster_kind *kind = kind_of(k);
     if (!kind_is_vegan(kind)) ++hero.conduct[conduct_non_vegan];
     if (!kind_is_vegetarian(kind)) note_meat_eaten();
-    bool stoneable = is_stoning_kind(k) && !hero_resists_stoning_now() && !turns_to_stone_golem(form());
+    bool stoneable = is_petrifying_kind(k) && !hero_resists_stoning_now() && !turns_to_stone_golem(form());
     int decay = corpse_decay(corpse);
     bool never_rots = k == mk_lizard || k == mk_lichen;
 
@@ -304,7 +302,7 @@ void cure_petrification_by_food() {
 void corpse_pre_effects(int k) {
     if (!valid_kind_number(k)) return;
     cannibal_check(k, true);
-    if ((is_stoning_kind(k) || k == mk_medusa) && !hero_resists_stoning_now() &&
+    if ((is_petrifying_kind(k) || k == mk_medusa) && !hero_resists_stoning_now() &&
         !(turns_to_stone_golem(form()) && take_monster_form(mk_stone_golem))) {
         std::snprintf(killer_text, sizeof killer_text, "tasting %s meat", kind_of(k)->name);
         killer_format = 1;

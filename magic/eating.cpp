@@ -639,7 +639,7 @@ void food_pre_effects(object *o) {
 void food_post_effects(object *o) {
     switch (o->kind) {
         case kind_egg:
-            if (o->corpse_kind == mk_cockatrice || o->corpse_kind == mk_chickatrice) {
+            if (is_petrifying_kind(o->corpse_kind)) {
                 if (hero_resists_stoning_now()) break;
                 if (turns_to_stone_golem(form()) && take_monster_form(mk_stone_golem)) break;
                 if (!(hero.properties[prop_stoned].intrinsic & timeout_mask)) set_property_timeout(prop_stoned, 5);
@@ -697,7 +697,7 @@ int edibility_prompts(object *o) {
     int mk = has_kind ? o->corpse_kind : -1;
     bool dangerous = false;
     if (has_kind) {
-        if (mk == mk_cockatrice || mk == mk_chickatrice)
+        if (is_petrifying_kind(mk))
             dangerous = !hero_resists_stoning_now() && !turns_to_stone_golem(form());
         else if (mk == mk_green_slime)
             dangerous = !hero_unchanging() && !kind_is_fiery(monsndx(form())) && !form_is(mk_green_slime);

@@ -394,7 +394,7 @@ bool take_monster_form(int k) {
 
     if (hero.steed) {
         const monster_kind *steed = hero.steed->kind;
-        if ((steed == kind_of(mk_cockatrice) || steed == kind_of(mk_chickatrice)) && !stone_resistant_now() &&
+        if (is_petrifying_kind(steed) && !stone_resistant_now() &&
             luck_adjusted_random(3)) {
             show_message("No longer petrifying-resistant, you touch %s.", monster_the_name(hero.steed));
             char cause[killer_text_size];

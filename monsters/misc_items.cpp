@@ -129,8 +129,6 @@ const char *possessive_of_name(const char *name) {
     return out;
 }
 
-bool is_cockatrice_kind(int kind) { return kind == mk_chickatrice || kind == mk_cockatrice; }
-
 int use_bullwhip(monster *m, object *whip, bool vismon) {
     object *weapon = worn_weapon;
     if (!weapon || rand_below(5)) return 0;
@@ -362,9 +360,9 @@ bool monster_wants_item(const monster *m, const object *o) {
         case kind_pick_axe: return kind_has1(kind, mf1::needs_pick);
         case kind_unicorn_horn: return !o->cursed && !(kind->mclass == mclass_unicorn && kind_has2(kind, mf2::likes_gems));
         case kind_corpse:
-            if (mon_worn_in_slot(m, worn_bit_gloves) && is_cockatrice_kind(o->corpse_kind)) return true;
+            if (mon_worn_in_slot(m, worn_bit_gloves) && is_petrifying_kind(o->corpse_kind)) return true;
             return !(m->resistances & mres::stoning) && is_lizard_or_acidic_corpse(o);
-        case kind_egg: return is_cockatrice_kind(o->corpse_kind);
+        case kind_egg: return is_petrifying_kind(o->corpse_kind);
         case kind_potion_confusion:
         case kind_potion_paralysis:
         case kind_potion_healing:

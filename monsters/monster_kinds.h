@@ -874,5 +874,12 @@ inline bool is_rider_kind(const monster_kind *k) {
     return k == kind_of(mk_death) || k == kind_of(mk_pestilence) || k == kind_of(mk_famine);
 }
 
+// The cockatrice and the chickatrice, whose touch turns to stone: so do
+// their corpses and eggs.
+constexpr bool is_petrifying_kind(int kind) { return kind == mk_cockatrice || kind == mk_chickatrice; }
+inline bool is_petrifying_kind(const monster_kind *k) {
+    return k == kind_of(mk_cockatrice) || k == kind_of(mk_chickatrice);
+}
+
 // The fifteen role kinds, archeologist to wizard: the player-monsters.
 inline bool is_player_monster_kind(int kind) { return kind >= mk_archeologist && kind <= mk_wizard; }

@@ -95,11 +95,6 @@ bool in_line_with_hero(int x, int y) {
     return dx == 0 || dy == 0 || dx == dy || dx == -dy;
 }
 
-// A cockatrice or chickatrice corpse.
-bool petrifying_corpse(const object *o) {
-    return o->kind == kind_corpse && (o->corpse_kind == mk_cockatrice || o->corpse_kind == mk_chickatrice);
-}
-
 bool rider_corpse(const object *o) {
     return o->kind == kind_corpse &&
            (o->corpse_kind == mk_death || o->corpse_kind == mk_pestilence || o->corpse_kind == mk_famine);
@@ -136,7 +131,7 @@ bool eaten_corpse_effects(monster *m, int corpse_kind, int object_kind) {
         m->hit_points = m->max_hit_points;
         return false;
     }
-    if (corpse_kind == mk_cockatrice || corpse_kind == mk_chickatrice || corpse_kind == mk_medusa) {
+    if (is_petrifying_kind(corpse_kind) || corpse_kind == mk_medusa) {
         if (turns_to_stone_golem(m->kind)) {
             change_monster_form(m, kind_of(mk_stone_golem), false, false);
             return false;
@@ -346,7 +341,7 @@ int monster_max_load(const monster *m) {
 bool monster_can_carry(const monster *m, const object *o) {
     const monster_kind *k = m->kind;
     if (kind_has1(k, mf1::no_take)) return false;
-    if (petrifying_corpse(o) && !wears_gloves(m) && !(m->resistances & mres::stoning)) return false;
+    if (is_petrifying_corpse(o) && !wears_gloves(m) && !(m->resistances & mres::stoning)) return false;
     if (rider_corpse(o)) return false;
     if (kind_material(o->kind) == mat_silver && silver_sensitive(k) &&
         !(o->kind == kind_bell_of_opening && kind_has3(k, mf3::covets_any)))
@@ -410,7 +405,7 @@ int monster_engulfs_objects(monster *m) {
         next = o->nexthere;
         int material = kind_material(o->kind);
         if (material <= mat_wooden && !object_resist_roll(o, 5, 95) && artifact_touch_test(o, m)) {
-            if (petrifying_corpse(o) && !(m->resistances & mres::stoning)) continue;
+            if (is_petrifying_corpse(o) && !(m->resistances & mres::stoning)) continue;
             if (o->kind == kind_amulet_of_strangulation || o->kind == kind_ring_slow_digestion) continue;
             ++eaten;
             if (square_seen(m->x, m->y) && gflags.verbose)
@@ -480,7 +475,7 @@ bool monster_picks_up_classes(monster *m, const char *classes) {
             wanted = monster_wants_item(m, o);
         }
         if (!wanted) continue;
-        if (o->kind == kind_corpse && class_of(m) != mclass_nymph && !petrifying_corpse(o) &&
+        if (o->kind == kind_corpse && class_of(m) != mclass_nymph && !is_petrifying_corpse(o) &&
             o->corpse_kind != mk_lizard && !(valid_kind_number(o->corpse_kind) &&
                                               kind_has1(kind_of(o->corpse_kind), mf1::acidic)))
             continue;

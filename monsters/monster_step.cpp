@@ -113,7 +113,7 @@ bool wanted_object(const monster *m, const object *o, const appetites &a) {
     if (o->object_class == gem_class && kind_material(o->kind) != mat_stone && a.gems) return true;
     if (a.conceals && !is_in_sight(o->x, o->y)) return true;
     if (kind_is(m, mk_gelatinous_cube) && !class_in(o->object_class, indigestible_classes) &&
-        !(o->kind == kind_corpse && (o->corpse_kind == mk_cockatrice || o->corpse_kind == mk_chickatrice)))
+        !is_petrifying_corpse(o))
         return true;
     return false;
 }

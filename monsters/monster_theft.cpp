@@ -72,10 +72,6 @@ bool wears_gloves(const monster *m) {
     return false;
 }
 
-bool is_petrifying_corpse(const object *o) {
-    return o->kind == kind_corpse && (o->corpse_kind == mk_cockatrice || o->corpse_kind == mk_chickatrice);
-}
-
 // The object the thief goes for, or none when the draw found nothing.
 // A thief that is not an animal goes for a ring of adornment first.
 object *adornment_ring(const monster *thief) {

@@ -277,7 +277,7 @@ bool declines_fight(monster *pet, monster *other) {
          other->kind->sound == sound_guardian) &&
         other->peaceful && !has_property(prop_conflict))
         return true;
-    if ((is_pet_kind(other, mk_cockatrice) || is_pet_kind(other, mk_chickatrice)) && !(pet->resistances & mres::stoning))
+    if (is_petrifying_kind(other->kind) && !(pet->resistances & mres::stoning))
         return true;
     return false;
 }

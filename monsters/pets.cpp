@@ -273,8 +273,6 @@ namespace {
 
 bool resists(const monster *m, uint16_t bit) { return m->resistances & bit; }
 
-bool kind_is_stoning(int kind) { return kind == mk_cockatrice || kind == mk_chickatrice; }
-
 bool starving(const monster *m) {
     return m->tameness > 0 && !m->minion && has_pet_extension(m) && pet_field(m, pet_starvation_penalty) != 0;
 }
@@ -299,7 +297,7 @@ int food_object_quality(const monster *m, const object *o) {
     bool carnivore = kind_has1(k, mf1::carnivore), herbivore = kind_has1(k, mf1::herbivore);
     int corpse = valid_kind_number(o->corpse_kind) ? o->corpse_kind : -1;
     if (o->kind == kind_corpse && corpse >= 0) {
-        if (kind_is_stoning(corpse) && !resists(m, mres::stoning)) return food_taboo;
+        if (is_petrifying_kind(corpse) && !resists(m, mres::stoning)) return food_taboo;
         if (corpse == mk_death || corpse == mk_pestilence || corpse == mk_famine) return food_taboo;
     }
     if (m->kind == kind_of(mk_ghoul))
@@ -320,7 +318,7 @@ int food_object_quality(const monster *m, const object *o) {
         return carnivore ? food_carrion : food_people;
     }
     case kind_egg:
-        if (corpse >= 0 && kind_is_stoning(corpse) && !resists(m, mres::stoning)) return food_poisonous;
+        if (corpse >= 0 && is_petrifying_kind(corpse) && !resists(m, mres::stoning)) return food_poisonous;
         return carnivore ? food_carrion : food_people;
     case kind_clove_of_garlic:
         if (kind_has2(k, mf2::undead)) return food_taboo;

@@ -52,7 +52,6 @@ constexpr int riding_reason_by_choice = 6;
 
 bool is_kind(const monster *m, int kind) { return m->kind == kind_of(kind); }
 
-bool stoning_kind(const monster *m) { return is_kind(m, mk_cockatrice) || is_kind(m, mk_chickatrice); }
 
 bool steed_floats_or_flies(const monster *m) {
     return m->kind->mclass == mclass_eye || kind_has1(m->kind, mf1::flies);
@@ -168,7 +167,7 @@ int apply_saddle(object *saddle) {
         show_message("%s doesn't need another one.", monster_the_name_cap(m));
         return 1;
     }
-    if (stoning_kind(m) && !worn_gloves && !(hero_monster.resistances & mres::stoning) &&
+    if (is_petrifying_kind(m->kind) && !worn_gloves && !(hero_monster.resistances & mres::stoning) &&
         !has_property(prop_stoning_resistance)) {
         char cause[128];
         std::snprintf(cause, sizeof cause, "attempting to saddle %s", a_name(m));
@@ -279,7 +278,7 @@ bool climb_onto_steed(monster *m, bool force) {
         show_message("%s is not saddled.", monster_the_name_cap(m));
         return false;
     }
-    if (stoning_kind(m) && !(hero_monster.resistances & mres::stoning) && !has_property(prop_stoning_resistance)) {
+    if (is_petrifying_kind(m->kind) && !(hero_monster.resistances & mres::stoning) && !has_property(prop_stoning_resistance)) {
         char cause[128];
         std::snprintf(cause, sizeof cause, "attempting to ride %s", a_name(m));
         msg_you("touch %s.", monster_the_name(m));

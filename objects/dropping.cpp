@@ -73,7 +73,7 @@ void engulfer_digests(monster *m, object *corpse) {
         obj_extract_self(corpse);
         delete_object(corpse);
         change_monster_form(m, kind_of(mk_green_slime), false, true);
-    } else if (kind == mk_cockatrice || kind == mk_chickatrice) {
+    } else if (is_petrifying_kind(kind)) {
         stoning_kill_pending = true;
         hero_kills_monster(m);
         stoning_kill_pending = false;

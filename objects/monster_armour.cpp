@@ -360,7 +360,7 @@ void mon_armor_size_change(monster *m, bool mark) {
     }
     msg_you("can no longer ride %s.", monster_the_name(m));
     int kind = monsndx(k);
-    if ((kind == mk_cockatrice || kind == mk_chickatrice) && !hero_resists(prop_stoning_resistance, mres::stoning) &&
+    if (is_petrifying_kind(kind) && !hero_resists(prop_stoning_resistance, mres::stoning) &&
         luck_adjusted_random(3) != 0) {
         msg_you("touch %s.", monster_the_name(m));
         char cause[128];

@@ -9,6 +9,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "objects/worn_items.h"
+#include "monsters/monster_kinds.h"
 
 void reapply_worn_armor();
 // n > 0 automatic pick-up, 0 interactive, n < 0 up to -n objects; nonzero when time passed.
@@ -62,6 +63,11 @@ void end_two_weapon();
 // Set when the primary hand becomes empty or holds what is no melee weapon;
 // the next melee attack tells how the hero now fights.
 extern bool bashing_pending;
+// A corpse of a cockatrice or a chickatrice (none is not one): touched bare,
+// wielded or eaten it turns to stone.
+inline bool is_petrifying_corpse(const object *o) {
+    return o && o->kind == kind_corpse && is_petrifying_kind(o->corpse_kind);
+}
 // Whether the eggs of a monster kind are known to the hero.
 bool egg_kind_seen(int monster_kind);
 // The eggs of the monster kind become known.

@@ -214,7 +214,7 @@ void settle_reported_load() { reported_load = current_encumbrance(); }
 int last_reported_load() { return reported_load; }
 
 int touch_petrifying_corpse(object *o, bool telekinesis) {
-    bool petrifying = o->kind == kind_corpse && (o->corpse_kind == mk_cockatrice || o->corpse_kind == mk_chickatrice);
+    bool petrifying = is_petrifying_corpse(o);
     if (!petrifying || worn_gloves || telekinesis || hero_resists(prop_stoning_resistance, mres::stoning)) return 1;
     if (turns_to_stone_golem(hero_form()) && take_monster_form(mk_stone_golem)) return 1;
     show_message("Touching %s is a fatal mistake.", with_article_a(corpse_name(o, true)));

@@ -185,7 +185,7 @@ void whip_disarms(monster *m, int p) {
         break;
     case 3: {
         bool petrifying = weapon->kind == kind_corpse &&
-                          (weapon->corpse_kind == mk_cockatrice || weapon->corpse_kind == mk_chickatrice);
+                          is_petrifying_kind(weapon->corpse_kind);
         if (petrifying && !worn_gloves && !hero_resists(prop_stoning_resistance, mres::stoning) &&
             !turns_to_stone_golem(hero_form())) {
             char what[128];

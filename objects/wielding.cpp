@@ -52,10 +52,6 @@ bool is_two_handed(const object *o) {
     return (o->object_class == weapon_class || o->object_class == tool_class) && kind_is_big(o->kind);
 }
 
-bool petrifying_corpse(const object *o) {
-    return o->kind == kind_corpse && (o->corpse_kind == mk_cockatrice || o->corpse_kind == mk_chickatrice);
-}
-
 const char *hand_word(bool both) {
     const char *hand = hero_body_part(body_hand);
     return both ? plural_of(hand) : hand;
@@ -160,7 +156,7 @@ int wield_object(object *o) {
         set_primary_weapon(nullptr);
         return 1;
     }
-    if (!worn_gloves && !hero_resists(prop_stoning_resistance, mres::stoning) && petrifying_corpse(o)) {
+    if (!worn_gloves && !hero_resists(prop_stoning_resistance, mres::stoning) && is_petrifying_corpse(o)) {
         msg_you("wield the %s corpse in your bare %s.", kind_of(o->corpse_kind)->name, hand_word(true));
         char cause[128];
         std::snprintf(cause, sizeof cause, "%s corpse", kind_of(o->corpse_kind)->name);
@@ -341,7 +337,7 @@ bool can_use_two_weapons() {
                      verb_for_object(worn_alt_weapon, "resist"));
         return false;
     }
-    if (!worn_gloves && !hero_resists(prop_stoning_resistance, mres::stoning) && petrifying_corpse(worn_alt_weapon)) {
+    if (!worn_gloves && !hero_resists(prop_stoning_resistance, mres::stoning) && is_petrifying_corpse(worn_alt_weapon)) {
         const char *kind = kind_of(worn_alt_weapon->corpse_kind)->name;
         msg_you("wield the %s corpse with your bare %s.", kind, hand_word(true));
         char cause[128];

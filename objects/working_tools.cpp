@@ -33,8 +33,6 @@ namespace {
 
 const char *fingers() { return plural_of(hero_body_part(body_finger)); }
 
-bool petrifying_kind(int kind) { return kind == mk_cockatrice || kind == mk_chickatrice; }
-
 void slip_from_fingers(object *can) {
     show_message("%s from your %s.", the_name_with_verb(can, "slip"), fingers());
     drop_from_hero(can);
@@ -82,7 +80,7 @@ void apply_tinning_kit(object *kit) {
         return;
     }
     int kind = corpse->corpse_kind;
-    if (petrifying_kind(kind) && !worn_gloves && !hero_resists(prop_stoning_resistance, mres::stoning)) {
+    if (is_petrifying_kind(kind) && !worn_gloves && !hero_resists(prop_stoning_resistance, mres::stoning)) {
         char cause[128];
         if (turns_to_stone_golem(hero_form())) {
             msg_you("tin %s without wearing gloves.", plural_of(kind_of(kind)->name));

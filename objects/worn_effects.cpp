@@ -413,7 +413,7 @@ void gloves_removed() {
     report_encumbrance_change();
     bool resists = hero_resists(prop_stoning_resistance, mres::stoning);
     auto petrifying = [](const object *o) {
-        return o && o->kind == kind_corpse && (o->corpse_kind == mk_cockatrice || o->corpse_kind == mk_chickatrice);
+        return is_petrifying_corpse(o);
     };
     if (resists) return;
     if (petrifying(worn_weapon)) {

@@ -15,6 +15,7 @@
 #include "magic/magic.h"
 #include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
+#include "objects/objects.h"
 
 namespace {
 
@@ -164,6 +165,26 @@ TEST(KindPredicates, FleshAndTheDiets) {
         EXPECT_EQ(kind_is_vegetarian(k), !c.fleshy) << k->name;
         EXPECT_EQ(kind_is_vegan(k), c.vegan) << k->name;
     }
+}
+
+TEST(KindPredicates, OnlyTheCockatriceAndItsChickPetrifyAndSoDoTheirCorpses) {
+    for (int k = 0; k < monster_kind_count; ++k) {
+        const bool petrifies = k == mk_cockatrice || k == mk_chickatrice;
+        EXPECT_EQ(is_petrifying_kind(k), petrifies) << monster_kinds[k].name;
+        EXPECT_EQ(is_petrifying_kind(kind_of(k)), petrifies) << monster_kinds[k].name;
+    }
+    EXPECT_FALSE(is_petrifying_kind(-1));
+    object corpse = {};
+    corpse.kind = kind_corpse;
+    corpse.corpse_kind = mk_chickatrice;
+    EXPECT_TRUE(is_petrifying_corpse(&corpse));
+    corpse.corpse_kind = mk_pyrolisk;
+    EXPECT_FALSE(is_petrifying_corpse(&corpse));
+    object egg = {};
+    egg.kind = kind_egg;
+    egg.corpse_kind = mk_cockatrice;
+    EXPECT_FALSE(is_petrifying_corpse(&egg));
+    EXPECT_FALSE(is_petrifying_corpse(nullptr));
 }
 
 TEST(KindTexts, MovementWords) {
