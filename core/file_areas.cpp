@@ -354,9 +354,14 @@ bool replace_level_file_zero(const uint8_t *bytes, size_t n) {
     char path[file_name_size];
     level_file_path(0, path);
     std::string temporary = std::string(path) + ".new";
-    int fd = open_regular_file(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0660);
+    // The file the last checkpoint replaced is written over (see
+    // open_spare_temporary_file), held before anything is written to it.
+    int fd = open_regular_file(temporary.c_str(), O_RDWR | O_CREAT, 0660);
+    if (fd < 0 && errno == ENXIO && unlink(temporary.c_str()) == 0)
+        fd = open_regular_file(temporary.c_str(), O_RDWR | O_CREAT, 0660);
     if (fd < 0) return false;
     bool ok = hold_exclusively(fd);
+    size_t size = n;
     while (ok && n > 0) {
         ssize_t written = write(fd, bytes, n);
         if (written < 0 && errno == EINTR) continue;
@@ -368,7 +373,9 @@ bool replace_level_file_zero(const uint8_t *bytes, size_t n) {
         bytes += written;
         n -= static_cast<size_t>(written);
     }
-    ok = ok && fsync(fd) == 0 && std::rename(temporary.c_str(), path) == 0;
+    ok = ok && cut_to_length(fd, size) && fsync(fd) == 0 &&
+         (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path, RENAME_EXCHANGE) == 0 ||
+          std::rename(temporary.c_str(), path) == 0);
     if (!ok) {
         int saved = errno;
         unlink(temporary.c_str());
@@ -406,7 +413,10 @@ void level_file_delete(int level) {
     level_file_name(level, name, sizeof name);
     // Level file 0 is removed while it is still held, so that no other game
     // can hold the file between its release and its removal.
-    unlink(fqname(name, level_area, buffer));
+    const char *path = fqname(name, level_area, buffer);
+    unlink(path);
+    // The file the last replacement traded away (open_spare_temporary_file).
+    unlink((std::string(path) + ".new").c_str());
     if (level == 0) close_exclusive_level_file();
     if (level >= 0 && level < max_ledger) level_file_exists[level] = false;
 }

@@ -265,7 +265,7 @@ int create_level_file(int ledger, std::string *error) {
         return -1;
     }
     char path[file_name_size];
-    return create_temporary_file(level_file_path(ledger, path), error);
+    return open_spare_temporary_file(level_file_path(ledger, path), error);
 }
 
 bool write_level_to_file(int fd, int ledger, std::string *error) {
@@ -279,7 +279,7 @@ bool write_level_to_file(int fd, int ledger, std::string *error) {
     // A level file waits for the disk only while level file 0 may hold a
     // checkpoint, which a recovery after a crash reads it with; otherwise
     // nothing but this game reads it, and the rename keeps it whole for that.
-    if (!finish_file_replacing(fd, path, coded, gflags.checkpoint || checkpoint_was_on, error)) return false;
+    if (!finish_file_exchanging(fd, path, coded, gflags.checkpoint || checkpoint_was_on, error)) return false;
     note_level_file(ledger);
     return true;
 }

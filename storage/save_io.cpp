@@ -4,6 +4,7 @@
 #include "storage/save_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -143,6 +144,12 @@ bool read_whole_descriptor(int fd, size_t limit, std::vector<uint8_t> *out, std:
     }
 }
 
+bool cut_to_length(int fd, size_t n) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return false;
+    return st.st_size <= static_cast<off_t>(n) || ftruncate(fd, static_cast<off_t>(n)) == 0;
+}
+
 bool write_all(int fd, const uint8_t *p, size_t n) {
     while (n > 0) {
         ssize_t written = write(fd, p, n);
@@ -164,11 +171,17 @@ bool write_failure(const char *path, int saved_errno, std::string *error) {
 }
 
 // Writes the bytes into the temporary file open as fd and closes it, flushed
-// to disk first when `sync` says so; on failure the temporary file is
+// to disk first when `sync` says so; a file that held other bytes before is
+// cut to the new ones' length (`trim`). On failure the temporary file is
 // removed and *error says why.
-bool finish_temporary(int fd, const char *path, const std::vector<uint8_t> &bytes, bool sync, std::string *error) {
+bool finish_temporary(int fd, const char *path, const std::vector<uint8_t> &bytes, bool sync, std::string *error,
+                      bool trim = false) {
     bool ok = write_all(fd, bytes.data(), bytes.size());
     int saved_errno = ok ? 0 : (errno ? errno : ENOSPC);
+    if (ok && trim && !cut_to_length(fd, bytes.size())) {
+        ok = false;
+        saved_errno = errno;
+    }
     // A file to be synced later has its writing to the disk started now,
     // beside the others written meanwhile.
     if (ok && !sync) sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
@@ -204,6 +217,31 @@ int create_temporary_file(const char *path, std::string *error) {
 bool finish_file_replacing(int fd, const char *path, const std::vector<uint8_t> &bytes, bool durable,
                            std::string *error) {
     return finish_temporary(fd, path, bytes, durable, error) && rename_temporary_file(path, error);
+}
+
+int open_spare_temporary_file(const char *path, std::string *error) {
+    std::string temporary = temporary_name(path);
+    int fd = open_regular_file(temporary.c_str(), O_WRONLY | O_CREAT, 0660);
+    // A link that stood at path, traded to the temporary name, is removed,
+    // never written through.
+    if (fd < 0 && errno == ENXIO && unlink(temporary.c_str()) == 0)
+        fd = open_regular_file(temporary.c_str(), O_WRONLY | O_CREAT, 0660);
+    if (fd < 0 && error)
+        *error = "cannot create " + temporary + ": " + file_error_text(errno);
+    return fd;
+}
+
+bool finish_file_exchanging(int fd, const char *path, const std::vector<uint8_t> &bytes, bool durable,
+                            std::string *error) {
+    return finish_temporary(fd, path, bytes, durable, error, true) && exchange_temporary_file(path, error);
+}
+
+bool exchange_temporary_file(const char *path, std::string *error) {
+    std::string temporary = temporary_name(path);
+    if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path, RENAME_EXCHANGE) == 0) return true;
+    // Nothing to exchange with (no file yet at path), or a file system that
+    // cannot exchange: the plain rename.
+    return rename_temporary_file(path, error);
 }
 
 void abandon_temporary_file(int fd, const char *path) {

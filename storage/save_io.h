@@ -42,6 +42,9 @@ bool read_whole_descriptor(int fd, size_t limit, std::vector<uint8_t> *out, std:
 // Writes all n bytes to fd, going on after interrupted writes; false on an
 // error or a write that makes no progress.
 bool write_all(int fd, const uint8_t *p, size_t n);
+// Cuts the file open as fd to n bytes when it is longer (a file written
+// over from its start); false when that fails.
+bool cut_to_length(int fd, size_t n);
 // Writes bytes as the file path: into a temporary file in the same folder,
 // flushed to disk and closed with checks, then renamed over path. On any
 // failure the temporary file is removed, path is untouched and *error says why.
@@ -58,6 +61,18 @@ int create_temporary_file(const char *path, std::string *error);
 bool finish_file_replacing(int fd, const char *path, const std::vector<uint8_t> &bytes, bool durable,
                            std::string *error);
 void abandon_temporary_file(int fd, const char *path);
+// The same for a file the game replaces again and again while it plays (a
+// level file), with the same safety: the temporary file is whatever the last
+// replacement left at its name, written over and cut to the new length
+// (open_spare_temporary_file), and once whole it trades names with the file
+// at path (finish_file_exchanging), so that the file replaced stays as the
+// next temporary file, and no file is made or freed on the disk for each
+// replacement; with no file at path yet, or where names cannot be traded, it
+// is renamed. Whoever removes the file at path removes its temporary too.
+int open_spare_temporary_file(const char *path, std::string *error);
+bool finish_file_exchanging(int fd, const char *path, const std::vector<uint8_t> &bytes, bool durable,
+                            std::string *error);
+bool exchange_temporary_file(const char *path, std::string *error);
 // The same for many files at once, all renamed only once all are on the
 // disk: each is written to its temporary name and closed with checks, its
 // writing to the disk started (write_temporary_file); then each is synced

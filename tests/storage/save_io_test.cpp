@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,51 @@ TEST(ReplacingWriter, KeepsTheOldFileWhenTheNewOneCannotBeWritten) {
     EXPECT_FALSE(write_file_replacing(file.c_str(), bytes{7, 7, 7, 7}, &error));
     EXPECT_NE(error.find("game.new"), std::string::npos) << error;
     EXPECT_EQ(fs::file_size(file), 2u);
+    fs::remove_all(dir);
+}
+
+// A file replaced again and again: each replacement is whole at the file's
+// name, the file it replaced stays at the temporary name to be written over
+// next time (cut to the new length when it was longer), and a link traded
+// to the temporary name is removed, never written through.
+TEST(ReplacingWriter, AnExchangedFileIsWholeAndTheOneItReplacedIsWrittenOverNextTime) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("troxdelve_exchange_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "level", spare = dir / "level.new";
+    auto read = [](const fs::path &path) {
+        std::ifstream in(path, std::ios::binary);
+        return bytes((std::istreambuf_iterator<char>(in)), {});
+    };
+    auto replace = [&](const bytes &content) {
+        std::string error;
+        int fd = open_spare_temporary_file(file.c_str(), &error);
+        return fd >= 0 && finish_file_exchanging(fd, file.c_str(), content, true, &error);
+    };
+    const bytes first(300, 1), second{2, 2}, third(40, 3);
+    ASSERT_TRUE(replace(first));
+    EXPECT_EQ(read(file), first);
+    EXPECT_FALSE(fs::exists(spare)) << "nothing stood at the name to trade with";
+    ASSERT_TRUE(replace(second));
+    EXPECT_EQ(read(file), second);
+    EXPECT_EQ(read(spare), first) << "the file replaced waits at the temporary name";
+    ASSERT_TRUE(replace(third));
+    EXPECT_EQ(read(file), third) << "written over the 300 bytes and cut to 40";
+    EXPECT_EQ(read(spare), second);
+
+    // A link at the file's name is traded to the temporary name by the next
+    // replacement and removed by the one after; its target keeps its bytes.
+    const fs::path target = dir / "elsewhere";
+    std::ofstream(target) << "kept";
+    fs::remove(file);
+    fs::create_symlink(target, file);
+    ASSERT_TRUE(replace(first));
+    ASSERT_TRUE(fs::is_symlink(fs::symlink_status(spare)));
+    ASSERT_TRUE(replace(second));
+    EXPECT_EQ(read(file), second);
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(spare)));
+    EXPECT_EQ(read(target), (bytes{'k', 'e', 'p', 't'}));
     fs::remove_all(dir);
 }
 

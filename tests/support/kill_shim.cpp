@@ -2,7 +2,8 @@
 // change the game makes to its files is a step, numbered from 1 and written
 // to TROX_KILL_STEP_LOG when set: an open for writing, and a write, an
 // fsync and a close of a descriptor so opened; an unlink of a name that
-// holds something, a rename and an ftruncate. With TROX_KILL_AT_STEP=N the
+// holds something, a rename (an exchange of two names included) and an
+// ftruncate. With TROX_KILL_AT_STEP=N the
 // game kills itself with SIGKILL just before step N reaches the system, so
 // a test can place a kill between any two changes of the game's files. The
 // journal, the trace and the frames the test runner reads are not the
@@ -155,4 +156,10 @@ extern "C" int ftruncate(int fd, off_t length) noexcept {
     static auto real = next_definition<int (*)(int, off_t)>("ftruncate");
     descriptor_step("ftruncate", fd);
     return real(fd, length);
+}
+
+extern "C" int renameat2(int from_dir, const char *from, int to_dir, const char *to, unsigned flags) noexcept {
+    static auto real = next_definition<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
+    step("rename", from, to);
+    return real(from_dir, from, to_dir, to, flags);
 }
