@@ -60,18 +60,25 @@ std::vector<uint8_t> current_level_bytes(int ledger) {
     return plain;
 }
 
+// A level file's bytes as they stand on disk.
+bool read_level_file_coded(int ledger, std::vector<uint8_t> *coded, std::string *error) {
+    char text[file_name_size + 64];
+    int fd = level_file_open(ledger, text, sizeof text);
+    if (fd < 0) return fail(error, text);
+    std::string why;
+    bool ok = read_whole_descriptor(fd, stored_file_limit, coded, &why);
+    level_file_close(fd);
+    if (!ok) return fail(error, "The file of level " + std::to_string(ledger) + " " + why + ".");
+    return true;
+}
+
 // A level file's decoded bytes, checked to be of the game of process pid
 // and of this ledger (unless any_game, which takes a file of any game).
 bool load_level_file_bytes(int ledger, uint32_t game, std::vector<uint8_t> *plain, std::string *error,
                            bool *foreign = nullptr, bool any_game = false) {
-    char text[file_name_size + 64];
-    int fd = level_file_open(ledger, text, sizeof text);
-    if (fd < 0) return fail(error, text);
     std::vector<uint8_t> coded;
+    if (!read_level_file_coded(ledger, &coded, error)) return false;
     std::string why;
-    bool ok = read_whole_descriptor(fd, stored_file_limit, &coded, &why);
-    level_file_close(fd);
-    if (!ok) return fail(error, "The file of level " + std::to_string(ledger) + " " + why + ".");
     if (!zero_run_decode(coded.data(), coded.size(), decoded_file_limit, plain, &why))
         return fail(error, "The file of level " + std::to_string(ledger) + ": " + why + ".");
     byte_reader in(plain->data(), plain->size());
@@ -87,6 +94,20 @@ bool load_level_file_bytes(int ledger, uint32_t game, std::vector<uint8_t> *plai
     if (foreign) *foreign = true;
     return fail(error, line);
     return true;
+}
+
+// Whether a level file is this game's file of the ledger, coded as the
+// coder writes it: its bytes, in *coded, then go into a save as they stand.
+bool level_file_copies_as_coded(int ledger, std::vector<uint8_t> *coded) {
+    if (ledger < 1 || ledger > 255 || !read_level_file_coded(ledger, coded, nullptr)) return false;
+    if (!zero_run_coded_as_written(coded->data(), coded->size(), decoded_file_limit)) return false;
+    // The head: a piece of the coded stream decodes to a piece of the file.
+    std::vector<uint8_t> head;
+    if (!zero_run_decode(coded->data(), std::min<size_t>(coded->size(), 16), 16 * 256, &head, nullptr) ||
+        head.size() < 5)
+        return false;
+    uint32_t pid = head[0] | head[1] << 8 | head[2] << 16 | uint32_t{head[3]} << 24;
+    return pid == game_pid && head[4] == ledger;
 }
 
 // The level section's bytes as this game's level file: the process id at
@@ -131,20 +152,38 @@ void note_level_file(int ledger) {
 
 // The level files of a restore: each written to its temporary name, then
 // each made durable, then all renamed into place in the order written.
+// The first files written stay open until they are synced, each opened once;
+// the rest, past what a process may well hold open, are opened again.
 struct staged_level_files {
-    std::vector<int> staged;  // written to their temporary names
-    std::vector<int> placed;  // renamed into place
+    static constexpr size_t kept_open_limit = 128;
+    std::vector<int> staged;       // written to their temporary names
+    std::vector<int> descriptors;  // of each staged file, or -1
+    std::vector<int> placed;       // renamed into place
 
+    ~staged_level_files() { close_all(); }
+    void close_all() {
+        for (int fd : descriptors)
+            if (fd >= 0) close(fd);
+        descriptors.clear();
+    }
     bool stage(int ledger, const std::vector<uint8_t> &coded, std::string *error) {
         char path[file_name_size];
-        if (!write_temporary_file(level_file_path(ledger, path), coded, error)) return false;
+        int fd = -1;
+        if (!write_temporary_file(level_file_path(ledger, path), coded, error,
+                                  descriptors.size() < kept_open_limit ? &fd : nullptr))
+            return false;
         staged.push_back(ledger);
+        descriptors.push_back(fd);
         return true;
     }
     bool place_all(std::string *error) {
         char path[file_name_size];
-        for (int ledger : staged)
-            if (!sync_temporary_file(level_file_path(ledger, path), error)) return false;
+        for (size_t i = 0; i < staged.size(); ++i) {
+            int fd = descriptors[i];
+            descriptors[i] = -1;
+            if (!sync_temporary_file(level_file_path(staged[i], path), error, fd)) return false;
+        }
+        descriptors.clear();
         while (!staged.empty()) {
             int ledger = staged.front();
             if (!rename_temporary_file(level_file_path(ledger, path), error)) return false;
@@ -157,6 +196,7 @@ struct staged_level_files {
     // Takes away every file written so far, staged or placed.
     void discard() {
         char path[file_name_size];
+        close_all();
         for (int ledger : staged) discard_temporary_file(level_file_path(ledger, path));
         for (int ledger : placed) level_file_delete(ledger);
         staged.clear();
@@ -349,13 +389,24 @@ bool build_save_image(std::vector<uint8_t> *image, std::string *error) {
     int here = ledger_number(hero.level);
     if (!valid_other_ledger(here)) return fail(error, "The hero is on no level that can be saved.");
     // Every other level first: a save that cannot hold them all is not begun.
+    // Each is kept as its file codes it when the coding is the coder's own
+    // and the file this game's, as the save codes it too; else decoded,
+    // checked and coded anew.
     std::vector<std::vector<uint8_t>> others;
+    std::vector<bool> others_coded;
     std::vector<int> other_ledgers;
     for (int ledger = 1; ledger <= ledger_count() && ledger < ledger_flags_size; ++ledger) {
         if (ledger == here || !(ledger_flags[ledger] & ledger_file_exists)) continue;
-        std::vector<uint8_t> plain;
-        if (!load_level_file_bytes(ledger, game_pid, &plain, error)) return false;
-        others.push_back(std::move(plain));
+        std::vector<uint8_t> coded;
+        if (level_file_copies_as_coded(ledger, &coded)) {
+            others.push_back(std::move(coded));
+            others_coded.push_back(true);
+        } else {
+            std::vector<uint8_t> plain;
+            if (!load_level_file_bytes(ledger, game_pid, &plain, error)) return false;
+            others.push_back(std::move(plain));
+            others_coded.push_back(false);
+        }
         other_ledgers.push_back(ledger);
     }
 
@@ -376,6 +427,11 @@ bool build_save_image(std::vector<uint8_t> *image, std::string *error) {
         zero_run_encoder coder;
         uint8_t number = static_cast<uint8_t>(other_ledgers[i]);
         coder.put(&number, 1, *image);
+        if (others_coded[i]) {
+            // The number, never zero here, leaves no run pending.
+            image->insert(image->end(), others[i].begin(), others[i].end());
+            continue;
+        }
         coder.put(others[i], *image);
         coder.flush(*image);
     }

@@ -125,6 +125,24 @@ bool zero_run_decode(const uint8_t *coded, size_t n, size_t limit, std::vector<u
     return true;
 }
 
+bool zero_run_coded_as_written(const uint8_t *coded, size_t n, size_t limit) {
+    // Only a zero's pair can be other than the coder writes it: a zero with
+    // no count after it, or a pair short of 256 zeros followed by more zeros.
+    size_t size = 0;
+    for (size_t i = 0; i < n;) {
+        const void *zero = std::memchr(coded + i, 0, n - i);
+        if (!zero) return size + (n - i) <= limit;
+        size_t at = static_cast<size_t>(static_cast<const uint8_t *>(zero) - coded);
+        if (at + 1 >= n) return false;
+        size_t count = size_t{coded[at + 1]} + 1;
+        if (count < 256 && at + 2 < n && coded[at + 2] == 0) return false;
+        size += at - i + count;
+        if (size > limit) return false;
+        i = at + 2;
+    }
+    return true;
+}
+
 bool read_whole_descriptor(int fd, size_t limit, std::vector<uint8_t> *out, std::string *error) {
     out->clear();
     uint8_t chunk[65536];
@@ -253,17 +271,34 @@ bool write_file_replacing(const char *path, const std::vector<uint8_t> &bytes, s
     return write_temporary(path, bytes, true, error) && rename_temporary_file(path, error);
 }
 
-bool write_temporary_file(const char *path, const std::vector<uint8_t> &bytes, std::string *error) {
-    return write_temporary(path, bytes, false, error);
+bool write_temporary_file(const char *path, const std::vector<uint8_t> &bytes, std::string *error, int *kept) {
+    if (!kept) return write_temporary(path, bytes, false, error);
+    int fd = create_temporary_file(path, error);
+    if (fd < 0) return false;
+    if (!write_all(fd, bytes.data(), bytes.size())) {
+        int saved_errno = errno ? errno : ENOSPC;
+        abandon_temporary_file(fd, path);
+        return write_failure(path, saved_errno, error);
+    }
+    sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    *kept = fd;
+    return true;
 }
 
-bool sync_temporary_file(const char *path, std::string *error) {
-    std::string temporary = temporary_name(path);
-    int fd = open(temporary.c_str(), O_RDONLY | O_NOFOLLOW);
-    if (fd < 0) return write_failure(path, errno, error);
+bool sync_temporary_file(const char *path, std::string *error, int kept) {
+    int fd = kept;
+    if (fd < 0) {
+        std::string temporary = temporary_name(path);
+        fd = open(temporary.c_str(), O_RDONLY | O_NOFOLLOW);
+        if (fd < 0) return write_failure(path, errno, error);
+    }
     bool ok = fsync(fd) == 0 || errno == EINVAL;
     int saved_errno = errno;
-    close(fd);
+    // A descriptor kept open since the writing is closed with its checks.
+    if (close(fd) != 0 && ok && kept >= 0) {
+        ok = false;
+        saved_errno = errno;
+    }
     return ok || write_failure(path, saved_errno, error);
 }
 

@@ -30,6 +30,12 @@ void append_coded_section(const std::vector<uint8_t> &plain, std::vector<uint8_t
 // more than limit bytes.
 bool zero_run_decode(const uint8_t *coded, size_t n, size_t limit, std::vector<uint8_t> *out, std::string *error);
 
+// Whether a coded stream is exactly what the coder writes, put and flushed,
+// for the bytes it decodes to (each run of zeros in the fewest pairs,
+// nothing cut short), and decodes to no more than limit bytes: such a
+// stream can be copied as it is into a longer coded one.
+bool zero_run_coded_as_written(const uint8_t *coded, size_t n, size_t limit);
+
 // The most that a save, level or checkpoint file may decode to: far above
 // any real game, low enough that a hostile file cannot exhaust memory.
 constexpr size_t decoded_file_limit = size_t{256} << 20;
@@ -81,8 +87,13 @@ bool exchange_temporary_file(const char *path, std::string *error);
 // each renamed over its path (rename_temporary_file), so that no file is
 // ever replaced by one that is not yet whole on the disk.
 // discard_temporary_file removes a temporary file that is not to be renamed.
-bool write_temporary_file(const char *path, const std::vector<uint8_t> &bytes, std::string *error);
-bool sync_temporary_file(const char *path, std::string *error);
+// With `kept` the file written stays open, its descriptor in *kept, and is
+// synced through it and closed with checks: given to sync_temporary_file
+// (or closed by the caller before discard_temporary_file), it spares the
+// file a second opening.
+bool write_temporary_file(const char *path, const std::vector<uint8_t> &bytes, std::string *error,
+                          int *kept = nullptr);
+bool sync_temporary_file(const char *path, std::string *error, int kept = -1);
 bool rename_temporary_file(const char *path, std::string *error);
 void discard_temporary_file(const char *path);
 

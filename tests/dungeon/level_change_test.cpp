@@ -247,6 +247,36 @@ TEST_F(LevelChange, ARestoreRenamesItsLevelFilesOnlyOnceAllAreWritten) {
     EXPECT_EQ(temporaries_left(), 0);
 }
 
+// A level file goes into the save as its bytes stand when they are coded
+// as the coder writes them; coded otherwise (a run of zeros in two pairs),
+// the same level is decoded and coded anew: the save is the same either way.
+TEST_F(LevelChange, ASaveHoldsALevelFileCodedOtherwiseAsItHoldsItCodedAsWritten) {
+    put_hero_at(down_stairs.x, down_stairs.y);
+    ASSERT_EQ(go_down_command(), 1);
+    std::vector<uint8_t> as_written, otherwise;
+    std::string why;
+    ASSERT_TRUE(save_image_after_version(&as_written, &why)) << why;
+
+    char path[file_name_size];
+    const fs::path file = level_file_path(1, path);
+    std::vector<uint8_t> coded;
+    {
+        std::ifstream in(file, std::ios::binary);
+        coded.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t pair = 0;
+    while (pair + 1 < coded.size() && !(coded[pair] == 0 && coded[pair + 1] >= 1 && coded[pair + 1] < 0xFF)) ++pair;
+    ASSERT_LT(pair + 1, coded.size()) << "a run of 2 to 255 zeros";
+    // c + 1 zeros as one zero, then c zeros.
+    const uint8_t count = coded[pair + 1];
+    coded[pair + 1] = 0;
+    coded.insert(coded.begin() + static_cast<std::ptrdiff_t>(pair) + 2, {0x00, static_cast<uint8_t>(count - 1)});
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char *>(coded.data()),
+                                                                  static_cast<std::streamsize>(coded.size()));
+    ASSERT_TRUE(save_image_after_version(&otherwise, &why)) << why;
+    EXPECT_EQ(otherwise, as_written);
+}
+
 TEST_F(LevelChange, StairCommandsRefuseWhereThereAreNoStairs) {
     put_hero_at(up_stairs.x, up_stairs.y);
     level_messages().clear();

@@ -155,6 +155,41 @@ TEST(ZeroRunCoder, DecoderBoundsWhatAStreamMayGrowTo) {
     EXPECT_EQ(out.size(), 25600u);
 }
 
+// A stream goes into a save as it stands only when it is what the coder
+// writes for the bytes it decodes to; any other coding of the same bytes
+// is decoded and coded anew.
+TEST(ZeroRunCoder, KnowsAStreamCodedAsItWritesIt) {
+    struct row {
+        const char *what;
+        bytes stream;
+        size_t limit;
+        bool as_written;
+    };
+    bytes long_run;
+    for (int i = 0; i < 3; ++i) long_run.insert(long_run.end(), {0x00, 0xFF});
+    long_run.insert(long_run.end(), {0x00, 0x04, 0x09});
+    const row rows[] = {
+        {"nothing", {}, 10, true},
+        {"no zeros", {0x05, 0x06, 0x07}, 10, true},
+        {"a run between", {0x01, 0x00, 0x02, 0x03}, 10, true},
+        {"runs at both ends", {0x00, 0x01, 0x07, 0x00, 0x03}, 10, true},
+        {"256 zeros, then more", {0x00, 0xFF, 0x00, 0x00}, 1000, true},
+        {"a long run", long_run, 1000, true},
+        {"a zero with no count", {0x01, 0x00}, 10, false},
+        {"a run split in two pairs", {0x01, 0x00, 0x02, 0x00, 0x03, 0x01}, 10, false},
+        {"more than the limit", {0x00, 0xFF}, 255, false},
+        {"just the limit", {0x00, 0xFF}, 256, true},
+    };
+    for (const row &r : rows) {
+        EXPECT_EQ(zero_run_coded_as_written(r.stream.data(), r.stream.size(), r.limit), r.as_written) << r.what;
+        if (!r.as_written || r.stream.size() < 2) continue;
+        bytes plain;
+        std::string error;
+        ASSERT_TRUE(zero_run_decode(r.stream.data(), r.stream.size(), r.limit, &plain, &error)) << r.what;
+        EXPECT_EQ(coded(plain), r.stream) << r.what << ": the coder writes it so";
+    }
+}
+
 TEST(ReplacingWriter, KeepsTheOldFileWhenTheNewOneCannotBeWritten) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("troxdelve_replace_" + std::to_string(getpid()));
