@@ -7,11 +7,19 @@
 // repetition, from one of a few seeds.
 //
 // The yardstick, in the same run: the same level made by create_level, and
-// the same bytes the two changes wrote (the same files' sizes, measured on a
-// round trip of the game from the same seeds) written plainly to files of
-// the same folder, each synced as the game syncs it. The distance between
-// the two is what coding, renaming, reading back and the rest of the change
-// cost beyond making the level and putting its bytes on disk.
+// the same file work the two changes do with the same bytes (the same
+// files' sizes, measured on a round trip of the game from the same seeds),
+// done plainly on three files of the same folder that stand for the first
+// level's file, the new level's and level file 0: written in the game's
+// order, each synced as the game syncs it, the new level's file made anew
+// each time as the game makes it, and the first level's file read back
+// before its checkpoint is written, as the game reads the level it comes
+// back to. Done two ways: each file written over in place
+// (/in_place:1), and each written to a temporary name and renamed over the
+// file (/in_place:0), as a writer must that never leaves a file half
+// written under its name. The distance between the game and either is what
+// coding, checking and the rest of the change cost beyond making the level
+// and that file work.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +27,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -130,16 +139,27 @@ void BM_LevelChangeDownToANewLevelAndBack(benchmark::State &state) {
 }
 BENCHMARK(BM_LevelChangeDownToANewLevelAndBack)->Unit(benchmark::kMicrosecond);
 
-// Writes bytes plainly to a new file of the folder and syncs it.
-bool write_plain_file(const std::string &path, const std::vector<uint8_t> &bytes, size_t count) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0660);
+// Writes count bytes plainly to the file path, synced: over the file in
+// place, or to a temporary name renamed over it.
+bool write_plain_file(const std::string &path, const std::vector<uint8_t> &bytes, size_t count, bool in_place) {
+    std::string written = in_place ? path : path + ".new";
+    int fd = open(written.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0660);
     if (fd < 0) return false;
     bool ok = write(fd, bytes.data(), count) == static_cast<ssize_t>(count) && fsync(fd) == 0;
     close(fd);
-    return ok;
+    return ok && (in_place || std::rename(written.c_str(), path.c_str()) == 0);
+}
+
+bool read_plain_file(const std::string &path, std::vector<uint8_t> *bytes) {
+    int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    ssize_t got = read(fd, bytes->data(), bytes->size());
+    close(fd);
+    return got >= 0;
 }
 
 void BM_CreateLevelAndPlainWriteOfTheSameBytes(benchmark::State &state) {
+    const bool in_place = state.range(0) != 0;
     bench_folder folder("troxdelve_level_change_bench");
     start_game(folder);
     std::vector<written_sizes> sizes;
@@ -149,9 +169,12 @@ void BM_CreateLevelAndPlainWriteOfTheSameBytes(benchmark::State &state) {
         sizes.push_back(round_trip_sizes());
         for (uintmax_t size : sizes.back()) largest = std::max(largest, size);
     }
-    std::vector<uint8_t> bytes(largest, 0x5a);
-    std::vector<std::string> paths;
-    for (int i = 0; i < files_written; ++i) paths.push_back((folder.path / ("plain_" + std::to_string(i))).string());
+    std::vector<uint8_t> bytes(largest, 0x5a), read_back(largest);
+    // The file each write goes to, in the order the round trip writes them.
+    const std::string first = (folder.path / "plain.1").string(), below = (folder.path / "plain.2").string(),
+                      zero = (folder.path / "plain.0").string();
+    const std::array<const std::string *, files_written> targets = {&first, &below, &zero, &below, &first, &zero};
+    for (const std::string *target : {&first, &zero}) write_plain_file(*target, bytes, 1, true);
     uint32_t seed = 0;
     double written = 0;
     for (auto _ : state) {
@@ -162,11 +185,15 @@ void BM_CreateLevelAndPlainWriteOfTheSameBytes(benchmark::State &state) {
         seed_random(seed);
         reset_kind_vitals();
         reset_kind_weight_cache(-1);
+        std::remove(below.c_str());
         state.ResumeTiming();
         create_level();
         const written_sizes &these = sizes[seed - 1];
         bool ok = true;
-        for (int i = 0; i < files_written; ++i) ok = write_plain_file(paths[i], bytes, these[i]) && ok;
+        for (int i = 0; i < files_written; ++i) {
+            if (i == 4) ok = read_plain_file(first, &read_back) && ok;
+            ok = write_plain_file(*targets[i], bytes, these[i], in_place) && ok;
+        }
         if (!ok) {
             state.SkipWithError("a plain write failed");
             break;
@@ -177,6 +204,6 @@ void BM_CreateLevelAndPlainWriteOfTheSameBytes(benchmark::State &state) {
     free_level_contents();
     end_game_files();
 }
-BENCHMARK(BM_CreateLevelAndPlainWriteOfTheSameBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreateLevelAndPlainWriteOfTheSameBytes)->ArgName("in_place")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

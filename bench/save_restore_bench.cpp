@@ -1,10 +1,14 @@
 // Saving and restoring a game with 50 visited levels: the save reads the 49
 // other level files, codes everything and writes the save file through a
-// temporary file; the restore reads the save, decodes it, writes the 49
-// level files back and reads the current level. The yardstick, in the same
-// run, writes and reads the same files with the same sizes through plain
+// temporary file; the restore reads the save, decodes it, writes the 50
+// level files back (the hero's level's among them, which a checkpoint
+// needs) and reads the current level. The yardstick, in the same run,
+// writes and reads the same files with the same sizes through plain
 // buffered I/O, with no coding at all, and with the same syncs: the save
-// file's own, and one for each level file written back.
+// file's own, and one for each level file written back. Done two ways: each
+// file written over in place (/in_place:1), and each written to a temporary
+// name and renamed over the file (/in_place:0), as a writer must that never
+// leaves a file half written under its name.
 
 #include <benchmark/benchmark.h>
 
@@ -110,13 +114,22 @@ void BM_SaveAndRestore50Levels(benchmark::State &state) {
 BENCHMARK(BM_SaveAndRestore50Levels)->Unit(benchmark::kMillisecond);
 
 // The same files, written and read back as they are: the 49 level files
-// read and the save written and synced, then the save read and the level
+// read and the save written and synced, then the save read and the 50 level
 // files written and each synced, as the save and the restore do.
 void BM_PlainBufferedIoOfTheSameFiles(benchmark::State &state) {
+    const bool in_place = state.range(0) != 0;
     bench_folder folder("troxdelve_save_bench");
     set_up_visited_game(folder);
+    // The files as a save and a restore of the game leave them.
+    std::vector<uint8_t> image;
+    std::string why;
+    if (!build_save_image(&image, &why) || !write_file_replacing(save_path().c_str(), image, &why) ||
+        !restore_from_bytes(std::vector<uint8_t>(image.begin() + 16, image.end()), &why)) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
     std::vector<std::vector<uint8_t>> levels;
-    for (int ledger = 1; ledger < visited_levels; ++ledger) {
+    for (int ledger = 1; ledger <= visited_levels; ++ledger) {
         std::vector<uint8_t> bytes(fs::file_size(level_path(ledger)));
         std::FILE *in = std::fopen(level_path(ledger).c_str(), "rb");
         if (in) {
@@ -125,15 +138,14 @@ void BM_PlainBufferedIoOfTheSameFiles(benchmark::State &state) {
         }
         levels.push_back(std::move(bytes));
     }
-    std::vector<uint8_t> image;
-    std::string why;
-    build_save_image(&image, &why);
-    auto write_file = [](const std::string &path, const std::vector<uint8_t> &bytes, bool sync) {
-        if (std::FILE *out = std::fopen(path.c_str(), "wb")) {
+    auto write_file = [in_place](const std::string &path, const std::vector<uint8_t> &bytes) {
+        std::string written = in_place ? path : path + ".new";
+        if (std::FILE *out = std::fopen(written.c_str(), "wb")) {
             std::fwrite(bytes.data(), 1, bytes.size(), out);
             std::fflush(out);
-            if (sync) fsync(fileno(out));
+            fsync(fileno(out));
             std::fclose(out);
+            if (!in_place) std::rename(written.c_str(), path.c_str());
         }
     };
     auto read_file = [](const std::string &path, std::vector<uint8_t> *bytes) {
@@ -149,10 +161,10 @@ void BM_PlainBufferedIoOfTheSameFiles(benchmark::State &state) {
             buffer.resize(levels[ledger - 1].size());
             read_file(level_path(ledger), &buffer);
         }
-        write_file(save_path(), image, true);
+        write_file(save_path(), image);
         buffer.resize(image.size());
         read_file(save_path(), &buffer);
-        for (int ledger = 1; ledger < visited_levels; ++ledger) write_file(level_path(ledger), levels[ledger - 1], true);
+        for (int ledger = 1; ledger <= visited_levels; ++ledger) write_file(level_path(ledger), levels[ledger - 1]);
         benchmark::DoNotOptimize(buffer.data());
         bytes += static_cast<int64_t>(image.size()) * 2;
     }
@@ -161,6 +173,6 @@ void BM_PlainBufferedIoOfTheSameFiles(benchmark::State &state) {
     clear_area_prefix(level_area);
     clear_area_prefix(save_area);
 }
-BENCHMARK(BM_PlainBufferedIoOfTheSameFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainBufferedIoOfTheSameFiles)->ArgName("in_place")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
