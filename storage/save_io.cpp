@@ -130,9 +130,8 @@ bool zero_run_coded_as_written(const uint8_t *coded, size_t n, size_t limit) {
     // no count after it, or a pair short of 256 zeros followed by more zeros.
     size_t size = 0;
     for (size_t i = 0; i < n;) {
-        const void *zero = std::memchr(coded + i, 0, n - i);
-        if (!zero) return size + (n - i) <= limit;
-        size_t at = static_cast<size_t>(static_cast<const uint8_t *>(zero) - coded);
+        size_t at = i + nonzero_span_length(coded + i, n - i);
+        if (at == n) return size + (n - i) <= limit;
         if (at + 1 >= n) return false;
         size_t count = size_t{coded[at + 1]} + 1;
         if (count < 256 && at + 2 < n && coded[at + 2] == 0) return false;
