@@ -354,11 +354,9 @@ bool replace_level_file_zero(const uint8_t *bytes, size_t n) {
     char path[file_name_size];
     level_file_path(0, path);
     std::string temporary = std::string(path) + ".new";
-    // The file the last checkpoint replaced is written over (see
-    // open_spare_temporary_file), held before anything is written to it.
-    int fd = open_regular_file(temporary.c_str(), O_RDWR | O_CREAT, 0660);
-    if (fd < 0 && errno == ENXIO && unlink(temporary.c_str()) == 0)
-        fd = open_regular_file(temporary.c_str(), O_RDWR | O_CREAT, 0660);
+    // The file the last checkpoint replaced is written over, held before
+    // anything is written to it.
+    int fd = open_spare_temporary_file(path, nullptr, O_RDWR);
     if (fd < 0) return false;
     bool ok = hold_exclusively(fd);
     size_t size = n;
@@ -373,9 +371,7 @@ bool replace_level_file_zero(const uint8_t *bytes, size_t n) {
         bytes += written;
         n -= static_cast<size_t>(written);
     }
-    ok = ok && cut_to_length(fd, size) && fsync(fd) == 0 &&
-         (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, path, RENAME_EXCHANGE) == 0 ||
-          std::rename(temporary.c_str(), path) == 0);
+    ok = ok && cut_to_length(fd, size) && fsync(fd) == 0 && exchange_temporary_file(path, nullptr);
     if (!ok) {
         int saved = errno;
         unlink(temporary.c_str());

@@ -236,13 +236,13 @@ bool finish_file_replacing(int fd, const char *path, const std::vector<uint8_t> 
     return finish_temporary(fd, path, bytes, durable, error) && rename_temporary_file(path, error);
 }
 
-int open_spare_temporary_file(const char *path, std::string *error) {
+int open_spare_temporary_file(const char *path, std::string *error, int access) {
     std::string temporary = temporary_name(path);
-    int fd = open_regular_file(temporary.c_str(), O_WRONLY | O_CREAT, 0660);
+    int fd = open_regular_file(temporary.c_str(), access | O_CREAT, 0660);
     // A link that stood at path, traded to the temporary name, is removed,
     // never written through.
     if (fd < 0 && errno == ENXIO && unlink(temporary.c_str()) == 0)
-        fd = open_regular_file(temporary.c_str(), O_WRONLY | O_CREAT, 0660);
+        fd = open_regular_file(temporary.c_str(), access | O_CREAT, 0660);
     if (fd < 0 && error)
         *error = "cannot create " + temporary + ": " + file_error_text(errno);
     return fd;

@@ -6,6 +6,8 @@
 // memory with byte_writer, coded, and written to disk in one piece through a
 // temporary file that is renamed over the old one only once it is complete.
 
+#include <fcntl.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -72,10 +74,12 @@ void abandon_temporary_file(int fd, const char *path);
 // replacement left at its name, written over and cut to the new length
 // (open_spare_temporary_file), and once whole it trades names with the file
 // at path (finish_file_exchanging), so that the file replaced stays as the
-// next temporary file, and no file is made or freed on the disk for each
-// replacement; with no file at path yet, or where names cannot be traded, it
-// is renamed. Whoever removes the file at path removes its temporary too.
-int open_spare_temporary_file(const char *path, std::string *error);
+// next temporary file, and after a file's first replacement no file is made
+// or freed on the disk for each one; with no file at path yet, or where
+// names cannot be traded, it is renamed. Whoever removes the file at path removes its temporary too.
+// `access` is O_WRONLY, or O_RDWR for a file read through the same
+// descriptor once it is in place.
+int open_spare_temporary_file(const char *path, std::string *error, int access = O_WRONLY);
 bool finish_file_exchanging(int fd, const char *path, const std::vector<uint8_t> &bytes, bool durable,
                             std::string *error);
 bool exchange_temporary_file(const char *path, std::string *error);
