@@ -11,6 +11,7 @@
 #include "core/flags.h"
 #include "core/hero.h"
 #include "core/messages.h"
+#include "core/movement.h"
 #include "core/random.h"
 #include "core/roles.h"
 #include "core/turn_cycle.h"
@@ -152,8 +153,6 @@ constexpr const level_ability *role_abilities[role_count] = {
 
 constexpr uint32_t source_bits = from_role_level | from_race_level | from_outside;
 
-bool polymorphed() { return hero.polyform_kind != hero.own_kind; }
-
 // The hero's current form's row, or null when the form is no kind.
 const monster_kind *form_kind() {
     return valid_kind_number(hero.polyform_kind) ? kind_of(hero.polyform_kind) : nullptr;
@@ -213,7 +212,7 @@ void apply_ability_table(const level_ability *table, uint32_t source, int old_le
 }  // namespace
 
 int attribute_limit(int a) {
-    if (a == attr_str && polymorphed()) {
+    if (a == attr_str && hero_polymorphed()) {
         const monster_kind *form = form_kind();
         if (form && kind_has2(form, mf2::strong)) return strength_18_100;
     }
@@ -307,7 +306,7 @@ void gain_strength(const object *source, int n) {
 void lose_strength(int n) {
     while (hero.attributes.attr_current[attr_str] - n < 3) {
         --n;
-        if (polymorphed()) {
+        if (hero_polymorphed()) {
             hero.polyform_hp -= 6;
             hero.polyform_hp_max -= 6;
         } else {
@@ -353,7 +352,7 @@ int32_t change_alignment_record(int32_t n) {
 
 void record_exercise(int a, bool used) {
     if (a < 0 || a >= attribute_count || a == attr_int || a == attr_cha) return;
-    if (polymorphed() && a != attr_wis) return;
+    if (hero_polymorphed() && a != attr_wis) return;
     int8_t &exercise = hero.attributes.attr_exercise[a];
     if (std::abs(exercise) < 50) {
         if (used) {
@@ -402,7 +401,7 @@ void exercise_from_state() {
         if (p[prop_regeneration].intrinsic) use(attr_str);
         if (p[prop_sick].intrinsic || p[prop_vomiting].intrinsic) abuse(attr_con);
         bool hallucination_counts = p[prop_hallucination].intrinsic && p[prop_hallucination_resistance].extrinsic == 0;
-        if (hallucination_counts && polymorphed()) {
+        if (hallucination_counts && hero_polymorphed()) {
             const monster_kind *form = form_kind();
             if (form && has_damage_type(form, damage_hallucinate)) hallucination_counts = false;
         }

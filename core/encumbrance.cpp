@@ -9,6 +9,7 @@
 #include "core/flags.h"
 #include "core/hero.h"
 #include "core/messages.h"
+#include "core/movement.h"
 #include "core/roles.h"
 #include "core/turn_cycle.h"
 #include "dungeon/dungeon.h"
@@ -39,8 +40,6 @@ constexpr int powers[] = {
     prop_teleport_control,       prop_stealth,       prop_fast,              prop_invisible,
 };
 static_assert(sizeof powers / sizeof powers[0] == 12);
-
-bool polymorphed() { return hero.polyform_kind != hero.own_kind; }
 
 const monster_kind *form_kind() {
     return valid_kind_number(hero.polyform_kind) ? kind_of(hero.polyform_kind) : nullptr;
@@ -74,7 +73,7 @@ void low_health_warning(int hit_points) {
 }  // namespace
 
 void take_damage(int n, const char *cause, int format) {
-    if (!polymorphed()) {
+    if (!hero_polymorphed()) {
         hero.hp -= n;
         if (hero.hp_max < hero.hp) hero.hp_max = hero.hp;
         gflags.status_redraw = true;
@@ -102,17 +101,17 @@ int carry_capacity() {
     int c = 25 * (effective_attribute(attr_con) + condensed_strength()) + 50;
     const monster_kind *form = form_kind();
     const monster_kind *steed = steed_kind();
-    if (polymorphed() && form) {
+    if (hero_polymorphed() && form) {
         if (form->mclass == mclass_nymph) c = max_capacity;
         else if (form->weight == 0) c = c * form->size / 2;
         else if (!kind_has2(form, mf2::strong) || form->weight > human_weight) c = c * form->weight / human_weight;
     }
-    bool floating = polymorphed() && form && form->mclass == mclass_eye;
+    bool floating = hero_polymorphed() && form && form->mclass == mclass_eye;
     if (hero_levitating() || floating || on_air_level() || (steed && kind_has2(steed, mf2::strong))) {
         c = max_capacity;
     } else {
         if (c > max_capacity) c = max_capacity;
-        bool flies = hero_flying() || (polymorphed() && form && kind_has1(form, mf1::flies)) ||
+        bool flies = hero_flying() || (hero_polymorphed() && form && kind_has1(form, mf1::flies)) ||
                      (steed && kind_has1(steed, mf1::flies));
         if (!flies && has_property(prop_wounded_legs)) {
             uint32_t sides = hero.properties[prop_wounded_legs].extrinsic;

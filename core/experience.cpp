@@ -10,6 +10,7 @@
 #include "core/flags.h"
 #include "core/hero.h"
 #include "core/messages.h"
+#include "core/movement.h"
 #include "core/random.h"
 #include "core/roles.h"
 #include "monsters/monster.h"
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr int top_level = max_experience_level;
-
-bool polymorphed() { return hero.polyform_kind != hero.own_kind; }
 
 // Below the role's cutoff the low advance applies, from it on the high one.
 bool high_band() { return hero.experience_level >= hero_role.level_cutoff; }
@@ -92,7 +91,7 @@ int32_t monster_experience(const monster *m) {
     for (int i = 0; i < kind_attack_count; ++i) t.attacks[i] = k->attacks[i];
     t.nasty = kind_has2(k, mf2::nasty);
     const hero_property &breathing = hero.properties[prop_magical_breathing];
-    bool form_breathes = polymorphed() && valid_kind_number(hero.polyform_kind) &&
+    bool form_breathes = hero_polymorphed() && valid_kind_number(hero.polyform_kind) &&
                          kind_has1(kind_of(hero.polyform_kind), mf1::amphibious | mf1::breathless);
     t.hero_breathes_water = breathing.intrinsic || breathing.extrinsic || form_breathes;
     return kill_experience_points(t);
@@ -154,7 +153,7 @@ void raise_level(bool incremental) {
     int h = new_level_hp();
     hero.hp_max += h;
     hero.hp += h;
-    if (polymorphed()) {
+    if (hero_polymorphed()) {
         int d = roll_die(8);
         hero.polyform_hp_max += d;
         hero.polyform_hp += d;
