@@ -46,6 +46,8 @@ const monster_kind *hero_form() {
     return kind_of(valid_kind_number(hero.polyform_kind) ? hero.polyform_kind : mk_human);
 }
 
+bool hero_form_is(int kind) { return valid_kind_number(kind) && hero_form() == kind_of(kind); }
+
 bool hero_polymorphed() { return hero.polyform_kind != hero.own_kind; }
 int current_hit_points() { return hero_polymorphed() ? hero.polyform_hp : hero.hp; }
 bool hero_is_female_own_form() { return hero_polymorphed() ? kept_own_form_female() : gflags.female; }

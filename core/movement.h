@@ -49,6 +49,8 @@ extern map_pos hit_position;
 // Small questions the movement code shares.
 // The hero's current form.
 const monster_kind *hero_form();
+// The hero's current form is that kind.
+bool hero_form_is(int kind);
 bool hero_polymorphed();
 // The hit points of the form the hero is in now.
 int current_hit_points();

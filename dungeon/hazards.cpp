@@ -39,7 +39,6 @@
 
 namespace {
 
-bool form_is(int kind) { return hero_form() == kind_of(kind); }
 bool eye_form() { return hero_form()->mclass == mclass_eye; }
 
 bool hero_swims() {
@@ -279,8 +278,8 @@ bool fall_into_water() {
         if (!hero_swims() && !on_water_level()) msg_you("sink like %s.", hero_hallucinating() ? "the Titanic" : "a rock");
     }
     soak_object(invent, false, false);
-    if (form_is(mk_gremlin) && rand_below(3)) divide_monster(&hero_monster, nullptr);
-    if (form_is(mk_iron_golem)) {
+    if (hero_form_is(mk_gremlin) && rand_below(3)) divide_monster(&hero_monster, nullptr);
+    if (hero_form_is(mk_iron_golem)) {
         queue_map_effect(hero.x, hero.y, map_effect_hit);
         msg_you("rust!");
         int damage = roll_dice(2, 6);
@@ -362,7 +361,7 @@ bool fall_into_water() {
 
 bool hero_in_lava() {
     slime_burned_off();
-    if (form_is(mk_fire_elemental) || form_is(mk_salamander)) return false;
+    if (hero_form_is(mk_fire_elemental) || hero_form_is(mk_salamander)) return false;
     bool resistant = hero_resists(prop_fire_resistance, mres::fire);
     if (resistant) {
         // Walking on the lava, the hero does not sink in and is not burnt.

@@ -73,8 +73,6 @@ bool form_flows(const monster_kind *k) {
     return kind_has1(k, mf1::amorphous) || whirling(k) || kind_has1(k, mf1::unsolid);
 }
 
-bool form_is(int kind) { return hero_form() == kind_of(kind); }
-
 bool hero_fire_resistant() { return hero_resists(prop_fire_resistance, mres::fire); }
 
 
@@ -180,7 +178,7 @@ void bear_trap(level_trap *trap) {
                          monster_body_part(hero.steed, body_foot));
         } else {
             show_message("%s bear trap closes on your %s!", trap_article(trap, true), hero_body_part(body_foot));
-            if (form_is(mk_owlbear) || form_is(mk_bugbear)) msg_you("howl in anger!");
+            if (hero_form_is(mk_owlbear) || hero_form_is(mk_bugbear)) msg_you("howl in anger!");
         }
         record_exercise(attr_dex, false);
         return;
@@ -202,7 +200,7 @@ void sleeping_gas(level_trap *trap) {
 void rust_trap(level_trap *trap) {
     reveal_trap(trap);
     const char *gush = "A gush of water hits";
-    if (form_is(mk_iron_golem)) {
+    if (hero_form_is(mk_iron_golem)) {
         show_message("%s you!", gush);
         queue_map_effect(hero.x, hero.y, map_effect_hit);
         msg_you("are covered with rust!");
@@ -211,7 +209,7 @@ void rust_trap(level_trap *trap) {
         take_damage(damage, "rusting away", 1);
         return;
     }
-    if (form_is(mk_gremlin) && rand_below(3)) {
+    if (hero_form_is(mk_gremlin) && rand_below(3)) {
         show_message("%s you!", gush);
         divide_monster(&hero_monster, nullptr);
         return;
@@ -290,7 +288,7 @@ void fall_into_pit(level_trap *trap, bool recursive) {
         if (!hero_passes_walls()) queue_map_effect(hero.x, hero.y, map_effect_hit);
         msg_you("%s into %s pit!", verb, trap_article(trap, false));
     }
-    if (!bottomless_pit_saved(trap) && (form_is(mk_pit_viper) || form_is(mk_pit_fiend)))
+    if (!bottomless_pit_saved(trap) && (hero_form_is(mk_pit_viper) || hero_form_is(mk_pit_fiend)))
         show_message("How pitiful.  Isn't that the pits?");
     if (spiked) {
         const char *spikes = "on a set of sharp iron spikes";
@@ -400,9 +398,9 @@ void web(level_trap *trap, int flags) {
     reveal_trap(trap);
     const monster_kind *form = hero_form();
     if (form_flows(form)) {
-        if (kind_has1(form, mf1::acidic) || form_is(mk_gelatinous_cube) || form_is(mk_fire_elemental)) {
+        if (kind_has1(form, mf1::acidic) || hero_form_is(mk_gelatinous_cube) || hero_form_is(mk_fire_elemental)) {
             if (tell)
-                msg_you("%s %s spider web!", form_is(mk_fire_elemental) ? "burn" : "dissolve",
+                msg_you("%s %s spider web!", hero_form_is(mk_fire_elemental) ? "burn" : "dissolve",
                         trap_article(trap, false));
             int x = trap->x, y = trap->y;
             remove_trap(trap);
@@ -412,7 +410,7 @@ void web(level_trap *trap, int flags) {
         }
         return;
     }
-    if (form_is(mk_cave_spider) || form_is(mk_giant_spider)) {
+    if (hero_form_is(mk_cave_spider) || hero_form_is(mk_giant_spider)) {
         if (tell) show_message(trap->made_by_hero ? "You take a walk on your web." : "There is a spider web here.");
         return;
     }
@@ -1001,13 +999,13 @@ void fire_trap_effect(object *box) {
         }
     } else {
         damage = roll_dice(2, 4);
-        if (form_is(mk_paper_golem))
+        if (hero_form_is(mk_paper_golem))
             damage = hero.polyform_hp_max;
-        else if (form_is(mk_straw_golem))
+        else if (hero_form_is(mk_straw_golem))
             damage = hero.polyform_hp_max / 2;
-        else if (form_is(mk_wood_golem))
+        else if (hero_form_is(mk_wood_golem))
             damage = hero.polyform_hp_max / 4;
-        else if (form_is(mk_leather_golem))
+        else if (hero_form_is(mk_leather_golem))
             damage = hero.polyform_hp_max / 8;
         if (hero.polyform_hp_max > hero_form_level()) {
             int most = std::min(hero.polyform_hp_max, damage + 1);

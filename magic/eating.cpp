@@ -64,7 +64,6 @@ const char *const material_food_words[] = {
 static_assert(sizeof material_food_words / sizeof material_food_words[0] == mat_stone + 1);
 
 const monster_kind *form() { return hero_form(); }
-bool form_is(int kind) { return form() == kind_of(kind); }
 bool form_eats_metal() { return kind_has1(form(), mf1::eats_metal); }
 
 bool is_metal(const object *o) { return kind_is_metallic(o->kind); }
@@ -125,7 +124,7 @@ object *metal_eater_floor_offer() {
             return trap_object;
         }
     }
-    if (!form_is(mk_rust_monster)) {
+    if (!hero_form_is(mk_rust_monster)) {
         if (object *gold = gold_pile_at(hero.x, hero.y)) {
             char query[128];
             if (gold->quantity == 1) std::snprintf(query, sizeof query, "There is 1 gold piece here; eat it?");
@@ -294,7 +293,7 @@ bool hero_resists_stoning_now() {
 }
 bool hero_resists_sickness_now() {
     return hero.properties[prop_sickness_resistance].intrinsic || form()->mclass == mclass_fungus ||
-           form_is(mk_ghoul) || (worn_weapon && worn_weapon->artifact && artifact_resists_type(damage_disease, worn_weapon));
+           hero_form_is(mk_ghoul) || (worn_weapon && worn_weapon->artifact && artifact_resists_type(damage_disease, worn_weapon));
 }
 bool hero_unchanging() { return property_words_set(prop_unchanging); }
 bool kind_is_fiery(int kind) {
@@ -308,9 +307,9 @@ int32_t full_nutrition(const object *o) {
 
 bool is_edible(object *o) {
     if (kind_has(o->kind, kf_unique)) return false;
-    if (is_metal(o) && form_eats_metal() && (!form_is(mk_rust_monster) || kind_material(o->kind) == mat_iron))
+    if (is_metal(o) && form_eats_metal() && (!hero_form_is(mk_rust_monster) || kind_material(o->kind) == mat_iron))
         return true;
-    if (is_organic(o) && !o->contents && form_is(mk_gelatinous_cube)) return true;
+    if (is_organic(o) && !o->contents && hero_form_is(mk_gelatinous_cube)) return true;
     return o->object_class == food_class;
 }
 
@@ -700,7 +699,7 @@ int edibility_prompts(object *o) {
         if (is_petrifying_kind(mk))
             dangerous = !hero_resists_stoning_now() && !turns_to_stone_golem(form());
         else if (mk == mk_green_slime)
-            dangerous = !hero_unchanging() && !kind_is_fiery(monsndx(form())) && !form_is(mk_green_slime);
+            dangerous = !hero_unchanging() && !kind_is_fiery(monsndx(form())) && !hero_form_is(mk_green_slime);
     }
     bool decays = corpse && mk != mk_lizard && mk != mk_lichen;
     int decay = decays ? sensed_decay(o) : 0;
@@ -729,7 +728,7 @@ int edibility_prompts(object *o) {
         std::snprintf(query, sizeof query, "%s unhealthy. %s", smell, eat_anyway);
     } else if (corpse && k && kind_has1(k, mf1::acidic) && !hero_resists_acid_now()) {
         std::snprintf(query, sizeof query, "%s rather acidic. %s", smell, eat_anyway);
-    } else if (form_is(mk_rust_monster) && is_metal(o) && o->erodeproof) {
+    } else if (hero_form_is(mk_rust_monster) && is_metal(o) && o->erodeproof) {
         std::snprintf(query, sizeof query, "%s disgusting to you right now. %s", smell, eat_anyway);
     } else if (!hero.conduct[conduct_non_vegan] &&
                (animal_material || material == mat_wax || (corpse && k && !kind_is_vegan(k)))) {
@@ -778,7 +777,7 @@ int eat_command() {
         msg_you_cant("eat %s you're wearing.", "something");
         return 0;
     }
-    if (is_metal(o) && form_is(mk_rust_monster) && o->erodeproof) {
+    if (is_metal(o) && hero_form_is(mk_rust_monster) && o->erodeproof) {
         o->proofing_known = true;
         if (o->quantity > 1) {
             if (carried(o)) o = splitobj(o, 1);

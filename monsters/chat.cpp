@@ -38,9 +38,8 @@
 
 namespace {
 
-bool form_is(int kind) { return hero_form() == kind_of(kind); }
 bool hero_is_vampire() { return hero_form()->mclass == mclass_vampire; }
-bool hero_is_wolf() { return form_is(mk_wolf) || form_is(mk_winter_wolf_cub) || form_is(mk_winter_wolf); }
+bool hero_is_wolf() { return hero_form_is(mk_wolf) || hero_form_is(mk_winter_wolf_cub) || hero_form_is(mk_winter_wolf); }
 
 bool pet_is_hungry(const monster *m) {
     return has_pet_extension(m) && pet_field(m, pet_hunger_time) + 500 <= turn_count;
@@ -307,9 +306,9 @@ int vampire_chat(monster_chat &c) {
         else std::snprintf(text, size, "I only drink... potions.");
     } else if (hero_is_vampire()) {
         std::snprintf(text, size, "This is my hunting ground that you dare to prowl!");
-    } else if (form_is(mk_silver_dragon) || form_is(mk_baby_silver_dragon)) {
+    } else if (hero_form_is(mk_silver_dragon) || hero_form_is(mk_baby_silver_dragon)) {
         std::snprintf(text, size, "%s! Your silver sheen does not frighten me!",
-                      form_is(mk_baby_silver_dragon) ? "Young Fool" : "Fool");
+                      hero_form_is(mk_baby_silver_dragon) ? "Young Fool" : "Fool");
     } else if (rand_below(2)) {
         std::snprintf(text, size, "I vant to suck your %s!", hero_body_part(body_blood));
     } else {
