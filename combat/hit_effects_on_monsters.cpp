@@ -62,8 +62,6 @@ void add_pet_hunger_time(monster *m, int turns) {
 
 bool resists(const monster *m, uint16_t bit) { return (m->resistances | m->kind->resistances) & bit; }
 
-bool kind_is(const monster *m, int kind) { return m->kind == kind_of(kind); }
-
 // The fleeting feeling for a pet that died where the hero could not see it.
 void brief_feeling(const char *word) { msg_you("have a %s feeling for a moment, then it passes.", word); }
 
@@ -141,7 +139,7 @@ int physical_effect(duel_blow &b) {
         return effect_goes_on;
     }
     // The worm's bite leaves the shrieker alive for its swallowing.
-    if (kind_is(a, mk_purple_worm) && kind_is(d, mk_shrieker) && b.damage >= d->hit_points)
+    if (monster_is_kind(a, mk_purple_worm) && monster_is_kind(d, mk_shrieker) && b.damage >= d->hit_points)
         b.damage = d->hit_points - 1;
     return effect_goes_on;
 }
@@ -163,7 +161,7 @@ int fire_effect(duel_blow &b) {
         return effect_goes_on;
     }
     if (fight_seen) show_message("%s is %s!", monster_the_name_cap(d), on_fire_phrase(d->kind, b.attack));
-    if (kind_is(d, mk_straw_golem) || kind_is(d, mk_paper_golem))
+    if (monster_is_kind(d, mk_straw_golem) || monster_is_kind(d, mk_paper_golem))
         return golem_death(b, "%s burns completely!", "May %s roast in peace.");
     b.damage += destroy_monster_items(d, scroll_class, damage_fire);
     b.damage += destroy_monster_items(d, spellbook_class, damage_fire);
@@ -382,7 +380,7 @@ int teleport_effect(duel_blow &b) {
 int rust_effect(duel_blow &b) {
     monster *d = b.defender;
     if (b.attacker->cancelled) return effect_goes_on;
-    if (kind_is(d, mk_iron_golem)) return golem_death(b, "%s falls to pieces!", "May %s rust in peace.");
+    if (monster_is_kind(d, mk_iron_golem)) return golem_death(b, "%s falls to pieces!", "May %s rust in peace.");
     erode_monster_armor(d, damage_rust);
     b.damage = 0;
     return effect_goes_on;
@@ -398,7 +396,7 @@ int corrode_effect(duel_blow &b) {
 int decay_effect(duel_blow &b) {
     monster *d = b.defender;
     if (b.cancelled) return effect_goes_on;
-    if (kind_is(d, mk_wood_golem) || kind_is(d, mk_leather_golem))
+    if (monster_is_kind(d, mk_wood_golem) || monster_is_kind(d, mk_leather_golem))
         return golem_death(b, "%s falls to pieces!", "May %s rot in peace.");
     erode_monster_armor(d, damage_decay);
     b.damage = 0;
@@ -415,9 +413,9 @@ int confuse_effect(duel_blow &b) {
 
 int digest_effect(duel_blow &b) {
     monster *a = b.attacker, *d = b.defender;
-    const char *dying = kind_is(d, mk_famine)       ? "belches feebly, shrivels up and dies"
-                        : kind_is(d, mk_pestilence) ? "coughs spasmodically and collapses"
-                        : kind_is(d, mk_death)      ? "vomits violently and drops dead"
+    const char *dying = monster_is_kind(d, mk_famine)       ? "belches feebly, shrivels up and dies"
+                        : monster_is_kind(d, mk_pestilence) ? "coughs spasmodically and collapses"
+                        : monster_is_kind(d, mk_death)      ? "vomits violently and drops dead"
                                                     : nullptr;
     if (dying) {
         if (fight_seen) show_message("%s %s!", monster_the_name_cap(a), dying);
@@ -487,13 +485,13 @@ int hallucinate_effect(duel_blow &b) {
 }
 
 bool on_fire_kind(const monster *m) {
-    return kind_is(m, mk_fire_vortex) || kind_is(m, mk_flaming_sphere) || kind_is(m, mk_fire_elemental) ||
-           kind_is(m, mk_salamander);
+    return monster_is_kind(m, mk_fire_vortex) || monster_is_kind(m, mk_flaming_sphere) || monster_is_kind(m, mk_fire_elemental) ||
+           monster_is_kind(m, mk_salamander);
 }
 
 int slime_effect(duel_blow &b) {
     monster *d = b.defender;
-    if (b.cancelled || rand_below(4) != 0 || on_fire_kind(d) || kind_is(d, mk_green_slime)) return effect_goes_on;
+    if (b.cancelled || rand_below(4) != 0 || on_fire_kind(d) || monster_is_kind(d, mk_green_slime)) return effect_goes_on;
     change_monster_form(d, kind_of(mk_green_slime), false, fight_seen);
     b.damage = 0;
     return effect_goes_on;
@@ -503,10 +501,10 @@ int disenchant_effect(duel_blow &) { return effect_goes_on; }
 
 int curse_effect(duel_blow &b) {
     monster *a = b.attacker, *d = b.defender;
-    if (!(is_night() || !kind_is(a, mk_gremlin)) || a->cancelled || rand_below(10) != 0) return effect_goes_on;
+    if (!(is_night() || !monster_is_kind(a, mk_gremlin)) || a->cancelled || rand_below(10) != 0) return effect_goes_on;
     d->cancelled = true;
     lycanthrope_change_check(d);
-    if (kind_is(d, mk_clay_golem)) {
+    if (monster_is_kind(d, mk_clay_golem)) {
         if (fight_seen) {
             show_message("Some writing vanishes from %s head!", monster_possessive(d));
             show_message("%s is destroyed!", monster_the_name_cap(d));

@@ -38,8 +38,6 @@ const erosion_words erosion_table[] = {
 };
 static_assert(sizeof erosion_table / sizeof erosion_table[0] == erosion_kind_count);
 
-bool is_hero(const monster *victim) { return victim == &hero_monster; }
-
 bool vulnerable_to(const object *o, int kind) {
     int material = kind_material(o->kind);
     switch (kind) {
@@ -70,7 +68,7 @@ bool blessing_spares(const object *o) { return o->blessed && luck_adjusted_rando
 
 bool erode_object(object *o, const char *description, int kind, bool tell, monster *victim) {
     if (!o || kind < 0 || kind >= erosion_kind_count) return false;
-    bool hero_owner = is_hero(victim);
+    bool hero_owner = is_hero_monster(victim);
     bool seen = victim && !hero_owner && hero_sees_monster(victim);
     bool vulnerable = vulnerable_to(o, kind);
     uint8_t &level = erosion_counter(o, kind);
@@ -119,7 +117,7 @@ bool erode_object(object *o, const char *description, int kind, bool tell, monst
 }
 
 void grease_shields_object(object *o, const char *description, monster *victim) {
-    bool hero_owner = is_hero(victim);
+    bool hero_owner = is_hero_monster(victim);
     bool seen = victim && !hero_owner && hero_sees_monster(victim);
     const char *words = "protected by the layer of grease!";
     if (description) {
@@ -149,7 +147,7 @@ namespace {
 // The victim's worn piece in the slot: the hero's slot pointer, or the
 // object of the monster's inventory worn there.
 object *worn_piece(monster *victim, uint32_t slot) {
-    if (is_hero(victim)) {
+    if (is_hero_monster(victim)) {
         switch (slot) {
         case worn_bit_helmet: return worn_helmet;
         case worn_bit_cloak: return worn_cloak;

@@ -97,7 +97,6 @@ const char *ray_name(int type) {
 namespace {
 
 bool hero_ray(int type) { return type >= 0; }
-bool is_kind(const monster *m, int kind) { return m->kind == kind_of(kind); }
 // The spellbook a hero's spell ray stands for, 0 for the other types.
 int spell_kind_of(int type) {
     static const int books[] = {kind_spellbook_magic_missile, kind_spellbook_fireball, kind_spellbook_cone_of_cold,
@@ -236,7 +235,7 @@ int ray_hits_monster(monster *m, int type, int dice, object **destroyed) {
                 m->hit_points -= damage;
                 return damage;
             }
-            if (is_kind(m, mk_death)) {
+            if (monster_is_kind(m, mk_death)) {
                 m->max_hit_points += m->max_hit_points / 2;
                 if (m->max_hit_points > 999) m->max_hit_points = 999;
                 m->hit_points = m->max_hit_points;
@@ -823,7 +822,7 @@ const char *capitalised_name(const ray_flight &r) {
 // The eyes a Rider's body reforms before.
 const char *hero_eye_word() {
     const char *eye = hero_body_part(body_eye);
-    bool one_eyed = is_kind(&hero_monster, mk_floating_eye) || is_kind(&hero_monster, mk_cyclops);
+    bool one_eyed = monster_is_kind(&hero_monster, mk_floating_eye) || monster_is_kind(&hero_monster, mk_cyclops);
     return one_eyed ? eye : plural_of(eye);
 }
 
@@ -876,7 +875,7 @@ step ray_strikes_monster(ray_flight &r, monster *m) {
         update_square(m->x, m->y);
         queue_map_effect(m->x, m->y, map_effect_hero_hurt);
     }
-    bool rider = is_kind(m, mk_death) || is_kind(m, mk_pestilence) || is_kind(m, mk_famine);
+    bool rider = monster_is_kind(m, mk_death) || monster_is_kind(m, mk_pestilence) || monster_is_kind(m, mk_famine);
     if (rider && ray_is_disintegration(r.type)) {
         if (seen) {
             report_hit(r.name, m, ".");
@@ -887,7 +886,7 @@ step ray_strikes_monster(ray_flight &r, monster *m) {
         m->hit_points = m->max_hit_points;
         return step::stop;
     }
-    if (is_kind(m, mk_death) && ray_damage_kind(r.type) == ray_death) {
+    if (monster_is_kind(m, mk_death) && ray_damage_kind(r.type) == ray_death) {
         if (seen) {
             report_hit(r.name, m, ".");
             show_message("%s absorbs the deadly %s!", monster_the_name_cap(m), "ray");

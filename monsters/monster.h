@@ -135,6 +135,10 @@ constexpr int guard_corridor_capacity = 101;
 // The hero's own record: its kind is the hero's current form, its movement
 // the hero's movement points.
 extern monster hero_monster;
+// The record is the hero's own.
+inline bool is_hero_monster(const monster *m) { return m == &hero_monster; }
+// The monster is of that kind (a kind number 0..380).
+inline bool monster_is_kind(const monster *m, int kind) { return m->kind == kind_of(kind); }
 // Back to the empty record of a program in which no game has begun.
 void reset_hero_monster();
 

@@ -24,8 +24,6 @@ namespace {
 
 constexpr int action_cost = 12;
 
-bool kind_is(const monster *m, int kind) { return m->kind == kind_of(kind); }
-
 void catch_up_vision() {
     if (vision_recalc_pending) recompute_vision(0);
 }
@@ -75,7 +73,7 @@ int liquid_effects_on_monster(monster *m) {
     bool in_lava = grounded && is_lava_square(x, y);
     bool seen = is_in_sight(x, y);
 
-    if (kind_is(m, mk_gremlin) && (in_water || level_cell(x, y).terrain == terrain_fountain)) {
+    if (monster_is_kind(m, mk_gremlin) && (in_water || level_cell(x, y).terrain == terrain_fountain)) {
         if (rand_below(3) && divide_monster(m, nullptr)) {
             if (level_cell(x, y).terrain == terrain_fountain) maybe_dry_fountain(x, y, false);
         }
@@ -83,7 +81,7 @@ int liquid_effects_on_monster(monster *m) {
         if (in_water) soak_monster_inventory(m);
         return 0;
     }
-    if (kind_is(m, mk_iron_golem) && in_water) {
+    if (monster_is_kind(m, mk_iron_golem) && in_water) {
         if (!rand_below(5)) {
             int damage = roll_dice(2, 6);
             if (seen) show_message("%s rusts.", monster_the_name_cap(m));
@@ -95,7 +93,7 @@ int liquid_effects_on_monster(monster *m) {
         return 0;
     }
     if (in_lava) {
-        if (kind_has1(k, mf1::clings) || kind_is(m, mk_fire_elemental) || kind_is(m, mk_salamander)) return 0;
+        if (kind_has1(k, mf1::clings) || monster_is_kind(m, mk_fire_elemental) || monster_is_kind(m, mk_salamander)) return 0;
         if (m->resistances & mres::fire) {
             if (m->hit_points > 1) {
                 --m->hit_points;
@@ -107,7 +105,7 @@ int liquid_effects_on_monster(monster *m) {
         } else {
             if (seen)
                 show_message("%s %s.", monster_the_name_cap(m),
-                             kind_is(m, mk_water_elemental) ? "boils away" : "burns to a crisp");
+                             monster_is_kind(m, mk_water_elemental) ? "boils away" : "burns to a crisp");
             if (dies_of_surroundings(m)) return 1;
         }
         scorch_monster_inventory(m);

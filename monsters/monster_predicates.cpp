@@ -14,9 +14,7 @@
 
 namespace {
 
-bool is_hero(const monster *m) { return m == &hero_monster; }
-
-object *carried_chain(const monster *m) { return is_hero(m) ? invent : m->minvent; }
+object *carried_chain(const monster *m) { return is_hero_monster(m) ? invent : m->minvent; }
 
 
 object *worn_in(const monster *m, uint32_t slot) {
@@ -45,9 +43,9 @@ bool kind_has_eyes(const monster_kind *k) { return !kind_has1(k, mf1::no_eyes); 
 }  // namespace
 
 bool blindable_by_attack(const monster *attacker, const monster *defender, int attack_type, const object *o) {
-    bool hero_defends = is_hero(defender);
+    bool hero_defends = is_hero_monster(defender);
     if (!kind_has_eyes(effective_kind(defender))) return false;
-    bool engulfed_hero_attacks = is_hero(attacker) && hero_engulfed();
+    bool engulfed_hero_attacks = is_hero_monster(attacker) && hero_engulfed();
     switch (attack_type) {
         case attack_passive:
         case attack_spit:

@@ -12,10 +12,8 @@
 
 namespace {
 
-bool is_hero(const monster *m) { return m == &hero_monster; }
-
-const object *wielded_by(const monster *m) { return is_hero(m) ? hero_wielded_weapon() : m->wielded; }
-const object *items_of(const monster *m) { return is_hero(m) ? invent : m->minvent; }
+const object *wielded_by(const monster *m) { return is_hero_monster(m) ? hero_wielded_weapon() : m->wielded; }
+const object *items_of(const monster *m) { return is_hero_monster(m) ? invent : m->minvent; }
 
 // The slots whose worn things give their kind's property.
 constexpr uint32_t property_slots = worn_bit_armor | worn_bit_cloak | worn_bit_helmet | worn_bit_shield |
@@ -63,7 +61,7 @@ bool hero_shielded_from_magic_attacks() {
 
 bool resists_blinding(const monster *m) {
     const monster_kind *k = m->kind;
-    if (is_hero(m)) {
+    if (is_hero_monster(m)) {
         bool eyes_of_the_overworld = false, other_eyewear = false;
         for (const object *o = invent; o; o = o->next) {
             if (!(o->worn_mask & worn_bit_eyewear)) continue;

@@ -33,7 +33,6 @@
 
 namespace {
 
-bool kind_is(const monster *m, int kind) { return m->kind == kind_of(kind); }
 int class_of(const monster *m) { return m->kind->mclass; }
 
 bool flies_or_clings(const monster_kind *k) { return kind_has1(k, mf1::flies | mf1::clings); }
@@ -42,7 +41,7 @@ bool flies_or_clings(const monster_kind *k) { return kind_has1(k, mf1::flies | m
 bool trap_affects(const monster *m, int trap_kind) {
     const monster_kind *k = m->kind;
     switch (trap_kind) {
-        case trap_rust: return kind_is(m, mk_iron_golem);
+        case trap_rust: return monster_is_kind(m, mk_iron_golem);
         case trap_statue: return false;
         case trap_pit:
         case trap_spiked_pit:
@@ -56,7 +55,7 @@ bool trap_affects(const monster *m, int trap_kind) {
         case trap_fire: return !(m->resistances & mres::fire);
         case trap_squeaky_board: return !kind_has1(k, mf1::flies);
         case trap_web:
-            return !(kind_has1(k, mf1::amorphous) || kind_is(m, mk_cave_spider) || kind_is(m, mk_giant_spider));
+            return !(kind_has1(k, mf1::amorphous) || monster_is_kind(m, mk_cave_spider) || monster_is_kind(m, mk_giant_spider));
         default: return true;
     }
 }
@@ -155,11 +154,11 @@ void gain_hit_points(monster *m, int amount) {
 bool monster_adjacent_to(const monster *m, int x, int y) {
     int d = squared_distance(m->x, m->y, x, y);
     if (d >= 3) return false;
-    return !(d == 2 && kind_is(m, mk_grid_bug));
+    return !(d == 2 && monster_is_kind(m, mk_grid_bug));
 }
 
 uint32_t purple_worm_shrieker_bits(const monster *m, const monster *other) {
-    if (kind_is(m, mk_purple_worm) && other && kind_is(other, mk_shrieker)) return allow::monster | allow::pet;
+    if (monster_is_kind(m, mk_purple_worm) && other && monster_is_kind(other, mk_shrieker)) return allow::monster | allow::pet;
     return 0;
 }
 
@@ -231,7 +230,7 @@ int candidate_squares(monster *m, candidate_square *squares, uint32_t *informati
                     if (!passable) continue;
                 }
                 if (diagonal) {
-                    if (kind_is(m, mk_grid_bug)) continue;
+                    if (monster_is_kind(m, mk_grid_bug)) continue;
                     bool target_with_door = t == terrain_door && has_real_door(c);
                     if (own_door_with_door || target_with_door) continue;
                     if (rogue && (own_door || t == terrain_door)) continue;
@@ -241,7 +240,7 @@ int candidate_squares(monster *m, candidate_square *squares, uint32_t *informati
                     !(kind_has1(k, mf1::swims) && !sea))
                     continue;
                 if (is_lava_square(x, y) && !kind_has1(k, mf1::flies | mf1::clings) &&
-                    !kind_is(m, mk_fire_elemental) && !kind_is(m, mk_salamander))
+                    !monster_is_kind(m, mk_fire_elemental) && !monster_is_kind(m, mk_salamander))
                     continue;
                 bool hero_here = x == hero.x && y == hero.y;
                 bool believed_here = x == m->believed_x && y == m->believed_y;
@@ -359,7 +358,7 @@ bool monster_can_carry(const monster *m, const object *o) {
 
 int monster_eats_metal(monster *m) {
     if (m->tameness > 0) return 0;
-    bool rust_monster = kind_is(m, mk_rust_monster);
+    bool rust_monster = monster_is_kind(m, mk_rust_monster);
     for (object *o = object_piles[m->x][m->y]; o; o = o->nexthere) {
         int material = kind_material(o->kind);
         bool metal = rust_monster ? material == mat_iron : (material >= mat_iron && material <= mat_mithril);

@@ -37,8 +37,6 @@
 
 namespace {
 
-bool kind_is(const monster *m, int kind) { return m->kind == kind_of(kind); }
-
 bool has_conflict() { return has_property(prop_conflict); }
 
 bool wields_skill(const monster *m, int skill) {
@@ -54,7 +52,7 @@ bool carries(const monster *m, int kind) {
 }
 
 bool riders_or_villain(const monster *m) {
-    return m->arch_villain || kind_is(m, mk_death) || kind_is(m, mk_pestilence) || kind_is(m, mk_famine);
+    return m->arch_villain || monster_is_kind(m, mk_death) || monster_is_kind(m, mk_pestilence) || monster_is_kind(m, mk_famine);
 }
 
 bool unicorn_kind(const monster_kind *k) { return k->mclass == mclass_unicorn && kind_has2(k, mf2::likes_gems); }
@@ -112,7 +110,7 @@ bool wanted_object(const monster *m, const object *o, const appetites &a) {
     if (o->kind == kind_boulder && a.boulders) return true;
     if (o->object_class == gem_class && kind_material(o->kind) != mat_stone && a.gems) return true;
     if (a.conceals && !is_in_sight(o->x, o->y)) return true;
-    if (kind_is(m, mk_gelatinous_cube) && !class_in(o->object_class, indigestible_classes) &&
+    if (monster_is_kind(m, mk_gelatinous_cube) && !class_in(o->object_class, indigestible_classes) &&
         !is_petrifying_corpse(o))
         return true;
     return false;
@@ -142,7 +140,7 @@ int pass_door(monster *m, bool can_see_it, bool opens, bool unlocks) {
     if (shut && kind_has1(m->kind, mf1::amorphous)) {
         if (gflags.verbose && hero_sees_monster(m))
             show_message("%s %s under the door.", monster_the_name_cap(m),
-                         kind_is(m, mk_fog_cloud) || kind_is(m, mk_yellow_light) ? "flows" : "oozes");
+                         monster_is_kind(m, mk_fog_cloud) || monster_is_kind(m, mk_yellow_light) ? "flows" : "oozes");
     } else if (locked && unlocks) {
         if (trapped) return explode();
         door_news("see a door unlock and open.", "a door unlock and open.");
@@ -213,7 +211,7 @@ void guess_hero_position(monster *m) {
     bool displaced = hero.properties[prop_displaced].extrinsic != 0;
     int disp;
     if (not_seen || hero_under_water()) {
-        disp = (kind_is(m, mk_xorn) && hero.gold > 0 && !hero_under_water()) ? 0 : 1;
+        disp = (monster_is_kind(m, mk_xorn) && hero.gold > 0 && !hero_under_water()) ? 0 : 1;
     } else if (displaced) {
         disp = is_could_see(m->believed_x, m->believed_y) ? 2 : 1;
     } else {
@@ -326,7 +324,7 @@ bool special_mover(step_plan &p) {
             }
         }
         p.special = true;
-    } else if (kind_is(m, mk_tengu) && !rand_below(5) && !m->cancelled && !teleport_forbidden_for(m)) {
+    } else if (monster_is_kind(m, mk_tengu) && !rand_below(5) && !m->cancelled && !teleport_forbidden_for(m)) {
         if (m->hit_points < 7 || m->peaceful || rand_below(2)) rloc(m, false);
         else move_monster_near_hero(m);
         p.result = step_moved;
@@ -356,9 +354,9 @@ bool choose_goal(step_plan &p) {
             (hero_hidden_as_object && hero_monster.disguise == kind_strange_object) || hero_hiding() ||
             (hero_hidden_as_object && hero_monster.disguise == kind_gold_piece && !kind_has2(k, mf2::likes_gold)) ||
             (m->peaceful && !m->shopkeeper) ||
-            ((kind_is(m, mk_stalker) || k->mclass == mclass_bat || k->mclass == mclass_light) && !rand_below(3)))
+            ((monster_is_kind(m, mk_stalker) || k->mclass == mclass_bat || k->mclass == mclass_light) && !rand_below(3)))
             p.approach = 0;
-        if (kind_is(m, mk_leprechaun) && p.approach == 1 && m->gold > hero.gold) p.approach = -1;
+        if (monster_is_kind(m, mk_leprechaun) && p.approach == 1 && m->gold > hero.gold) p.approach = -1;
         if (!should_see && can_track_hero(k)) {
             int tx = 0, ty = 0;
             if (trail_point_near(m->x, m->y, &tx, &ty)) {
@@ -459,7 +457,7 @@ void gather_squares(step_plan &p) {
     if (may_attack_hero) permissions |= allow::hero_square;
     else permissions |= allow::sanctuary | allow::scary;
     if (kind_has2(k, mf2::minion_kind) || riders_or_villain(m)) permissions |= allow::sanctuary;
-    if (kind_has2(k, mf2::human) || kind_is(m, mk_minotaur)) permissions |= allow::scary;
+    if (kind_has2(k, mf2::human) || monster_is_kind(m, mk_minotaur)) permissions |= allow::scary;
     if (unicorn_kind(k) && !no_teleport) permissions |= allow::not_in_line;
     if (p.opens) permissions |= allow::open_doors;
     if (p.unlocks) permissions |= allow::unlock_doors;
@@ -638,7 +636,7 @@ bool handle_objects_here(step_plan &p) {
     if (wants.computed) compute_appetites(m, &wants);
     if (kind_has1(p.k, mf1::eats_metal) && monster_eats_metal(m) == 2) return stop_with(p, step_died);
     if (wants.gold && gold_pile_at(m->x, m->y)) monster_picks_up_gold(m);
-    if (kind_is(m, mk_gelatinous_cube) && monster_engulfs_objects(m) == 2) return stop_with(p, step_died);
+    if (monster_is_kind(m, mk_gelatinous_cube) && monster_engulfs_objects(m) == 2) return stop_with(p, step_died);
     if (!inside_shop(m->x, m->y) || !rand_below(25)) {
         bool picked = false;
         if (wants.objects) picked = monster_picks_up_classes(m, practical_classes) || picked;

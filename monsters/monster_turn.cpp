@@ -30,8 +30,6 @@
 
 namespace {
 
-bool kind_is(const monster *m, int kind) { return m->kind == kind_of(kind); }
-
 bool has_conflict() { return has_property(prop_conflict); }
 
 bool telepathic_kind(const monster_kind *k) {
@@ -117,9 +115,9 @@ void make_monster_flee(monster *m, int turns, bool first, bool message) {
 int monster_disturbed(monster *m) {
     if (!is_could_see(m->x, m->y)) return 0;
     if (squared_distance(m->x, m->y, hero.x, hero.y) > 100) return 0;
-    if (hero_stealthy() && !(kind_is(m, mk_ettin) && rand_below(10))) return 0;
+    if (hero_stealthy() && !(monster_is_kind(m, mk_ettin) && rand_below(10))) return 0;
     int c = m->kind->mclass;
-    if ((c == mclass_nymph || c == mclass_leprechaun || kind_is(m, mk_jabberwock)) && rand_below(50)) return 0;
+    if ((c == mclass_nymph || c == mclass_leprechaun || monster_is_kind(m, mk_jabberwock)) && rand_below(50)) return 0;
     bool roused = has_property(prop_aggravate_monster) || c == mclass_dog || c == mclass_human ||
                   (!rand_below(7) && m->disguise_type != disguise_map_feature && m->disguise_type != disguise_object);
     if (!roused) return 0;
@@ -263,7 +261,7 @@ int monster_turn(monster *m) {
     }
     if (m->kind->sound == sound_shriek && std::abs(m->x - hero.x) <= 1 && std::abs(m->y - hero.y) <= 1)
         monster_reacts_to_attack(m);
-    if (kind_is(m, mk_medusa) && is_could_see(m->x, m->y)) monster_reacts_to_attack(m);
+    if (monster_is_kind(m, mk_medusa) && is_could_see(m->x, m->y)) monster_reacts_to_attack(m);
     if (m->hit_points <= 0) return 1;
     if (m->fleeing && m->flee_timer == 0 && m->hit_points == m->max_hit_points && !rand_below(25))
         m->fleeing = false;
@@ -295,9 +293,9 @@ int monster_turn(monster *m) {
         }
     }
 
-    if (kind_is(m, mk_watchman) || kind_is(m, mk_watch_captain)) {
+    if (monster_is_kind(m, mk_watchman) || monster_is_kind(m, mk_watch_captain)) {
         town_watch_reacts(m);
-    } else if ((kind_is(m, mk_mind_flayer) || kind_is(m, mk_master_mind_flayer)) && !rand_below(20)) {
+    } else if ((monster_is_kind(m, mk_mind_flayer) || monster_is_kind(m, mk_master_mind_flayer)) && !rand_below(20)) {
         psychic_blast(m);
     }
 

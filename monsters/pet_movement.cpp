@@ -48,8 +48,6 @@ namespace {
 int goal_type = food_uninteresting;
 int goal_x = 0, goal_y = 0;
 
-bool is_pet_kind(const monster *m, int kind) { return m->kind == kind_of(kind); }
-
 bool hungry(const monster *m) { return pet_field(m, pet_hunger_time) <= world_clock; }
 
 bool starving_pet(const monster *m) { return has_pet_extension(m) && pet_field(m, pet_starvation_penalty) != 0; }
@@ -100,7 +98,7 @@ bool cursed_object_at(int x, int y) {
 
 bool pet_may_enter(const monster *m, int x, int y) {
     if (is_water_square(x, y) && !kind_has1(m->kind, mf1::swims)) return false;
-    if (is_lava_square(x, y) && !is_pet_kind(m, mk_fire_elemental) && !is_pet_kind(m, mk_salamander)) return false;
+    if (is_lava_square(x, y) && !monster_is_kind(m, mk_fire_elemental) && !monster_is_kind(m, mk_salamander)) return false;
     if (boulder_at(x, y) && !kind_has2(m->kind, mf2::throws_boulders)) return false;
     return true;
 }
@@ -268,10 +266,10 @@ int pet_choose_goal(monster *pet, bool extension, int after, int udist, bool cal
 // Whether the pet takes on the monster on the square; -1 when it skips it.
 bool declines_fight(monster *pet, monster *other) {
     if (other->level >= pet->level + 2) return true;
-    if (is_pet_kind(other, mk_floating_eye) && rand_below(10) && pet->can_see && !kind_has1(pet->kind, mf1::no_eyes) &&
+    if (monster_is_kind(other, mk_floating_eye) && rand_below(10) && pet->can_see && !kind_has1(pet->kind, mf1::no_eyes) &&
         other->can_see && (kind_has1(pet->kind, mf1::sees_invisible) || !other->invisible))
         return true;
-    if (is_pet_kind(other, mk_gelatinous_cube) && rand_below(10)) return true;
+    if (monster_is_kind(other, mk_gelatinous_cube) && rand_below(10)) return true;
     if (max_passive_damage(other, pet) >= pet->hit_points) return true;
     if ((pet->hit_points * 4 < pet->max_hit_points || other->kind->sound == sound_leader ||
          other->kind->sound == sound_guardian) &&

@@ -50,7 +50,6 @@ bool dismounting_now = false;
 
 constexpr int riding_reason_by_choice = 6;
 
-bool is_kind(const monster *m, int kind) { return m->kind == kind_of(kind); }
 
 
 bool steed_floats_or_flies(const monster *m) {
@@ -129,7 +128,7 @@ bool can_wear_saddle(const monster *m) {
     if (k->size < size_medium) return false;
     if (kind_has1(k, mf1::humanoid) && k->mclass != mclass_centaur) return false;
     if (kind_has1(k, mf1::amorphous) || kind_has1(k, mf1::unsolid)) return false;
-    if (k->mclass == mclass_ghost || k->mclass == mclass_vortex || is_kind(m, mk_air_elemental)) return false;
+    if (k->mclass == mclass_ghost || k->mclass == mclass_vortex || monster_is_kind(m, mk_air_elemental)) return false;
     return true;
 }
 
@@ -175,7 +174,7 @@ int apply_saddle(object *saddle) {
         if (!(turns_to_stone_golem(hero_form()) && take_monster_form(mk_stone_golem))) hero_turns_to_stone(cause);
         return 1;
     }
-    if (is_kind(m, mk_incubus) || is_kind(m, mk_succubus)) {
+    if (monster_is_kind(m, mk_incubus) || monster_is_kind(m, mk_succubus)) {
         show_message("Shame on you!");
         record_exercise(attr_wis, false);
         return 1;
@@ -466,7 +465,7 @@ void dismount_hero(int reason) {
                 }
             } else if (!floats && is_lava_square(hero.x, hero.y)) {
                 show_message("%s is pulled into the lava!", monster_the_name_cap(steed));
-                if (!is_kind(steed, mk_fire_elemental) && !is_kind(steed, mk_salamander)) {
+                if (!monster_is_kind(steed, mk_fire_elemental) && !monster_is_kind(steed, mk_salamander)) {
                     hero_kills_monster(steed);
                     change_alignment_record(-1);
                 }

@@ -77,7 +77,6 @@ int give_item(monster *m, int object_kind) {
 
 namespace {
 
-bool is_kind(const monster *m, int k) { return m->kind == kind_of(k); }
 bool strong(const monster *m) { return kind_has2(m->kind, mf2::strong); }
 // The earth level being made: its Elvenking digs and its minotaur always
 // brings a wand of digging.
@@ -183,7 +182,7 @@ void give_elf_weapons(monster *m) {
             }
             break;
     }
-    if (is_kind(m, mk_elvenking)) {
+    if (monster_is_kind(m, mk_elvenking)) {
         if (rand_below(3) || making_earth_level()) give_item(m, kind_pick_axe);
         if (!rand_below(50)) give_item(m, kind_crystal_ball);
     }

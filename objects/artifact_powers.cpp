@@ -35,8 +35,6 @@ namespace {
 constexpr int fatal_damage_bonus = 200;
 constexpr int hero_hurt_effect = 2;
 
-bool is_hero(const monster *m) { return m == &hero_monster; }
-
 // The resistance property a defence of this damage type gives, or 0.
 int resistance_of(int damage_type) {
     switch (damage_type) {
@@ -88,22 +86,22 @@ void set_bit(int property, uint32_t mask, bool on) {
 uint32_t defender_flags(const monster *m, int word) {
     const monster_kind *k = m->kind;
     uint32_t flags = k ? (word == 1 ? k->flags1 : k->flags2) : 0;
-    if (is_hero(m) && !hero_polymorphed() && valid_kind_number(hero_race.monster_kind)) {
+    if (is_hero_monster(m) && !hero_polymorphed() && valid_kind_number(hero_race.monster_kind)) {
         const monster_kind *race = kind_of(hero_race.monster_kind);
         flags |= word == 1 ? race->flags1 : race->flags2;
     }
-    if (is_hero(m) && word == 2 && hero.lycanthropy_kind >= 0) flags |= mf2::were;
+    if (is_hero_monster(m) && word == 2 && hero.lycanthropy_kind >= 0) flags |= mf2::were;
     return flags;
 }
 
 // Whether the defender resists the element (hero: property or form).
 bool defender_resists(const monster *m, int property, uint8_t resistance_bit) {
-    if (is_hero(m)) return has_property(property) || (m->kind && (m->kind->resistances & resistance_bit));
+    if (is_hero_monster(m)) return has_property(property) || (m->kind && (m->kind->resistances & resistance_bit));
     return m->resistances & resistance_bit;
 }
 
 
-object *wielded_by(const monster *m) { return is_hero(m) ? hero_wielded_weapon() : m->wielded; }
+object *wielded_by(const monster *m) { return is_hero_monster(m) ? hero_wielded_weapon() : m->wielded; }
 
 const char *capitalised(const char *text) {
     char *buffer = next_name_buffer();
@@ -170,7 +168,7 @@ int artifact_touch_test(object *o, monster *toucher) {
     bool intelligent = row->effects & af::intelligent;
     bool restricted = row->effects & af::restricted;
     bool aligned = row->alignment != artifact_unaligned;
-    bool yours = is_hero(toucher);
+    bool yours = is_hero_monster(toucher);
     bool bad_class = false, bad_alignment = false;
     if (yours) {
         bad_class = intelligent && ((row->role >= 0 && row->role != hero_role.monster_kind) ||
@@ -212,7 +210,7 @@ int artifact_touch_test(object *o, monster *toucher) {
 bool artifact_attack_applies(const artifact_info &row, monster *defender) {
     if (!defender) return false;
     const monster_kind *k = defender->kind;
-    bool yours = is_hero(defender);
+    bool yours = is_hero_monster(defender);
     if (!(row.effects & (af::any_target | af::attack_bonus))) return row.attack.damage == damage_physical;
     if (row.effects & af::target_kind) return k && static_cast<uint32_t>(monsndx(k)) == row.target;
     if (row.effects & af::target_class) return k && k->mclass == row.target;
@@ -269,7 +267,7 @@ constexpr const char *blade_verbs[2][4] = {{"probe", "stun", "scare", "cancel"},
 // The Tsurugi's and the Vorpal-Weapon's blows; -1 when neither struck.
 int beheading_hit(monster *attacker, monster *defender, object *weapon, int *damage, int die_roll, bool seen,
                   const char *hittee) {
-    bool you_attack = is_hero(attacker), you_defend = is_hero(defender);
+    bool you_attack = is_hero_monster(attacker), you_defend = is_hero_monster(defender);
     bool inside = you_attack && hero_engulfed() && hero.holder == defender;
     const monster_kind *k = defender->kind;
     if (weapon->artifact == art_tsurugi_of_muramasa && die_roll == 1) {
@@ -347,7 +345,7 @@ int beheading_hit(monster *attacker, monster *defender, object *weapon, int *dam
 int life_drain_hit(monster *attacker, monster *defender, object *weapon, int *damage, bool seen,
                    const char *hittee) {
     bool stormbringer = weapon->artifact == art_stormbringer;
-    if (!is_hero(defender)) {
+    if (!is_hero_monster(defender)) {
         if (seen) {
             if (stormbringer)
                 msg_the("%s blade draws the life from %s!", shown_colour_name("black"), hittee);
@@ -361,7 +359,7 @@ int life_drain_hit(monster *attacker, monster *defender, object *weapon, int *da
             *damage += drain;
             defender->max_hit_points = defender->max_hit_points > drain ? defender->max_hit_points - drain : 1;
             --defender->level;
-            if (is_hero(attacker) && drain / 2) heal_hero(drain / 2, 0, false, false);
+            if (is_hero_monster(attacker) && drain / 2) heal_hero(drain / 2, 0, false, false);
         }
         return seen;
     }
@@ -385,7 +383,7 @@ int life_drain_hit(monster *attacker, monster *defender, object *weapon, int *da
 int artifact_special_hit(monster *attacker, monster *defender, object *weapon, int *damage, int die_roll) {
     const artifact_info *row = artifact_row(weapon);
     if (!row || !defender) return 0;
-    bool you_attack = is_hero(attacker), you_defend = is_hero(defender);
+    bool you_attack = is_hero_monster(attacker), you_defend = is_hero_monster(defender);
     bool seen = (attacker && !you_attack && is_in_sight(attacker->x, attacker->y)) ||
                 (!you_defend && is_in_sight(defender->x, defender->y)) ||
                 (you_attack && !(hero_engulfed() && hero.holder == defender));
@@ -443,7 +441,7 @@ int artifact_special_hit(monster *attacker, monster *defender, object *weapon, i
 
 bool magic_absorbing_hit(monster *attacker, monster *defender, object *weapon, int *damage, int die_roll,
                          bool defender_seen, const char *defender_name) {
-    bool you_attack = is_hero(attacker), you_defend = is_hero(defender);
+    bool you_attack = is_hero_monster(attacker), you_defend = is_hero_monster(defender);
     int enchantment = weapon->enchantment;
     // 4 halved once for every 3 points of enchantment above 2.
     int scare_limit = 4;
