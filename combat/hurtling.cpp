@@ -85,10 +85,6 @@ void bump_hurts(int remaining, const char *line, const char *cause) {
     take_damage(roll_die(remaining + 2), cause, 1);
 }
 
-bool stone_counts_as_tree(int terrain) {
-    return terrain == terrain_tree || (terrain == terrain_stone && (current_level.level_flags.layout & level_arboreal));
-}
-
 }  // namespace
 
 bool hero_flung_step(void *argument, int x, int y) {
@@ -107,7 +103,7 @@ bool hero_flung_step(void *argument, int x, int y) {
         int terrain = level_cell(x, y).terrain;
         if (is_solid_type(terrain) || door_is_shut(x, y)) {
             bump_hurts(remaining, "Ouch!",
-                       stone_counts_as_tree(terrain) ? "bumping into a tree"
+                       counts_as_tree(terrain) ? "bumping into a tree"
                        : is_solid_type(terrain)      ? "bumping into a wall"
                                                      : "bumping into a door");
             return false;

@@ -80,10 +80,6 @@ int kick_strength() {
     return (effective_attribute(attr_dex) + condensed_strength() + effective_attribute(attr_con)) / 3;
 }
 
-bool stone_counts_as_tree(int terrain) {
-    return terrain == terrain_tree || (terrain == terrain_stone && (current_level.level_flags.layout & level_arboreal));
-}
-
 void feel_or_redraw(int x, int y) {
     if (hero_blind())
         feel_square(x, y);
@@ -391,7 +387,7 @@ int kick_terrain(int x, int y, int strength) {
     case terrain_stairs: case terrain_ladder:
         return (level_cell(x, y).flags & stairs_leads_down) ? empty_kick() : painful_kick();
     default:
-        if (stone_counts_as_tree(terrain)) return kick_tree(x, y);
+        if (counts_as_tree(terrain)) return kick_tree(x, y);
         return is_solid_type(terrain) ? painful_kick() : empty_kick();
     }
 }
@@ -498,7 +494,7 @@ char *kick_cause_text(char *buffer, size_t size) {
                                                       : static_cast<int>(terrain_stone);
     const char *what;
     if (terrain == terrain_door) what = "a door";
-    else if (on_playable_map(kicked_x, kicked_y) && stone_counts_as_tree(terrain)) what = "a tree";
+    else if (on_playable_map(kicked_x, kicked_y) && counts_as_tree(terrain)) what = "a tree";
     else if (terrain <= terrain_dbwall) what = "a wall";
     else if (terrain == terrain_sdoor || terrain == terrain_scorr) what = "a rock";
     else if (terrain == terrain_throne) what = "a throne";

@@ -300,6 +300,12 @@ extern bool &branch_placed;
 // The cell at x, y; the caller keeps x, y within 0..79, 0..20.
 inline map_cell &level_cell(int x, int y) { return current_level.map[x][y]; }
 inline bool level_keeps_memory_flag() { return current_level.level_flags.features & level_keeps_memory; }
+// A tree, or solid stone on a level of trees (level_arboreal), where it is
+// one too.
+inline bool counts_as_tree(int terrain) {
+    return terrain == terrain_tree ||
+           (terrain == terrain_stone && (current_level.level_flags.layout & level_arboreal));
+}
 
 // ---------------------------------------------------------------------------
 // Operations.

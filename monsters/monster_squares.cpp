@@ -214,8 +214,7 @@ int candidate_squares(monster *m, candidate_square *squares, uint32_t *informati
                 if (t < terrain_pool) {
                     bool phase = (permissions & allow::walls) && square_passable_by_phasing(x, y);
                     if (!phase) {
-                        bool tree = t == terrain_tree ||
-                                    (t == terrain_stone && (current_level.level_flags.layout & level_arboreal));
+                        bool tree = counts_as_tree(t);
                         bool ok = tree ? can_cut : can_dig;
                         if (!ok || !square_diggable(x, y)) continue;
                     }

@@ -520,7 +520,7 @@ bool readies_digging_tool(step_plan &p, int tx, int ty) {
     if (!(p.dig_now && kind_has1(p.k, mf1::needs_pick) &&
           ((t < terrain_pool && square_diggable(tx, ty)) || shut_door)))
         return false;
-    bool tree = t == terrain_tree || (t == terrain_stone && (current_level.level_flags.layout & level_arboreal));
+    bool tree = counts_as_tree(t);
     if (shut_door) {
         if (!wields_skill(m, skill_pick_axe) && !wields_skill(m, skill_axe)) m->weapon_check = weapon_check_pick_or_axe;
     } else if (tree) {

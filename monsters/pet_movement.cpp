@@ -464,9 +464,7 @@ int pet_step(monster *pet, int after) {
         if ((diggable(best_x, best_y) || door_is_shut(best_x, best_y)) && pet->weapon_check &&
             kind_has1(k, mf1::tunnels) && kind_has1(k, mf1::needs_pick)) {
             bool door = door_is_shut(best_x, best_y);
-            bool tree = level_cell(best_x, best_y).terrain == terrain_tree ||
-                        (level_cell(best_x, best_y).terrain == terrain_stone &&
-                         (current_level.level_flags.layout & level_arboreal));
+            bool tree = counts_as_tree(level_cell(best_x, best_y).terrain);
             const object *held = pet->wielded;
             uint8_t need = weapon_check_none;
             if (door) {

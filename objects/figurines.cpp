@@ -59,8 +59,7 @@ bool check_figurine_spot(const object *figurine, const map_pos *at, bool quiet) 
     int terrain = level_cell(at->x, at->y).terrain;
     if (terrain < terrain_pool && !phases) {
         if (!quiet) {
-            bool tree = terrain == terrain_tree ||
-                        (terrain == terrain_stone && (current_level.level_flags.layout & level_arboreal));
+            bool tree = counts_as_tree(terrain);
             msg_you("cannot place a figurine in %s!", tree ? "a tree" : "solid rock");
         }
         return false;

@@ -211,6 +211,16 @@ TEST_F(LevelCreation, CarvedCorridors) {
     EXPECT_FALSE(carve_corridor({10, 10}, {30, 21}, false, terrain_corridor, terrain_stone));
 }
 
+TEST_F(LevelCreation, OnALevelOfTreesSolidStoneCountsAsATree) {
+    EXPECT_TRUE(counts_as_tree(terrain_tree));
+    EXPECT_FALSE(counts_as_tree(terrain_stone));
+    EXPECT_FALSE(counts_as_tree(terrain_room));
+    current_level.level_flags.layout |= level_arboreal;
+    EXPECT_TRUE(counts_as_tree(terrain_stone));
+    EXPECT_TRUE(counts_as_tree(terrain_tree));
+    EXPECT_FALSE(counts_as_tree(terrain_vwall));
+}
+
 TEST_F(LevelCreation, ArborealCorridorsAreRoomFloorAndBlindOnesNeedRock) {
     current_level.level_flags.layout |= level_arboreal;
     ASSERT_TRUE(append_room(5, 5, 10, 8, false, room_ordinary, false));
