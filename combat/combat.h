@@ -104,6 +104,11 @@ const char *skill_name(int skill);
 int object_skill_index(const object *o);
 // Two weapons while two-weapon combat is on, else the primary weapon's skill.
 int wielded_skill_index();
+// Ammunition: a weapon or gem that a launcher shoots (bow, crossbow, sling).
+bool is_launcher_ammunition(const object *o);
+// Ammunition for that launcher, a wielded weapon whose skill is the negative
+// of the ammunition's.
+bool ammunition_matches(const object *o, const object *launcher);
 // Practice with the skill; the hero is told when it becomes ready to advance.
 void practice_skill(int skill, int amount);
 // The slots an advance of the skill costs from its current level.

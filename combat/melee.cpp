@@ -72,8 +72,7 @@ bool shows_warning(int x, int y) {
 bool non_melee_use(const object *o, bool thrown) {
     int skill = object_kinds[o->kind].skill;
     bool weapon_or_tool = o->object_class == weapon_class || o->object_class == tool_class;
-    bool ammunition = (o->object_class == weapon_class || o->object_class == gem_class) && skill >= -skill_crossbow &&
-                      skill <= -skill_bow;
+    bool ammunition = is_launcher_ammunition(o);
     bool missile = weapon_or_tool && skill >= -skill_boomerang && skill <= -skill_dart;
     if (o->object_class == weapon_class && skill >= skill_bow && skill <= skill_crossbow) return true;
     if (!thrown && (missile || ammunition)) return true;
@@ -757,9 +756,7 @@ bool hero_hit_damage(monster *m, object *o, bool thrown) {
     }
     if (trains_skill && o) {
         object *counts = o;
-        if ((o->object_class == weapon_class || o->object_class == gem_class) &&
-            object_kinds[o->kind].skill >= -skill_crossbow && object_kinds[o->kind].skill <= -skill_bow)
-            counts = hero_wielded_weapon();
+        if (is_launcher_ammunition(o)) counts = hero_wielded_weapon();
         damage += weapon_dam_bonus(counts);
         practice_skill(thrown ? object_skill_index(o) : wielded_skill_index(), 1);
     } else if (trains_skill) {

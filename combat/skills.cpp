@@ -216,6 +216,17 @@ int object_skill_index(const object *o) {
     return skill < 0 ? -skill : skill;
 }
 
+bool is_launcher_ammunition(const object *o) {
+    if (!o || (o->object_class != weapon_class && o->object_class != gem_class)) return false;
+    int skill = object_kinds[o->kind].skill;
+    return skill >= -skill_crossbow && skill <= -skill_bow;
+}
+
+bool ammunition_matches(const object *o, const object *launcher) {
+    return is_launcher_ammunition(o) && launcher && launcher->object_class == weapon_class &&
+           object_kinds[launcher->kind].skill == -object_kinds[o->kind].skill;
+}
+
 int wielded_skill_index() { return hero.two_weapon ? skill_two_weapon : object_skill_index(hero_wielded_weapon()); }
 
 void practice_skill(int skill, int amount) {

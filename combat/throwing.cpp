@@ -57,18 +57,6 @@ constexpr int artifact_thunder_hammer = 3;  // must be wielded to be thrown, and
 
 int kind_skill(const object *o) { return o ? object_kinds[o->kind].skill : 0; }
 
-bool is_ammunition(const object *o) {
-    int s = kind_skill(o);
-    return (o->object_class == weapon_class || o->object_class == gem_class) && s >= -skill_crossbow &&
-           s <= -skill_bow;
-}
-
-// Ammunition for the weapon in the slot: the launcher's skill is the
-// negative of the ammunition's.
-bool ammunition_matches(const object *o, const object *launcher) {
-    return is_ammunition(o) && launcher && launcher->object_class == weapon_class &&
-           kind_skill(launcher) == -kind_skill(o);
-}
 
 bool is_missile_kind(const object *o) {
     int s = kind_skill(o);
@@ -176,7 +164,7 @@ void fill_empty_quiver() {
                 other = o;
         } else if (o->object_class == gem_class) {
             continue;
-        } else if (is_ammunition(o)) {
+        } else if (is_launcher_ammunition(o)) {
             if (ammunition_matches(o, worn_weapon))
                 ammunition = o;
             else if (ammunition_matches(o, worn_alt_weapon))
@@ -343,7 +331,7 @@ int throw_range(object *o, int *push) {
             range = 5;
     }
     if (range < 1) range = 1;
-    if (is_ammunition(o)) {
+    if (is_launcher_ammunition(o)) {
         if (ammunition_matches(o, worn_weapon))
             ++range;
         else if (o->object_class != gem_class)

@@ -44,11 +44,6 @@ int kind_skill(const object *o) { return object_kinds[o->kind].skill; }
 
 int greater_erosion(const object *o) { return o->erosion > o->erosion2 ? o->erosion : o->erosion2; }
 
-bool is_ammunition(const object *o) {
-    int s = kind_skill(o);
-    return (o->object_class == weapon_class || o->object_class == gem_class) && s >= -skill_crossbow &&
-           s <= -skill_bow;
-}
 
 int dexterity_term() {
     int dex = effective_attribute(attr_dex);
@@ -79,8 +74,7 @@ bool hero_is_elf() {
 // The launcher's and the archer's share of a fired missile's to-hit.
 int launcher_term(object *o, monster *m) {
     object *launcher = worn_weapon;
-    bool matched = is_ammunition(o) && launcher && launcher->object_class == weapon_class &&
-                   kind_skill(launcher) == -kind_skill(o);
+    bool matched = ammunition_matches(o, launcher);
     if (!matched) return -4;
     int sum = launcher->enchantment - greater_erosion(launcher) + weapon_hit_bonus(launcher);
     if (launcher->artifact) sum += artifact_hit_bonus(launcher, m);
@@ -210,7 +204,7 @@ bool thrown_object_meets_monster(monster *m, object *o) {
     if (o->object_class == gem_class && is_unicorn(m)) return unicorn_catches_gem(m, o);
     if (is_role_quest_artifact(o) && m->kind->sound == sound_leader) return leader_catches_artifact(m, o);
     if (o->object_class == weapon_class || is_weapon_tool_object(o) || o->object_class == gem_class) {
-        if (is_ammunition(o))
+        if (is_launcher_ammunition(o))
             to_hit += launcher_term(o, m);
         else
             to_hit += (o->kind == kind_boomerang ? 4 : is_throwing_weapon(o) ? 2 : -2) + weapon_hit_bonus(o);

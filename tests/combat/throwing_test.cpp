@@ -77,6 +77,24 @@ protected:
     }
 };
 
+TEST_F(Throwing, AmmunitionMatchesOnlyItsOwnLauncher) {
+    object *arrow = put(kind_arrow, 1, 1), *bolt = put(kind_crossbow_bolt, 1, 1), *flint = put(kind_flint, 1, 1);
+    object *dagger = put(kind_dagger, 1, 1);
+    object *bow = put(kind_bow, 1, 1), *crossbow = put(kind_crossbow, 1, 1), *sling = put(kind_sling, 1, 1);
+    EXPECT_TRUE(is_launcher_ammunition(arrow));
+    EXPECT_TRUE(is_launcher_ammunition(bolt));
+    EXPECT_TRUE(is_launcher_ammunition(flint)) << "a gem for the sling";
+    EXPECT_FALSE(is_launcher_ammunition(dagger)) << "a missile, thrown by hand";
+    EXPECT_FALSE(is_launcher_ammunition(bow));
+    EXPECT_FALSE(is_launcher_ammunition(nullptr));
+    EXPECT_TRUE(ammunition_matches(arrow, bow));
+    EXPECT_FALSE(ammunition_matches(arrow, crossbow));
+    EXPECT_TRUE(ammunition_matches(bolt, crossbow));
+    EXPECT_TRUE(ammunition_matches(flint, sling));
+    EXPECT_FALSE(ammunition_matches(flint, bow));
+    EXPECT_FALSE(ammunition_matches(arrow, nullptr));
+}
+
 TEST_F(Throwing, TheRangeFollowsStrengthWeightAndTheLauncher) {
     EXPECT_EQ(landing_column(carry_stack(kind_dagger, 1)), 9) << "Strength 18, weight 10";
     object *heavy = carry_stack(kind_dagger, 1);
