@@ -159,29 +159,6 @@ void draw_name_and_title(const status_report &r) {
     draw_at(400, 32, text, ink::value, 13);
 }
 
-void draw_points(const status_report &r) {
-    int hp = r.hp < 0 ? 0 : r.hp;
-    // Low hit points show red: five or fewer, or a seventh of the maximum.
-    bool low = hp <= 5 || static_cast<long long>(r.hp_max) >= 7LL * hp;
-    draw_at(400, 40, "Hit Points", ink::label);
-    draw_number(472, 48, "", hp, 3, low ? ink::name : ink::value);
-    draw_number(520, 48, "/", r.hp_max, 3, ink::value);
-
-    char text[32];
-    draw_at(400, 56, "Magical Power", ink::label);
-    char *end = put_zero_padded(text, r.energy, 3);
-    put_number(end, "/", r.energy_max, 3);
-    draw_at(472, 64, text, ink::value);
-
-    draw_at(400, 72, "Gold", ink::label);
-    draw_number(472, 80, "", r.gold, 7, ink::value);
-
-    draw_at(400, 88, "Experience", ink::label);
-    end = put_zero_padded(text, r.experience_level, 2);
-    put_number(end, "/", r.experience, 9);
-    draw_at(432, 96, text, ink::value);
-}
-
 void draw_attribute(int label_x, int value_x, int y, const char *label, int value) {
     draw_at(label_x, y, label, ink::name);
     draw_number(value_x, y, "", value, 3, ink::value);
@@ -240,6 +217,126 @@ void put_word(int i, const char *word) {
     line[length] = '\0';
 }
 
+// What each part of the panel is laid out from, the texts as far as the
+// panel shows them: a part whose values are those it was last laid out
+// from lays out the same texts.
+struct panel_inputs {
+    char name[panel_cells], title[panel_cells];
+    int32_t hp, hp_max, energy, energy_max, gold, experience_level, experience;
+    int32_t attributes[6], armour_class, alignment;
+    int word_count;
+    char words[status_word_max][panel_cells];
+    char level_label[panel_cells];
+};
+
+// The first `panel_cells` characters of the text, the rest zeros.
+void keep_text(char (&out)[panel_cells], const char *text) {
+    int n = 0;
+    if (text)
+        for (; n < panel_cells && text[n]; ++n) out[n] = text[n];
+    for (; n < panel_cells; ++n) out[n] = '\0';
+}
+
+panel_inputs inputs_of(const status_report &r) {
+    panel_inputs in{};
+    keep_text(in.name, r.name);
+    keep_text(in.title, r.title);
+    in.hp = r.hp;
+    in.hp_max = r.hp_max;
+    in.energy = r.energy;
+    in.energy_max = r.energy_max;
+    in.gold = r.gold;
+    in.experience_level = r.experience_level;
+    in.experience = r.experience;
+    for (int i = 0; i < 6; ++i) in.attributes[i] = r.attributes[i];
+    in.armour_class = r.armour_class;
+    in.alignment = r.alignment;
+    in.word_count = r.word_count < status_word_max ? r.word_count : status_word_max;
+    for (int i = 0; i < in.word_count; ++i) keep_text(in.words[i], r.words[i]);
+    keep_text(in.level_label, r.level_label);
+    return in;
+}
+
+void draw_hit_points(const status_report &r) {
+    int hp = r.hp < 0 ? 0 : r.hp;
+    // Low hit points show red: five or fewer, or a seventh of the maximum.
+    bool low = hp <= 5 || static_cast<long long>(r.hp_max) >= 7LL * hp;
+    draw_at(400, 40, "Hit Points", ink::label);
+    draw_number(472, 48, "", hp, 3, low ? ink::name : ink::value);
+    draw_number(520, 48, "/", r.hp_max, 3, ink::value);
+}
+
+void draw_power(const status_report &r) {
+    char text[32];
+    draw_at(400, 56, "Magical Power", ink::label);
+    char *end = put_zero_padded(text, r.energy, 3);
+    put_number(end, "/", r.energy_max, 3);
+    draw_at(472, 64, text, ink::value);
+}
+
+void draw_gold(const status_report &r) {
+    draw_at(400, 72, "Gold", ink::label);
+    draw_number(472, 80, "", r.gold, 7, ink::value);
+}
+
+void draw_experience(const status_report &r) {
+    char text[32];
+    draw_at(400, 88, "Experience", ink::label);
+    char *end = put_zero_padded(text, r.experience_level, 2);
+    put_number(end, "/", r.experience, 9);
+    draw_at(432, 96, text, ink::value);
+}
+
+void draw_words_and_label(const status_report &r) {
+    place_status_words(r);
+    draw_status_words(r);
+}
+
+// The parts of the panel: the pixel rows of their first and last text
+// lines (no two share a line), what they are laid out from, and their
+// drawing.
+struct panel_part {
+    int first_y, last_y;
+    bool (*same)(const panel_inputs &, const panel_inputs &);
+    void (*lay_out)(const status_report &);
+};
+const panel_part panel_parts[] = {
+    {24, 32,
+     [](const panel_inputs &a, const panel_inputs &b) {
+         return std::memcmp(a.name, b.name, panel_cells) == 0 && std::memcmp(a.title, b.title, panel_cells) == 0;
+     },
+     draw_name_and_title},
+    {40, 48, [](const panel_inputs &a, const panel_inputs &b) { return a.hp == b.hp && a.hp_max == b.hp_max; },
+     draw_hit_points},
+    {56, 64,
+     [](const panel_inputs &a, const panel_inputs &b) { return a.energy == b.energy && a.energy_max == b.energy_max; },
+     draw_power},
+    {72, 80, [](const panel_inputs &a, const panel_inputs &b) { return a.gold == b.gold; }, draw_gold},
+    {88, 96,
+     [](const panel_inputs &a, const panel_inputs &b) {
+         return a.experience_level == b.experience_level && a.experience == b.experience;
+     },
+     draw_experience},
+    {112, 136,
+     [](const panel_inputs &a, const panel_inputs &b) {
+         return std::memcmp(a.attributes, b.attributes, sizeof a.attributes) == 0 &&
+                a.armour_class == b.armour_class && a.alignment == b.alignment;
+     },
+     draw_attributes},
+    {144, 152,
+     [](const panel_inputs &a, const panel_inputs &b) {
+         return a.word_count == b.word_count &&
+                std::memcmp(a.words, b.words, sizeof a.words[0] * static_cast<size_t>(a.word_count)) == 0 &&
+                std::memcmp(a.level_label, b.level_label, panel_cells) == 0;
+     },
+     draw_words_and_label},
+};
+
+int line_of(int y) { return (y - panel_top) / cell_height; }
+
+// The values the shown picture was laid out from, while shown_known.
+panel_inputs shown_inputs = {};
+
 }  // namespace
 
 int status_word_add(const char *word) {
@@ -275,20 +372,28 @@ void status_panel_write(int, const char *) {
     if (!game_running || !map_frame_drawn) return;
     status_report report;
     build_status_report(&report);
-    panel_picture wanted{};
-    laying_out = &wanted;
-    draw_name_and_title(report);
-    draw_points(report);
-    draw_attributes(report);
-    place_status_words(report);
-    draw_status_words(report);
-    laying_out = nullptr;
+    panel_inputs now = inputs_of(report);
     if (take_panel_overdrawn()) shown_known = false;
+    // The lines of the parts whose values are those last laid out stay as
+    // they were laid out; the other parts are laid out again.
+    panel_picture wanted = shown_known ? shown_panel : panel_picture{};
+    bool laid_out[panel_lines] = {};
+    laying_out = &wanted;
+    for (const panel_part &part : panel_parts) {
+        if (shown_known && part.same(now, shown_inputs)) continue;
+        for (int i = line_of(part.first_y); i <= line_of(part.last_y); ++i) {
+            wanted.lines[i].count = 0;
+            laid_out[i] = true;
+        }
+        part.lay_out(report);
+    }
+    laying_out = nullptr;
     begin_panel_drawing();
     for (int i = 0; i < panel_lines; ++i)
-        if (!shown_known || !(wanted.lines[i] == shown_panel.lines[i])) draw_line(i, wanted.lines[i]);
+        if (!shown_known || (laid_out[i] && !(wanted.lines[i] == shown_panel.lines[i]))) draw_line(i, wanted.lines[i]);
     end_panel_drawing();
     shown_panel = wanted;
+    shown_inputs = now;
     shown_known = true;
     present();
 }

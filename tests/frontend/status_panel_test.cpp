@@ -340,6 +340,17 @@ TEST_F(Panel, AWriteAfterAnythingDrawnOverThePanelEqualsAFullRedraw) {
              hero.properties[prop_sick].intrinsic = 0;
              hero.sickness_kinds = 0;
          }},
+        {"power alone changed", [] { hero.energy = 3; }},
+        {"experience alone changed", [] { hero.experience = 4321; }},
+        {"an attribute alone changed", [] { hero.attributes.attr_current[attr_dex] = 17; }},
+        {"the armour class alone changed", [] { hero.armour_class = -3; }},
+        {"the alignment alone changed", [] { hero.alignment_type = 1; }},
+        {"one status word for another", [] {
+             hero.hunger_state = hunger_hungry;
+             redraw();
+             hero.hunger_state = hunger_weak;
+         }},
+        {"the level label alone changed", [] { hero.level = level_id{0, 7}; }},
         {"a menu over the panel", [] { run_one_line_menu("char esc\n"); }},
         {"a text window", [] {
              int id = active_port.open_window(window_type_text);
