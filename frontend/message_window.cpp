@@ -76,6 +76,88 @@ struct kept_rows_record {
 };
 kept_rows_record kept_rows = {};
 
+// What the two rows show while shown_rows.valid: cleared, then the text
+// drawn over them (draw_rows) in that video. Both records are forgotten when
+// anything else drew over the rows.
+struct shown_rows_record {
+    bool valid;
+    bool inverse;
+    int length;
+    char text[message_columns + 1];
+};
+shown_rows_record shown_rows = {};
+
+void note_rows_overdrawn() {
+    if (!take_message_rows_overdrawn()) return;
+    kept_rows.valid = false;
+    shown_rows.valid = false;
+}
+
+void set_shown_rows(const char *text, int length, bool inverse) {
+    if (length > message_columns) length = message_columns;
+    if (length < 0) length = 0;
+    shown_rows.valid = true;
+    shown_rows.inverse = inverse;
+    shown_rows.length = length;
+    std::memcpy(shown_rows.text, text, static_cast<size_t>(length));
+}
+
+// The character drawn in each cell of the two rows by draw_rows, -1 where
+// none is (each row's drawing stops at the text's end).
+void drawn_cells(const char *text, int length, int cells[message_columns]) {
+    for (int c = 0; c < message_columns; ++c) cells[c] = -1;
+    for (int row = 0; row < 2; ++row) {
+        int end = length < (row + 1) * row_cells ? length : (row + 1) * row_cells;
+        for (int c = row * row_cells; c < end && text[c]; ++c) cells[c] = static_cast<unsigned char>(text[c]);
+    }
+}
+
+bool same_cell(int a, bool a_inverse, int b, bool b_inverse) {
+    if (a < 0 || b < 0) return a < 0 && b < 0;
+    return a == b && a_inverse == b_inverse;
+}
+
+// Clears the rows and draws the text over them in that video, as
+// clear_message_rows and draw_rows do. While the rows are known to show a
+// text, only the cells that come out otherwise are drawn: the others show
+// their pixels already (a cell's pixels are its character's in its video,
+// in P2 alone, or none).
+void put_rows(const char *text, int length, bool inverse) {
+    note_rows_overdrawn();
+    if (!shown_rows.valid) {
+        clear_message_rows();
+        draw_rows(text, length, inverse);
+    } else {
+        // What clearing the rows does to the text cursor.
+        text_cursor.byte_column = 0;
+        text_cursor.row = 0;
+        text_cursor.visible = false;
+        static const char blanks[row_cells + 1] = "                                        ";
+        int before[message_columns], after[message_columns];
+        drawn_cells(shown_rows.text, shown_rows.length, before);
+        drawn_cells(text, length, after);
+        for (int c = 0; c < message_columns;) {
+            if (same_cell(before[c], shown_rows.inverse, after[c], inverse)) {
+                ++c;
+                continue;
+            }
+            // A run of cells of one row that come out otherwise, all drawn or all blank.
+            int row_end = (c / row_cells + 1) * row_cells, end = c + 1;
+            bool drawn = after[c] >= 0;
+            while (end < row_end && !same_cell(before[end], shown_rows.inverse, after[end], inverse) &&
+                   (after[end] >= 0) == drawn)
+                ++end;
+            int column = 2 * (c % row_cells), top = (c / row_cells) * cell_height;
+            if (!drawn) draw_text_cells(blanks, end - c, column, top, plane_p2, 0);
+            else if (inverse) draw_text_cells_inverse(text + c, end - c, column, top, plane_p2, plane_p2);
+            else draw_text_cells(text + c, end - c, column, top, plane_p2, plane_p2);
+            c = end;
+        }
+    }
+    take_message_rows_overdrawn();  // its own drawing
+    set_shown_rows(text, length, inverse);
+}
+
 // The rows were just cleared and the message text drawn on them.
 void keep_rows() {
     take_message_rows_overdrawn();
@@ -87,7 +169,8 @@ void keep_rows() {
 
 // Whether the rows show the message text in that video as keep_rows left them.
 bool rows_kept(bool inverse) {
-    bool kept = kept_rows.valid && !take_message_rows_overdrawn() && kept_rows.inverse == inverse &&
+    note_rows_overdrawn();
+    bool kept = kept_rows.valid && kept_rows.inverse == inverse &&
                 kept_rows.length == message_length && message_length > 0 &&
                 std::memcmp(kept_rows.text, message_text, static_cast<size_t>(message_length)) == 0;
     kept_rows.valid = false;
@@ -180,7 +263,7 @@ int show_with_marker(bool extra_key_counts) {
         length = row_cells;
     }
     std::memcpy(rows + length, marker_text(), static_cast<size_t>(width));
-    draw_rows(rows, length + width, rows_inverse);
+    put_rows(rows, length + width, rows_inverse);
     present();
     return wait_for_dismissal(extra_key_counts);
 }
@@ -208,17 +291,17 @@ void lay_out_message(const char *text, bool whole_last_row) {
         if (!*p) {
             store_rows(rows, length);
             if (message_start == -1) message_start = length;
-            draw_rows(rows, length, rows_inverse);
+            put_rows(rows, length, rows_inverse);
             keep_rows();
             present();
             finish_map_effects();
             return;
         }
         std::memcpy(rows + length, marker_text(), static_cast<size_t>(width));
-        draw_rows(rows, length + width, rows_inverse);
+        put_rows(rows, length + width, rows_inverse);
         present();
         int key = wait_for_dismissal(false);
-        clear_message_rows();
+        put_rows("", 0, rows_inverse);
         if (key == key_escape) {
             // The rest of this message is dropped; the next one shows normally.
             present();
@@ -246,7 +329,7 @@ void history_record(const char *text, bool new_entry) {
 void message_window_blank() {
     answered_question_on_rows = false;
     text_cursor_toggle(0);
-    clear_message_rows();
+    put_rows("", 0, false);
     message_text[0] = '\0';
     message_length = 0;
 }
@@ -278,11 +361,13 @@ void write_message(int attribute, const char *text, bool question) {
                 text_cursor.row = 0;
                 text_cursor.visible = false;
                 draw_rows_from(message_text, old_length, message_length, rows_inverse);
+                keep_rows();
+                // The rows showed the text before, and now the longer one.
+                set_shown_rows(message_text, message_length, rows_inverse);
             } else {
-                clear_message_rows();
-                draw_rows(message_text, message_length, rows_inverse);
+                put_rows(message_text, message_length, rows_inverse);
+                keep_rows();
             }
-            keep_rows();
             if (map_effect_queued()) start_map_effect(true);
             present();
             if (message_start >= 0 && message_start < old_length) {
@@ -299,10 +384,9 @@ void write_message(int attribute, const char *text, bool question) {
         rows_inverse = inverse;
     }
 
-    clear_message_rows();
+    // The rows cleared, the message on them shown with its marker first.
     if (message_length != 0) more_extra_key = show_with_marker(true);
-
-    clear_message_rows();
+    put_rows("", 0, rows_inverse);
     if (!*text) {
         message_start = 0;
         message_text[0] = '\0';
@@ -365,7 +449,7 @@ void end_question() {
 
 void acknowledge_pending_message() {
     if (message_length == 0) {
-        if (answered_question_on_rows) clear_message_rows();
+        if (answered_question_on_rows) put_rows("", 0, false);
         answered_question_on_rows = false;
         return;
     }
@@ -375,6 +459,7 @@ void acknowledge_pending_message() {
 
 void reset_message_window() {
     kept_rows.valid = false;
+    shown_rows.valid = false;
     answered_question_on_rows = false;
     message_history = message_history_record{};
     message_text[0] = '\0';

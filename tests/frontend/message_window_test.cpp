@@ -233,4 +233,62 @@ TEST_F(MessageRows, AnAppendedMessageEqualsTheRowsDrawnWhole) {
     }
 }
 
+// A message that replaces the one on the rows (after its marker, or a page
+// of a long one after another) draws only the cells that come out otherwise
+// while the rows still show what the window drew there. Each row puts a
+// message on the rows, maybe draws over them, then writes one that does not
+// fit: the rows must be those that clearing and drawing the whole text
+// gives, and so must the frame shown.
+TEST_F(MessageRows, AReplacingMessageEqualsTheRowsDrawnWhole) {
+    struct replace_case {
+        const char *what;
+        const char *first;
+        void (*between)();
+        int attribute;  // of the replacing message
+        const char *second;
+    };
+    static const std::string paged = "The gnome lord swings his crossbow at you and misses, then the jackal "
+                                     "bites, the newt bites and the sewer rat bites too, all in one turn.";
+    static const replace_case cases[] = {
+        {"a longer message after a short one", "The jackal bites!", [] {}, 0,
+         "The jackal misses you by a hair, and the newt does too."},
+        {"a shorter one after both rows", "The gnome lord hits you with a crossbow bolt, and the jackal bites you.",
+         [] {}, 0, "The newt bites!"},
+        {"an inverse one after a plain one", "The jackal bites!", [] {}, 1,
+         "The jackal misses you by a hair, and the newt does too."},
+        {"a plain one after an inverse one", "", [] { message_window_write(1, "The jackal bites the newt!"); }, 0,
+         "The jackal bites the newt while the sewer rat waits."},
+        {"text drawn over the rows", "The jackal bites!",
+         [] { draw_text_cells("over", 4, 30, 4, plane_p0 | plane_p2, plane_p2); }, 0,
+         "The jackal misses you by a hair, and the newt does too."},
+        {"the rows cleared by another", "The jackal bites!", [] { clear_message_rows(); }, 0,
+         "The jackal misses you by a hair, and the newt does too."},
+        {"a long message paged after another", "The jackal bites!", [] {}, 0, paged.c_str()},
+    };
+    for (const replace_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        active_port.blank_window(message_window_id);
+        if (*c.first) write(c.first);
+        c.between();
+        keys("char space\nchar space\nchar space\n");
+        message_window_write(c.attribute, c.second);
+        std::vector<uint8_t> shown(&screen_planes[0][0], &screen_planes[0][0] + sizeof screen_planes);
+        std::string text = message_text;
+        clear_message_rows();
+        auto draw = c.attribute ? draw_text_cells_inverse : draw_text_cells;
+        int length = static_cast<int>(text.size());
+        draw(text.c_str(), length < 40 ? length : 40, 0, 0, plane_p2, plane_p2);
+        if (length > 40) draw(text.c_str() + 40, length - 40, 0, cell_height, plane_p2, plane_p2);
+        EXPECT_EQ(std::memcmp(shown.data(), screen_planes, sizeof screen_planes), 0);
+        std::vector<uint32_t> whole(bitmap_pixels, 0);
+        std::memcpy(screen_planes, shown.data(), sizeof screen_planes);
+        convert_planes(screen_planes, whole.data(), palette_mode, iflags.rasterskip);
+        for (int row = 0; row < 2 * 2 * cell_height; row += iflags.rasterskip ? 2 : 1)
+            EXPECT_EQ(std::memcmp(&whole[static_cast<size_t>(row) * bitmap_width],
+                                  headless_last_frame() + static_cast<size_t>(row) * bitmap_width, bitmap_width * 4),
+                      0)
+                << "frame row " << row;
+    }
+}
+
 }  // namespace
