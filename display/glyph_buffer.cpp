@@ -3,7 +3,9 @@
 
 #include "display/glyph_buffer.h"
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/commands.h"
 #include "core/flags.h"
@@ -32,8 +34,23 @@ struct buffer_initialiser {
     buffer_initialiser() { clear_glyph_buffer(); }
 } initialise_buffer;
 
+// Every row without a change, copied over the ranges at once.
+constexpr std::array<glyph_row_range, map_rows> make_empty_ranges() {
+    std::array<glyph_row_range, map_rows> ranges{};
+    for (glyph_row_range &r : ranges) r = {map_columns - 1, 0};
+    return ranges;
+}
+constexpr std::array<glyph_row_range, map_rows> empty_ranges = make_empty_ranges();
+static_assert(sizeof empty_ranges == sizeof glyph_row_ranges);
+
+// The rows whose range holds a square (bit y for row y), so that a flush
+// looks at those rows alone.
+static_assert(map_rows <= 32);
+uint32_t rows_with_changes = 0;
+
 void reset_row_ranges() {
-    for (glyph_row_range &r : glyph_row_ranges) r = {map_columns - 1, 0};
+    std::memcpy(glyph_row_ranges, empty_ranges.data(), sizeof glyph_row_ranges);
+    rows_with_changes = 0;
 }
 
 // Port calls that a port may leave out.
@@ -73,6 +90,7 @@ void show_glyph(int x, int y, int glyph) {
     glyph_row_range &r = glyph_row_ranges[y];
     if (x < r.first) r.first = static_cast<uint8_t>(x);
     if (x > r.last) r.last = static_cast<uint8_t>(x);
+    rows_with_changes |= uint32_t{1} << y;
 }
 
 void clear_glyph_buffer() {
@@ -97,7 +115,8 @@ void flush_glyph_buffer(int cursor) {
     if (cursor == -1) delay_flushing = !delay_flushing;
     if (delay_flushing || flushing_now) return;
     flushing_now = true;
-    for (int y = 0; y < map_rows; ++y) {
+    for (uint32_t rows = rows_with_changes; rows; rows &= rows - 1) {
+        int y = __builtin_ctz(rows);
         const glyph_row_range r = glyph_row_ranges[y];
         for (int x = r.first; x <= r.last; ++x) {
             glyph_buffer_cell &c = glyph_buffer[y][x];
