@@ -328,9 +328,31 @@ void finish_frame() {
     waiting.whole = waiting.clear_first = waiting.any = false;
 }
 
+// Copies into presented_planes the words of the row (its bytes at `base`)
+// that hold its known bytes (bytes 0..63 in k0, 64..79 in k1): each word
+// starts at the first known byte not yet copied, or ends at the row's end.
+// Bytes that are not known are as presented already, so that a word may
+// take them along.
+void keep_known_words(size_t base, uint64_t k0, uint64_t k1) {
+    constexpr int last_start = plane_row_bytes - 8;
+    while (k0) {
+        int b = __builtin_ctzll(k0);  // the bits below it are clear
+        for (int p = 0; p < 3; ++p) store_word(presented_planes[p] + base + b, load_word(screen_planes[p] + base + b));
+        k0 = b + 8 >= 64 ? 0 : k0 & (~uint64_t{0} << (b + 8));
+        if (b + 8 > 64) k1 &= ~uint64_t{0} << (b + 8 - 64);
+    }
+    while (k1) {
+        int b = 64 + __builtin_ctzll(k1);
+        if (b > last_start) b = last_start;
+        for (int p = 0; p < 3; ++p) store_word(presented_planes[p] + base + b, load_word(screen_planes[p] + base + b));
+        int end = b + 8 - 64;
+        k1 = end >= 64 ? 0 : k1 & (~uint64_t{0} << end);
+    }
+}
+
 // Keeps the changed bytes for the conversion when the frame is read: the
-// aligned words they are in as they are now, their bytes added to those
-// waiting. Only changed bytes ever differ from what was presented before
+// words they are in as they are now, their bytes added to those waiting.
+// Only changed bytes ever differ from what was presented before
 // (shown_planes change in them alone), so presented_planes hold every byte
 // as shown.
 bool keep_changed_bytes() {
@@ -339,24 +361,18 @@ bool keep_changed_bytes() {
     for (int w = 0; w < row_words; ++w) {
         for (uint64_t set = differing[w]; set; set &= set - 1) {
             int row = 64 * w + __builtin_ctzll(set);
-            size_t base = static_cast<size_t>(row) * plane_row_bytes;
-            for (int half = 0; half < 2; ++half) {
-                uint64_t known = changed_bytes.known[row][half];
-                waiting.bytes[row][half] |= known;
-                while (known) {
-                    int shift = __builtin_ctzll(known) & ~7;
-                    known &= ~(uint64_t{0xFF} << shift);
-                    size_t at = base + static_cast<size_t>(64 * half + shift);
-                    for (int p = 0; p < 3; ++p) store_word(presented_planes[p] + at, load_word(screen_planes[p] + at));
-                }
-            }
+            uint64_t *known = changed_bytes.known[row];
+            uint64_t k0 = known[0], k1 = known[1];
+            known[0] = known[1] = 0;
+            waiting.bytes[row][0] |= k0;
+            waiting.bytes[row][1] |= k1;
+            keep_known_words(static_cast<size_t>(row) * plane_row_bytes, k0, k1);
         }
         waiting.rows[w] |= differing[w];
     }
     waiting.any = true;
     waiting.palette_mode = converted.palette_mode;
     waiting.skip = converted.skip;
-    forget_known_bytes(differing);
     return true;
 }
 
