@@ -509,6 +509,9 @@ void set_minimap_colour(int x, int y, int colour) {
         int left = minimap_left + 2 * minimap_box.x0, top = minimap_top + 2 * minimap_box.y0;
         if (px + 1 < left || px > left + 2 * view_squares - 1 || py + 1 < top || py > top + 2 * view_squares - 1)
             return;
+        // The outline runs along the box's outer blocks alone: a block inside them has none of its pixels.
+        int bx = x - minimap_box.x0, by = y - minimap_box.y0;
+        if (bx > 0 && bx < view_squares - 1 && by > 0 && by < view_squares - 1) return;
         bool flipped = false;
         for (int dy = 0; dy < 2; ++dy)
             for (int dx = 0; dx < 2; ++dx)
