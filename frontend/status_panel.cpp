@@ -226,6 +226,7 @@ struct panel_inputs {
     int32_t attributes[6], armour_class, alignment;
     int word_count;
     char words[status_word_max][panel_cells];
+    size_t word_lengths[status_word_max];  // whole: a word's length decides the line it goes on
     char level_label[panel_cells];
 };
 
@@ -252,7 +253,10 @@ panel_inputs inputs_of(const status_report &r) {
     in.armour_class = r.armour_class;
     in.alignment = r.alignment;
     in.word_count = r.word_count < status_word_max ? r.word_count : status_word_max;
-    for (int i = 0; i < in.word_count; ++i) keep_text(in.words[i], r.words[i]);
+    for (int i = 0; i < in.word_count; ++i) {
+        keep_text(in.words[i], r.words[i]);
+        in.word_lengths[i] = r.words[i] ? std::strlen(r.words[i]) : 0;
+    }
     keep_text(in.level_label, r.level_label);
     return in;
 }
@@ -325,8 +329,9 @@ const panel_part panel_parts[] = {
      draw_attributes},
     {144, 152,
      [](const panel_inputs &a, const panel_inputs &b) {
-         return a.word_count == b.word_count &&
-                std::memcmp(a.words, b.words, sizeof a.words[0] * static_cast<size_t>(a.word_count)) == 0 &&
+         size_t n = static_cast<size_t>(a.word_count);
+         return a.word_count == b.word_count && std::memcmp(a.words, b.words, sizeof a.words[0] * n) == 0 &&
+                std::memcmp(a.word_lengths, b.word_lengths, sizeof a.word_lengths[0] * n) == 0 &&
                 std::memcmp(a.level_label, b.level_label, panel_cells) == 0;
      },
      draw_words_and_label},
