@@ -110,12 +110,6 @@ int glyph_object_kind(int g, int *monster_kind) {
     return -1;
 }
 
-bool boulder_at(int x, int y) {
-    for (object *o = object_piles[x][y]; o; o = o->nexthere)
-        if (o->kind == kind_boulder) return true;
-    return false;
-}
-
 int distance2(int x, int y) { return (x - hero.x) * (x - hero.x) + (y - hero.y) * (y - hero.y); }
 
 bool worn_telepathy() { return hero.properties[prop_telepathy].extrinsic != 0; }

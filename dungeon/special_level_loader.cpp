@@ -13,6 +13,7 @@
 #include "core/flags.h"
 #include "core/hero.h"
 #include "core/messages.h"
+#include "core/movement.h"
 #include "core/random.h"
 #include "core/roles.h"
 #include "core/timers.h"
@@ -774,12 +775,6 @@ void maze_spot(map_pos *out, int flags) {
         if ((x & 1) && (y & 1) && !state.covered[x][y] && location_ok_for(x, y, flags)) break;
     }
     *out = {static_cast<int8_t>(x), static_cast<int8_t>(y)};
-}
-
-bool boulder_at(int x, int y) {
-    for (object *o = current_level.objects[x][y]; o; o = o->nexthere)
-        if (o->kind == kind_boulder) return true;
-    return false;
 }
 
 void load_part(const lev::level_file &file, const lev::map_part &part, const lev::part_origin &origin,
