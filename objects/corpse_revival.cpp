@@ -30,8 +30,6 @@ constexpr int rot_delay_after_failed_revival = 250;
 // The rider kinds' numbers are read without the two top bits of the field.
 constexpr int32_t corpse_kind_bits = 0x3fff;
 
-bool is_rider(int kind) { return kind == mk_death || kind == mk_pestilence || kind == mk_famine; }
-
 // The carrier is seen or sensed, not invisible to the hero, not hiding, and
 // the hero is not buried.
 bool carrier_visible(const monster *m) {
@@ -111,7 +109,7 @@ monster *revive_corpse(object *corpse) {
 
 void revive_mon(object *corpse) {
     if (revive_corpse(corpse)) return;
-    if (is_rider(corpse->corpse_kind & corpse_kind_bits)) msg_you_feel("less hassled.");
+    if (is_rider_kind(corpse->corpse_kind & corpse_kind_bits)) msg_you_feel("less hassled.");
     int64_t delay = corpse->age - world_clock + rot_delay_after_failed_revival;
     start_timer(static_cast<int32_t>(delay), timer_kind_object, timer_rot_corpse, corpse);
 }

@@ -57,11 +57,10 @@ int draw_class(const class_chance *rows, int n) {
     return rows[n - 1].object_class;
 }
 
-bool is_rider(int n) { return n == mk_death || n == mk_pestilence || n == mk_famine; }
 bool is_troll(int n) { return valid_kind_number(n) && monster_kinds[n].mclass == mclass_troll; }
 
 // Corpses of these kinds have timers of their own (none, or revival).
-bool has_special_corpse_timer(int n) { return n == mk_lizard || n == mk_lichen || is_rider(n) || is_troll(n); }
+bool has_special_corpse_timer(int n) { return n == mk_lizard || n == mk_lichen || is_rider_kind(n) || is_troll(n); }
 
 }  // namespace
 
@@ -231,7 +230,7 @@ void set_corpse_timer(object *corpse) {
     if (n == mk_lizard || n == mk_lichen) return;
     int action = timer_rot_corpse;
     int32_t delay;
-    if (is_rider(n)) {
+    if (is_rider_kind(n)) {
         action = timer_revive_monster;
         for (delay = 12; rand_below(3) && delay < 500; ++delay) {
         }
