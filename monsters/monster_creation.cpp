@@ -40,8 +40,6 @@ uint32_t quest_leader_id = 0;
 
 namespace {
 
-int sign(int v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
-
 bool hero_carries_amulet() { return hero.carried_specials & carry_amulet; }
 
 // The alignment code of the current level: bits 4..6 of its special-level
@@ -153,7 +151,7 @@ void apply_class_traits(monster *m, int k) {
             if (kind_has1(p, mf1::hides_under) && current_level.objects[x][y]) m->hidden = true;
             break;
         case mclass_unicorn:
-            if (kind_has2(p, mf2::likes_gems) && sign(p->alignment) == sign(hero.alignment_type)) m->peaceful = true;
+            if (kind_has2(p, mf2::likes_gems) && sign_of(p->alignment) == sign_of(hero.alignment_type)) m->peaceful = true;
             break;
         case mclass_bat:
             if (is_bat(k) && in_hellish_dungeon(hero.level)) change_monster_speed(m, 2, nullptr);
@@ -367,7 +365,7 @@ bool born_peaceful(const monster_kind *kind) {
     if (kind->flags2 & hero_race.love_mask) return true;
     if (kind->flags2 & hero_race.hate_mask) return false;
     int a = kind->alignment;
-    if (sign(a) != sign(hero.alignment_type)) return false;
+    if (sign_of(a) != sign_of(hero.alignment_type)) return false;
     if (a < 0 && hero_carries_amulet()) return false;
     if (kind_has2(kind, mf2::minion_kind)) return hero.alignment_record >= 0;
     int record = hero.alignment_record < -15 ? -15 : hero.alignment_record;
@@ -382,7 +380,7 @@ void set_kill_alignment_value(monster *m) {
         int own = static_cast<int8_t>(monster_extension(m)[0]);
         a = own == -128 ? -128 : 5 * own;
     }
-    bool coaligned = sign(a) == sign(hero.alignment_type);
+    bool coaligned = sign_of(a) == sign_of(hero.alignment_type);
     int magnitude = std::abs(a);
     int value;
     if (kind->sound == sound_leader) {

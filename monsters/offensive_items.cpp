@@ -123,8 +123,6 @@ bool scroll_of_earth_fits(const monster *m, const object *helmet) {
            !kind_has1(kind, mf1::no_eyes) && !on_rogue_level() && (!in_endgame() || on_earth_level());
 }
 
-int sign(int n) { return (n > 0) - (n < 0); }
-
 // The death reason's "killed by a/an" form.
 constexpr int killed_by_an_format = 0;
 
@@ -284,7 +282,7 @@ int use_offensive_item(monster *m) {
         if (mishap) return mishap;
     }
     bool oseen = o && hero_sees_monster(m);
-    int dx = sign(m->believed_x - m->x), dy = sign(m->believed_y - m->y);
+    int dx = sign_of(m->believed_x - m->x), dy = sign_of(m->believed_y - m->y);
     switch (monster_choice.offense) {
         case offense_death:
         case offense_sleep:
@@ -347,7 +345,7 @@ int use_offensive_item(monster *m) {
 void monster_beam(monster *m, int range, monster_beam_creature_effect creature_effect,
                   monster_beam_object_effect object_effect, object *wand) {
     int x = m->x, y = m->y;
-    int dx = sign(m->believed_x - m->x), dy = sign(m->believed_y - m->y);
+    int dx = sign_of(m->believed_x - m->x), dy = sign_of(m->believed_y - m->y);
     while (range-- > 0) {
         x += dx;
         y += dy;
