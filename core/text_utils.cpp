@@ -225,6 +225,20 @@ bool wildcard_match(const char *pattern, const char *text) {
     return *pattern == '\0';
 }
 
+bool starts_with_nocase(const char *text, const char *prefix) {
+    for (; *prefix; ++text, ++prefix)
+        if (to_lower_char(*text) != to_lower_char(*prefix)) return false;
+    return true;
+}
+
+bool ends_with_nocase(const char *text, size_t length, const char *suffix) {
+    size_t n = std::strlen(suffix);
+    if (length < n) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (to_lower_char(text[length - n + i]) != to_lower_char(suffix[i])) return false;
+    return true;
+}
+
 const char *find_substring_nocase(const char *text, const char *part) {
     const size_t text_length = std::strlen(text);
     const size_t part_length = std::strlen(part);

@@ -61,6 +61,11 @@ long rounddiv(long x, int y);
 // '*' matches any run of characters (also none), '?' any one character, and
 // everything else itself (case matters); the whole text must match.
 bool wildcard_match(const char *pattern, const char *text);
+// Whether text begins with prefix, letters compared ignoring case.
+bool starts_with_nocase(const char *text, const char *prefix);
+// Whether the first length characters of text end with suffix, letters
+// compared ignoring case.
+bool ends_with_nocase(const char *text, size_t length, const char *suffix);
 // The first place where `part` occurs in `text` ignoring the case of letters,
 // or null; an empty part matches at the start.
 const char *find_substring_nocase(const char *text, const char *part);

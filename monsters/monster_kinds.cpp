@@ -31,14 +31,6 @@ int monsndx(const monster_kind *kind) {
 namespace {
 constexpr size_t name_buffer_size = 256;
 
-bool ends_with_nocase(const char *text, size_t length, const char *suffix) {
-    size_t n = std::strlen(suffix);
-    if (length < n) return false;
-    for (size_t i = 0; i < n; ++i)
-        if (to_lower_char(text[length - n + i]) != to_lower_char(suffix[i])) return false;
-    return true;
-}
-
 // The length of `prefix` when it begins `text`, ignoring case; 0 otherwise.
 size_t prefix_length_nocase(const char *text, const char *prefix) {
     size_t i = 0;

@@ -17,24 +17,10 @@ namespace {
 
 bool starts_with(const char *text, const char *prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
 
-bool starts_with_nocase(const char *text, const char *prefix) {
-    for (; *prefix; ++text, ++prefix)
-        if (to_lower_char(*text) != to_lower_char(*prefix)) return false;
-    return true;
-}
-
 // Whether the first n characters of text end with the ending.
 bool ends_with(const char *text, size_t n, const char *ending) {
     size_t e = std::strlen(ending);
     return n >= e && std::strncmp(text + n - e, ending, e) == 0;
-}
-
-bool ends_with_nocase(const char *text, size_t n, const char *ending) {
-    size_t e = std::strlen(ending);
-    if (n < e) return false;
-    for (size_t i = 0; i < e; ++i)
-        if (to_lower_char(text[n - e + i]) != to_lower_char(ending[i])) return false;
-    return true;
 }
 
 bool is_vowel(char c) { return std::strchr("aeiouAEIOU", c) && c; }

@@ -43,12 +43,6 @@ void append_format_long(char *buffer, const char *end, const char *format, long 
     append(buffer, end, piece);
 }
 
-bool starts_with_nocase(const char *text, const char *prefix) {
-    for (; *prefix; ++text, ++prefix)
-        if (to_lower_char(*text) != to_lower_char(*prefix)) return false;
-    return true;
-}
-
 bool hero_role_is(int a, int b = -1) { return hero.own_kind == a || (b >= 0 && hero.own_kind == b); }
 bool hero_is_samurai() { return hero_role_is(mk_samurai); }
 bool hero_is_priest() { return hero_role_is(mk_priest, mk_priestess); }

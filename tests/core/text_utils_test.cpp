@@ -49,6 +49,18 @@ TEST(StringTest, CaseChangesInPlace) {
     capitalize_first(nullptr);
 }
 
+TEST(StringTest, StartsAndEndsIgnoringCase) {
+    EXPECT_TRUE(starts_with_nocase("The Eye", "the "));
+    EXPECT_TRUE(starts_with_nocase("anything", ""));
+    EXPECT_FALSE(starts_with_nocase("th", "the"));
+    EXPECT_FALSE(starts_with_nocase("then", "thy"));
+    const char *wolves = "WOLVES of the wood";
+    EXPECT_TRUE(ends_with_nocase(wolves, 6, "ves")) << "only the first six characters count";
+    EXPECT_FALSE(ends_with_nocase(wolves, 5, "ves"));
+    EXPECT_FALSE(ends_with_nocase("es", 2, "ves"));
+    EXPECT_TRUE(ends_with_nocase("es", 2, ""));
+}
+
 TEST(StringTest, CollapseSpaces) {
     const struct {
         const char *in, *out;
