@@ -43,16 +43,10 @@ int effective_luck() { return hero.luck + hero.extra_luck; }
 
 bool in_gehennom() { return in_hellish_dungeon(hero.level); }
 
-bool on_altar() { return level_cell(hero.x, hero.y).terrain == terrain_altar; }
-
-bool on_shrine() { return on_altar() && (level_cell(hero.x, hero.y).flags & altar_shrine); }
+bool on_shrine() { return hero_on_altar() && (level_cell(hero.x, hero.y).flags & altar_shrine); }
 
 bool hero_resists(int property, uint8_t form_bit) {
     return property_words_set(property) || (hero_monster.resistances & form_bit) || (hero_form()->resistances & form_bit);
-}
-
-bool at_high_temple() {
-    return on_astral_level() || hero.level == dungeon_landmarks.sanctum;
 }
 
 const char *capitalised_copy(char *buffer, size_t size, const char *text) {
@@ -266,9 +260,9 @@ void fix_troubles_while(bool (*go_on)(int), int trouble) {
 
 // How much the god fixes (0 nothing .. 5 everything and a favour).
 int fixing_action(int32_t record) {
-    int base = on_shrine() ? 4 : on_altar() ? 3 : 2;
+    int base = on_shrine() ? 4 : hero_on_altar() ? 3 : 2;
     int action = rand_below(effective_luck() + base) + 1;
-    if (!on_altar() && action > 3) action = 3;
+    if (!hero_on_altar() && action > 3) action = 3;
     if (record < 4) action = record > 0 || luck_adjusted_random(2) == 0 ? 1 : 0;
     return action > 5 ? 5 : action;
 }
@@ -330,7 +324,7 @@ void god_punishes(int alignment) {
         case 8:
             god_voice_says(alignment, nullptr);
             msg_quoted_speech("Thou durst %s me?",
-                              on_altar() && altar_alignment_at(hero.x, hero.y) != alignment ? "scorn" : "call upon");
+                              hero_on_altar() && altar_alignment_at(hero.x, hero.y) != alignment ? "scorn" : "call upon");
             show_message("\"Then die, %s!\"", mortal_word());
             send_god_minion(alignment, false);
             break;
@@ -387,7 +381,7 @@ void divine_lightning(int alignment) {
     } else {
         slain_by_god(alignment);
     }
-    if (at_high_temple()) {
+    if (hero_at_high_temple()) {
         msg_quoted_speech("Thou cannot escape my wrath, mortal!");
         for (int i = 0; i < 3; ++i) send_god_minion(alignment, false);
         msg_quoted_speech("Destroy %s, my servants!", gflags.female ? "her" : "him");
@@ -403,7 +397,7 @@ void god_rewards(int alignment) {
                                      : (seeing_things ? "full" : "satisfied");
     msg_you_feel("that %s is %s.", god_name_of(alignment), mood);
 
-    if (on_altar() && prayer_state.alignment != hero.alignment_type) {
+    if (hero_on_altar() && prayer_state.alignment != hero.alignment_type) {
         change_alignment_record(-1);
         return;
     }

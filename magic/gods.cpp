@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/random.h"
 #include "core/roles.h"
+#include "dungeon/dungeon.h"
 #include "dungeon/level.h"
 #include "magic/gods.h"
 #include "magic/magic.h"
@@ -66,6 +67,10 @@ void god_voice_says(int alignment, const char *text) {
     const char *quote = text ? "\"" : "";
     msg_the("voice of %s %s: %s%s%s", god_name_of(alignment), verb, quote, text ? text : "", quote);
 }
+
+bool hero_on_altar() { return level_cell(hero.x, hero.y).terrain == terrain_altar; }
+
+bool hero_at_high_temple() { return on_astral_level() || hero.level == dungeon_landmarks.sanctum; }
 
 const char *mortal_word() {
     return hero_monster.kind && hero_monster.kind->mclass == mclass_human ? "mortal" : "creature";

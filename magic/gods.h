@@ -31,6 +31,10 @@ const char *god_noun(int alignment);
 void god_voice_says(int alignment, const char *text);
 // "mortal" for a hero in a human or elf form, else "creature".
 const char *mortal_word();
+// The hero stands on an altar.
+bool hero_on_altar();
+// The hero is at the high temple: on the Astral Plane or in the sanctum.
+bool hero_at_high_temple();
 
 // ---------------------------------------------------------------------------
 // Troubles (magic/troubles.cpp). Positive codes are major troubles, a larger

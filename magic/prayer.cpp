@@ -26,8 +26,6 @@ namespace {
 
 bool in_gehennom() { return in_hellish_dungeon(hero.level); }
 
-bool on_altar() { return level_cell(hero.x, hero.y).terrain == terrain_altar; }
-
 int effective_luck() { return hero.luck + hero.extra_luck; }
 
 // The hero's standing with the god prayed to: the record, negated before
@@ -65,7 +63,7 @@ void smite_undead_hero(int alignment) {
 }  // namespace
 
 bool prayer_prospects(bool praying) {
-    bool altar = on_altar();
+    bool altar = hero_on_altar();
     prayer_state.alignment =
         static_cast<int8_t>(altar ? altar_alignment_at(hero.x, hero.y) : hero.alignment_type);
     int alignment = prayer_state.alignment;
@@ -135,7 +133,7 @@ void prayer_outcome() {
             god_punishes(hero.alignment_type);
         return;
     }
-    bool cross_altar = on_altar() && alignment != hero.alignment_type;
+    bool cross_altar = hero_on_altar() && alignment != hero.alignment_type;
     switch (prayer_state.outcome) {
         case prayer_too_soon:
             if (cross_altar) altar_water_change(false);
@@ -150,7 +148,7 @@ void prayer_outcome() {
             else god_rewards(alignment);
             break;
         default:
-            if (on_altar()) altar_water_change(true);
+            if (hero_on_altar()) altar_water_change(true);
             god_rewards(alignment);
             break;
     }

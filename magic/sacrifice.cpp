@@ -50,8 +50,6 @@ constexpr int skill_broadsword = 6;
 
 bool in_gehennom() { return in_hellish_dungeon(hero.level); }
 
-bool at_high_temple() { return on_astral_level() || hero.level == dungeon_landmarks.sanctum; }
-
 // The most the alignment record can be raised to now.
 int32_t alignment_limit() { return static_cast<int32_t>(turn_count / 200 + 10); }
 
@@ -435,7 +433,7 @@ int offer_command() {
         show_message("Nothing happens.");
         return 1;
     }
-    if (altar != hero.alignment_type && at_high_temple()) {
+    if (altar != hero.alignment_type && hero_at_high_temple()) {
         msg_you_feel("the air around you grow charged...");
         show_message("Suddenly, you realize that %s has noticed you...", altar_god_here());
         god_voice_says(altar, "So, mortal!  You dare desecrate my High Temple!");
