@@ -57,6 +57,10 @@ bool hero_is_invisible() {
     return (p.intrinsic || p.extrinsic || form) && !p.blocked;
 }
 
+bool hero_already_invisible() {
+    return hero_is_invisible() || hero.polyform_kind == mk_stalker || hero.polyform_kind == mk_black_light;
+}
+
 bool hero_sees_invisible() {
     if (has_property(prop_see_invisible)) return true;
     return valid_kind_number(hero.polyform_kind) && kind_has1(kind_of(hero.polyform_kind), mf1::sees_invisible);

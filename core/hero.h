@@ -359,6 +359,9 @@ void set_property_timeout(int p, int32_t turns);
 // Invisible: the property from either source or a form of the stalker or the
 // black light kind, unless invisibility is blocked.
 bool hero_is_invisible();
+// Invisible already as far as a new source of invisibility goes: in effect,
+// or in a form invisible by nature even while worn things block it.
+bool hero_already_invisible();
 // Sees invisible things: the property from either source or a form that
 // sees invisible.
 bool hero_sees_invisible();

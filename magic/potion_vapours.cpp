@@ -35,11 +35,6 @@ namespace {
 
 bool form_breathless() { return kind_has1(hero_form(), mf1::breathless); }
 bool form_eyeless() { return kind_has1(hero_form(), mf1::no_eyes); }
-// Invisible in effect, counting the forms that are invisible by nature.
-bool hero_already_invisible() {
-    return hero_is_invisible() || hero.polyform_kind == mk_stalker || hero.polyform_kind == mk_black_light;
-}
-
 // Starting at a random attribute and going round, the first below its
 // maximum (every one when all) rises by one.
 void raise_lowered_attributes(bool all) {

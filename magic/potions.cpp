@@ -48,10 +48,6 @@ bool form_is_floating_eye_class() { return hero_floating_form(); }
 uint32_t &intrinsic(int p) { return hero.properties[p].intrinsic; }
 bool drawn_from_sink(const object *potion) { return potion->corpse_kind > 0; }
 
-bool hero_already_invisible() {
-    return hero_is_invisible() || hero.polyform_kind == mk_stalker || hero.polyform_kind == mk_black_light;
-}
-
 void gain_ability(object *potion) {
     if (potion->cursed) {
         show_message("Ulch!  That potion tasted foul!");
