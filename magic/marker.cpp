@@ -46,8 +46,6 @@ static_assert(sizeof scroll_inks / sizeof scroll_inks[0] == 21);
 
 constexpr int answer_size = 256;
 
-bool kind_identified_or_named(int kind) { return kind_has(kind, kf_name_known) || object_kinds[kind].user_name; }
-
 bool is_blank_paper(int kind) { return kind == kind_scroll_blank_paper || kind == kind_spellbook_blank_paper; }
 
 // Skips a leading word, compared without regard to case.

@@ -45,8 +45,6 @@ namespace {
 
 int spell_level_of(int kind) { return object_kinds[kind].aux_level; }
 
-bool kind_identified_or_named(int kind) { return kind_has(kind, kf_name_known) || object_kinds[kind].user_name; }
-
 bool wearing_lenses() { return worn_eyewear && worn_eyewear->kind == kind_lenses; }
 
 // The turns a book of the level takes, by the kind's delay.

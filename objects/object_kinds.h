@@ -167,6 +167,8 @@ extern int32_t class_first_kind[class_count];
 extern int16_t disco[object_kind_count];
 
 inline bool kind_has(int kind, uint8_t flag) { return (object_kinds[kind].flags & flag) != 0; }
+// The kind's name is known, or the player has named the kind.
+inline bool kind_identified_or_named(int kind) { return kind_has(kind, kf_name_known) || object_kinds[kind].user_name; }
 inline int kind_material(int kind) { return (object_kinds[kind].bits >> kb_material_shift) & 0x1F; }
 // Made of a metal: iron up to mithril.
 inline bool kind_is_metallic(int kind) { return kind_material(kind) >= mat_iron && kind_material(kind) <= mat_mithril; }
