@@ -43,10 +43,6 @@ namespace {
 
 const monster_kind *form() { return hero_form(); }
 
-bool caveman_or_orc_race() {
-    return hero_role_is(role_caveman) || hero_race.monster_kind == race_table[race_orc].monster_kind;
-}
-
 
 bool kind_has_damage(const monster_kind *k, int damage_type) {
     for (const attack_spec &a : k->attacks)

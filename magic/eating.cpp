@@ -74,9 +74,6 @@ bool carried(const object *o) { return o->location == loc_invent; }
 bool hero_is_orcish() {
     return hero_polymorphed() ? kind_has2(form(), mf2::orc) : hero_race.monster_kind == race_table[race_orc].monster_kind;
 }
-bool caveman_or_orc_race() {
-    return hero_role_is(role_caveman) || hero_race.monster_kind == race_table[race_orc].monster_kind;
-}
 
 // What the choice made and the command did not eat: a purse coin object
 // goes back into the purse, a bear trap taken up is put down where it was.
@@ -270,6 +267,10 @@ void reset_meal_state() {
         delete[] mimic_message;
         mimic_message = nullptr;
     }
+}
+
+bool caveman_or_orc_race() {
+    return hero_role_is(role_caveman) || hero_race.monster_kind == race_table[race_orc].monster_kind;
 }
 
 bool kind_is_vegan(const monster_kind *k) { return !kind_is_fleshy(k) && k->mclass != mclass_pudding; }

@@ -276,6 +276,8 @@ void note_meat_eaten();
 // vegetarian ones but the puddings.
 bool kind_is_vegan(const monster_kind *k);
 bool kind_is_vegetarian(const monster_kind *k);
+// A Caveman or a hero of the orc race: eating its own kind is no cannibalism.
+bool caveman_or_orc_race();
 // Resistances as eating tests them.
 bool hero_resists_poison_now();
 bool hero_resists_acid_now();
