@@ -54,7 +54,7 @@ int engulf_hero(monster *m, const attack_spec *a) {
     if (!hero_engulfed()) {
         if (hero_monster.kind->size >= size_huge) return blow_nothing;
         level_trap *pit = trap_at_spot(hero.x, hero.y);
-        if (pit && (pit->kind == trap_pit || pit->kind == trap_spiked_pit) && object_of_kind_at(kind_boulder, hero.x, hero.y))
+        if (pit && is_pit_kind(pit->kind) && object_of_kind_at(kind_boulder, hero.x, hero.y))
             return blow_nothing;
         if (worn_ball) lift_ball_and_chain();
         remove_monster_at(m->x, m->y);

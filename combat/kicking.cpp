@@ -795,7 +795,7 @@ bool kick_object(int x, int y) {
     if (!o || o->kind == kind_boulder || o == worn_ball || o == worn_chain) return false;
 
     level_trap *trap = trap_at_spot(x, y);
-    if (trap && (((trap->kind == trap_pit || trap->kind == trap_spiked_pit) && !has_property(prop_passes_walls)) ||
+    if (trap && ((is_pit_kind(trap->kind) && !has_property(prop_passes_walls)) ||
                  trap->kind == trap_web)) {
         if (!trap->seen) reveal_found_trap(trap);
         msg_you_cant("kick %s that's in a %s!", "something",

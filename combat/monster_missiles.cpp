@@ -218,7 +218,7 @@ bool drop_missile(object *o, bool hit, int x, int y) {
         obfree(o, nullptr);
         return true;
     }
-    if (level_trap *t = trap_at_spot(x, y); t && (t->kind == trap_pit || t->kind == trap_spiked_pit)) {
+    if (level_trap *t = trap_at_spot(x, y); t && is_pit_kind(t->kind)) {
         if (monster *m = unburied_monster_at(x, y); m && m->trapped) {
             obfree(o, nullptr);
             return true;

@@ -347,14 +347,14 @@ void square_arrival_effects(int pick) {
 
     if (!hero_dismounting()) {
         level_trap *trap = trap_at_spot(hero.x, hero.y);
-        bool pit = trap && (trap->kind == trap_pit || trap->kind == trap_spiked_pit);
+        bool pit = trap && is_pit_kind(trap->kind);
         if (trap && pit) dotrap(trap, 0);
         if (pick) pick_up_objects(1);
         if (trap && !pit) {
             // The pick-up may have moved things about; spring the trap only
             // when it is still there.
             trap = trap_at_spot(hero.x, hero.y);
-            if (trap && trap->kind != trap_pit && trap->kind != trap_spiked_pit) dotrap(trap, 0);
+            if (trap && !is_pit_kind(trap->kind)) dotrap(trap, 0);
         }
     }
 
@@ -453,7 +453,7 @@ int pick_up_command() {
         return 0;
     }
     level_trap *trap = trap_at_spot(x, y);
-    if (trap && trap->seen && (trap->kind == trap_pit || trap->kind == trap_spiked_pit) &&
+    if (trap && trap->seen && is_pit_kind(trap->kind) &&
         !(hero.trap_turns && hero.trap_type == hold_pit)) {
         msg_you("cannot reach the bottom of the pit.");
         return 0;

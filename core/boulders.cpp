@@ -136,7 +136,7 @@ int push_boulders() {
         level_trap *trap = trap_at_spot(rx, ry);
         monster *m = monster_at(rx, ry);
         if (m && m->buried) m = nullptr;
-        bool held_in_pit = m && m->trapped && trap && (trap->kind == trap_pit || trap->kind == trap_spiked_pit);
+        bool held_in_pit = m && m->trapped && trap && is_pit_kind(trap->kind);
         if (m && m->kind->mclass != mclass_ghost && !held_in_pit) {
             if (hero_blind()) feel_square(sx, sy);
             if (hero_spots_monster(m)) {

@@ -494,7 +494,7 @@ void displace_pet(monster *pet) {
     else if (went_wild) update_square(pet->x, pet->y);
 
     level_trap *t = trap_at_spot(pet->x, pet->y);
-    if (pet->trapped && t && (t->kind == trap_pit || t->kind == trap_spiked_pit) && boulder_at(pet->x, pet->y)) {
+    if (pet->trapped && t && is_pit_kind(t->kind) && boulder_at(pet->x, pet->y)) {
         hero_steps_back();
         return;
     }

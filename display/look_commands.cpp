@@ -194,7 +194,7 @@ const monster_kind *describe_monster_square(int x, int y, char *text, char *seen
     if (m->leashed) append(text, ", leashed to you");
     if (m->trapped && is_in_sight(m->x, m->y)) {
         level_trap *t = trap_at_spot(m->x, m->y);
-        if (t && (t->kind == trap_bear || t->kind == trap_pit || t->kind == trap_spiked_pit ||
+        if (t && (t->kind == trap_bear || is_pit_kind(t->kind) ||
                   t->kind == trap_web)) {
             append(text, ", trapped in ");
             append(text, with_article_a(map_symbol_table[symbol_trap_base + t->kind].explanation));

@@ -348,7 +348,7 @@ void update_square(int x, int y) {
             if (see_it || (detects_monsters() && !worm_tail)) {
                 if (m->trapped) {
                     level_trap *t = trap_at_spot(x, y);
-                    if (t && (t->kind == trap_bear || t->kind == trap_pit || t->kind == trap_spiked_pit ||
+                    if (t && (t->kind == trap_bear || is_pit_kind(t->kind) ||
                               t->kind == trap_web))
                         t->seen = true;
                 }

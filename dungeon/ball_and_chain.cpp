@@ -339,7 +339,7 @@ bool drag_iron_ball(int x, int y, int *control, int *ball_x, int *ball_y, int *c
     }
     int cx = worn_chain->x, cy = worn_chain->y;
     level_trap *trap = trap_at_spot(cx, cy);
-    bool trap_below = trap && (trap->kind == trap_pit || trap->kind == trap_spiked_pit || trap->kind == trap_hole ||
+    bool trap_below = trap && (is_pit_kind(trap->kind) || trap->kind == trap_hole ||
                                trap->kind == trap_trap_door);
     bool chain_in_water = is_water_square(cx, cy) &&
                           (level_cell(cx, cy).terrain == terrain_pool || !is_water_square(worn_ball->x, worn_ball->y) ||
@@ -417,7 +417,7 @@ void yank_hero_to_ball(int x, int y) {
     }
     int ox = hero.x, oy = hero.y;
     level_trap *trap = trap_at_spot(x, y);
-    bool falls_in = trap && (trap->kind == trap_pit || trap->kind == trap_spiked_pit ||
+    bool falls_in = trap && (is_pit_kind(trap->kind) ||
                              trap->kind == trap_trap_door || trap->kind == trap_hole);
     int nx = x - hero.dx, ny = y - hero.dy;
     if (!hero_levitating() && !unburied_monster_at(x, y) && !hero.trap_turns &&

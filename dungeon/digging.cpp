@@ -543,7 +543,7 @@ int dig_turn() {
         }
         if (d.effort <= 50) return 1;
         if (level_trap *trap = trap_at_spot(x, y)) {
-            if (trap->kind == trap_pit || trap->kind == trap_spiked_pit || trap->kind == trap_hole ||
+            if (is_pit_kind(trap->kind) || trap->kind == trap_hole ||
                 trap->kind == trap_trap_door)
                 return 1;
         }

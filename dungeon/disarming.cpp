@@ -423,7 +423,7 @@ int untrap_at(bool force) {
     if (trap && trap->seen) {
         bool deal = true;
         if (boxes) {
-            if (trap->kind == trap_pit || trap->kind == trap_spiked_pit) {
+            if (is_pit_kind(trap->kind)) {
                 msg_you_cant("do much about %s%s.", the_trap(trap),
                              hero.trap_turns ? " that you're stuck in" : " while standing on the edge of it");
                 deal = false;

@@ -119,7 +119,7 @@ int end_levitation(uint32_t intrinsic_mask, uint32_t extrinsic_mask) {
         int bx = worn_ball->x, by = worn_ball->y;
         level_trap *t = trap_at_spot(bx, by);
         bool pulls = is_water_square(bx, by) ||
-                     (t && (t->kind == trap_pit || t->kind == trap_spiked_pit || t->kind == trap_trap_door ||
+                     (t && (is_pit_kind(t->kind) || t->kind == trap_trap_door ||
                             t->kind == trap_hole));
         if (pulls && !(bx == hero.x && by == hero.y)) {
             int ox = hero.x, oy = hero.y;

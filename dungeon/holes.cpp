@@ -120,7 +120,7 @@ bool dig_hole_here(bool pit_only) {
         return true;
     }
     if (object *boulder = object_of_kind_at(kind_boulder, x, y)) {
-        if (trap && (trap->kind == trap_pit || trap->kind == trap_spiked_pit) && rand_below(2)) {
+        if (trap && is_pit_kind(trap->kind) && rand_below(2)) {
             msg_the("boulder settles into the pit.");
             trap->kind = trap_pit;
         } else {

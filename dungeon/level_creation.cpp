@@ -245,7 +245,7 @@ void place_random_trap(int kind, bool in_maze, room_info *room, const map_pos *s
                 return;
             }
             if (!on_playable_map(where.x, where.y) || square_occupied(where.x, where.y)) continue;
-            bool falls = kind == trap_pit || kind == trap_spiked_pit || kind == trap_hole || kind == trap_trap_door;
+            bool falls = is_pit_kind(kind) || kind == trap_hole || kind == trap_trap_door;
             if (falls) {
                 bool boulder = false;
                 for (object *o = current_level.objects[where.x][where.y]; o && !boulder; o = o->nexthere)

@@ -37,7 +37,6 @@ namespace {
 
 bool is(const monster *m, int kind) { return m->kind == kind_of(kind); }
 bool flies(const monster *m) { return kind_has1(m->kind, mf1::flies); }
-bool is_pit(int kind) { return kind == trap_pit || kind == trap_spiked_pit; }
 bool long_tail(const monster *m) { return is(m, mk_long_worm) && worm_tail_length(m) > 5; }
 bool whirls(const monster *m) { return m->kind->mclass == mclass_vortex || is(m, mk_air_elemental); }
 bool flows(const monster *m) {
@@ -306,11 +305,11 @@ int mintrap(monster *m) {
     int kind = trap->kind;
     bool in_sight = hero_sees_monster(m) || m == hero.steed;
     if (m->trapped) {
-        if (!trap->seen && (kind == trap_bear || is_pit(kind) || kind == trap_hole || kind == trap_web) &&
+        if (!trap->seen && (kind == trap_bear || is_pit_kind(kind) || kind == trap_hole || kind == trap_web) &&
             is_in_sight(m->x, m->y) && hero_sees_monster(m))
             reveal_trap(trap);
         if (rand_below(40) == 0) {
-            if (is_pit(kind) && boulder_at(m->x, m->y)) {
+            if (is_pit_kind(kind) && boulder_at(m->x, m->y)) {
                 if (rand_below(2)) {
                     m->trapped = false;
                     if (in_sight) show_message("%s pulls free...", monster_the_name_cap(m));
@@ -333,7 +332,7 @@ int mintrap(monster *m) {
         }
         return m->trapped ? trap_result_trapped : trap_result_none;
     }
-    bool inescapable = ((kind == trap_hole || is_pit(kind)) && hero_in_dovarod() && !trap->made_by_hero) ||
+    bool inescapable = ((kind == trap_hole || is_pit_kind(kind)) && hero_in_dovarod() && !trap->made_by_hero) ||
                        m == hero.steed;
     uint32_t bit = 1u << (kind - 1);
     bool knows = kind >= 1 && kind <= trap_kind_count && (m->known_traps & bit);

@@ -989,7 +989,7 @@ void stock_maze_after_parts(bool walked) {
     for (int n = rand_below(p * 15 / 100); n > 0; --n) {
         maze_spot(&spot, flag_dry);
         int kind = random_trap_kind();
-        while ((kind == trap_pit || kind == trap_spiked_pit || kind == trap_hole || kind == trap_trap_door) &&
+        while ((is_pit_kind(kind) || kind == trap_hole || kind == trap_trap_door) &&
                boulder_at(spot.x, spot.y))
             kind = random_trap_kind();
         place_random_trap(kind, true, nullptr, &spot);

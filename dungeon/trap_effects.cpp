@@ -64,8 +64,6 @@ const char *trap_article(const level_trap *trap, bool capital) {
 
 namespace {
 
-bool is_pit(int kind) { return kind == trap_pit || kind == trap_spiked_pit; }
-
 bool whirling(const monster_kind *k) { return k->mclass == mclass_vortex || k == kind_of(mk_air_elemental); }
 
 // The hero's form passes through webs and bear traps.
@@ -499,16 +497,16 @@ void dotrap(level_trap *trap, int flags) {
     int kind = trap->kind;
     set_multi_count(0);
     bool puzzle = hero_in_dovarod();
-    if (puzzle && (is_pit(kind) || kind == trap_hole || kind == trap_trap_door)) {
+    if (puzzle && (is_pit_kind(kind) || kind == trap_hole || kind == trap_trap_door)) {
         show_message("Air currents pull you down into %s %s!", trap_article(trap, false), trap_name(kind));
     } else if (trap->seen) {
-        if (hero_above_ground() && (kind == trap_bear || is_pit(kind) || kind == trap_hole)) {
+        if (hero_above_ground() && (kind == trap_bear || is_pit_kind(kind) || kind == trap_hole)) {
             msg_you("%s over %s %s.", hero_levitating() ? "float" : "fly", trap_article(trap, false), trap_name(kind));
             return;
         }
         bool never_escaped = has_property(prop_fumbling) || kind == trap_magic_portal || kind == trap_anti_magic ||
                              (flags & dotrap_forced_bungle);
-        if (!never_escaped && (rand_below(5) == 0 || (is_pit(kind) && hero_clings()))) {
+        if (!never_escaped && (rand_below(5) == 0 || (is_pit_kind(kind) && hero_clings()))) {
             const char *article = kind == trap_arrow && !trap->made_by_hero ? "an" : trap_article(trap, false);
             msg_you("escape %s %s.", article, trap_name(kind));
             return;

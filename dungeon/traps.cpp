@@ -40,7 +40,7 @@ bool holds_like(int held_by, int kind) {
     switch (held_by) {
     case hold_bear_trap: return kind == trap_bear;
     case hold_web: return kind == trap_web;
-    case hold_pit: return kind == trap_pit || kind == trap_spiked_pit;
+    case hold_pit: return is_pit_kind(kind);
     default: return true;
     }
 }
@@ -173,7 +173,7 @@ bool destroy_floor_trap(level_trap *trap) {
 
 bool settle_boulder_in_pit(int x, int y) {
     level_trap *t = trap_at_spot(x, y);
-    if (!t || (t->kind != trap_pit && t->kind != trap_spiked_pit)) return false;
+    if (!t || !is_pit_kind(t->kind)) return false;
     object *boulder = nullptr;
     for (object *o = current_level.objects[x][y]; o && !boulder; o = o->nexthere)
         if (o->kind == kind_boulder) boulder = o;

@@ -32,6 +32,9 @@ enum : uint8_t {
     trap_polymorph = 22,
 };
 
+// A pit, plain or spiked.
+constexpr bool is_pit_kind(int kind) { return kind == trap_pit || kind == trap_spiked_pit; }
+
 struct level_trap {
     level_trap *next;
     int8_t x, y;

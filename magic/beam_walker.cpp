@@ -242,7 +242,7 @@ void iron_ball_stops(beam_walk &w, int x, int y) {
     }
     if (hero_in_dovarod()) {
         if (level_trap *t = trap_at_spot(x, y)) {
-            if (t->kind == trap_pit || t->kind == trap_spiked_pit || t->kind == trap_hole || t->kind == trap_trap_door)
+            if (is_pit_kind(t->kind) || t->kind == trap_hole || t->kind == trap_trap_door)
                 w.range = 0;
         }
     }

@@ -123,7 +123,7 @@ bool web_over_trap(level_trap *t) {
         return true;
     }
     int x = t->x, y = t->y;
-    bool pit = t->kind == trap_pit || t->kind == trap_spiked_pit;
+    bool pit = is_pit_kind(t->kind);
     remove_trap(t);
     if (pit) bury_objects_at(x, y);
     update_square(x, y);

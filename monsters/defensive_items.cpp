@@ -188,7 +188,7 @@ bool may_dig_down_here(const monster *m, bool stuck, const level_trap *trap_here
 // replacing a later current choice and never the other way.
 void scan_inventory(monster *m, bool stuck) {
     level_trap *trap_here = trap_at_spot(m->x, m->y);
-    if (trap_here && (trap_here->kind == trap_pit || trap_here->kind == trap_spiked_pit ||
+    if (trap_here && (is_pit_kind(trap_here->kind) ||
                       trap_here->kind == trap_web || trap_here->kind == trap_bear))
         trap_here = nullptr;
     bool pestilence = m->kind == kind_of(mk_pestilence);

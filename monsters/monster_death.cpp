@@ -492,7 +492,7 @@ void monster_killed_by_hero(monster *m, int flags) {
     bool no_remains = flags & kill_no_corpse;
     if (!no_remains && m->trapped) {
         level_trap *trap = trap_at_spot(x, y);
-        if (trap && (trap->kind == trap_pit || trap->kind == trap_spiked_pit) && boulder_on_square(x, y))
+        if (trap && is_pit_kind(trap->kind) && boulder_on_square(x, y))
             no_remains = true;
     }
     // A pet of the hero's own killing keeps that mark for its revival.

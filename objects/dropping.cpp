@@ -95,7 +95,7 @@ bool boulder_onto_trap(object *boulder, level_trap *trap, int x, int y, const ch
     monster *m = monster_at(x, y);
     bool monster_held = m && m->trapped && hero_sees_monster(m);
     bool hero_held = hero_here && hero.trap_turns > 0 && hero.trap_type == hold_pit;
-    bool pit = trap->kind == trap_pit || trap->kind == trap_spiked_pit;
+    bool pit = is_pit_kind(trap->kind);
     if (monster_held || hero_held) {
         if (verb && *verb) {
             if (hero_held) queue_map_effect(hero.x, hero.y, map_effect_hero_hurt);
@@ -476,7 +476,7 @@ bool flooreffects(object *o, int x, int y, const char *verb) {
     if (o->kind == kind_boulder) {
         if (boulder_into_pool(o, x, y, false)) return true;
         level_trap *trap = trap_at_spot(x, y);
-        if (trap && (trap->kind == trap_pit || trap->kind == trap_spiked_pit || trap->kind == trap_hole ||
+        if (trap && (is_pit_kind(trap->kind) || trap->kind == trap_hole ||
                      trap->kind == trap_trap_door))
             return boulder_onto_trap(o, trap, x, y, verb);
         return false;
@@ -500,7 +500,7 @@ bool flooreffects(object *o, int x, int y, const char *verb) {
     }
     if (x == hero.x && y == hero.y && !(hero.trap_turns > 0 && hero.trap_type == hold_pit)) {
         level_trap *trap = trap_at_spot(x, y);
-        if (trap && trap->seen && (trap->kind == trap_pit || trap->kind == trap_spiked_pit)) {
+        if (trap && trap->seen && is_pit_kind(trap->kind)) {
             if (hero_blind()) {
                 if (gflags.sound) msg_you_hear("%s %s downwards.", the_name_with_verb(o, nullptr),
                                                 verb_for_object(o, "tumble"));

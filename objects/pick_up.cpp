@@ -473,7 +473,7 @@ int pick_up_objects(int how) {
             return 0;
         }
         level_trap *trap = trap_at_spot(x, y);
-        if (trap && trap->seen && (trap->kind == trap_pit || trap->kind == trap_spiked_pit) &&
+        if (trap && trap->seen && is_pit_kind(trap->kind) &&
             !(hero.trap_turns && hero.trap_type == hold_pit)) {
             describe_engraving_at(hero.x, hero.y);
             return 0;
