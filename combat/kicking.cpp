@@ -844,7 +844,7 @@ bool kick_object(int x, int y) {
 
     if (shut_or_solid(x, y)) return kick_embedded_object(o, x, y, keeper, shop_goods);
 
-    if (o->kind == kind_large_box || o->kind == kind_chest) {
+    if (is_box(o)) {
         if (kick_box(o, range)) return true;
     }
     if (object_breaks_by_hero(o, x, y, false)) return true;

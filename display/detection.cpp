@@ -33,6 +33,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "objects/object_names.h"
+#include "objects/objects.h"
 
 bool detection_known = false;
 
@@ -549,7 +550,7 @@ void sense_trap(level_trap *trap, int x, int y, bool cursed) {
 
 namespace {
 
-bool trapped_box(const object *o) { return (o->kind == kind_large_box || o->kind == kind_chest) && o->trapped; }
+bool trapped_box(const object *o) { return is_box(o) && o->trapped; }
 
 }  // namespace
 

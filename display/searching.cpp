@@ -28,6 +28,7 @@
 #include "objects/inventory.h"
 #include "objects/object.h"
 #include "objects/object_kinds.h"
+#include "objects/objects.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ void reveal_square(int x, int y, void *arg) {
 void open_square(int x, int y, void *arg) {
     int &count = *static_cast<int *>(arg);
     for (object *o = object_piles[x][y]; o; o = o->nexthere) {
-        if ((o->kind == kind_large_box || o->kind == kind_chest) && o->locked) {
+        if (is_box(o) && o->locked) {
             o->locked = false;
             ++count;
         }

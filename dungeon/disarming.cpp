@@ -47,7 +47,6 @@ namespace {
 
 bool hero_confused_here() { return property_timeout(prop_confused) > 0 || hero_hallucinating(); }
 bool web_spinner_form() { return hero_form_is(mk_cave_spider) || hero_form_is(mk_giant_spider); }
-bool is_box(const object *o) { return o->kind == kind_large_box || o->kind == kind_chest; }
 
 const char *the_trap(const level_trap *t) { return with_article_the(trap_name(t->kind)); }
 

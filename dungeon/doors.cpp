@@ -37,6 +37,7 @@
 #include "objects/object.h"
 #include "objects/object_kinds.h"
 #include "objects/object_names.h"
+#include "objects/objects.h"
 
 lockpick_state lockpick_context = {};
 
@@ -229,8 +230,6 @@ int close_door_command() {
 // Lock picking
 
 namespace {
-
-bool is_box(const object *o) { return o->kind == kind_large_box || o->kind == kind_chest; }
 
 // The box's name for a question whose other words take other_length
 // characters: its full name when the question fits the line, else "a" with

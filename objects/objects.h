@@ -63,6 +63,9 @@ void end_two_weapon();
 // Set when the primary hand becomes empty or holds what is no melee weapon;
 // the next melee attack tells how the hero now fights.
 extern bool bashing_pending;
+// A large box or a chest: the containers with a lock and a lid that can be
+// trapped.
+inline bool is_box(const object *o) { return o->kind == kind_large_box || o->kind == kind_chest; }
 // A corpse of a cockatrice or a chickatrice (none is not one): touched bare,
 // wielded or eaten it turns to stone.
 inline bool is_petrifying_corpse(const object *o) {
