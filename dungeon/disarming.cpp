@@ -90,8 +90,6 @@ void step_into_trap(level_trap *trap) {
     record_exercise(attr_wis, false);
 }
 
-bool riding_unskilled() { return hero.steed && hero.skills[skill_riding].level < skill_basic; }
-
 }  // namespace
 
 int try_disarm(level_trap *trap, bool force_failure) {

@@ -473,7 +473,7 @@ const char *ceiling_word(int x, int y) {
 
 bool floor_within_reach() {
     if (hero_engulfed()) return false;
-    if (hero.steed && hero.skills[skill_riding].level < skill_basic) return false;
+    if (riding_unskilled()) return false;
     if ((hero_levitating() || hero_floating_form()) && !on_air_level() && !on_water_level()) return false;
     return true;
 }

@@ -517,6 +517,8 @@ enum : int {
 void dismount_hero(int reason);
 // The hero kicks the steed on: it may speed up, or buck the hero off.
 void spur_steed();
+// Riding without Basic skill in riding: the floor is out of the hero's reach.
+bool riding_unskilled();
 // True while a dismount is under way (its own arrival checks come later).
 bool hero_dismounting();
 // The temple's priest greets, or warns, a hero entering the temple (room number).

@@ -139,6 +139,8 @@ bool can_be_ridden(const monster *m) {
     return !hero_under_water() || kind_has1(m->kind, mf1::swims);
 }
 
+bool riding_unskilled() { return hero.steed && hero.skills[skill_riding].level < skill_basic; }
+
 int apply_saddle(object *saddle) {
     if (kind_has1(hero_form(), mf1::no_hands)) {
         msg_you("have no hands!");

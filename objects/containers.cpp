@@ -48,8 +48,6 @@ constexpr char schroedinger_name[] = "Schroedinger's Cat";
 bool handless_form() { return kind_has1(hero_form(), mf1::no_hands); }
 bool limbless_form() { return kind_has1(hero_form(), mf1::no_limbs); }
 
-bool riding_unskilled() { return hero.steed && hero.skills[skill_riding].level < skill_basic; }
-
 // The seven kinds that hold objects.
 bool holds_objects(int kind) { return kind >= kind_large_box && kind <= kind_bag_of_tricks; }
 

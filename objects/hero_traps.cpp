@@ -121,7 +121,7 @@ void apply_trap_object(object *o) {
     arming.set_off = false;
     arming.turns_left = arming_turns(effective_attribute(attr_dex), effective_attribute(attr_str), hero_blind(),
                                      o->kind == kind_beartrap);
-    if (hero.steed && hero.skills[skill_riding].level < skill_basic) {
+    if (riding_unskilled()) {
         int chance = clumsy_or_cursed(o) ? 4 : 6;
         bool fails = luck_adjusted_random(10) >= chance;
         msg_you("aren't very skilled at reaching from %s.", monster_the_name(hero.steed));
