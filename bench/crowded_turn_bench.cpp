@@ -20,10 +20,10 @@
 #include <stdlib.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <iterator>
 #include <string>
 
+#include "bench/bench_folder.h"
 #include "bench/game_set_up.h"
 #include "bench/hunting_ground.h"
 #include "core/commands.h"
@@ -222,13 +222,9 @@ void keep_keys_coming() {
 }
 
 void sixty_monsters_whole_game(benchmark::State &state) {
-    std::string folder = (std::filesystem::temp_directory_path() / "troxdelve_crowded_turn_XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
-        state.SkipWithError("no scratch folder");
-        return;
-    }
+    bench_folder folder("troxdelve_crowded_turn");
     set_up_hunted_hero();
-    open_headless_game(folder);
+    open_headless_game(folder.path.string());
     int presents = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -250,21 +246,15 @@ void sixty_monsters_whole_game(benchmark::State &state) {
     state.counters["presents"] = benchmark::Counter(presents / static_cast<double>(turns), benchmark::Counter::kAvgIterations);
     free_level_contents();
     close_headless_game();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     state.SetItemsProcessed(state.iterations() * turns);
 }
 BENCHMARK(sixty_monsters_whole_game)->Unit(benchmark::kMillisecond);
 
 void walking_turn_whole_game(benchmark::State &state) {
-    std::string folder = (std::filesystem::temp_directory_path() / "troxdelve_walking_turn_XXXXXX").string();
-    if (!mkdtemp(folder.data())) {
-        state.SkipWithError("no scratch folder");
-        return;
-    }
+    bench_folder folder("troxdelve_walking_turn");
     int end = walk_end_without_window();
     set_up_hunted_hero();
-    open_headless_game(folder);
+    open_headless_game(folder.path.string());
     int presents = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -291,8 +281,6 @@ void walking_turn_whole_game(benchmark::State &state) {
     state.counters["presents"] = benchmark::Counter(presents / static_cast<double>(turns), benchmark::Counter::kAvgIterations);
     free_level_contents();
     close_headless_game();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     state.SetItemsProcessed(state.iterations() * turns);
 }
 BENCHMARK(walking_turn_whole_game)->Unit(benchmark::kMillisecond);

@@ -181,6 +181,28 @@ TEST_F(MessageRows, MessageWithKeyShowsItsTextAsData) {
 
 namespace {
 
+// The message rows as they stand, and the frame shown, must be what
+// clearing the rows and drawing the whole message text in the video
+// `attribute` gives, as without the shortcut of drawing only some cells.
+void expect_rows_drawn_whole(int attribute) {
+    std::vector<uint8_t> shown(&screen_planes[0][0], &screen_planes[0][0] + sizeof screen_planes);
+    std::string text = message_text;
+    clear_message_rows();
+    auto draw = attribute ? draw_text_cells_inverse : draw_text_cells;
+    int length = static_cast<int>(text.size());
+    draw(text.c_str(), length < 40 ? length : 40, 0, 0, plane_p2, plane_p2);
+    if (length > 40) draw(text.c_str() + 40, length - 40, 0, cell_height, plane_p2, plane_p2);
+    EXPECT_EQ(std::memcmp(shown.data(), screen_planes, sizeof screen_planes), 0);
+    std::vector<uint32_t> whole(bitmap_pixels, 0);
+    std::memcpy(screen_planes, shown.data(), sizeof screen_planes);
+    convert_planes(screen_planes, whole.data(), palette_mode, iflags.rasterskip);
+    for (int row = 0; row < 2 * 2 * cell_height; row += iflags.rasterskip ? 2 : 1)
+        EXPECT_EQ(std::memcmp(&whole[static_cast<size_t>(row) * bitmap_width],
+                              headless_last_frame() + static_cast<size_t>(row) * bitmap_width, bitmap_width * 4),
+                  0)
+            << "frame row " << row;
+}
+
 // A message appended to the one on the rows draws only its own cells when
 // the rows still show what the window drew; anything else on the rows, or
 // another video, has them cleared and drawn whole. Each row puts something
@@ -211,23 +233,7 @@ TEST_F(MessageRows, AnAppendedMessageEqualsTheRowsDrawnWhole) {
         write("The jackal bites!");
         c.before();
         message_window_write(c.attribute, "The newt bites!");
-        std::vector<uint8_t> shown(&screen_planes[0][0], &screen_planes[0][0] + sizeof screen_planes);
-        std::string text = message_text;
-        // The rows cleared and the whole text drawn, as without the shortcut.
-        clear_message_rows();
-        auto draw = c.attribute ? draw_text_cells_inverse : draw_text_cells;
-        int length = static_cast<int>(text.size());
-        draw(text.c_str(), length < 40 ? length : 40, 0, 0, plane_p2, plane_p2);
-        if (length > 40) draw(text.c_str() + 40, length - 40, 0, cell_height, plane_p2, plane_p2);
-        EXPECT_EQ(std::memcmp(shown.data(), screen_planes, sizeof screen_planes), 0);
-        std::vector<uint32_t> whole(bitmap_pixels, 0);
-        std::memcpy(screen_planes, shown.data(), sizeof screen_planes);
-        convert_planes(screen_planes, whole.data(), palette_mode, iflags.rasterskip);
-        for (int row = 0; row < 2 * 2 * cell_height; row += iflags.rasterskip ? 2 : 1)
-            EXPECT_EQ(std::memcmp(&whole[static_cast<size_t>(row) * bitmap_width],
-                                  headless_last_frame() + static_cast<size_t>(row) * bitmap_width, bitmap_width * 4),
-                      0)
-                << "frame row " << row;
+        expect_rows_drawn_whole(c.attribute);
         text_cursor_toggle(0);
         place_text_cursor(-1, 0);
     }
@@ -272,22 +278,7 @@ TEST_F(MessageRows, AReplacingMessageEqualsTheRowsDrawnWhole) {
         c.between();
         keys("char space\nchar space\nchar space\n");
         message_window_write(c.attribute, c.second);
-        std::vector<uint8_t> shown(&screen_planes[0][0], &screen_planes[0][0] + sizeof screen_planes);
-        std::string text = message_text;
-        clear_message_rows();
-        auto draw = c.attribute ? draw_text_cells_inverse : draw_text_cells;
-        int length = static_cast<int>(text.size());
-        draw(text.c_str(), length < 40 ? length : 40, 0, 0, plane_p2, plane_p2);
-        if (length > 40) draw(text.c_str() + 40, length - 40, 0, cell_height, plane_p2, plane_p2);
-        EXPECT_EQ(std::memcmp(shown.data(), screen_planes, sizeof screen_planes), 0);
-        std::vector<uint32_t> whole(bitmap_pixels, 0);
-        std::memcpy(screen_planes, shown.data(), sizeof screen_planes);
-        convert_planes(screen_planes, whole.data(), palette_mode, iflags.rasterskip);
-        for (int row = 0; row < 2 * 2 * cell_height; row += iflags.rasterskip ? 2 : 1)
-            EXPECT_EQ(std::memcmp(&whole[static_cast<size_t>(row) * bitmap_width],
-                                  headless_last_frame() + static_cast<size_t>(row) * bitmap_width, bitmap_width * 4),
-                      0)
-                << "frame row " << row;
+        expect_rows_drawn_whole(c.attribute);
     }
 }
 
