@@ -234,7 +234,7 @@ int kick_secret_corridor(int x, int y, int strength) {
 int kick_throne(int x, int y) {
     if (hero_airborne()) return empty_kick();
     map_cell &c = level_cell(x, y);
-    int luck = hero.luck + hero.extra_luck;
+    int luck = hero_luck();
     bool looted = c.flags & throne_looted;
     if ((luck < 0 || looted) && rand_below(3) == 0) {
         c.terrain = terrain_room;

@@ -340,7 +340,7 @@ void knight_conduct_check(monster *m) {
 }
 
 int hero_to_hit_target(monster *m) {
-    int8_t to_hit = static_cast<int8_t>(1 + hero.luck + hero.extra_luck + attribute_hit_bonus() + mon_armor_class(m) +
+    int8_t to_hit = static_cast<int8_t>(1 + hero_luck() + attribute_hit_bonus() + mon_armor_class(m) +
                                         hero.hit_bonus +
                                         (hero_polymorphed() ? hero_form()->level : hero.experience_level));
     auto add = [&to_hit](int n) { to_hit = static_cast<int8_t>(to_hit + n); };

@@ -191,7 +191,7 @@ void report_thrown_miss(object *o, monster *m) {
 
 bool thrown_object_meets_monster(monster *m, object *o) {
     bool into_engulfer = hero_engulfed() && m == hero.holder;
-    int to_hit = -1 + hero.luck + hero.extra_luck + hero.hit_bonus + mon_armor_class(m);
+    int to_hit = -1 + hero_luck() + hero.hit_bonus + mon_armor_class(m);
     to_hit += hero_polymorphed() ? hero_form()->level : hero.experience_level;
     to_hit += dexterity_term();
     int distance_term = 3 - chebyshev_distance(hero.x, hero.y, m->x, m->y);

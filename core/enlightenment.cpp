@@ -310,7 +310,7 @@ void body_lines(const report &r) {
 
 void fortune_lines(const report &r, int mode) {
     char buffer[128];
-    int luck = hero.luck + hero.extra_luck;
+    int luck = hero_luck();
     if (luck != 0) {
         int size = std::abs(luck);
         std::snprintf(buffer, sizeof buffer, "%s%slucky", size >= 10 ? "extremely " : size >= 5 ? "very " : "",

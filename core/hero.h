@@ -341,6 +341,8 @@ struct hero_record {
 };
 
 extern hero_record hero;
+// The luck in effect: the hero's own and that of the carried luck items.
+inline int hero_luck() { return hero.luck + hero.extra_luck; }
 
 // ---------------------------------------------------------------------------
 // Property and condition tests.

@@ -48,7 +48,7 @@ int32_t roll_dice(int32_t n, int32_t s) {
 
 int32_t luck_adjusted_random(int32_t n) {
     int32_t i = next_random() % n;
-    int32_t luck = hero.luck + hero.extra_luck;
+    int32_t luck = hero_luck();
     if (luck != 0 && rand_below(50 - luck) != 0) {
         // Small ranges get a third of a modest luck; otherwise it counts in full.
         i -= (n <= 15 && luck >= -5) ? luck / 3 : luck;

@@ -351,7 +351,7 @@ bool drag_iron_ball(int x, int y, int *control, int *ball_x, int *ball_y, int *c
         } else {
             msg_you("are jerked back by the iron ball!");
             if (monster *m = unburied_monster_at(cx, cy)) {
-                int to_hit = -2 + hero.luck + hero.extra_luck + mon_armor_class(m) + weapon_hit_value(worn_ball, m);
+                int to_hit = -2 + hero_luck() + mon_armor_class(m) + weapon_hit_value(worn_ball, m);
                 if (to_hit >= roll_die(20)) hero_hits_monster_with(m, worn_ball, true);
                 else hero_miss_message(m, nullptr);
             }

@@ -572,7 +572,7 @@ bool spring_container_trap(object *box, int body_part, bool disarming) {
     else
         msg_you("trigger a trap!");
     if (active_port.show_window) active_port.show_window(1, false);
-    int luck = hero.luck + hero.extra_luck;
+    int luck = hero_luck();
     if (luck > -13 && rand_below(luck + 13) > 7) {
         show_message("But luckily the %s!", dud_words[rand_below(13)]);
         return false;

@@ -225,7 +225,7 @@ bool catches_light(const object *o) {
 
 // Unless forced, fire and water spare an object when a number below size
 // is below luck + 5.
-bool luck_spares(bool forced, int size) { return !forced && rand_below(size) < hero.luck + hero.extra_luck + 5; }
+bool luck_spares(bool forced, int size) { return !forced && rand_below(size) < hero_luck() + 5; }
 
 object *next_of(const object *o, bool in_pile) { return in_pile ? o->nexthere : o->next; }
 

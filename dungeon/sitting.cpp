@@ -171,7 +171,7 @@ void apply_throne_effect(int roll) {
         case 9:
             show_message("A voice echoes:");
             msg_quoted_speech("A curse upon thee for sitting upon this most holy throne!");
-            if (hero.luck + hero.extra_luck < 1)
+            if (hero_luck() < 1)
                 curse_random_items();
             else
                 set_blindness(static_cast<int32_t>(property_timeout(prop_blinded)) + rand_below(100) + 250, true);
@@ -179,7 +179,7 @@ void apply_throne_effect(int roll) {
         case 10: {
             const hero_property &seeing = hero.properties[prop_see_invisible];
             constexpr uint32_t sources = from_role_level | from_race_level | from_outside;
-            if (hero.luck + hero.extra_luck >= 0 && !(seeing.intrinsic & sources)) {
+            if (hero_luck() >= 0 && !(seeing.intrinsic & sources)) {
                 msg_your("vision becomes clear.");
                 hero.properties[prop_see_invisible].intrinsic |= from_outside;
                 update_square(hero.x, hero.y);
@@ -193,7 +193,7 @@ void apply_throne_effect(int roll) {
             break;
         }
         case 11:
-            if (hero.luck + hero.extra_luck < 0) {
+            if (hero_luck() < 0) {
                 msg_you_feel("threatened.");
                 rouse_all_monsters();
             } else {

@@ -766,7 +766,7 @@ void shudder_object(object *o) {
     objects_shuddered = true;
     if (pile_golem_material < 0) {
         for (int32_t i = 0; i < o->quantity; ++i)
-            if (rand_below(hero.luck + hero.extra_luck + 45) == 0) {
+            if (rand_below(hero_luck() + 45) == 0) {
                 pile_golem_material = kind_material(o->kind);
                 break;
             }

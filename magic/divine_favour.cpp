@@ -39,8 +39,6 @@ namespace {
 // The intrinsic sources of a property (a level, a race, from outside).
 constexpr uint32_t intrinsic_sources = from_role_level | from_race_level | from_outside;
 
-int effective_luck() { return hero.luck + hero.extra_luck; }
-
 bool in_gehennom() { return in_hellish_dungeon(hero.level); }
 
 bool on_shrine() { return hero_on_altar() && (level_cell(hero.x, hero.y).flags & altar_shrine); }
@@ -261,7 +259,7 @@ void fix_troubles_while(bool (*go_on)(int), int trouble) {
 // How much the god fixes (0 nothing .. 5 everything and a favour).
 int fixing_action(int32_t record) {
     int base = on_shrine() ? 4 : hero_on_altar() ? 3 : 2;
-    int action = rand_below(effective_luck() + base) + 1;
+    int action = rand_below(hero_luck() + base) + 1;
     if (!hero_on_altar() && action > 3) action = 3;
     if (record < 4) action = record > 0 || luck_adjusted_random(2) == 0 ? 1 : 0;
     return action > 5 ? 5 : action;
@@ -270,7 +268,7 @@ int fixing_action(int32_t record) {
 }  // namespace
 
 int god_anger_scale(int alignment) {
-    int luck = effective_luck();
+    int luck = hero_luck();
     int32_t record = hero.alignment_record;
     int scale = -luck;
     if (alignment == hero.alignment_type) {
@@ -421,7 +419,7 @@ void god_rewards(int alignment) {
             default: break;
         }
     }
-    if (favour) grant_favour(alignment, rand_below((effective_luck() + 6) >> 1));
+    if (favour) grant_favour(alignment, rand_below((hero_luck() + 6) >> 1));
 
     hero.prayer_timeout = random_log_scale(350);
     int blessings = (hero_crowning() ? 1 : 0) + ((hero.event_bits2 & event2_demigod) ? 1 : 0);

@@ -26,8 +26,6 @@ namespace {
 
 bool in_gehennom() { return in_hellish_dungeon(hero.level); }
 
-int effective_luck() { return hero.luck + hero.extra_luck; }
-
 // The hero's standing with the god prayed to: the record, negated before
 // the opposite god, halved before a god of another kind.
 int32_t standing_with(int alignment) {
@@ -78,7 +76,7 @@ bool prayer_prospects(bool praying) {
 
     if (too_soon(prayer_state.trouble))
         prayer_state.outcome = prayer_too_soon;
-    else if (effective_luck() < 0 || hero.god_anger || standing_with(alignment) < 0)
+    else if (hero_luck() < 0 || hero.god_anger || standing_with(alignment) < 0)
         prayer_state.outcome = prayer_naughty;
     else if (altar && alignment != hero.alignment_type)
         prayer_state.outcome = prayer_cross_altar;

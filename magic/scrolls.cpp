@@ -356,7 +356,7 @@ int identify_effect(object *scroll, bool confused) {
     int count = 1;
     if (scroll->blessed || rand_below(5) == 0) {
         count = rand_below(5);
-        if (count == 1 && scroll->blessed && hero.luck + hero.extra_luck > 0) ++count;
+        if (count == 1 && scroll->blessed && hero_luck() > 0) ++count;
     }
     if (!kind_has(kind_scroll_identify, kf_name_known)) add_experience(0, 10);
     use_up_one(scroll);

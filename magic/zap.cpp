@@ -133,7 +133,7 @@ void zap_nondirectional(object *o) {
         }
         case kind_wand_wishing:
             known = true;
-            if (hero.luck + hero.extra_luck + rand_below(5) < 0) {
+            if (hero_luck() + rand_below(5) < 0) {
                 show_message("Unfortunately, nothing happens.");
                 break;
             }

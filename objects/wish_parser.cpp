@@ -216,7 +216,7 @@ struct wish {
     char glass_name[text_size] = "";
 };
 
-bool hero_unlucky() { return hero.luck + hero.extra_luck < 0 && !gflags.debug_mode; }
+bool hero_unlucky() { return hero_luck() < 0 && !gflags.debug_mode; }
 
 // Stage one: the prefix words in any order. False when the text ran out.
 bool read_prefixes(wish &w, char *&p) {
@@ -704,7 +704,7 @@ void settle_enchantment(wish &w, object *o) {
                            (c == ring_class && kind_has(o->kind, kf_charged));
         if (enchantable) {
             if (value > roll_die(5) && value > o->enchantment) value = 0;
-            if (value > 2 && hero.luck + hero.extra_luck < 0) sign = -1;
+            if (value > 2 && hero_luck() < 0) sign = -1;
         } else {
             if (sign < 0) {
                 int most = c == wand_class ? 1 : 0;
@@ -828,7 +828,7 @@ void settle_erosion_and_state(const wish &w, object *o) {
         o->recharged = static_cast<uint8_t>(o->kind == kind_wand_wishing && !gflags.debug_mode ? 1 : w.recharged);
     if (w.poisoned) {
         if (o->object_class == weapon_class && kind_is_missile(o->kind))
-            o->trapped = hero.luck + hero.extra_luck >= 0;
+            o->trapped = hero_luck() >= 0;
         else if (o->kind == kind_large_box || o->kind == kind_chest || o->kind == kind_tin)
             o->trapped = true;
         else if (o->object_class == food_class)
