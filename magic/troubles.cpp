@@ -40,8 +40,6 @@ bool is_two_handed(const object *o) {
     return (o->object_class == weapon_class || is_weapon_tool_object(o)) && kind_is_big(o->kind);
 }
 
-bool welded_weapon() { return worn_weapon && weapon_is_welded(worn_weapon); }
-
 bool cursed_worn(const object *o, int kind) { return o && o->kind == kind && o->cursed; }
 
 object *cursed_in_pack(bool (*wanted)(const object *)) {

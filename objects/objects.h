@@ -87,6 +87,8 @@ void settle_restored_weapon();
 // Whether the object is the primary weapon stuck to the hero's hands by its
 // curse; the message that says so.
 bool weapon_is_welded(object *o);
+// The hero's primary weapon is welded to the hands.
+inline bool welded_weapon() { return worn_weapon && weapon_is_welded(worn_weapon); }
 void welded_message(object *o);
 void set_secondary_weapon(object *o);
 void set_quiver(object *o);

@@ -53,7 +53,6 @@ int category(const object *o) { return o->object_class == armor_class ? object_k
 bool two_handed(const object *o) {
     return o && (o->object_class == weapon_class || o->object_class == tool_class) && kind_is_big(o->kind);
 }
-bool welded_weapon() { return worn_weapon && weapon_is_welded(worn_weapon); }
 int delay_of(const object *o) { return o ? object_kinds[o->kind].delay : 0; }
 const char *finger_word(bool plural) {
     const char *f = hero_body_part(body_finger);
