@@ -84,7 +84,7 @@ bool without_footing() { return on_air_level() || hero_levitating() || form_floa
 
 // A lit candle thrown goes out in the rush of air.
 void extinguish_candles(object *o) {
-    if (o->lit && (o->kind == kind_tallow_candle || o->kind == kind_wax_candle)) extinguish_light_source(o);
+    if (o->lit && is_candle_kind(o->kind)) extinguish_light_source(o);
 }
 
 bool is_pool_family(int terrain) { return is_water_type(terrain); }

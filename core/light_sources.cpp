@@ -40,10 +40,8 @@ uint32_t owner_id(const light_record *ls) {
     return ls->kind == light_owner_object ? owner_object(ls)->id : owner_monster(ls)->id;
 }
 
-bool is_candle(int kind) { return kind == kind_tallow_candle || kind == kind_wax_candle; }
-
 bool light_giving_kind(int kind) {
-    return is_candle(kind) || kind == kind_brass_lantern || kind == kind_oil_lamp || kind == kind_magic_lamp ||
+    return is_candle_kind(kind) || kind == kind_brass_lantern || kind == kind_oil_lamp || kind == kind_magic_lamp ||
            kind == kind_candelabrum || kind == kind_potion_oil;
 }
 
@@ -211,7 +209,7 @@ int candle_light_range(const object *o) {
         int candles = o->enchantment;
         return candles < 4 ? 2 : candles > 6 ? 4 : 3;
     }
-    if (!is_candle(o->kind)) return 3;
+    if (!is_candle_kind(o->kind)) return 3;
     int range = 1;
     for (long n = o->quantity; n > 0; n /= 7) ++range;
     return range;
@@ -225,7 +223,7 @@ void obj_split_light_source(object *from, object *to) {
         if (!copy) panic("obj_split_light_source: out of memory");
         *copy = *ls;
         copy->owner = to;
-        if (is_candle(from->kind)) {
+        if (is_candle_kind(from->kind)) {
             ls->range = static_cast<int16_t>(candle_light_range(from));
             copy->range = static_cast<int16_t>(candle_light_range(to));
         }
@@ -634,7 +632,7 @@ void cleanup_burn(void *argument, int64_t due) {
 
 void burn_object(void *argument, int64_t due) {
     object *o = static_cast<object *>(argument);
-    bool candles = is_candle(o->kind);
+    bool candles = is_candle_kind(o->kind);
     bool many = o->kind == kind_candelabrum ? o->enchantment > 1 : o->quantity > 1;
 
     // Fell due while the object was away from the hero: the lost turns at once.

@@ -191,7 +191,7 @@ bool can_ooze_under_door(const monster *m) {
             k == kind_lembas_wafer)
             continue;
         bool small_tool = k == kind_sack || k == kind_oilskin_sack || k == kind_bag_of_holding ||
-                          k == kind_bag_of_tricks || k == kind_tallow_candle || k == kind_wax_candle ||
+                          k == kind_bag_of_tricks || is_candle_kind(k) ||
                           k == kind_leash || k == kind_stethoscope || k == kind_blindfold || k == kind_towel ||
                           k == kind_tin_whistle || k == kind_magic_whistle || k == kind_magic_marker ||
                           k == kind_tin_opener || k == kind_skeleton_key || k == kind_lock_pick;

@@ -36,7 +36,6 @@ constexpr glass_gems glass_table[] = {
 };
 static_assert(sizeof glass_table / sizeof glass_table[0] == kind_violet_glass - kind_white_glass + 1);
 
-bool is_candle(const object *o) { return o->kind == kind_tallow_candle || o->kind == kind_wax_candle; }
 bool identified_kind(const object *o) { return o->appearance_seen && kind_has(o->kind, kf_name_known); }
 
 long divided_by_charisma(long p) {
@@ -58,7 +57,7 @@ bool hero_is_sucker() {
     return worn_helmet && worn_helmet->kind == kind_dunce_cap;
 }
 
-bool candle_burnt_down(const object *o) { return is_candle(o) && o->age < 20L * object_kinds[o->kind].cost; }
+bool candle_burnt_down(const object *o) { return is_candle_kind(o->kind) && o->age < 20L * object_kinds[o->kind].cost; }
 
 long base_price(const object *o, bool keeper_buying) {
     long p = object_kinds[o->kind].cost;

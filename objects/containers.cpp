@@ -56,7 +56,7 @@ bool is_cat_box(const object *o) { return o->kind == kind_large_box && o->enchan
 // The ice box leaves the lights and the oil as they are.
 bool keeps_its_age_on_ice(const object *o) {
     return o->kind == kind_brass_lantern || o->kind == kind_oil_lamp || o->kind == kind_candelabrum ||
-           o->kind == kind_tallow_candle || o->kind == kind_wax_candle || o->kind == kind_potion_oil;
+           is_candle_kind(o->kind) || o->kind == kind_potion_oil;
 }
 
 bool hero_in_kept_shop() { return hero.shops_here[0] && shopkeeper_at(hero.x, hero.y); }

@@ -239,7 +239,7 @@ bool objects_can_merge(object *first, object *second) {
         if (mk == mk_death || mk == mk_pestilence || mk == mk_famine || monster_kinds[mk].mclass == mclass_troll)
             return false;
     }
-    if ((kind == kind_tallow_candle || kind == kind_wax_candle) && first->age / 25 != second->age / 25) return false;
+    if (is_candle_kind(kind) && first->age / 25 != second->age / 25) return false;
     if (kind == kind_potion_oil && second->lit) return false;
     if (second->unpaid && !same_price(first, second)) return false;
     if (first->name_length != second->name_length) {

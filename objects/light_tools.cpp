@@ -28,7 +28,6 @@
 
 namespace {
 
-bool is_candle_kind(int kind) { return kind == kind_tallow_candle || kind == kind_wax_candle; }
 bool is_lamp_kind(int kind) { return kind >= kind_brass_lantern && kind <= kind_magic_lamp; }
 const char *candle_word(long n) { return n == 1 ? "candle" : "candles"; }
 const char *it_or_them(long n) { return n == 1 ? "it" : "them"; }

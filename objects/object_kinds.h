@@ -650,3 +650,6 @@ constexpr int kind_blinding_venom = 430;
 constexpr int kind_acid_venom = 431;
 
 constexpr int kind_last_gem = kind_jade;
+
+// A candle, tallow or wax.
+constexpr bool is_candle_kind(int kind) { return kind == kind_tallow_candle || kind == kind_wax_candle; }

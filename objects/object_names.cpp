@@ -534,9 +534,9 @@ char *object_full_name(object *o) {
                 std::snprintf(note, sizeof note, " (%s candle%s%s)", count, o->enchantment == 1 ? "" : "s",
                               o->lit ? ", lit" : " attached");
                 add_note(note);
-            } else if (o->kind == kind_tallow_candle || o->kind == kind_wax_candle || o->kind == kind_oil_lamp ||
+            } else if (is_candle_kind(o->kind) || o->kind == kind_oil_lamp ||
                        o->kind == kind_brass_lantern || o->kind == kind_magic_lamp) {
-                bool candle = o->kind == kind_tallow_candle || o->kind == kind_wax_candle;
+                bool candle = is_candle_kind(o->kind);
                 if (candle && o->age < 20L * k.cost) append(prefix, end, "partly used ");
                 if (o->lit) add_note(" (lit)");
             } else if ((k.flags & kf_charged) && o->known) {

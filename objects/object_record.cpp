@@ -463,7 +463,7 @@ void shop_bill_copy(object *o) {
     copy->id = take_next_id();
     copy->timer_count = 0;
     copy->worn_mask = 0;
-    if (copy->kind == kind_tallow_candle || copy->kind == kind_wax_candle) copy->lit = false;
+    if (is_candle_kind(copy->kind)) copy->lit = false;
     bill_picked_up_object(copy, false, true, true);
     // No keeper took the copy onto its bill (the object was used up outside
     // a shop, or the bill is full): nothing else holds it.

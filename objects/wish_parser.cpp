@@ -678,14 +678,14 @@ found search_tables(wish &w, const char *whole, bool from_player, const char *te
 
 bool is_light_to_light(int kind) {
     return kind == kind_oil_lamp || kind == kind_magic_lamp || kind == kind_brass_lantern ||
-           kind == kind_tallow_candle || kind == kind_wax_candle || kind == kind_potion_oil;
+           is_candle_kind(kind) || kind == kind_potion_oil;
 }
 
 bool keeps_its_count(const object *o, int32_t count) {
     int kind = o->kind;
     if (!kind_has(kind, kf_merges) || o->object_class == spellbook_class) return false;
     if (count < roll_die(6) || gflags.debug_mode) return true;
-    if ((kind == kind_tallow_candle || kind == kind_wax_candle) && count < 8) return true;
+    if (is_candle_kind(kind) && count < 8) return true;
     if (count > 20) return false;
     int skill = object_kinds[kind].skill;
     return (o->object_class == weapon_class && skill >= -27 && skill <= -22) || kind == kind_rock;
