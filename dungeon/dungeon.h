@@ -30,6 +30,10 @@ void movebubbles();
 // The hero's teleport within the level: controlled (the player picks the
 // square) or random; refused on a no-teleport level.
 void teleport_hero();
+// Whether the hero has teleport control: the property, or a form that
+// controls its teleports. Asked by the teleport, the scroll, the wand zapped
+// at the steed and the drowning hero's teleport spell.
+bool hero_has_teleport_control();
 // Carries out and clears the level change recorded by schedule_level_change.
 void run_scheduled_level_change();
 // Writes the current level's file and level file 0's checkpoint (with the

@@ -304,7 +304,7 @@ bool fall_into_water() {
         return false;
     }
     if ((has_property(prop_teleportitis) || hero_form_teleports()) && !hero_is_asleep() &&
-        (has_property(prop_teleport_control) || rand_below(3) < hero_luck() + 2)) {
+        (hero_has_teleport_control() || rand_below(3) < hero_luck() + 2)) {
         msg_you("attempt a teleport spell.");
         if (current_level.level_flags.features & level_no_teleport) {
             msg_the("attempted teleport spell fails.");

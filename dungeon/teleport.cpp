@@ -45,11 +45,6 @@ namespace {
 
 bool no_teleport_level() { return current_level.level_flags.features & level_no_teleport; }
 
-bool hero_has_teleport_control() {
-    return has_property(prop_teleport_control) ||
-           (hero_monster.kind && kind_has1(hero_monster.kind, mf1::teleport_control));
-}
-
 // Controlled and not stunned, or debug mode.
 bool teleport_is_controlled() {
     return (hero_has_teleport_control() && !hero_stunned()) || gflags.debug_mode;
@@ -85,6 +80,10 @@ bool is_number_answer(const char *s) {
 }
 
 }  // namespace
+
+bool hero_has_teleport_control() {
+    return has_property(prop_teleport_control) || kind_has1(hero_form(), mf1::teleport_control);
+}
 
 bool teleport_region_allows(int x1, int y1, int x2, int y2) {
     for (const arrival_area *a : {&arrival_from_above, &arrival_from_below}) {

@@ -329,10 +329,6 @@ void taming(object *scroll, bool confused) {
 // ---------------------------------------------------------------------------
 // Teleportation, identify and mapping.
 
-bool hero_has_teleport_control() {
-    return has_property(prop_teleport_control) || kind_has1(hero_form(), mf1::teleport_control);
-}
-
 int teleport_effect(object *scroll, bool confused) {
     if (confused || scroll->cursed) {
         level_teleport_hero();

@@ -550,7 +550,7 @@ bool zap_at_steed(object *o) {
         case kind_spellbook_teleport_away: {
             int old_x = hero.x, old_y = hero.y;
             teleport_hero();
-            bool unnoticed = !has_property(prop_teleport_control) && is_could_see(old_x, old_y) &&
+            bool unnoticed = !hero_has_teleport_control() && is_could_see(old_x, old_y) &&
                              squared_distance(old_x, old_y, hero.x, hero.y) < 16;
             if (!unnoticed) make_known(o->kind);
             return true;

@@ -3,6 +3,7 @@
 
 #include "core/encumbrance.h"
 #include "core/timeouts.h"
+#include "dungeon/dungeon.h"
 #include "objects/inventory.h"
 #include "storage/game_end.h"
 #include "tests/core/movement_fixture.h"
@@ -215,6 +216,19 @@ TEST_F(Hazards, ADrowningHeroCrawlsOutWhenLightEnough) {
     EXPECT_TRUE(said("You try to crawl out of the water."));
     EXPECT_TRUE(said("Pheew!  That was close."));
     EXPECT_NE(level_cell(hero.x, hero.y).terrain, terrain_pool) << "the hero is on dry land";
+}
+
+// A form that controls its teleports tries the spell whatever the luck.
+TEST_F(Hazards, ADrowningFormWithTeleportControlAlwaysTriesTheSpell) {
+    set(hero.x, hero.y, terrain_pool);
+    current_level.level_flags.features |= level_no_teleport;
+    hero.polyform_kind = mk_tengu;
+    hero_monster.kind = kind_of(mk_tengu);
+    hero.luck = -10;
+    EXPECT_TRUE(hero_has_teleport_control());
+    fall_into_water();
+    EXPECT_TRUE(said("You attempt a teleport spell.")) << all_lines();
+    EXPECT_TRUE(said("The attempted teleport spell fails."));
 }
 
 TEST_F(Hazards, DroppingGearToCrawlKeepsACursedLoadstone) {
