@@ -81,13 +81,14 @@ int worn_ring_total(int kind, bool *any) {
     return total;
 }
 
-// Only sources the hero can end at will: an artifact, or the controlled
-// intrinsic, and nothing else.
-bool levitating_at_will() {
+// The report's "at will": only sources the hero can end at will hold the
+// hero up, an artifact or the at-will bit (with the time it lasts), and
+// nothing else.
+bool levitation_only_at_will() {
     const hero_property &p = hero.properties[prop_levitation];
     constexpr uint32_t artifact_bits = worn_bit_artifact | worn_bit_invoked_artifact;
     if (p.extrinsic & ~artifact_bits) return false;
-    if (p.intrinsic & ~under_control) return false;
+    if (p.intrinsic & ~(under_control | timeout_mask)) return false;
     return (p.extrinsic & artifact_bits) || (p.intrinsic & under_control);
 }
 
@@ -240,7 +241,7 @@ void appearance_lines(const report &r) {
 
 void movement_lines(const report &r) {
     if (hero_levitating())
-        r.are(levitating_at_will() ? "levitating, at will" : "levitating");
+        r.are(levitation_only_at_will() ? "levitating, at will" : "levitating");
     else if (hero_flying() || form_has1(mf1::flies) || steed_flies())
         r.can("fly");
     if (has_property(prop_water_walking) && !on_water_level()) r.can("walk on water");

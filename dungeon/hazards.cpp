@@ -90,11 +90,7 @@ void begin_levitation() {
     }
     monster *steed = hero.steed;
     if (steed && steed->kind->mclass != mclass_eye && !kind_has1(steed->kind, mf1::flies)) {
-        const hero_property &p = hero.properties[prop_levitation];
-        uint32_t sources = p.intrinsic & ~timeout_mask;
-        bool at_will = ((p.intrinsic & under_control) || (p.extrinsic & worn_bit_artifact)) &&
-                       !(sources & ~under_control) && !(p.extrinsic & ~worn_bit_artifact) && !eye_form();
-        if (at_will) {
+        if (levitation_takes_the_steed_along()) {
             show_message("%s magically floats up!", monster_the_name_cap(steed));
         } else {
             msg_you("cannot stay on %s.", monster_the_name(steed));

@@ -515,6 +515,11 @@ enum : int {
     dismount_by_choice = 6,
 };
 void dismount_hero(int reason);
+// Whether the hero's levitation lifts a steed that neither floats nor flies:
+// levitation the hero may end at will (the at-will bit, a timeout allowed, or
+// the carried-artifact bit) with no other source, in a form that does not
+// float by nature. Asked when mounting and when the hero starts to float.
+bool levitation_takes_the_steed_along();
 // The hero kicks the steed on: it may speed up, or buck the hero off.
 void spur_steed();
 // Riding without Basic skill in riding: the floor is out of the hero's reach.

@@ -74,16 +74,6 @@ const char *capitalised(const char *text) {
     return buffer;
 }
 
-// Levitation the hero may end at will: from the at-will source or an
-// artifact only, in a form that does not float by nature.
-bool levitating_at_will() {
-    const hero_property &p = hero.properties[prop_levitation];
-    uint32_t sources = p.intrinsic & ~timeout_mask;
-    bool at_will = (sources & under_control) || (p.extrinsic & worn_bit_artifact);
-    bool others = (sources & ~under_control) || (p.extrinsic & ~worn_bit_artifact);
-    return at_will && !others && hero_form()->mclass != mclass_eye;
-}
-
 bool riding_gear(const object *o) {
     if (!o) return false;
     const char *looks = kind_appearance(o->kind);
@@ -114,6 +104,14 @@ bool scan_landing(map_pos *spot, bool avoid_hazards) {
 }
 
 }  // namespace
+
+bool levitation_takes_the_steed_along() {
+    const hero_property &p = hero.properties[prop_levitation];
+    uint32_t sources = p.intrinsic & ~timeout_mask;
+    bool at_will = (sources & under_control) || (p.extrinsic & worn_bit_artifact);
+    bool others = (sources & ~under_control) || (p.extrinsic & ~worn_bit_artifact);
+    return at_will && !others && hero_form()->mclass != mclass_eye;
+}
 
 bool hero_dismounting() { return dismounting_now; }
 
@@ -311,7 +309,7 @@ bool climb_onto_steed(monster *m, bool force) {
         msg_you_cant("ride such a creature.");
         return false;
     }
-    if (!force && hero_levitating() && !levitating_at_will() && !steed_floats_or_flies(m)) {
+    if (!force && hero_levitating() && !levitation_takes_the_steed_along() && !steed_floats_or_flies(m)) {
         msg_you("cannot reach %s.", monster_the_name(m));
         return false;
     }

@@ -153,6 +153,27 @@ TEST_F(Enlightenment, AFormGivesItsOwnAbilities) {
     EXPECT_TRUE(said("You are polymorphed into a floating eye (40).")) << all();
 }
 
+// Levitation is at will when only the at-will bit (with the time it lasts)
+// or an artifact holds the hero up.
+TEST_F(Enlightenment, LevitationAtWillCountsOnlyItsOwnSources) {
+    struct row {
+        uint32_t intrinsic, extrinsic;
+        const char *line;
+    } rows[] = {
+        {under_control | 250, 0, "You are levitating, at will."},
+        {0, worn_bit_invoked_artifact, "You are levitating, at will."},
+        {from_outside | 20, 0, "You are levitating."},
+        {under_control | 20, worn_bit_left_ring, "You are levitating."},
+    };
+    for (const row &r : rows) {
+        hero.properties[prop_levitation].intrinsic = r.intrinsic;
+        hero.properties[prop_levitation].extrinsic = r.extrinsic;
+        shown().clear();
+        describe_hero_attributes(0);
+        EXPECT_TRUE(said(r.line)) << r.line << " " << all();
+    }
+}
+
 // A form invisible by nature makes the hero invisible as the property does.
 TEST_F(Enlightenment, AnInvisibleFormIsInvisible) {
     hero.polyform_kind = mk_stalker;
