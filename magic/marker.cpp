@@ -17,6 +17,7 @@
 #include "core/window_port.h"
 #include "dungeon/dungeon.h"
 #include "magic/magic.h"
+#include "monsters/monster.h"
 #include "monsters/monster_kinds.h"
 #include "monsters/shops.h"
 #include "objects/grammar.h"
@@ -102,7 +103,7 @@ int ink_cost(const object *o) {
 }
 
 int write_with_marker(object *marker) {
-    if (kind_has1(hero_form(), mf1::no_hands)) {
+    if (hero_form_has_no_hands()) {
         msg_you("need hands to be able to write!");
         return 0;
     }

@@ -34,8 +34,6 @@ namespace {
 
 bool has_timeout(int property) { return property_timeout(property) != 0; }
 
-bool form_has_no_hands() { return kind_has1(hero_form(), mf1::no_hands); }
-
 bool is_two_handed(const object *o) {
     return (o->object_class == weapon_class || is_weapon_tool_object(o)) && kind_is_big(o->kind);
 }
@@ -51,7 +49,7 @@ object *cursed_in_pack(bool (*wanted)(const object *)) {
 // A handless form that cannot leave its shape, or is held in it by a cursed
 // amulet of unchanging.
 bool stuck_in_handless_form() {
-    if (!hero_polymorphed() || !form_has_no_hands()) return false;
+    if (!hero_polymorphed() || !hero_form_has_no_hands()) return false;
     if (!hero_unchanging()) return true;
     object *amulet = wearing_unchanging_amulet();
     return amulet && amulet->cursed;
@@ -141,7 +139,7 @@ void fix_hunger() {
 void fix_unusable_hands() {
     if (welded_weapon()) {
         uncurse_with_glow(worn_weapon, nullptr);
-    } else if (hero_polymorphed() && form_has_no_hands()) {
+    } else if (hero_polymorphed() && hero_form_has_no_hands()) {
         if (!hero_unchanging()) {
             msg_your("shape becomes uncertain.");
             revert_to_own_form();
@@ -149,7 +147,7 @@ void fix_unusable_hands() {
             uncurse_with_glow(amulet, nullptr);
         }
     }
-    if (form_has_no_hands() || !has_free_hand()) impossible("fix_worst_trouble: couldn't cure hands.");
+    if (hero_form_has_no_hands() || !has_free_hand()) impossible("fix_worst_trouble: couldn't cure hands.");
 }
 
 void fix_cursed_levitation() {
@@ -239,7 +237,7 @@ int worst_trouble() {
     if (cursed_worn(worn_boots, kind_levitation_boots) || ring_keeping_levitation(worn_left_ring) ||
         ring_keeping_levitation(worn_right_ring))
         return trouble_cursed_levitation;
-    if ((form_has_no_hands() || !has_free_hand()) && (welded_weapon() || stuck_in_handless_form()))
+    if ((hero_form_has_no_hands() || !has_free_hand()) && (welded_weapon() || stuck_in_handless_form()))
         return trouble_unusable_hands;
     if (worn_eyewear && worn_eyewear->kind != kind_lenses && worn_eyewear->cursed) return trouble_cursed_blindfold;
 

@@ -11,6 +11,7 @@
 int hero_form_speed() { return hero_form()->speed; }
 bool hero_form_regenerates() { return kind_has1(hero_form(), mf1::regenerates); }
 bool hero_form_teleports() { return kind_has1(hero_form(), mf1::teleports); }
+bool hero_form_has_no_hands() { return kind_has1(hero_form(), mf1::no_hands); }
 bool hero_form_is_sea_monster() { return hero_form()->mclass == mclass_sea; }
 bool hero_form_sticks() { return holds_on_to_target(hero_form()); }
 int hero_form_level() { return hero_polymorphed() ? hero_form()->level : hero.experience_level; }

@@ -384,6 +384,9 @@ bool monster_interrupts_hero(const monster *m);
 int hero_form_speed();
 bool hero_form_regenerates();
 bool hero_form_teleports();
+// Whether the hero's current form has no hands (it cannot open, loot or
+// hold a tool).
+bool hero_form_has_no_hands();
 bool hero_form_is_sea_monster();
 // Of the hero's current form: whether it sticks to what it attacks, its
 // level, whether it resists hallucination, and whether it is stunned by

@@ -45,7 +45,6 @@ namespace {
 constexpr uint32_t worn_armour_or_accessory = 0xf007f;
 constexpr char schroedinger_name[] = "Schroedinger's Cat";
 
-bool handless_form() { return kind_has1(hero_form(), mf1::no_hands); }
 bool limbless_form() { return kind_has1(hero_form(), mf1::no_limbs); }
 
 // The seven kinds that hold objects.
@@ -271,7 +270,7 @@ int remove_saddle_from(monster *m, int *passed, bool *removed) {
 
 int loot_command() {
     if (refuse_if_overloaded(nullptr)) return 0;
-    if (handless_form()) {
+    if (hero_form_has_no_hands()) {
         msg_you("have no hands!");
         return 0;
     }
@@ -331,7 +330,7 @@ int loot_command() {
 // ---- Opening ----
 
 int open_container(object *c, bool verbose) {
-    if (handless_form()) {
+    if (hero_form_has_no_hands()) {
         msg_you("have no hands!");
         return 0;
     }

@@ -51,8 +51,6 @@ void reset_stethoscope_use() { last_stethoscope_use = {-1, -1}; }
 
 namespace {
 
-bool handless_form() { return kind_has1(hero_form(), mf1::no_hands); }
-
 const char *hand() { return hero_body_part(body_hand); }
 const char *hands() { return plural_of(hero_body_part(body_hand)); }
 const char *face() { return hero_body_part(body_face); }
@@ -337,7 +335,7 @@ bool stethoscope_object(int x, int y, int *result) {
 
 int apply_stethoscope(object *stethoscope) {
     bool interference = engulfed_by_interference();
-    if (handless_form()) {
+    if (hero_form_has_no_hands()) {
         msg_you("have no hands!");
         return 0;
     }

@@ -57,7 +57,8 @@ const char *hand_word(bool both) {
     return both ? plural_of(hand) : hand;
 }
 
-bool handless_form() {
+// Too small or without hands to wield or hold a weapon.
+bool form_cannot_wield() {
     const monster_kind *form = hero_form();
     return kind_has1(form, mf1::no_hands) || form->size == size_tiny;
 }
@@ -195,7 +196,7 @@ int wield_object(object *o) {
 
 int wield_command() {
     multi_turns = 0;
-    if (handless_form()) {
+    if (form_cannot_wield()) {
         show_message("Don't be ridiculous!");
         return 0;
     }
@@ -232,7 +233,7 @@ int wield_command() {
 
 int swap_weapon_command() {
     multi_turns = 0;
-    if (handless_form()) {
+    if (form_cannot_wield()) {
         show_message("Don't be ridiculous!");
         return 0;
     }
@@ -391,7 +392,7 @@ bool wield_tool(object *o, const char *verb) {
         }
         return false;
     }
-    if (handless_form()) {
+    if (form_cannot_wield()) {
         msg_you_cant("hold %s strongly enough.", plural ? "them" : "it");
         return false;
     }
