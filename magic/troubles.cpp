@@ -34,10 +34,6 @@ namespace {
 
 bool has_timeout(int property) { return property_timeout(property) != 0; }
 
-bool is_two_handed(const object *o) {
-    return (o->object_class == weapon_class || is_weapon_tool_object(o)) && kind_is_big(o->kind);
-}
-
 bool cursed_worn(const object *o, int kind) { return o && o->kind == kind && o->cursed; }
 
 object *cursed_in_pack(bool (*wanted)(const object *)) {

@@ -594,8 +594,7 @@ char *object_full_name(object *o) {
     if (!naming_merged_weapon) {
         if (o->worn_mask & worn_bit_weapon) {
             if (o->quantity == 1) {
-                bool two_handed = kind_is_big(o->kind) &&
-                                  (o->object_class == weapon_class || o->object_class == tool_class);
+                bool two_handed = is_two_handed(o);
                 const char *hand = hero_body_part(body_hand);
                 std::snprintf(note, sizeof note, " (weapon in %s)", two_handed ? plural_of(hand) : hand);
             } else {

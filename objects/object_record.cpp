@@ -368,8 +368,7 @@ void unbless_object(object *o) {
 void curse_object(object *o) {
     o->cursed = true;
     o->blessed = false;
-    if ((o->worn_mask & worn_bit_weapon) && (o->object_class == weapon_class || o->object_class == tool_class) &&
-        kind_is_big(o->kind))
+    if ((o->worn_mask & worn_bit_weapon) && is_two_handed(o))
         reset_takeoff_state();
     if ((o->worn_mask & worn_bit_secondary_weapon) && hero.two_weapon) drop_secondary_weapon();
     if (luck_or_bag_weight(o)) return;

@@ -89,6 +89,14 @@ void settle_restored_weapon();
 bool weapon_is_welded(object *o);
 // The hero's primary weapon is welded to the hands.
 inline bool welded_weapon() { return worn_weapon && weapon_is_welded(worn_weapon); }
+// Whether the object takes both hands: a weapon or a weapon-tool (a tool
+// with a weapon skill) of a two-handed kind; no object takes none.
+inline bool is_two_handed(const object *o) {
+    if (!o) return false;
+    bool weaponlike = o->object_class == weapon_class ||
+                      (o->object_class == tool_class && object_kinds[o->kind].skill != 0);
+    return weaponlike && kind_is_big(o->kind);
+}
 void welded_message(object *o);
 void set_secondary_weapon(object *o);
 void set_quiver(object *o);

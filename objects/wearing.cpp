@@ -50,9 +50,6 @@ constexpr uint32_t takeoff_order[] = {
 const monster_kind *form() { return kind_of(hero.polyform_kind); }
 bool limbless() { return kind_has1(form(), mf1::no_hands) && kind_has1(form(), mf1::no_limbs); }
 int category(const object *o) { return o->object_class == armor_class ? object_kinds[o->kind].skill : -1; }
-bool two_handed(const object *o) {
-    return o && (o->object_class == weapon_class || o->object_class == tool_class) && kind_is_big(o->kind);
-}
 int delay_of(const object *o) { return o ? object_kinds[o->kind].delay : 0; }
 const char *finger_word(bool plural) {
     const char *f = hero_body_part(body_finger);
@@ -132,7 +129,7 @@ bool can_wear_object(object *o, bool noisy, uint32_t *slot) {
         if (noisy) already_wearing_message("that");
         return false;
     }
-    if (welded_weapon() && two_handed(worn_weapon) && (cat == slot_body || cat == slot_shirt)) {
+    if (welded_weapon() && is_two_handed(worn_weapon) && (cat == slot_body || cat == slot_shirt)) {
         if (noisy) msg_you("cannot do that while holding your %s.", weapon_word(worn_weapon, false));
         return false;
     }
@@ -154,7 +151,7 @@ bool can_wear_object(object *o, bool noisy, uint32_t *slot) {
             if (noisy) already_wearing_message("a shield");
             return false;
         }
-        if (two_handed(worn_weapon)) {
+        if (is_two_handed(worn_weapon)) {
             if (noisy) msg_you("cannot wear a shield while wielding a two-handed %s.", weapon_word(worn_weapon, true));
             return false;
         }
@@ -328,7 +325,7 @@ int put_on_command() {
             msg_you("cannot remove your gloves to put on the ring.");
             return 0;
         }
-        if (welded_weapon() && two_handed(worn_weapon)) {
+        if (welded_weapon() && is_two_handed(worn_weapon)) {
             msg_you("cannot free your weapon hands to put on the ring.");
             return 0;
         }
@@ -504,7 +501,7 @@ int select_off(object *o) {
         }
         char blocker[80] = "";
         object *cause = nullptr;
-        if (welded_weapon() && (o == worn_right_ring || two_handed(worn_weapon))) {
+        if (welded_weapon() && (o == worn_right_ring || is_two_handed(worn_weapon))) {
             std::snprintf(blocker, sizeof blocker, "free a weapon %s", hero_body_part(body_hand));
             cause = worn_weapon;
         } else if (worn_gloves && worn_gloves->cursed) {
@@ -545,7 +542,7 @@ int select_off(object *o) {
         } else if (o == worn_shirt && worn_armor && worn_armor->cursed) {
             std::snprintf(blocker, sizeof blocker, "remove your %s", "suit");
             cause = worn_armor;
-        } else if (welded_weapon() && two_handed(worn_weapon)) {
+        } else if (welded_weapon() && is_two_handed(worn_weapon)) {
             std::snprintf(blocker, sizeof blocker, "release your %s", weapon_word(worn_weapon, true));
             cause = worn_weapon;
         }

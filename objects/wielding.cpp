@@ -48,10 +48,6 @@ bool weapon_or_tool_weapon(const object *o) {
     return o->object_class == weapon_class || (o->object_class == tool_class && skill_of(o) != 0);
 }
 
-bool is_two_handed(const object *o) {
-    return (o->object_class == weapon_class || o->object_class == tool_class) && kind_is_big(o->kind);
-}
-
 const char *hand_word(bool both) {
     const char *hand = hero_body_part(body_hand);
     return both ? plural_of(hand) : hand;
