@@ -335,7 +335,7 @@ const char *click_to_command(int x, int y, int button) {
                 command[0] = '>';
             } else if (!top) {
                 command[0] = '.';
-            } else if (top->kind >= kind_large_box && top->kind <= kind_bag_of_tricks) {
+            } else if (is_container_kind(top->kind)) {
                 command[0] = static_cast<char>(0x80 | 'l');
             } else {
                 command[0] = ',';

@@ -212,7 +212,9 @@ bool burn_worn_armor(monster *victim) { return erode_worn_armor(victim, erode_bu
 
 namespace {
 
-bool is_container_kind(int kind) { return kind >= kind_large_box && kind <= kind_bag_of_holding; }
+// What burns or soaks as a container: the large box through the bag of
+// holding; a bag of tricks goes as any other object.
+bool burns_and_soaks_as_container(int kind) { return kind >= kind_large_box && kind <= kind_bag_of_holding; }
 
 bool catches_light(const object *o) {
     switch (o->kind) {
@@ -240,7 +242,7 @@ int scorch_object(object *chain, bool forced, bool in_pile, int x, int y) {
             ignite_light_source(o);
             continue;
         }
-        if (is_container_kind(o->kind)) {
+        if (burns_and_soaks_as_container(o->kind)) {
             if (o->kind == kind_ice_box) continue;
             int size = o->kind == kind_chest ? 40 : o->kind == kind_large_box ? 30 : 20;
             if (luck_spares(forced, size)) continue;
@@ -296,7 +298,7 @@ void soak_object(object *chain, bool forced, bool in_pile) {
             if (forced || rand_below(2)) o->greased = false;
             continue;
         }
-        if (is_container_kind(o->kind) && o->kind != kind_large_box && o->kind != kind_chest) {
+        if (burns_and_soaks_as_container(o->kind) && o->kind != kind_large_box && o->kind != kind_chest) {
             bool sealed = o->kind == kind_oilskin_sack && (!o->cursed || rand_below(3) != 0);
             if (!sealed) soak_object(o->contents, forced, false);
             continue;

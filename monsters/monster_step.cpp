@@ -196,7 +196,7 @@ bool can_ooze_under_door(const monster *m) {
                           k == kind_tin_whistle || k == kind_magic_whistle || k == kind_magic_marker ||
                           k == kind_tin_opener || k == kind_skeleton_key || k == kind_lock_pick;
         if (!small_tool) return false;
-        if (k >= kind_large_box && k <= kind_bag_of_tricks && o->contents) return false;
+        if (is_container_kind(k) && o->contents) return false;
     }
     return true;
 }

@@ -371,7 +371,7 @@ long charge_stolen_goods(object *o, int x, int y, bool peaceful, bool silent) {
     if (o->object_class == coin_class) {
         value = o->quantity;
         goods = false;
-    } else if (o->kind >= kind_large_box && o->kind <= kind_bag_of_tricks) {
+    } else if (is_container_kind(o->kind)) {
         bool unpaid_inside = false;
         for (const object *inside = o->contents; inside && !unpaid_inside; inside = inside->next)
             unpaid_inside = inside->unpaid;

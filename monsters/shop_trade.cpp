@@ -30,7 +30,7 @@ int sell_mode = 0;
 int sell_answer = 0;
 bool always_take_credit = false;
 
-bool is_container(const object *o) { return o->kind >= kind_large_box && o->kind <= kind_bag_of_tricks; }
+bool is_container(const object *o) { return is_container_kind(o->kind); }
 
 bool has_unpaid_inside(const object *container) {
     for (const object *o = container->contents; o; o = o->next)

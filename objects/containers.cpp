@@ -48,7 +48,6 @@ constexpr char schroedinger_name[] = "Schroedinger's Cat";
 bool limbless_form() { return kind_has1(hero_form(), mf1::no_limbs); }
 
 // The seven kinds that hold objects.
-bool holds_objects(int kind) { return kind >= kind_large_box && kind <= kind_bag_of_tricks; }
 
 bool is_cat_box(const object *o) { return o->kind == kind_large_box && o->enchantment == 1; }
 
@@ -130,7 +129,7 @@ int loot_pile(int x, int y, int *answer) {
     bool looted = false;
     for (object *o = object_piles[x][y], *following; o; o = following) {
         following = o->nexthere;
-        if (!holds_objects(o->kind)) continue;
+        if (!is_container_kind(o->kind)) continue;
         const char *name = safe_qbuf("", 25, object_full_name(o), with_article_a(kind_base_name(o->kind)),
                                      "a container");
         char question[message_line_size];
@@ -203,7 +202,7 @@ void donate_gold() {
 int count_containers_at(int x, int y, bool count_all) {
     int n = 0;
     for (object *o = object_piles[x][y]; o; o = o->nexthere) {
-        if (!holds_objects(o->kind)) continue;
+        if (!is_container_kind(o->kind)) continue;
         ++n;
         if (!count_all) break;
     }

@@ -412,6 +412,8 @@ constexpr int kind_sack = 192;
 constexpr int kind_oilskin_sack = 193;
 constexpr int kind_bag_of_holding = 194;
 constexpr int kind_bag_of_tricks = 195;
+// The container kinds: the large box through the bag of tricks.
+inline bool is_container_kind(int kind) { return kind >= kind_large_box && kind <= kind_bag_of_tricks; }
 constexpr int kind_skeleton_key = 196;
 constexpr int kind_lock_pick = 197;
 constexpr int kind_credit_card = 198;

@@ -42,8 +42,6 @@ object *allocate_object(int data_length, int name_length) {
 
 int geometric3() { return random_geometric(3); }
 
-bool is_container_kind(int kind) { return kind >= kind_large_box && kind <= kind_bag_of_tricks; }
-
 void init_weapon(object *o, bool artifact_chance, object **result) {
     if (kind_is_missile(o->kind)) o->quantity = 6 + rand_below(6);
     if (!rand_below(11)) {

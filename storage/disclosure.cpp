@@ -45,7 +45,9 @@ char disclosure_answer(char category, const char *prompt) {
     return answer;
 }
 
-bool is_container_kind(int kind) {
+// What the end of the game opens to show its contents: the containers but
+// the bag of tricks, and statues.
+bool shows_contents_at_end(int kind) {
     return (kind >= kind_large_box && kind <= kind_bag_of_holding) || kind == kind_statue;
 }
 
@@ -125,7 +127,7 @@ void disclosure_questions(int cause, bool taken) {
 
 void show_container_contents(object *chain, bool identify, bool all) {
     for (object *box = chain; box; box = all ? box->next : nullptr) {
-        if (!is_container_kind(box->kind)) continue;
+        if (!shows_contents_at_end(box->kind)) continue;
         if (box->contents) {
             int window = active_port.open_window(window_type_menu);
             if (window < 0) return;
@@ -238,7 +240,7 @@ void list_genocided(char default_answer, bool ask) {
 
 void count_valuables(object *chain) {
     for (object *o = chain; o; o = o->next) {
-        if (is_container_kind(o->kind) && o->kind != kind_statue) {
+        if (shows_contents_at_end(o->kind) && o->kind != kind_statue) {
             count_valuables(o->contents);
             continue;
         }
