@@ -50,18 +50,14 @@ namespace {
 
 uint32_t &intrinsic_word(int p) { return hero.properties[p].intrinsic; }
 
-const monster_kind *current_form() { return hero_monster.kind; }
-
-bool form_is(int kind_number) {
-    return current_form() == kind_of(kind_number);
-}
+const monster_kind *current_form() { return hero_form(); }
 
 bool eyeless_form() {
     const monster_kind *k = current_form();
     return k && kind_has1(k, mf1::no_eyes);
 }
 
-bool one_eyed_form() { return form_is(mk_cyclops) || form_is(mk_floating_eye); }
+bool one_eyed_form() { return hero_form_is(mk_cyclops) || hero_form_is(mk_floating_eye); }
 
 // A blindfold or a towel over the eyes (lenses let the hero see).
 bool eyes_covered() { return worn_eyewear && worn_eyewear->kind != kind_lenses; }
@@ -97,7 +93,7 @@ bool senses_without_sight() {
     const hero_property &infravision = hero.properties[prop_infravision];
     const monster_kind *k = current_form();
     if (telepathy.intrinsic || telepathy.extrinsic) return true;
-    if (form_is(mk_floating_eye) || form_is(mk_mind_flayer) || form_is(mk_master_mind_flayer)) return true;
+    if (hero_form_is(mk_floating_eye) || hero_form_is(mk_mind_flayer) || hero_form_is(mk_master_mind_flayer)) return true;
     if (infravision.intrinsic || infravision.extrinsic) return true;
     return k && kind_has3(k, mf3::infravision);
 }
