@@ -53,8 +53,6 @@ const monster_kind *form() { return hero_monster.kind; }
 
 bool attacked_square_holds(const monster *m) { return monster_at(hero.x + hero.dx, hero.y + hero.dy) == m; }
 
-bool is_shade(const monster *m) { return m->kind_number == mk_shade; }
-
 bool can_wield(const monster_kind *k) { return !kind_has1(k, mf1::no_hands) && k->size >= size_small; }
 
 bool wears_blessed_boots() { return worn_boots && worn_boots->blessed; }

@@ -564,8 +564,6 @@ namespace {
 
 bool blessed_boots() { return worn_boots && worn_boots->blessed; }
 
-bool is_shade(const monster *m) { return m->kind == kind_of(mk_shade); }
-
 void no_damage_response(monster *m) { defender_passive_response(m, 0, 1, attack_kick); }
 
 // A polymorphed hero kicks with the form's own kick attacks.

@@ -60,8 +60,6 @@ bool wields_stormbringer() {
 
 bool attacked_square_is(const monster *m) { return m->x == hero.x + hero.dx && m->y == hero.y + hero.dy; }
 
-bool is_shade(const monster *m) { return m->kind_number == mk_shade; }
-
 // "'s" after a name, "'" after one that ends in s.
 bool shows_warning(int x, int y) {
     int glyph = screen_glyph_at(x, y);

@@ -139,6 +139,8 @@ extern monster hero_monster;
 inline bool is_hero_monster(const monster *m) { return m == &hero_monster; }
 // The monster is of that kind (a kind number 0..380).
 inline bool monster_is_kind(const monster *m, int kind) { return m->kind == kind_of(kind); }
+// Whether the monster is a shade now (a shape-changer in that form counts).
+inline bool is_shade(const monster *m) { return monster_is_kind(m, mk_shade); }
 // Back to the empty record of a program in which no game has begun.
 void reset_hero_monster();
 

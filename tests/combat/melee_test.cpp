@@ -144,6 +144,17 @@ TEST_F(Melee, WeakBlowsDoAtLeastOneExceptAgainstAShade) {
     EXPECT_TRUE(said("Your attack passes harmlessly through the shade.")) << all_lines();
 }
 
+// A shape-changer in a shade's form is a shade while it keeps that form.
+TEST_F(Melee, AShapeChangerInAShadesFormIsHitAsAShade) {
+    sure_hit();
+    monster *shade = put_monster(mk_shade, 13, 8);
+    shade->invisible = false;
+    shade->kind_number = mk_chameleon;
+    step(1, 1);
+    EXPECT_EQ(shade->hit_points, 10);
+    EXPECT_TRUE(said("Your attack passes harmlessly through the shade.")) << all_lines();
+}
+
 TEST_F(Melee, AMonkInBodyArmourIsToldAndHitsTwentyWorse) {
     monster *m = foe();
     hero_role = role_table[role_valkyrie];
