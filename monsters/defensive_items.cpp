@@ -112,9 +112,6 @@ object *carried_of_kind(const monster *m, int kind) {
 
 bool is_floater(const monster_kind *kind) { return kind->mclass == mclass_eye; }
 bool has_hands(const monster_kind *kind) { return !kind_has1(kind, mf1::no_hands); }
-bool is_unicorn_kind(const monster_kind *kind) {
-    return kind->mclass == mclass_unicorn && kind_has2(kind, mf2::likes_gems);
-}
 bool duty_bound(const monster *m) { return m->shopkeeper || m->vault_guard || m->temple_priest; }
 uint32_t trap_bit(int kind) { return 1u << (kind - 1); }
 bool knows_no_teleport_here(const monster *m) {

@@ -52,7 +52,6 @@ namespace {
 int kind_number_of(const monster *m) { return monsndx(m->kind); }
 
 bool is_golem(const monster_kind *k) { return k->mclass == mclass_golem; }
-bool is_unicorn_kind(int k) { return k == mk_white_unicorn || k == mk_gray_unicorn || k == mk_black_unicorn; }
 
 // Golems, undead, vortices and the manes are destroyed rather than killed.
 bool is_destroyed_kind(const monster_kind *k) { return kind_is_nonliving(k); }
@@ -340,7 +339,7 @@ object *make_monster_corpse(monster *m) {
     if (!golem && !kind_leaves_corpse_now(k)) return nullptr;
     const monster *record = corpse_keeps_record(m) ? m : nullptr;
     object *o = nullptr;
-    if (is_unicorn_kind(k)) {
+    if (is_unicorn_kind(kind_of(k))) {
         if (m->revived && rand_below(20)) {
             if (is_in_sight(x, y))
                 show_message("%s recently regrown horn crumbles to dust.", make_possessive(monster_the_name_cap(m)));
@@ -532,7 +531,7 @@ void monster_killed_by_hero(monster *m, int flags) {
         if (hero_blind() && !hero_telepathic()) redisplay_monsters();
     }
     if ((was_peaceful && !rand_below(2)) || was_tame) adjust_luck(-1);
-    if (is_unicorn_kind(k) && sign_of(kind->alignment) == sign_of(hero.alignment_type)) {
+    if (is_unicorn_kind(kind_of(k)) && sign_of(kind->alignment) == sign_of(hero.alignment_type)) {
         adjust_luck(-5);
         msg_you_feel("guilty...");
     }

@@ -868,6 +868,11 @@ enum : int {
     mk_apprentice = 380,
 };
 
+// The three unicorns, white, gray and black.
+inline bool is_unicorn_kind(const monster_kind *k) {
+    return k == kind_of(mk_white_unicorn) || k == kind_of(mk_gray_unicorn) || k == kind_of(mk_black_unicorn);
+}
+
 // Death, Pestilence and Famine, who come back whatever kills them.
 constexpr bool is_rider_kind(int kind) { return kind == mk_death || kind == mk_pestilence || kind == mk_famine; }
 inline bool is_rider_kind(const monster_kind *k) {
